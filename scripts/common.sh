@@ -1,0 +1,37 @@
+# Shared by the run and test commands: packages, build.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+PACKAGES=(
+  build-essential cmake ninja-build ccache pkg-config
+  qt6-base-dev libqt6sql6-mysql libgl-dev
+  mariadb-server mariadb-client
+  libsodium-dev libzint-dev
+  libgtest-dev libbenchmark-dev
+  fonts-crosextra-carlito fonts-dejavu-core poppler-utils
+)
+
+install_packages() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  fi
+  # The packaged server must not hold the default socket or port for our private ones.
+  if command -v systemctl >/dev/null 2>&1 && systemctl is-active --quiet mariadb 2>/dev/null; then :; fi
+}
+
+# build DIR TESTS(ON|OFF)
+build() {
+  local dir=$1 tests=$2
+  export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
+  cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARVO_TESTS="$tests" >/dev/null
+  cmake --build "$dir" -j "$(nproc)"
+}

@@ -1,0 +1,506 @@
+#include "runtime/Controls.h"
+
+#include "runtime/Errors.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace rt {
+
+QColor vbColor(quint32 bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+quint32 toVbColor(const QColor& c)
+{
+    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+}
+
+namespace {
+
+// The VB key code of a physical key, for KeyDown/KeyUp.
+int vbKeyCode(const QKeyEvent* e)
+{
+    const int k = e->key();
+    switch (k) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: break;
+    }
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return 48 + (k - Qt::Key_0);
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return 65 + (k - Qt::Key_A);
+    return k & 0xFF;
+}
+
+int shiftState(const QKeyEvent* e)
+{
+    int s = 0;
+    if (e->modifiers() & Qt::ShiftModifier) s |= 1;
+    if (e->modifiers() & Qt::ControlModifier) s |= 2;
+    if (e->modifiers() & Qt::AltModifier) s |= 4;
+    return s;
+}
+
+// The character code a key press delivers (0 when it delivers no character).
+int asciiOf(const QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Backspace: return 8;
+    default: break;
+    }
+    const QString t = e->text();
+    if (t.size() != 1) return 0;
+    const ushort u = t.at(0).unicode();
+    if (u < 32 && u != 8 && u != 13 && u != 27) return 0;
+    return u <= 255 ? int(u) : 0;
+}
+
+}  // namespace
+
+bool dispatchKey(QWidget* w, Events& ev, QKeyEvent* e, const std::function<void(QKeyEvent*)>& deliver)
+{
+    if (ev.KeyDown) {
+        int code = vbKeyCode(e);
+        const int before = code;
+        fire<int&, int>(ev.KeyDown, code, shiftState(e));
+        if (code == 0 && before != 0) return true;  // the key has no effect
+    }
+    const int ascii = asciiOf(e);
+    if (ascii == 0 || !ev.KeyPress) return false;
+    int code = ascii;
+    QPointer<QWidget> guard(w);
+    fire<int&>(ev.KeyPress, code);
+    if (!guard) return true;  // the handler closed the screen
+    if (code == 0) return true;
+    if (code == ascii) return false;
+    // The handler replaced the character: deliver the new one instead.
+    int key = 0;
+    QString text;
+    if (code == 13) {
+        key = Qt::Key_Return;
+        text = QStringLiteral("\r");
+    } else if (code == 8) {
+        key = Qt::Key_Backspace;
+        text = QStringLiteral("\b");
+    } else if (code == 27) {
+        key = Qt::Key_Escape;
+        text = QString(QChar(27));
+    } else {
+        text = QString(QChar(ushort(code)));
+        key = QChar(ushort(code)).toUpper().unicode();
+    }
+    QKeyEvent replaced(QEvent::KeyPress, key, e->modifiers(), text);
+    deliver(&replaced);
+    return true;
+}
+
+void dispatchKeyUp(Events& ev, QKeyEvent* e)
+{
+    if (!ev.KeyUp) return;
+    int code = vbKeyCode(e);
+    fire<int&, int>(ev.KeyUp, code, shiftState(e));
+}
+
+// ---- TextBox
+
+TextBox::TextBox(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& text)
+    : Control<QLineEdit>(parent, name, left, top, width, height)
+{
+    QLineEdit::setText(text);
+    setFrame(true);
+    connect(this, &QLineEdit::textChanged, this, [this] { onTextChanged(); });
+}
+
+void TextBox::setText(const QString& t)
+{
+    QLineEdit::setText(t);
+}
+
+void TextBox::onTextChanged()
+{
+    if (UpperCase && !inUpper_) {
+        const QString up = text().toUpper();
+        if (up != text()) {
+            // The change handling runs once, on the upper-case text.
+            inUpper_ = true;
+            QLineEdit::setText(up);
+            inUpper_ = false;
+            setCursorPosition(int(up.size()));
+            fire(Change);
+            return;
+        }
+        setCursorPosition(int(text().size()));
+    }
+    if (inUpper_) return;
+    fire(Change);
+}
+
+void TextBox::setAlignmentVb(int a)
+{
+    setAlignment(a == 1 ? Qt::AlignRight | Qt::AlignVCenter
+                        : a == 2 ? Qt::AlignHCenter | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void TextBox::mousePressEvent(QMouseEvent* e)
+{
+    QLineEdit::mousePressEvent(e);
+    fire(Click);
+}
+
+// ---- TextArea
+
+TextArea::TextArea(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& text)
+    : Control<QPlainTextEdit>(parent, name, left, top, width, height)
+{
+    setPlainText(text);
+    last_ = text;
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { onTextChanged(); });
+}
+
+void TextArea::setText(const QString& t)
+{
+    if (t == toPlainText()) return;
+    setPlainText(t);
+}
+
+void TextArea::onTextChanged()
+{
+    if (inUpper_) return;
+    QString t = toPlainText();
+    if (MaxLength > 0 && t.size() > MaxLength) {
+        inUpper_ = true;
+        t.truncate(MaxLength);
+        setPlainText(t);
+        inUpper_ = false;
+    }
+    if (UpperCase && t.toUpper() != t) {
+        inUpper_ = true;
+        t = t.toUpper();
+        setPlainText(t);
+        inUpper_ = false;
+    }
+    if (UpperCase || MaxLength > 0) moveCursor(QTextCursor::End);
+    if (t == last_) return;
+    last_ = t;
+    fire(Change);
+}
+
+// ---- MaskEdBox
+
+namespace {
+// "##/##/20##" -> Qt input mask "99/99/2\0 99;_" (a literal 0 must be escaped).
+QString qtMask(const QString& vb)
+{
+    if (vb.isEmpty()) return {};
+    QString m;
+    for (QChar c : vb) {
+        if (c == QLatin1Char('#'))
+            m += QLatin1Char('9');
+        else if (QStringLiteral("90AaNnXx<>!\\;{}[]HhBbDd#").contains(c))
+            m += QLatin1Char('\\') + c;
+        else
+            m += c;
+    }
+    return m + QStringLiteral(";_");
+}
+}  // namespace
+
+MaskEdBox::MaskEdBox(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& mask)
+    : Control<QLineEdit>(parent, name, left, top, width, height)
+{
+    setMask(mask);
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        fire(Change);
+    });
+}
+
+void MaskEdBox::setMask(const QString& vbMask)
+{
+    mask_ = vbMask;
+    setInputMask(qtMask(vbMask));
+}
+
+QString MaskEdBox::Text() const
+{
+    return mask_.isEmpty() ? text() : displayText();
+}
+
+void MaskEdBox::setText(const QString& t)
+{
+    if (mask_.isEmpty()) {
+        QLineEdit::setText(t);
+        return;
+    }
+    // Only the characters typed into the mask's places count.
+    QString typed;
+    int pos = 0;
+    for (int i = 0; i < mask_.size() && pos <= t.size(); ++i) {
+        const QChar m = mask_.at(i);
+        if (m == QLatin1Char('#')) {
+            while (pos < t.size() && !t.at(pos).isDigit() && t.at(pos) != QLatin1Char('_')) ++pos;
+            if (pos < t.size()) typed += t.at(pos) == QLatin1Char('_') ? QChar(' ') : t.at(pos);
+            ++pos;
+        } else {
+            typed += m;
+            if (pos < t.size() && t.at(pos) == m) ++pos;
+        }
+    }
+    QLineEdit::setText(typed);
+}
+
+void MaskEdBox::Clear()
+{
+    const QString m = mask_;
+    setMask(QString());
+    QLineEdit::setText(QString());
+    setMask(m);
+}
+
+// ---- Label
+
+Label::Label(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& caption)
+    : Control<QLabel>(parent, name, left, top, width, height)
+{
+    setText(caption);
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void Label::setCaption(const QString& c)
+{
+    if (c == text()) return;
+    setText(c);
+    fire(Change);
+}
+
+void Label::setAlignmentVb(int a)
+{
+    setAlignment(a == 1 ? Qt::AlignRight | Qt::AlignTop : a == 2 ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
+}
+
+void Label::setTransparent(bool on)
+{
+    setAutoFillBackground(!on);
+}
+
+void Label::mousePressEvent(QMouseEvent* e)
+{
+    QLabel::mousePressEvent(e);
+    fire(Click);
+}
+
+// ---- CommandButton
+
+CommandButton::CommandButton(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& caption)
+    : Control<QPushButton>(parent, name, left, top, width, height)
+{
+    setText(caption);
+    setAutoDefault(false);
+    connect(this, &QPushButton::clicked, this, [this] {
+        fire(Click);
+    });
+}
+
+void CommandButton::press()
+{
+    if (isEnabled()) fire(Click);
+}
+
+// ---- ComboBox
+
+ComboBox::ComboBox(QWidget* parent, const char* name, int left, int top, int width, int height, Style style)
+    : Control<QComboBox>(parent, name, left, top, width, height)
+{
+    setEditable(style == DropdownCombo);
+    setInsertPolicy(QComboBox::NoInsert);
+    if (style == DropdownCombo) lineEdit()->installEventFilter(this);
+    connect(this, &QComboBox::currentTextChanged, this, [this] { onTextChanged(); });
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this](int) {
+        fire(Click);
+    });
+}
+
+void ComboBox::setText(const QString& t)
+{
+    if (isEditable()) {
+        setEditText(t);
+        return;
+    }
+    const int i = findText(t, Qt::MatchFixedString);
+    setCurrentIndex(i);
+}
+
+void ComboBox::onTextChanged()
+{
+    if (UpperCase && isEditable() && !inUpper_) {
+        const QString up = currentText().toUpper();
+        if (up != currentText()) {
+            inUpper_ = true;
+            setEditText(up);
+            inUpper_ = false;
+            fire(Change);
+            return;
+        }
+    }
+    if (inUpper_) return;
+    fire(Change);
+}
+
+// ---- Frame, options, check boxes, lists
+
+Frame::Frame(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& caption)
+    : Control<QGroupBox>(parent, name, left, top, width, height)
+{
+    setTitle(caption);
+}
+
+OptionButton::OptionButton(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& caption)
+    : Control<QRadioButton>(parent, name, left, top, width, height)
+{
+    setText(caption);
+    connect(this, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) fire(Click);
+    });
+}
+
+void OptionButton::setValue(bool on)
+{
+    setChecked(on);
+}
+
+CheckBox::CheckBox(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& caption)
+    : Control<QCheckBox>(parent, name, left, top, width, height)
+{
+    setText(caption);
+    connect(this, &QCheckBox::toggled, this, [this](bool) {
+        fire(Click);
+    });
+}
+
+void CheckBox::setValue(int v)
+{
+    setChecked(v != 0);
+}
+
+ListBox::ListBox(QWidget* parent, const char* name, int left, int top, int width, int height)
+    : Control<QListWidget>(parent, name, left, top, width, height)
+{
+    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem*) {
+        fire(Click);
+    });
+}
+
+SSTab::SSTab(QWidget* parent, const char* name, int left, int top, int width, int height, const QStringList& tabs)
+    : Control<QTabWidget>(parent, name, left, top, width, height)
+{
+    int i = 0;
+    for (const QString& t : tabs) {
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("%1_Tab%2").arg(QString::fromLatin1(name)).arg(i++));
+        addTab(page, t);
+    }
+    connect(this, &QTabWidget::currentChanged, this, [this](int) {
+        fire(Click);
+    });
+}
+
+Slider::Slider(QWidget* parent, const char* name, int left, int top, int width, int height)
+    : Control<QSlider>(parent, name, left, top, width, height, Qt::Horizontal)
+{
+    connect(this, &QSlider::valueChanged, this, [this](int) {
+        fire(Change);
+    });
+}
+
+ProgressBar::ProgressBar(QWidget* parent, const char* name, int left, int top, int width, int height)
+    : Control<QProgressBar>(parent, name, left, top, width, height)
+{
+}
+
+PictureBox::PictureBox(QWidget* parent, const char* name, int left, int top, int width, int height)
+    : Control<QLabel>(parent, name, left, top, width, height)
+{
+    setScaledContents(true);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* e)
+{
+    QLabel::mousePressEvent(e);
+    fire(Click);
+}
+
+Line::Line(QWidget* parent, const char* name, int x1, int y1, int x2, int y2)
+    : QFrame(parent)
+{
+    setObjectName(QString::fromLatin1(name));
+    const bool horizontal = std::abs(y2 - y1) < std::abs(x2 - x1);
+    setFrameShape(horizontal ? QFrame::HLine : QFrame::VLine);
+    setFrameShadow(QFrame::Plain);
+    const int l = std::min(x1, x2), t = std::min(y1, y2);
+    setGeometry(px(l), px(t), std::max(1, px(std::abs(x2 - x1))), std::max(1, px(std::abs(y2 - y1))));
+}
+
+// ---- Timer
+
+Timer::Timer(QObject* parent, const char* name, int interval, bool enabled)
+    : QObject(parent), interval_(interval), enabled_(enabled)
+{
+    setObjectName(QString::fromLatin1(name));
+    connect(&t_, &QTimer::timeout, this, [this] {
+        fire(OnTimer);
+    });
+    update();
+}
+
+void Timer::setInterval(int ms)
+{
+    interval_ = ms;
+    update();
+}
+
+void Timer::setEnabled(bool on)
+{
+    enabled_ = on;
+    update();
+}
+
+void Timer::update()
+{
+    if (enabled_ && interval_ > 0) {
+        if (!t_.isActive() || t_.interval() != interval_) t_.start(interval_);
+    } else {
+        t_.stop();
+    }
+}
+
+bool Timer::fireIfArmed()
+{
+    if (!(enabled_ && interval_ > 0)) return false;
+    fire(OnTimer);
+    return true;
+}
+
+}  // namespace rt

@@ -1,0 +1,391 @@
+// The controls every screen is built from: thin wrappers over Qt widgets with the
+// properties and events the screens were written against (Text, Caption, Change,
+// KeyPress, ...). Coordinates are twips, 15 to a pixel.
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTimer>
+#include <QListWidget>
+#include <functional>
+
+#include "runtime/Errors.h"
+
+class QKeyEvent;
+
+namespace rt {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int px(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+constexpr int twips(int pixels) { return pixels * kTwipsPerPixel; }
+
+// VB colour values are &HBBGGRR.
+QColor vbColor(quint32 bgr);
+quint32 toVbColor(const QColor& c);
+
+constexpr quint32 vbWhite = 0xFFFFFF;
+constexpr quint32 vbBlack = 0x000000;
+constexpr quint32 vbRed = 0x0000FF;
+constexpr quint32 vbFocusYellow = 0xC0FFFF;
+
+// Key codes as the handlers see them.
+enum KeyCodes : int {
+    vbKeyBack = 8,
+    vbKeyReturn = 13,
+    vbKeyEscape = 27,
+    vbKeyComma = 44,
+    vbKeyDelete = 46,  // KeyDown code of the Delete key
+    vbKeyF1 = 112,
+    vbKeyLeft = 37,
+    vbKeyUp = 38,
+    vbKeyRight = 39,
+    vbKeyDown = 40,
+};
+
+// The events a control can raise; a screen assigns the ones it handles.
+struct Events {
+    std::function<void()> Change;
+    std::function<void()> Click;
+    std::function<void()> DblClick;
+    std::function<void()> GotFocus;
+    std::function<void()> LostFocus;
+    std::function<void(int& KeyAscii)> KeyPress;
+    std::function<void(int& KeyCode, int Shift)> KeyDown;
+    std::function<void(int& KeyCode, int Shift)> KeyUp;
+};
+
+// Runs the KeyPress/KeyDown protocol for one Qt key event. Returns true when the
+// event was consumed (dropped or replaced and delivered) and the widget must not see it.
+bool dispatchKey(QWidget* w, Events& ev, QKeyEvent* e, const std::function<void(QKeyEvent*)>& deliver);
+void dispatchKeyUp(Events& ev, QKeyEvent* e);
+
+// Common VB-style properties on top of any QWidget.
+template <class W>
+class Control : public W, public Events {
+public:
+    template <class... A>
+    explicit Control(QWidget* parent, const char* name, int left, int top, int width, int height, A&&... a)
+        : W(std::forward<A>(a)..., parent)
+    {
+        this->setObjectName(QString::fromLatin1(name));
+        Move(left, top, width, height);
+    }
+
+    void Move(int left, int top, int width, int height)
+    {
+        this->setGeometry(px(left), px(top), std::max(1, px(width)), std::max(1, px(height)));
+    }
+    int Left() const { return twips(this->x()); }
+    int Top() const { return twips(this->y()); }
+    int Width() const { return twips(this->width()); }
+    int Height() const { return twips(this->height()); }
+    void setLeft(int t) { this->move(px(t), this->y()); }
+    void setTop(int t) { this->move(this->x(), px(t)); }
+    void setWidth(int t) { this->resize(std::max(1, px(t)), this->height()); }
+    void setHeight(int t) { this->resize(this->width(), std::max(1, px(t))); }
+
+    bool Enabled() const { return this->isEnabled(); }
+    void setEnabled(bool on) { W::setEnabled(on); }
+    // VB's Visible is the control's own flag, not whether its window shows now.
+    bool Visible() const { return !this->isHidden(); }
+    void setVisible(bool on) override { W::setVisible(on); }
+
+    void SetFocus() { this->setFocus(Qt::OtherFocusReason); }
+
+    quint32 BackColor() const { return backColor_; }
+    void setBackColor(quint32 c)
+    {
+        backColor_ = c;
+        applyColors();
+    }
+    quint32 ForeColor() const { return foreColor_; }
+    void setForeColor(quint32 c)
+    {
+        foreColor_ = c;
+        hasFore_ = true;
+        applyColors();
+    }
+
+    void setFont(const QString& family, double size, bool bold = false)
+    {
+        QFont f = this->font();
+        if (!family.isEmpty()) f.setFamily(family);
+        if (size > 0) f.setPointSizeF(size);
+        f.setBold(bold);
+        W::setFont(f);
+    }
+    void setFontBold(bool b)
+    {
+        QFont f = this->font();
+        f.setBold(b);
+        W::setFont(f);
+    }
+    void setFontSize(double s)
+    {
+        QFont f = this->font();
+        f.setPointSizeF(s);
+        W::setFont(f);
+    }
+
+    QString Tag;
+    int TabIndex = 0;
+
+protected:
+    void applyColors()
+    {
+        QPalette p = this->palette();
+        p.setColor(QPalette::Base, vbColor(backColor_));
+        p.setColor(QPalette::Window, vbColor(backColor_));
+        p.setColor(QPalette::Button, vbColor(backColor_));
+        if (hasFore_) {
+            p.setColor(QPalette::Text, vbColor(foreColor_));
+            p.setColor(QPalette::WindowText, vbColor(foreColor_));
+            p.setColor(QPalette::ButtonText, vbColor(foreColor_));
+        }
+        this->setPalette(p);
+        this->setAutoFillBackground(true);
+    }
+
+    void focusInEvent(QFocusEvent* e) override
+    {
+        W::focusInEvent(e);
+        fire(GotFocus);
+    }
+    void focusOutEvent(QFocusEvent* e) override
+    {
+        W::focusOutEvent(e);
+        fire(LostFocus);
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (!dispatchKey(this, *this, e, [this](QKeyEvent* k) { W::keyPressEvent(k); }))
+            W::keyPressEvent(e);
+    }
+    void keyReleaseEvent(QKeyEvent* e) override
+    {
+        dispatchKeyUp(*this, e);
+        W::keyReleaseEvent(e);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        W::mouseDoubleClickEvent(e);
+        fire(DblClick);
+    }
+
+    quint32 backColor_ = vbWhite;
+    quint32 foreColor_ = vbBlack;
+    bool hasFore_ = false;
+};
+
+// Text box (also multi-line). Change runs on every change of the text, typed or set by
+// code; UpperCase forces upper case with the caret at the end; PasswordChar "*" echoes stars.
+class TextBox : public Control<QLineEdit> {
+public:
+    TextBox(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& text = {});
+    QString Text() const { return text(); }
+    void setText(const QString& t);
+    bool UpperCase = false;
+    bool Locked() const { return isReadOnly(); }
+    void setLocked(bool on) { setReadOnly(on); }
+    void setPasswordChar(const QString& c) { setEchoMode(c.isEmpty() ? Normal : Password); }
+    int MaxLength() const { return maxLength(); }
+    void setMaxLength(int n) { QLineEdit::setMaxLength(n > 0 ? n : 32767); }
+    int SelStart() const { return cursorPosition(); }
+    void setSelStart(int p) { setCursorPosition(p); }
+    void setSelLength(int n) { setSelection(cursorPosition(), n); }
+    // The text alignment as VB numbers it: 0 left, 1 right, 2 centre.
+    void setAlignmentVb(int a);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    void onTextChanged();
+    bool inUpper_ = false;
+};
+
+// Multi-line text box.
+class TextArea : public Control<QPlainTextEdit> {
+public:
+    TextArea(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& text = {});
+    QString Text() const { return toPlainText(); }
+    void setText(const QString& t);
+    bool UpperCase = false;
+    void setLocked(bool on) { setReadOnly(on); }
+    int MaxLength = 0;
+
+private:
+    void onTextChanged();
+    bool inUpper_ = false;
+    QString last_;
+};
+
+// Masked edit box: "##/##/20##", "##/##/####", "##-##-####", "##:##", prompt "_".
+// Text() returns what the field shows, blanks as "_" ("__/__/20__" when empty).
+class MaskEdBox : public Control<QLineEdit> {
+public:
+    MaskEdBox(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& mask = {});
+    QString Mask() const { return mask_; }
+    void setMask(const QString& vbMask);
+    QString Text() const;
+    void setText(const QString& t);
+    // Empties the field the way the screens do it: no mask, empty text, mask back.
+    void Clear();
+
+private:
+    QString mask_;
+};
+
+class Label : public Control<QLabel> {
+public:
+    Label(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& caption = {});
+    QString Caption() const { return text(); }
+    void setCaption(const QString& c);
+    // The text alignment as VB numbers it: 0 left, 1 right, 2 centre.
+    void setAlignmentVb(int a);
+    void setTransparent(bool on);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+};
+
+class CommandButton : public Control<QPushButton> {
+public:
+    CommandButton(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& caption = {});
+    QString Caption() const { return text(); }
+    void setCaption(const QString& c) { setText(c); }
+    // Runs Click as a user click would (only when enabled and visible, like VB's Value = True).
+    void press();
+};
+
+// Combo box: Style 0 (editable text) or 2 (list only: not editable).
+class ComboBox : public Control<QComboBox> {
+public:
+    enum Style { DropdownCombo = 0, DropdownList = 2 };
+    ComboBox(QWidget* parent, const char* name, int left, int top, int width, int height, Style style = DropdownCombo);
+    QString Text() const { return currentText(); }
+    void setText(const QString& t);
+    void AddItem(const QString& item) { addItem(item); }
+    void Clear() { clear(); }
+    int ListCount() const { return count(); }
+    QString List(int i) const { return itemText(i); }
+    int ListIndex() const { return currentIndex(); }
+    void setListIndex(int i) { setCurrentIndex(i); }
+    bool UpperCase = false;
+
+private:
+    void onTextChanged();
+    bool inUpper_ = false;
+};
+
+class Frame : public Control<QGroupBox> {
+public:
+    Frame(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& caption = {});
+    QString Caption() const { return title(); }
+    void setCaption(const QString& c) { setTitle(c); }
+};
+
+class OptionButton : public Control<QRadioButton> {
+public:
+    OptionButton(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& caption = {});
+    bool Value() const { return isChecked(); }
+    void setValue(bool on);
+    QString Caption() const { return text(); }
+};
+
+class CheckBox : public Control<QCheckBox> {
+public:
+    CheckBox(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& caption = {});
+    int Value() const { return isChecked() ? 1 : 0; }
+    void setValue(int v);
+    QString Caption() const { return text(); }
+};
+
+class ListBox : public Control<QListWidget> {
+public:
+    ListBox(QWidget* parent, const char* name, int left, int top, int width, int height);
+    void AddItem(const QString& item) { addItem(item); }
+    void Clear() { clear(); }
+    int ListCount() const { return count(); }
+    QString List(int i) const { return item(i) ? item(i)->text() : QString(); }
+    int ListIndex() const { return currentRow(); }
+    void setListIndex(int i) { setCurrentRow(i); }
+    QString Text() const { return currentItem() ? currentItem()->text() : QString(); }
+};
+
+// Tabbed dialog: controls are placed on a tab's page (Page(i)).
+class SSTab : public Control<QTabWidget> {
+public:
+    SSTab(QWidget* parent, const char* name, int left, int top, int width, int height, const QStringList& tabs);
+    QWidget* Page(int i) const { return widget(i); }
+    int Tab() const { return currentIndex(); }
+    void setTab(int i) { setCurrentIndex(i); }
+    void setTabEnabled(int i, bool on) { QTabWidget::setTabEnabled(i, on); }
+    void setTabVisible(int i, bool on) { QTabWidget::setTabVisible(i, on); }
+};
+
+class Slider : public Control<QSlider> {
+public:
+    Slider(QWidget* parent, const char* name, int left, int top, int width, int height);
+    int Value() const { return value(); }
+    void setValue(int v) { QSlider::setValue(v); }
+    void setMin(int v) { setMinimum(v); }
+    void setMax(int v) { setMaximum(v); }
+};
+
+class ProgressBar : public Control<QProgressBar> {
+public:
+    ProgressBar(QWidget* parent, const char* name, int left, int top, int width, int height);
+    int Value() const { return value(); }
+    void setValue(int v) { QProgressBar::setValue(v); }
+    void setMax(int v) { setMaximum(v); }
+    void setMin(int v) { setMinimum(v); }
+};
+
+// Picture box / image: a plain panel that can hold a picture or other controls.
+class PictureBox : public Control<QLabel> {
+public:
+    PictureBox(QWidget* parent, const char* name, int left, int top, int width, int height);
+    void setPicture(const QPixmap& p) { setPixmap(p); }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+};
+
+// A line drawn on the form.
+class Line : public QFrame {
+public:
+    Line(QWidget* parent, const char* name, int x1, int y1, int x2, int y2);
+};
+
+// Timer: Interval in ms and Enabled, as VB's. Interval 0 disarms it; the handler of a
+// one-shot timer sets its own Interval to 0 first.
+class Timer : public QObject {
+public:
+    Timer(QObject* parent, const char* name, int interval = 0, bool enabled = true);
+    int Interval() const { return interval_; }
+    void setInterval(int ms);
+    bool Enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    std::function<void()> OnTimer;
+    // Runs the timer's handler now if it is armed (tests use this instead of waiting).
+    bool fireIfArmed();
+
+private:
+    void update();
+    QTimer t_;
+    int interval_ = 0;
+    bool enabled_ = true;
+};
+
+}  // namespace rt

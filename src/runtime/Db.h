@@ -1,0 +1,58 @@
+// Statements on the two connections: every value is bound, every failure raises a
+// DbError, a connection that broke is opened again on its next use, and writes of
+// several rows run inside one transaction guard.
+#pragma once
+
+#include "runtime/Errors.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+#include <functional>
+
+namespace rt::db {
+
+// Runs one statement with bound values (positional "?" placeholders).
+QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds = {});
+// The first column of the first row, or an invalid QVariant when there is no row.
+QVariant scalar(QSqlDatabase conn, const QString& sql, const QVariantList& binds = {});
+// True when the statement returns at least one row.
+bool exists(QSqlDatabase conn, const QString& sql, const QVariantList& binds = {});
+// Rows affected by an INSERT/UPDATE/DELETE.
+int execAffected(QSqlDatabase conn, const QString& sql, const QVariantList& binds = {});
+
+// A LIKE pattern that matches the typed text literally ("%" and "_" and "\" escaped).
+QString likeEscape(const QString& typed);
+QString likeContains(const QString& typed);  // %typed%
+QString likeStarts(const QString& typed);    // typed%
+
+// Scoped transaction: commit() at the end, rolled back when left without it.
+class Transaction {
+public:
+    explicit Transaction(QSqlDatabase conn);
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    QSqlDatabase conn_;
+    bool done_ = false;
+};
+
+// Runs work inside one transaction; a deadlock or lock time-out is retried a few times.
+void transact(QSqlDatabase conn, const std::function<void()>& work);
+
+// The next document number for `column` of `table`: the greater of the counter row plus
+// one and the highest number in use plus one. Must run inside a transaction; the counter
+// row's update serialises the writers until the transaction ends.
+qint64 nextNumber(QSqlDatabase conn, const QString& table, const QString& column);
+
+// True when a statement failed because the server went away (the caller may reopen).
+bool isConnectionLost(int nativeCode);
+
+// Hooks the program sets to (re)open its named connections.
+void setReopener(std::function<bool(QSqlDatabase&)> reopen);
+
+}  // namespace rt::db

@@ -1,0 +1,148 @@
+#include "runtime/Fields.h"
+
+#include "runtime/Formats.h"
+#include "runtime/MsgBox.h"
+
+#include <QHash>
+
+namespace rt {
+
+namespace {
+struct Row {
+    bool naoBackspace;
+    const char* soloAllows;
+    int extra;
+};
+
+const QHash<QString, Row>& table()
+{
+    static const QHash<QString, Row> t = {
+        {QStringLiteral("Lanz_Gasto"), {true, "0123456789", 0}},
+        {QStringLiteral("Lanz_Gasto_Viaticos"), {true, "0123456789", 0}},
+        {QStringLiteral("Ing_Egre_Caja"), {true, "0123456789,", 0}},
+        {QStringLiteral("Cat_Cental_Costo"), {true, "0123456789", 0}},
+        {QStringLiteral("Cat_Proveedores"), {false, "0123456789", 0}},
+        {QStringLiteral("Cat_Productos"), {false, "0123456789,", 0}},
+        {QStringLiteral("Clientes"), {true, "0123456789,", 0}},
+        {QStringLiteral("Cobrar_Cuentas"), {false, "0123456789", vbKeyComma}},
+        {QStringLiteral("Pagar_Cuentas"), {false, "0123456789", vbKeyComma}},
+        {QStringLiteral("Control_De_Proyectos"), {false, "0123456789,", 0}},
+        {QStringLiteral("Control_Orden_Compra"), {true, "0123456789,", 0}},
+        {QStringLiteral("Crm_Conferencia"), {true, "0123456789,", 0}},
+        {QStringLiteral("Control_Viaticos"), {true, "0123456789,", 0}},
+        {QStringLiteral("Vehiculos_Vale_Combustibles"), {true, "0123456789,", 0}},
+        {QStringLiteral("RRHH"), {false, "0123456789", 46}},
+        {QStringLiteral("Central_Mensajes"), {false, "0123456789", 0}},
+        {QStringLiteral("Informes_Balance_General"), {false, "0123456789", 0}},
+        {QStringLiteral("Informes_Balance_General_1"), {false, "0123456789", 0}},
+        {QStringLiteral("Informes_Proyectos_Costos"), {false, "0123456789", 0}},
+        {QStringLiteral("Reporte_Cuentas_a_Cobrar"), {false, "0123456789", 0}},
+        {QStringLiteral("Reporte_Gastos"), {false, "0123456789", 0}},
+        {QStringLiteral("Reporte_Gastos_con_Fobrix"), {false, "0123456789", 0}},
+    };
+    return t;
+}
+}  // namespace
+
+KeyFilters KeyFilters::of(const QString& screen)
+{
+    KeyFilters k;
+    auto it = table().constFind(screen);
+    if (it != table().constEnd()) {
+        k.naoDijitarPassesBackspace = it->naoBackspace;
+        k.soloNumeroAllows = QString::fromLatin1(it->soloAllows);
+        k.soloNumeroExtra = it->extra;
+    }
+    return k;
+}
+
+int KeyFilters::filter(int code, const QString& allowed, bool passBackspace, int extra)
+{
+    int result = 0;
+    if (code > 0 && code <= 255 && allowed.contains(QChar(ushort(code)))) result = code;
+    if (code == vbKeyBack && passBackspace) result = vbKeyBack;
+    if (code == vbKeyReturn) result = vbKeyReturn;
+    if (extra != 0 && code == extra) result = extra;
+    return result;
+}
+
+int KeyFilters::NAO_DIJITAR(int code) const
+{
+    return filter(code, QString(), naoDijitarPassesBackspace, 0);
+}
+
+int KeyFilters::SOLONUMERO(int code) const
+{
+    return filter(code, soloNumeroAllows, true, soloNumeroExtra);
+}
+
+int KeyFilters::SOLONUMERO2(int code) const
+{
+    return filter(code, QStringLiteral("0123456789,"), true, 0);
+}
+
+void focusIfPossible(QWidget* w)
+{
+    if (w && w->isEnabled() && !w->isHidden()) w->setFocus(Qt::TabFocusReason);
+}
+
+void enterMovesOn(int code, QWidget* next)
+{
+    if (code == vbKeyReturn) focusIfPossible(next);
+}
+
+void enterDiscarded(int& code, QWidget* next)
+{
+    if (code != vbKeyReturn) return;
+    code = 0;
+    focusIfPossible(next);
+}
+
+void blockDeleteOn(std::initializer_list<Events*> controls)
+{
+    for (Events* c : controls) {
+        auto previous = c->KeyDown;
+        c->KeyDown = [previous](int& k, int shift) {
+            blockDelete(k);
+            if (k != 0 && previous) previous(k, shift);
+        };
+    }
+}
+
+void focusColours(std::initializer_list<QWidget*> fields)
+{
+    for (QWidget* w : fields) {
+        auto* ev = dynamic_cast<Events*>(w);
+        if (!ev) continue;
+        auto setColour = [w](quint32 c) {
+            QPalette p = w->palette();
+            p.setColor(QPalette::Base, vbColor(c));
+            w->setPalette(p);
+        };
+        auto gotPrev = ev->GotFocus;
+        auto lostPrev = ev->LostFocus;
+        ev->GotFocus = [setColour, gotPrev] {
+            setColour(vbFocusYellow);
+            if (gotPrev) gotPrev();
+        };
+        ev->LostFocus = [setColour, lostPrev] {
+            setColour(vbWhite);
+            if (lostPrev) lostPrev();
+        };
+    }
+}
+
+void upperCase(std::initializer_list<TextBox*> fields)
+{
+    for (TextBox* t : fields) t->UpperCase = true;
+}
+
+bool dateCheck(MaskEdBox* field)
+{
+    if (IsDate(field->Text())) return true;
+    MsgBox(QStringLiteral("FECHA INCORRETA"), vbOKOnly);
+    field->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+}  // namespace rt

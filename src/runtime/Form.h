@@ -1,0 +1,97 @@
+// Screens: one global instance per screen class, created and loaded on first use,
+// destroyed by unload(); modal display through a local event loop.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QEventLoop;
+
+namespace rt {
+
+class Form : public QWidget {
+public:
+    Form(const char* name, const QString& caption, int widthTwips, int heightTwips);
+    ~Form() override;
+
+    // The screen's own handlers.
+    virtual void Form_Load() {}
+    virtual void Form_Activate() {}
+    // Set cancel to non-zero to keep the screen loaded.
+    virtual void Form_Unload(int& cancel) { (void)cancel; }
+
+    QString Caption() const { return windowTitle(); }
+    void setCaption(const QString& c) { setWindowTitle(c); }
+    void setBackColor(quint32 vbColor);
+
+    // Shows the screen without blocking (VB "Show").
+    void Show();
+    // Shows the screen modally: returns when it is hidden or unloaded (VB "Show vbModal").
+    void ShowModal();
+    void Hide();
+    // Unloads the screen: its handler runs, the window closes and the global instance
+    // is forgotten, so the next use loads a fresh one. Returns false when cancelled.
+    bool Unload();
+    bool isModalShown() const { return loop_ != nullptr; }
+    void setMaximized(bool on) { maximized_ = on; }
+
+    // Every loaded screen, in load order.
+    static QList<Form*> loadedForms();
+    // Unloads every loaded screen except those listed.
+    static void unloadAll(const QList<Form*>& keep = {});
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void runLoad();
+    virtual void forget() = 0;
+
+private:
+    QEventLoop* loop_ = nullptr;
+    bool unloading_ = false;
+    bool maximized_ = false;
+    bool activatedOnce_ = false;
+};
+
+// Base of every screen class: `class Lanz_Gasto : public rt::FormOf<Lanz_Gasto>`.
+// get() loads the screen (hidden) on first use and returns the instance.
+template <class T>
+class FormOf : public Form {
+public:
+    using Form::Form;
+    static T* get()
+    {
+        if (!inst_) {
+            T* f = new T;
+            inst_ = f;
+            f->runLoad();
+        }
+        return inst_;
+    }
+    static bool isLoaded() { return inst_ != nullptr; }
+    static T* peek() { return inst_; }
+    ~FormOf() override
+    {
+        if (inst_ == this) inst_ = nullptr;
+    }
+
+protected:
+    void forget() override
+    {
+        if (inst_ == this) inst_ = nullptr;
+    }
+
+private:
+    static inline T* inst_ = nullptr;
+};
+
+// Ends the program at once: no screen's closing handler runs. Tests replace the action.
+void End();
+void setEndAction(std::function<void()> action);
+
+// The screen's width and height in twips (the main window places panels from it).
+int ScreenWidth();
+int ScreenHeight();
+
+}  // namespace rt

@@ -1,0 +1,76 @@
+// The one module that turns numbers and dates into the texts the screens show, and
+// reads typed or shown texts back.
+//
+// Numbers always follow the Spanish convention, whatever the machine's locale: "."
+// between thousands and "," before the decimals ("1.234.567,50"). Dates show
+// "dd/mm/yyyy". Nothing here reads QLocale or the environment.
+#pragma once
+
+#include "runtime/Decimal.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+#include <optional>
+
+namespace rt {
+
+// VB-style numeric format, e.g. "#,##0" (guaraníes), "#,##0.#0" (dollars), "#,###",
+// "#,###.#0", "#,##0.00", "0", "0.00". In the pattern "," asks for thousands grouping
+// and "." marks the decimal point; the output uses "." and "," the Spanish way.
+//   "0"  a digit always shown;
+//   "#"  a digit shown only when significant: before the point a leading zero is not
+//        shown (so 0 with "#,###" gives "" and 0.5 with "#,###.#0" gives ",50");
+//        after the point the value is rounded to as many decimals as there are "0" and
+//        "#" together, and only trailing zeros beyond the last "0" are dropped
+//        ("#,##0.#0" always shows two decimals: 3 -> "3,00"; "#,###.##" shows
+//        5 as "5," and 5.5 as "5,5", as VB does);
+//   ","  grouping when it stands among the integer digit places; one or more right
+//        before the point or at the end of the digits divide by 1000 each;
+//   "%"  multiplies by 100 and is shown; "\x" and "..." are literal text; other
+//        characters are shown as they are, before or after the digits;
+//   ";"  separates sections: positive;negative;zero (an empty or missing negative
+//        section uses the first one with a leading "-").
+// Rounding is half away from zero. A negative value that rounds to zero shows without
+// a sign ("0", not VB's "-0"). An empty pattern shows the plain number ("1234,5").
+QString Format(const Decimal& v, const QString& fmt);
+QString Format(qint64 v, const QString& fmt);
+QString Format(int v, const QString& fmt);
+// A double is first rounded to 4 decimals (Decimal::fromDouble); NaN, infinities and
+// values beyond the Decimal range give an empty text.
+QString Format(double v, const QString& fmt);
+
+// VB-style date/time format; tokens (any case): d dd m mm yy yyyy h hh n nn s ss, where
+// "m"/"mm" right after an hour token (separators aside) are minutes. "/" ":" "-" " " and
+// other characters are literal. Invalid dates or times give "".
+//   "dd/mm/yyyy" -> "05/03/2024", "yyyy-mm-dd" -> "2024-03-05", "dd/mm/yy" -> "05/03/24",
+//   "hh:mm" -> "14:07" (24-hour clock), "hh:mm:ss" -> "14:07:09".
+QString Format(const QDate& d, const QString& vbFmt);
+QString Format(const QTime& t, const QString& vbFmt);
+QString Format(const QDateTime& dt, const QString& vbFmt);
+
+QString FormatDate(const QDate& d);              // "dd/mm/yyyy"
+QString FormatDateTime(const QDateTime& dt);     // "dd/mm/yyyy hh:mm:ss"
+
+// Reads an amount typed or shown in the Spanish convention: optional "-" or "+",
+// digits grouped by "." in threes ("1.500.000") or not grouped ("1500000"), and an
+// optional "," with decimals ("1.234,5", "1234,56", ",50", "5,"). Blanks at both ends
+// are ignored. More than 4 decimals are rounded half away from zero.
+// An empty text, a text without digits (",") or any other text (junk, a misplaced
+// "." such as "1.5" or "12.34.5", a decimal point typed as ".") gives nullopt: the
+// caller decides what an empty or wrong field means.
+std::optional<Decimal> ParseAmount(const QString& text);
+
+// A typed date "dd/mm/yyyy" or "dd-mm-yyyy" (what the masks "##/##/20##", "##/##/####"
+// and "##-##-####" produce), blanks at both ends ignored. A partly typed mask
+// ("__/__/20__", "3_/02/2024"), a date that does not exist (31/02, 29/02/2023) or a
+// year before 1000 gives nullopt. Day and month take one or two digits, the year four.
+std::optional<QDate> ParseDate(const QString& text);
+bool IsDate(const QString& text);
+
+// A typed time "hh:mm" (mask "##:##") or "hh:mm:ss", 24-hour clock; anything else,
+// a partly typed mask included, gives nullopt.
+std::optional<QTime> ParseTime(const QString& text);
+
+}  // namespace rt

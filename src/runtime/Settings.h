@@ -1,0 +1,38 @@
+// Connection and program settings, from an INI file readable only by its owner.
+// Default file: <config folder>/marvo/marvo.ini; `marvo --settings FILE` uses another.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace rt {
+
+struct DbSettings {
+    QString server;    // host name; empty with a socket
+    QString socket;    // Unix socket path (a private server)
+    int port = 3306;
+    QString database = QStringLiteral("marvo");
+    QString user = QStringLiteral("marvo");
+    QString password;
+};
+
+class Settings {
+public:
+    static QString defaultFile();
+    static QString file();
+    static void setFile(const QString& path);
+
+    static DbSettings database();
+    // The external program that installs a new version of the system.
+    static QString updater();
+
+    // Writes the file (owner read/write only).
+    static bool write(const QString& path, const DbSettings& db, const QString& updater);
+};
+
+// Starts an external program without waiting for it (VB Shell). Returns false when it
+// could not be started. Tests replace the action.
+bool Shell(const QString& commandLine);
+void setShellAction(std::function<bool(const QString&)> action);
+
+}  // namespace rt

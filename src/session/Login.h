@@ -1,0 +1,23 @@
+// The login screen. Once the user is in it is only hidden: its fields are the session
+// record every other screen reads.
+#pragma once
+
+#include "runtime/Controls.h"
+#include "runtime/Form.h"
+
+class Login : public rt::FormOf<Login> {
+public:
+    Login();
+
+    rt::Label* Label1;
+    rt::TextBox* Text1;  // login name (upper case)
+    rt::Label* Label2;
+    rt::TextBox* Text2;  // password as typed (upper case), shown as "*"
+    rt::Label* Label5;
+    rt::Label* Label7;   // program version "12"
+    rt::TextBox* Text3;  // session: Cod_Usuario
+    rt::TextBox* Text4;  // session: effective branch
+    rt::TextBox* Text5;  // session: scope as stored ("TODOS" = everything)
+    rt::Label* Label3;
+    rt::Label* Label4;
+};

@@ -1,0 +1,298 @@
+#include "support/TestServer.h"
+
+#include "runtime/Form.h"
+#include "runtime/Settings.h"
+#include "session/Comandos_Consultas.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <stdexcept>
+
+namespace testsupport {
+
+namespace {
+
+struct State {
+    QTemporaryDir* dir = nullptr;
+    QString socket;
+    QString settings;
+    QList<std::pair<QString, int>> script;
+    bool answerAll = false;
+    int answerAllWith = rt::vbOK;
+    QList<rt::MsgBoxCall> seen;
+    int ends = 0;
+    QStringList shells;
+};
+
+State& st()
+{
+    static State s;
+    return s;
+}
+
+QString dbScript()
+{
+    return sourceDir() + QStringLiteral("/scripts/marvo-db");
+}
+
+void runOrThrow(const QString& program, const QStringList& args, const QByteArray& input = {})
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForStarted(30000)) throw std::runtime_error(("cannot start " + program).toStdString());
+    if (!input.isEmpty()) p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(300000);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw std::runtime_error((program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(p.readAllStandardError()))
+                                     .toStdString());
+}
+
+QSqlDatabase admin(const QString& database)
+{
+    const QString name = QStringLiteral("testadmin_") + database;
+    QSqlDatabase c = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                  : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+    if (!c.isOpen()) {
+        c.setUserName(QStringLiteral("root"));
+        c.setDatabaseName(database);
+        c.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + st().socket);
+        if (!c.open()) throw std::runtime_error(("admin connection: " + c.lastError().text()).toStdString());
+    }
+    return c;
+}
+
+}  // namespace
+
+void startServer()
+{
+    {
+        st().dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/marvo-test-XXXXXX"));
+        const QString d = st().dir->path();
+        runOrThrow(dbScript(), {QStringLiteral("start"), d, QStringLiteral("--innodb-flush-log-at-trx-commit=0"),
+                                QStringLiteral("--innodb-doublewrite=0"), QStringLiteral("--skip-log-bin"),
+                                QStringLiteral("--innodb-buffer-pool-size=64M")});
+        st().socket = d + QStringLiteral("/mysqld.sock");
+
+        // The program's own account, with a password of this run only.
+        const QString password = QString::number(QRandomGenerator::system()->generate64(), 36);
+        QSqlDatabase root = admin(QStringLiteral("mysql"));
+        QSqlQuery q(root);
+        q.exec(QStringLiteral("CREATE DATABASE IF NOT EXISTS marvo"));
+        q.exec(QStringLiteral("CREATE USER IF NOT EXISTS 'marvo'@'localhost' IDENTIFIED BY '%1'").arg(password));
+        q.exec(QStringLiteral("GRANT ALL ON marvo.* TO 'marvo'@'localhost'"));
+
+        rt::DbSettings s;
+        s.socket = st().socket;
+        s.database = QStringLiteral("marvo");
+        s.user = QStringLiteral("marvo");
+        s.password = password;
+        st().settings = d + QStringLiteral("/marvo.ini");
+        rt::Settings::write(st().settings, s, QString());
+        rt::Settings::setFile(st().settings);
+
+        if (QFile::exists(sourceDir() + QStringLiteral("/db/schema.sql"))) resetDatabase(false);
+
+        rt::setMsgBoxResponder([](const rt::MsgBoxCall& call) {
+            State& s = st();
+            s.seen.append(call);
+            if (!s.script.isEmpty()) {
+                const auto next = s.script.takeFirst();
+                if (!next.first.isEmpty()) {
+                    EXPECT_EQ(call.text.toStdString(), next.first.toStdString()) << "unexpected message box text";
+                }
+                return next.second;
+            }
+            if (s.answerAll) return s.answerAllWith;
+            ADD_FAILURE() << "unexpected message box: " << call.text.toStdString();
+            return (call.buttons & 0x7) == rt::vbYesNo ? int(rt::vbNo) : int(rt::vbOK);
+        });
+        rt::setInputBoxResponder([](const QString& prompt) {
+            ADD_FAILURE() << "unexpected input box: " << prompt.toStdString();
+            return QString();
+        });
+        rt::setEndAction([] { ++st().ends; });
+        rt::setShellAction([](const QString& cmd) {
+            st().shells << cmd;
+            return true;
+        });
+    }
+}
+
+void stopServer()
+{
+    {
+        resetProgram();
+        for (const QString& n : QSqlDatabase::connectionNames()) {
+            QSqlDatabase::database(n, false).close();
+        }
+        if (st().dir) {
+            QProcess::execute(dbScript(), {QStringLiteral("stop"), st().dir->path()});
+            delete st().dir;
+            st().dir = nullptr;
+        }
+    }
+}
+
+namespace {
+class ServerEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { startServer(); }
+    void TearDown() override { stopServer(); }
+};
+}  // namespace
+
+void installServerEnvironment()
+{
+    ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
+}
+
+QString sourceDir()
+{
+    return QStringLiteral(MARVO_SOURCE_DIR);
+}
+
+QString socketPath()
+{
+    return st().socket;
+}
+
+QString settingsFile()
+{
+    return st().settings;
+}
+
+QSqlDatabase db()
+{
+    return admin(QStringLiteral("marvo"));
+}
+
+void exec(const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery q(db());
+    bool ok;
+    if (binds.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        for (const QVariant& v : binds) q.addBindValue(v);
+        ok = ok && q.exec();
+    }
+    if (!ok) throw std::runtime_error((sql + QStringLiteral(": ") + q.lastError().text()).toStdString());
+}
+
+QVariant scalar(const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery q(db());
+    bool ok;
+    if (binds.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        for (const QVariant& v : binds) q.addBindValue(v);
+        ok = ok && q.exec();
+    }
+    if (!ok) throw std::runtime_error((sql + QStringLiteral(": ") + q.lastError().text()).toStdString());
+    return q.next() ? q.value(0) : QVariant();
+}
+
+void loadSqlFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(("cannot read " + path).toStdString());
+    runOrThrow(QStringLiteral("mariadb"),
+               {QStringLiteral("--no-defaults"), QStringLiteral("-uroot"), QStringLiteral("--socket=") + st().socket,
+                QStringLiteral("marvo")},
+               f.readAll());
+}
+
+void resetDatabase(bool withDemo)
+{
+    {
+        QSqlQuery q(admin(QStringLiteral("mysql")));
+        if (!q.exec(QStringLiteral("DROP DATABASE IF EXISTS marvo")) || !q.exec(QStringLiteral("CREATE DATABASE marvo")))
+            throw std::runtime_error(q.lastError().text().toStdString());
+    }
+    // The connections to the dropped database are stale: open them again.
+    db().close();
+    Comandos_Consultas::closeAll();
+    loadSqlFile(sourceDir() + QStringLiteral("/db/schema.sql"));
+    if (withDemo) loadSqlFile(sourceDir() + QStringLiteral("/db/demo.sql"));
+}
+
+void truncate(const QStringList& tables)
+{
+    exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
+    for (const QString& t : tables) exec(QStringLiteral("TRUNCATE TABLE `%1`").arg(t));
+    exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
+}
+
+void resetProgram()
+{
+    rt::Form::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Comandos_Consultas::closeAll();
+    Boxes::reset();
+    ProgramEvents::reset();
+}
+
+void Boxes::expect(const QString& text, int answer)
+{
+    st().script.append({text, answer});
+}
+
+void Boxes::answerAll(int answer)
+{
+    st().answerAll = true;
+    st().answerAllWith = answer;
+}
+
+QList<rt::MsgBoxCall> Boxes::seen()
+{
+    return st().seen;
+}
+
+QStringList Boxes::texts()
+{
+    QStringList out;
+    for (const auto& c : st().seen) out << c.text;
+    return out;
+}
+
+void Boxes::reset()
+{
+    st().script.clear();
+    st().seen.clear();
+    st().answerAll = false;
+}
+
+int Boxes::pending()
+{
+    return int(st().script.size());
+}
+
+int ProgramEvents::ends()
+{
+    return st().ends;
+}
+
+QStringList ProgramEvents::shells()
+{
+    return st().shells;
+}
+
+void ProgramEvents::reset()
+{
+    st().ends = 0;
+    st().shells.clear();
+}
+
+}  // namespace testsupport

@@ -1,0 +1,61 @@
+// The private database server of one test program, and small helpers for tests.
+#pragma once
+
+#include "runtime/MsgBox.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace testsupport {
+
+// Starts the private server in a temporary folder, creates the program's account and
+// settings file, loads the schema, and replaces message boxes, the program's end and
+// external programs with recorders. stopServer() stops it and removes the folder.
+void startServer();
+void stopServer();
+// Registers start and stop around a GoogleTest run (the test main does this).
+void installServerEnvironment();
+
+// The repository root.
+QString sourceDir();
+// Socket of the private server, and the settings file that points the program at it.
+QString socketPath();
+QString settingsFile();
+
+// An administrator connection to database "marvo" on the private server.
+QSqlDatabase db();
+void exec(const QString& sql, const QVariantList& binds = {});
+QVariant scalar(const QString& sql, const QVariantList& binds = {});
+// Drops and creates "marvo" from db/schema.sql (and db/demo.sql when asked).
+void resetDatabase(bool withDemo = false);
+// Runs a .sql file through the command-line client.
+void loadSqlFile(const QString& path);
+// Empties tables (counters included when listed).
+void truncate(const QStringList& tables);
+
+// Unloads every screen and closes the program's connections (between tests).
+void resetProgram();
+
+// Message boxes: every box is recorded; each takes the next scripted answer. A box with
+// no answer scripted fails the test (and is answered OK / No).
+class Boxes {
+public:
+    // Scripts the next boxes: the text each must show (empty = any) and the answer.
+    static void expect(const QString& text, int answer = rt::vbOK);
+    static void answerAll(int answer);  // answer every further box (no failures)
+    static QList<rt::MsgBoxCall> seen();
+    static QStringList texts();
+    static void reset();
+    static int pending();
+};
+
+// Records the program's end and the external programs it starts instead of doing either.
+struct ProgramEvents {
+    static int ends();
+    static QStringList shells();
+    static void reset();
+};
+
+}  // namespace testsupport
