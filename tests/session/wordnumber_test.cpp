@@ -3,6 +3,8 @@
 #include "session/WordNumber.h"
 
 #include <QLocale>
+#include "support/UnderLocale.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,18 +120,7 @@ const Case kTextCases[] = {
     {"G$ 1500000", "G$ UN MILLON QUINIENTOS MIL"},
 };
 
-class WordNumberTest : public ::testing::TestWithParam<QLocale::Language> {
-protected:
-    void SetUp() override
-    {
-        saved_ = QLocale();
-        QLocale::setDefault(GetParam() == QLocale::C ? QLocale::c() : QLocale(GetParam()));
-    }
-    void TearDown() override { QLocale::setDefault(saved_); }
-
-private:
-    QLocale saved_;
-};
+class WordNumberTest : public testsupport::UnderLocale {};
 
 }  // namespace
 
