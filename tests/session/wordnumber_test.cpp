@@ -203,7 +203,4 @@ TEST_P(WordNumberTest, ReceiptLineFromAShownAmount)
 
 INSTANTIATE_TEST_SUITE_P(Locales, WordNumberTest,
                          ::testing::Values(QLocale::English, QLocale::C, QLocale::German, QLocale::Spanish),
-                         [](const ::testing::TestParamInfo<QLocale::Language>& info) {
-                             return QLocale::languageToCode(info.param).toStdString() + "_"
-                                 + std::to_string(info.index);
-                         });
+                         testsupport::localeName);
