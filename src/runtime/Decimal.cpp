@@ -99,7 +99,15 @@ std::optional<qint64> parseRaw(QStringView s, bool allowExponent)
 
 }  // namespace
 
-Decimal::Decimal(qint64 v) : raw_(checked(i128(v) * One, "conversion")) {}
+qint64 Decimal::scaleWhole(qint64 v)
+{
+    return checked(i128(v) * One, "conversion");
+}
+
+qint64 Decimal::scaleWholeUnsigned(quint64 v)
+{
+    return checked(i128(v) * One, "conversion");
+}
 
 std::optional<Decimal> Decimal::fromSql(QStringView text)
 {

@@ -16,8 +16,10 @@
 #include <QVariant>
 #include <QtGlobal>
 #include <compare>
+#include <concepts>
 #include <iosfwd>
 #include <optional>
+#include <type_traits>
 
 namespace rt {
 
@@ -27,9 +29,15 @@ public:
     static constexpr qint64 One = 10000;     // raw value of 1
 
     constexpr Decimal() = default;
-    Decimal(int v) : raw_(qint64(v) * One) {}  // NOLINT: implicit, amounts mix with whole numbers
-    Decimal(qint64 v);                         // NOLINT: throws std::overflow_error out of range
-    Decimal(double) = delete;                  // use fromDouble: the rounding must be visible
+    // Any whole number, implicitly: amounts mix with counts and literals (d * 2, d > 0).
+    // Throws std::overflow_error beyond the range.
+    template <std::integral T>
+        requires(!std::same_as<T, bool>)
+    Decimal(T v)  // NOLINT(google-explicit-constructor)
+        : raw_(std::is_signed_v<T> ? scaleWhole(qint64(v)) : scaleWholeUnsigned(quint64(v)))
+    {
+    }
+    Decimal(double) = delete;  // use fromDouble: the rounding must be visible
 
     static constexpr Decimal fromRaw(qint64 raw) { Decimal d; d.raw_ = raw; return d; }
 
@@ -82,6 +90,9 @@ public:
     friend std::strong_ordering operator<=>(const Decimal&, const Decimal&) = default;
 
 private:
+    static qint64 scaleWhole(qint64 v);
+    static qint64 scaleWholeUnsigned(quint64 v);
+
     qint64 raw_ = 0;
 };
 

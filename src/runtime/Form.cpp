@@ -62,8 +62,10 @@ void Form::Show()
         showMaximized();
     else
         show();
-    raise();
-    activateWindow();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        raise();
+        activateWindow();
+    }
 }
 
 void Form::ShowModal()

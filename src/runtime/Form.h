@@ -51,7 +51,6 @@ private:
     QEventLoop* loop_ = nullptr;
     bool unloading_ = false;
     bool maximized_ = false;
-    bool activatedOnce_ = false;
 };
 
 // Base of every screen class: `class Lanz_Gasto : public rt::FormOf<Lanz_Gasto>`.

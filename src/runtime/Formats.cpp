@@ -2,8 +2,6 @@
 
 #include <QStringList>
 
-#include <limits>
-
 namespace rt {
 
 namespace {
@@ -269,18 +267,6 @@ QString Format(const Decimal& v, const QString& fmt)
     bool zero = false;
     const QString body = renderSection(mag, p, &zero);
     return neg && !zero ? u'-' + body : body;
-}
-
-QString Format(qint64 v, const QString& fmt)
-{
-    constexpr qint64 limit = std::numeric_limits<qint64>::max() / Decimal::One;
-    if (v > limit || v < -limit) return {};  // beyond any amount: shown empty
-    return Format(Decimal(v), fmt);
-}
-
-QString Format(int v, const QString& fmt)
-{
-    return Format(Decimal(v), fmt);
 }
 
 QString Format(double v, const QString& fmt)

@@ -12,7 +12,10 @@
 #include <QDateTime>
 #include <QString>
 #include <QTime>
+#include <concepts>
+#include <limits>
 #include <optional>
+#include <type_traits>
 
 namespace rt {
 
@@ -35,11 +38,22 @@ namespace rt {
 // Rounding is half away from zero. A negative value that rounds to zero shows without
 // a sign ("0", not VB's "-0"). An empty pattern shows the plain number ("1234,5").
 QString Format(const Decimal& v, const QString& fmt);
-QString Format(qint64 v, const QString& fmt);
-QString Format(int v, const QString& fmt);
 // A double is first rounded to 4 decimals (Decimal::fromDouble); NaN, infinities and
 // values beyond the Decimal range give an empty text.
 QString Format(double v, const QString& fmt);
+// Whole numbers of any integer type; beyond the Decimal range the text is empty.
+template <std::integral T>
+    requires(!std::same_as<T, bool>)
+QString Format(T v, const QString& fmt)
+{
+    constexpr qint64 limit = std::numeric_limits<qint64>::max() / Decimal::One;
+    bool inRange = false;
+    if constexpr (std::is_signed_v<T>)
+        inRange = qint64(v) <= limit && qint64(v) >= -limit;
+    else
+        inRange = quint64(v) <= quint64(limit);
+    return inRange ? Format(Decimal(v), fmt) : QString();
+}
 
 // VB-style date/time format; tokens (any case): d dd m mm yy yyyy h hh n nn s ss, where
 // "m"/"mm" right after an hour token (separators aside) are minutes. "/" ":" "-" " " and

@@ -33,6 +33,8 @@ void configure(QSqlDatabase& c, const Target& t, const rt::DbSettings& s, int ti
     c.setUserName(t.user.trimmed());
     c.setPassword(t.password.trimmed());
     c.setPort(s.port > 0 ? s.port : 3306);
+    // DECIMAL columns arrive as exact text, never as binary floating point.
+    c.setNumericalPrecisionPolicy(QSql::HighPrecision);
     QStringList options;
     if (!s.socket.trimmed().isEmpty()) options << QStringLiteral("UNIX_SOCKET=") + s.socket.trimmed();
     if (timeoutSeconds > 0) options << QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(timeoutSeconds);

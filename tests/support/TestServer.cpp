@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -24,7 +26,12 @@ struct State {
     QTemporaryDir* dir = nullptr;
     QString socket;
     QString settings;
-    QList<std::pair<QString, int>> script;
+    struct Scripted {
+        QString text;
+        int answer;
+        std::function<void()> before;
+    };
+    QList<Scripted> script;
     bool answerAll = false;
     int answerAllWith = rt::vbOK;
     QList<rt::MsgBoxCall> seen;
@@ -106,10 +113,11 @@ void startServer()
             s.seen.append(call);
             if (!s.script.isEmpty()) {
                 const auto next = s.script.takeFirst();
-                if (!next.first.isEmpty()) {
-                    EXPECT_EQ(call.text.toStdString(), next.first.toStdString()) << "unexpected message box text";
+                if (!next.text.isEmpty()) {
+                    EXPECT_EQ(call.text.toStdString(), next.text.toStdString()) << "unexpected message box text";
                 }
-                return next.second;
+                if (next.before) next.before();
+                return next.answer;
             }
             if (s.answerAll) return s.answerAllWith;
             ADD_FAILURE() << "unexpected message box: " << call.text.toStdString();
@@ -175,7 +183,8 @@ QSqlDatabase db()
     return admin(QStringLiteral("marvo"));
 }
 
-void exec(const QString& sql, const QVariantList& binds)
+namespace {
+QSqlQuery run(const QString& sql, const QVariantList& binds)
 {
     QSqlQuery q(db());
     bool ok;
@@ -187,20 +196,18 @@ void exec(const QString& sql, const QVariantList& binds)
         ok = ok && q.exec();
     }
     if (!ok) throw std::runtime_error((sql + QStringLiteral(": ") + q.lastError().text()).toStdString());
+    return q;
+}
+}  // namespace
+
+void exec(const QString& sql, const QVariantList& binds)
+{
+    run(sql, binds);
 }
 
 QVariant scalar(const QString& sql, const QVariantList& binds)
 {
-    QSqlQuery q(db());
-    bool ok;
-    if (binds.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        for (const QVariant& v : binds) q.addBindValue(v);
-        ok = ok && q.exec();
-    }
-    if (!ok) throw std::runtime_error((sql + QStringLiteral(": ") + q.lastError().text()).toStdString());
+    QSqlQuery q = run(sql, binds);
     return q.next() ? q.value(0) : QVariant();
 }
 
@@ -235,6 +242,31 @@ void truncate(const QStringList& tables)
     exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
 }
 
+void type(QWidget* w, const QString& text)
+{
+    for (QChar c : text) {
+        int key = 0;
+        const QChar up = c.toUpper();
+        if (up.unicode() < 128) key = up.unicode();
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &down);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+void press(QWidget* w, int qtKey)
+{
+    QString text;
+    if (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) text = QStringLiteral("\r");
+    else if (qtKey == Qt::Key_Escape) text = QString(QChar(27));
+    else if (qtKey == Qt::Key_Backspace) text = QStringLiteral("\b");
+    QKeyEvent down(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &down);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+}
+
 void resetProgram()
 {
     rt::Form::unloadAll();
@@ -246,7 +278,12 @@ void resetProgram()
 
 void Boxes::expect(const QString& text, int answer)
 {
-    st().script.append({text, answer});
+    st().script.append({text, answer, {}});
+}
+
+void Boxes::expect(const QString& text, int answer, std::function<void()> before)
+{
+    st().script.append({text, answer, std::move(before)});
 }
 
 void Boxes::answerAll(int answer)

@@ -4,9 +4,11 @@
 #include "runtime/MsgBox.h"
 
 #include <QSqlDatabase>
+#include <QWidget>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 namespace testsupport {
 
@@ -35,6 +37,12 @@ void loadSqlFile(const QString& path);
 // Empties tables (counters included when listed).
 void truncate(const QStringList& tables);
 
+// Types text into a widget one key event per character, accented letters included
+// (QTest's key clicks take ASCII only).
+void type(QWidget* w, const QString& text);
+// Presses one key (Qt::Key_Return, Qt::Key_Escape, ...) in a widget.
+void press(QWidget* w, int qtKey);
+
 // Unloads every screen and closes the program's connections (between tests).
 void resetProgram();
 
@@ -44,6 +52,8 @@ class Boxes {
 public:
     // Scripts the next boxes: the text each must show (empty = any) and the answer.
     static void expect(const QString& text, int answer = rt::vbOK);
+    // The same, running `before` when the box shows (to change the world between retries).
+    static void expect(const QString& text, int answer, std::function<void()> before);
     static void answerAll(int answer);  // answer every further box (no failures)
     static QList<rt::MsgBoxCall> seen();
     static QStringList texts();

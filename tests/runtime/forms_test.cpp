@@ -1,0 +1,246 @@
+// The form model and the controls' event semantics the screens rely on.
+#include "support/TestServer.h"
+
+#include "runtime/Controls.h"
+#include "runtime/Fields.h"
+#include "runtime/Form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+using testsupport::Boxes;
+
+namespace {
+
+class Probe : public rt::FormOf<Probe> {
+public:
+    Probe()
+        : FormOf("Probe", "PROBE", 6000, 4000)
+    {
+        Text1 = new rt::TextBox(this, "Text1", 120, 120, 3000, 315);
+        Text2 = new rt::TextBox(this, "Text2", 120, 600, 3000, 315);
+        Combo1 = new rt::ComboBox(this, "Combo1", 120, 1080, 3000, 315, rt::ComboBox::DropdownList);
+        Combo2 = new rt::ComboBox(this, "Combo2", 120, 1560, 3000, 315, rt::ComboBox::DropdownCombo);
+        Date1 = new rt::MaskEdBox(this, "Date1", 120, 2040, 1500, 315, "##/##/20##");
+        Timer1 = new rt::Timer(this, "Timer1", 0);
+        Text1->Change = [this] { changes << Text1->Text(); };
+        Timer1->OnTimer = [this] {
+            Timer1->setInterval(0);
+            ++timerRuns;
+        };
+    }
+    void Form_Load() override
+    {
+        ++loads;
+        Text1->setText("LOADED");
+    }
+    rt::TextBox* Text1;
+    rt::TextBox* Text2;
+    rt::ComboBox* Combo1;
+    rt::ComboBox* Combo2;
+    rt::MaskEdBox* Date1;
+    rt::Timer* Timer1;
+    QStringList changes;
+    int timerRuns = 0;
+    static inline int loads = 0;
+};
+
+class Forms : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::resetProgram();
+        Probe::loads = 0;
+    }
+    void TearDown() override { testsupport::resetProgram(); }
+    static Probe* shown()
+    {
+        Probe* p = Probe::get();
+        p->Show();
+        QApplication::setActiveWindow(p);
+        return p;
+    }
+};
+
+TEST_F(Forms, LoadedOnFirstUseHiddenAndFreshAfterUnload)
+{
+    EXPECT_FALSE(Probe::isLoaded());
+    Probe* p = Probe::get();
+    EXPECT_TRUE(Probe::isLoaded());
+    EXPECT_FALSE(p->isVisible());  // touching a screen loads it without showing it
+    EXPECT_EQ(Probe::get(), p);
+    EXPECT_EQ(Probe::loads, 1);
+    EXPECT_EQ(p->objectName(), "Probe");
+    EXPECT_EQ(p->findChild<QWidget*>("Text2"), p->Text2);
+
+    p->Text1->setText("TYPED BY THE USER");
+    EXPECT_TRUE(p->Unload());
+    EXPECT_FALSE(Probe::isLoaded());
+    EXPECT_FALSE(rt::Form::loadedForms().contains(p));
+    Probe* again = Probe::get();
+    EXPECT_EQ(Probe::loads, 2);
+    EXPECT_EQ(again->Text1->Text(), "LOADED");
+}
+
+TEST_F(Forms, ChangeRunsForTextSetByCodeButNotForTheSameText)
+{
+    Probe* p = Probe::get();
+    p->changes.clear();
+    p->Text1->setText("A");
+    p->Text1->setText("A");
+    p->Text1->setText("B");
+    EXPECT_EQ(p->changes, QStringList({"A", "B"}));
+}
+
+TEST_F(Forms, UpperCaseOnChangeWithTheCaretAtTheEnd)
+{
+    Probe* p = shown();
+    p->Text1->UpperCase = true;
+    p->Text1->setText("");
+    p->changes.clear();
+    p->Text1->setFocus();
+    testsupport::type(p->Text1, QString::fromUtf8("ñandú"));
+    EXPECT_EQ(p->Text1->Text(), QString::fromUtf8("ÑANDÚ"));
+    EXPECT_EQ(p->Text1->cursorPosition(), 5);
+    // Each keystroke ran the change handling once, on upper-case text only.
+    EXPECT_EQ(p->changes.size(), 5);
+    for (const QString& c : p->changes) EXPECT_EQ(c, c.toUpper());
+    // Typing in the middle still leaves the caret at the end.
+    p->Text1->setCursorPosition(1);
+    QTest::keyClick(p->Text1, 'x');
+    EXPECT_EQ(p->Text1->Text(), QString::fromUtf8("ÑXANDÚ"));
+    EXPECT_EQ(p->Text1->cursorPosition(), 6);
+}
+
+TEST_F(Forms, KeyPressCanDropOrReplaceTheCharacter)
+{
+    Probe* p = shown();
+    p->Text2->KeyPress = [](int& k) {
+        if (k == 'a') k = 0;
+        if (k == 'b') k = 'c';
+    };
+    p->Text2->setFocus();
+    QTest::keyClicks(p->Text2, "abab1");
+    EXPECT_EQ(p->Text2->Text(), "cc1");
+}
+
+TEST_F(Forms, EnterMovesOnAndEscReachesTheHandler)
+{
+    Probe* p = shown();
+    int escapes = 0;
+    p->Text1->KeyPress = [&](int& k) {
+        if (k == rt::vbKeyEscape) ++escapes;
+        rt::enterMovesOn(k, p->Text2);
+    };
+    p->Text1->setFocus();
+    QTest::keyClick(p->Text1, Qt::Key_Escape);
+    QTest::keyClick(p->Text1, Qt::Key_Return);
+    EXPECT_EQ(escapes, 1);
+    EXPECT_TRUE(p->Text2->hasFocus());
+
+    // A hidden successor cannot take the focus: it stays where it is.
+    p->Text2->setVisible(false);
+    p->Text1->setFocus();
+    QTest::keyClick(p->Text1, Qt::Key_Return);
+    EXPECT_TRUE(p->Text1->hasFocus());
+}
+
+TEST_F(Forms, ListOnlyCombosCannotBeShortenedAndDeleteCanBeBlocked)
+{
+    Probe* p = shown();
+    p->Combo1->addItems({"G$", "U$D"});
+    p->Combo1->setText("U$D");
+    EXPECT_EQ(p->Combo1->Text(), "U$D");
+    p->Combo1->setFocus();
+    QTest::keyClick(p->Combo1, Qt::Key_Backspace);
+    EXPECT_EQ(p->Combo1->Text(), "U$D");
+
+    // Editable combo: NAO_DIJITAR with Backspace passing (the expense screens) deletes
+    // the last character; Delete is blocked.
+    const rt::KeyFilters keys = rt::KeyFilters::of("Lanz_Gasto");
+    p->Combo2->addItems({"EFECTIVO"});
+    p->Combo2->setText("EFECTIVO");
+    p->Combo2->KeyPress = [&](int& k) { k = keys.NAO_DIJITAR(k); };
+    rt::blockDeleteOn({p->Combo2});
+    p->Combo2->setFocus();
+    p->Combo2->lineEdit()->setCursorPosition(0);
+    QTest::keyClick(p->Combo2, Qt::Key_Delete);
+    EXPECT_EQ(p->Combo2->Text(), "EFECTIVO");
+    QTest::keyClick(p->Combo2, 'x');
+    EXPECT_EQ(p->Combo2->Text(), "EFECTIVO");
+    p->Combo2->lineEdit()->setCursorPosition(8);
+    QTest::keyClick(p->Combo2, Qt::Key_Backspace);
+    EXPECT_EQ(p->Combo2->Text(), "EFECTIV");
+}
+
+TEST_F(Forms, DateFieldMaskAndCheck)
+{
+    Probe* p = shown();
+    EXPECT_EQ(p->Date1->Text(), "__/__/20__");
+    const rt::KeyFilters keys = rt::KeyFilters::of("Lanz_Gasto");
+    p->Date1->KeyPress = [&](int& k) { k = keys.SOLONUMERO(k); };
+    p->Date1->setFocus();
+    p->Date1->setCursorPosition(0);
+    QTest::keyClicks(p->Date1, "3a10224");
+    EXPECT_EQ(p->Date1->Text(), "31/02/2024");
+    Boxes::expect("FECHA INCORRETA", rt::vbOK);
+    EXPECT_FALSE(rt::dateCheck(p->Date1));
+    EXPECT_TRUE(p->Date1->hasFocus());
+
+    p->Date1->setText("29/02/2024");
+    EXPECT_TRUE(rt::dateCheck(p->Date1));
+    p->Date1->Clear();
+    EXPECT_EQ(p->Date1->Text(), "__/__/20__");
+    Boxes::expect("FECHA INCORRETA", rt::vbOK);
+    EXPECT_FALSE(rt::dateCheck(p->Date1));
+    EXPECT_EQ(Boxes::pending(), 0);
+}
+
+TEST_F(Forms, OneShotTimerArmedTwiceRunsOnce)
+{
+    Probe* p = Probe::get();
+    rt::arm(p->Timer1);
+    rt::arm(p->Timer1);
+    QTest::qWait(30);
+    EXPECT_EQ(p->timerRuns, 1);
+    QTest::qWait(30);
+    EXPECT_EQ(p->timerRuns, 1);
+}
+
+// The key filters, as one table: screen, filter, typed character, what passes.
+TEST(KeyFilters, TableOfScreensAndCharacters)
+{
+    enum F { Nao, Solo, Solo2 };
+    const struct {
+        const char* screen;
+        F filter;
+        int code;
+        int expected;
+    } cases[] = {
+        {"Lanz_Gasto", Solo, '7', '7'},       {"Lanz_Gasto", Solo, 'a', 0},
+        {"Lanz_Gasto", Solo, '-', 0},         {"Lanz_Gasto", Solo, ' ', 0},
+        {"Lanz_Gasto", Solo, ',', 0},         {"Lanz_Gasto", Solo, '.', 0},
+        {"Lanz_Gasto", Solo, 8, 8},           {"Lanz_Gasto", Solo, 13, 13},
+        {"Lanz_Gasto", Solo, 27, 0},          {"Lanz_Gasto", Solo2, ',', ','},
+        {"Lanz_Gasto", Solo2, '.', 0},        {"Lanz_Gasto", Nao, 8, 8},
+        {"Lanz_Gasto", Nao, 13, 13},          {"Lanz_Gasto", Nao, 'A', 0},
+        {"Ing_Egre_Caja", Solo, ',', ','},    {"Cobrar_Cuentas", Solo, ',', ','},
+        {"Cobrar_Cuentas", Solo, '.', 0},     {"Pagar_Cuentas", Solo, ',', ','},
+        {"Cobrar_Cuentas", Nao, 8, 0},        {"RRHH", Solo, '.', '.'},
+        {"RRHH", Solo, ',', 0},               {"RRHH", Nao, 8, 0},
+        {"Central_Mensajes", Nao, 8, 0},      {"Central_Mensajes", Nao, 13, 13},
+        {"Control_De_Proyectos", Nao, 8, 0},  {"Clientes", Solo, ',', ','},
+        {"Clientes", Nao, 8, 8},              {"Cat_Productos", Solo, ',', ','},
+        {"Reporte_Gastos", Solo, ',', 0},     {"Reporte_Gastos", Solo, '9', '9'},
+        {"Control_Viaticos", Nao, 8, 8},      {"Cat_Cental_Costo", Nao, 8, 8},
+    };
+    for (const auto& c : cases) {
+        const rt::KeyFilters k = rt::KeyFilters::of(c.screen);
+        const int got = c.filter == Nao ? k.NAO_DIJITAR(c.code) : c.filter == Solo ? k.SOLONUMERO(c.code) : k.SOLONUMERO2(c.code);
+        EXPECT_EQ(got, c.expected) << c.screen << " filter " << c.filter << " code " << c.code;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// The two connections, the retry box and the server clock, on the private server.
+#include "support/TestServer.h"
+
+#include "runtime/Db.h"
+#include "runtime/Settings.h"
+#include "session/Comandos_Consultas.h"
+#include "session/Menu_Principal.h"
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+
+using namespace Comandos_Consultas;
+using testsupport::Boxes;
+
+namespace {
+
+class Connections : public ::testing::Test {
+protected:
+    void SetUp() override { testsupport::resetProgram(); }
+    void TearDown() override
+    {
+        EXPECT_EQ(Boxes::pending(), 0) << "scripted boxes that never showed";
+        testsupport::exec("ALTER USER 'marvo'@'localhost' ACCOUNT UNLOCK");
+        rt::Settings::setFile(testsupport::settingsFile());
+        testsupport::resetProgram();
+    }
+    static qint64 connectionId(QSqlDatabase c)
+    {
+        return rt::db::scalar(c, "SELECT CONNECTION_ID()").toLongLong();
+    }
+};
+
+TEST_F(Connections, OpenTwiceIsOneConnectionAndBdSLoadsTheMainWindowHidden)
+{
+    Abrir_MYCONEX();
+    ASSERT_TRUE(MYCONEX().isOpen());
+    const qint64 id = connectionId(MYCONEX());
+    Abrir_MYCONEX();
+    EXPECT_EQ(connectionId(MYCONEX()), id);
+
+    EXPECT_FALSE(Menu_Principal::isLoaded());
+    Abrir_BD_S();
+    ASSERT_TRUE(BD_S().isOpen());
+    EXPECT_TRUE(Menu_Principal::isLoaded());
+    EXPECT_FALSE(Menu_Principal::get()->isVisible());
+    const qint64 bdsId = connectionId(BD_S());
+    EXPECT_NE(bdsId, id);
+
+    // Open: the hidden fields are read again but the connection stays the same one,
+    // even when they changed (the port field reaches no connection at all).
+    Menu_Principal::get()->Text6->setText("SOMEBODY");
+    Menu_Principal::get()->Text7->setText("1");
+    Abrir_BD_S();
+    EXPECT_EQ(connectionId(BD_S()), bdsId);
+    EXPECT_EQ(rt::db::scalar(BD_S(), "SELECT SUBSTRING_INDEX(CURRENT_USER(), '@', 1)").toString(), "marvo");
+}
+
+TEST_F(Connections, SettingsAreTrimmedBeforeUse)
+{
+    QTemporaryDir dir;
+    rt::DbSettings s = rt::Settings::database();
+    s.database = "  " + s.database + "  ";
+    s.user = " " + s.user + "\t";
+    s.password = "  " + s.password + " ";
+    const QString file = dir.path() + "/spaced.ini";
+    ASSERT_TRUE(rt::Settings::write(file, s, {}));
+    EXPECT_EQ(QFile(file).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    rt::Settings::setFile(file);
+
+    Abrir_MYCONEX();
+    ASSERT_TRUE(MYCONEX().isOpen());
+    EXPECT_EQ(rt::db::scalar(MYCONEX(), "SELECT DATABASE()").toString(), "marvo");
+    Abrir_BD_S();  // its fields start from the same settings
+    ASSERT_TRUE(BD_S().isOpen());
+    EXPECT_TRUE(Boxes::texts().isEmpty());
+}
+
+TEST_F(Connections, RetryYesRepeatsTheOpenUntilItWorks)
+{
+    testsupport::exec("ALTER USER 'marvo'@'localhost' ACCOUNT LOCK");
+    Boxes::expect("ERROR EN LA CONEXION MYCONEX, DESEA REINTENTAR?", rt::vbYes);
+    Boxes::expect("ERROR EN LA CONEXION MYCONEX, DESEA REINTENTAR?", rt::vbYes,
+                  [] { testsupport::exec("ALTER USER 'marvo'@'localhost' ACCOUNT UNLOCK"); });
+    Abrir_MYCONEX();
+    EXPECT_TRUE(MYCONEX().isOpen());
+    ASSERT_EQ(Boxes::seen().size(), 2);
+    EXPECT_EQ(Boxes::seen()[0].title, " MARVO ");
+    EXPECT_EQ(Boxes::seen()[0].buttons, rt::vbYesNo);
+}
+
+TEST_F(Connections, RetryNoLeavesItClosedAndALaterCallTriesAgain)
+{
+    testsupport::exec("ALTER USER 'marvo'@'localhost' ACCOUNT LOCK");
+    Boxes::expect("ERROR EN LA CONEXION BD_S, DESEA REINTENTAR?", rt::vbNo);
+    Abrir_BD_S();
+    EXPECT_FALSE(BD_S().isOpen());
+
+    // A statement on the closed connection is refused with a clear message, not a crash.
+    try {
+        rt::db::exec(BD_S(), "SELECT 1");
+        FAIL() << "a statement ran on a closed connection";
+    } catch (const rt::DbError& e) {
+        EXPECT_TRUE(e.message().startsWith("NO HAY CONEXION CON LA BASE DE DATOS"));
+    }
+    // Through a handler the failure becomes one message box.
+    Boxes::expect({}, rt::vbOK);
+    std::function<void()> handler = [] { rt::db::exec(BD_S(), "SELECT 1"); };
+    rt::fire(handler);
+    EXPECT_TRUE(Boxes::texts().last().startsWith("NO HAY CONEXION"));
+
+    testsupport::exec("ALTER USER 'marvo'@'localhost' ACCOUNT UNLOCK");
+    Abrir_BD_S();
+    EXPECT_TRUE(BD_S().isOpen());
+}
+
+TEST_F(Connections, ABrokenConnectionIsOpenedAgainOnItsNextUse)
+{
+    Abrir_MYCONEX();
+    const qint64 id = connectionId(MYCONEX());
+    testsupport::exec(QString("KILL CONNECTION %1").arg(id));
+    QThread::msleep(100);
+    EXPECT_EQ(rt::db::scalar(MYCONEX(), "SELECT 41 + 1").toInt(), 42);
+    EXPECT_NE(connectionId(MYCONEX()), id);
+}
+
+TEST_F(Connections, ServerClockKeepsTheLastRead)
+{
+    Abrir_MYCONEX();
+    Hora_Servidor();
+    const QDateTime first = FECHA_SERVIDOR;
+    ASSERT_TRUE(first.isValid());
+    const QDateTime server = rt::db::scalar(MYCONEX(), "SELECT NOW()").toDateTime();
+    EXPECT_LE(std::abs(first.secsTo(server)), 2);
+    QThread::msleep(1100);
+    EXPECT_EQ(FECHA_SERVIDOR, first);  // nothing read it again
+    Hora_Servidor();
+    EXPECT_GT(FECHA_SERVIDOR, first);
+}
+
+TEST_F(Connections, ClockOnAClosedConnectionFailsClearly)
+{
+    EXPECT_THROW(Hora_Servidor(), rt::DbError);
+}
+
+TEST_F(Connections, TransactionGuardRollsBackOnFailure)
+{
+    Abrir_MYCONEX();
+    testsupport::exec("CREATE TABLE IF NOT EXISTS guard_probe (id INT PRIMARY KEY)");
+    testsupport::exec("DELETE FROM guard_probe");
+    EXPECT_THROW(rt::db::transact(MYCONEX(),
+                                  [] {
+                                      rt::db::exec(MYCONEX(), "INSERT INTO guard_probe VALUES (?)", {1});
+                                      rt::db::exec(MYCONEX(), "INSERT INTO guard_probe VALUES (?)", {1});
+                                  }),
+                 rt::DbError);
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM guard_probe").toInt(), 0);
+    rt::db::transact(MYCONEX(), [] { rt::db::exec(MYCONEX(), "INSERT INTO guard_probe VALUES (?)", {2}); });
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM guard_probe").toInt(), 1);
+    testsupport::exec("DROP TABLE guard_probe");
+}
+
+TEST_F(Connections, NumbersComeFromTheCounterAndTheHighestInUse)
+{
+    Abrir_MYCONEX();
+    testsupport::exec("CREATE TABLE IF NOT EXISTS numbered_probe (n INT)");
+    testsupport::exec("DELETE FROM numbered_probe");
+    testsupport::exec("DELETE FROM numeradores WHERE nombre = 'numbered_probe.n'");
+    auto take = [] {
+        qint64 n = 0;
+        rt::db::transact(MYCONEX(), [&] {
+            n = rt::db::nextNumber(MYCONEX(), "numbered_probe", "n");
+            rt::db::exec(MYCONEX(), "INSERT INTO numbered_probe VALUES (?)", {n});
+        });
+        return n;
+    };
+    EXPECT_EQ(take(), 1);
+    EXPECT_EQ(take(), 2);
+    testsupport::exec("INSERT INTO numbered_probe VALUES (10)");  // written by another program
+    EXPECT_EQ(take(), 11);
+    testsupport::exec("DELETE FROM numbered_probe WHERE n >= 10");  // the counter keeps 11 taken
+    EXPECT_EQ(take(), 12);
+    testsupport::exec("DROP TABLE numbered_probe");
+}
+
+TEST_F(Connections, LikePatternsMatchTypedTextLiterally)
+{
+    EXPECT_EQ(rt::db::likeEscape("50%_a\\b"), "50\\%\\_a\\\\b");
+    Abrir_MYCONEX();
+    const struct {
+        const char* typed;
+        int matches;
+    } cases[] = {{"100%", 1}, {"%", 1}, {"_", 1}, {"A_C", 1}, {"ABC", 1}, {"\\", 1}, {"Z", 0}};
+    for (const auto& c : cases) {
+        const int n = rt::db::scalar(MYCONEX(),
+                                     "SELECT COUNT(*) FROM (SELECT '100% A_C' AS t UNION ALL SELECT 'ABC' UNION ALL "
+                                     "SELECT 'X\\\\Y') v WHERE t LIKE ?",
+                                     {rt::db::likeContains(c.typed)})
+                          .toInt();
+        EXPECT_EQ(n, c.matches) << c.typed;
+    }
+}
+
+}  // namespace
