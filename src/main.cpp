@@ -11,11 +11,14 @@
 
 namespace {
 
+// Runs without windows (no display needed): creating the administrator, or the help.
 bool wantsCommandLineOnly(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
-        if (a == "--create-admin" || a.startsWith("--create-admin=")) return true;
+        if (a == "--create-admin" || a.startsWith("--create-admin=") || a == "--help" || a == "-h" ||
+            a == "--help-all")
+            return true;
     }
     return false;
 }

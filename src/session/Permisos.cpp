@@ -27,7 +27,8 @@ std::optional<int> codigo(const QVariant& stored)
 
 bool esTodos()
 {
-    return Login::get()->Text5->Text() == QLatin1String("TODOS");
+    // Without a logged-in user (no user code) there is no scope to pass on.
+    return usuarioDeSesion() && Login::get()->Text5->Text() == QLatin1String("TODOS");
 }
 
 bool tieneFila(int code)

@@ -75,9 +75,10 @@ constexpr int GRUPO_TORRES = 181;
 // True when the session user holds the permission `code`: the session scope is "TODOS",
 // or Usuario_Permisos has a row for the session's user code and the code (asked now,
 // never cached). For Codigo::GRUPO_TORRES only a row counts (the scope gives no
-// membership). A failing query raises rt::DbError.
+// membership). Without a session (no user code in Login.Text3) nothing is granted.
+// A failing query raises rt::DbError.
 bool tiene(int code);
-// True when the session scope is "TODOS" (exact, upper case).
+// True when there is a session and its scope is "TODOS" (exact, upper case).
 bool esTodos();
 // True when the session user has a row for `code`, whatever the scope.
 bool tieneFila(int code);

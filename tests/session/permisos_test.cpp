@@ -84,6 +84,13 @@ TEST_F(PermisosTest, SinSesionNadaSeConcede)
     EXPECT_FALSE(Permisos::tiene(22));
     Login::get()->Text3->setText(QStringLiteral("1 OR 1=1"));
     EXPECT_FALSE(Permisos::tiene(22));
+
+    // A scope left from an earlier session grants nothing once the user code is emptied
+    // (what the password change does before the next login).
+    Login::get()->Text3->setText(QString());
+    Login::get()->Text5->setText(QStringLiteral("TODOS"));
+    EXPECT_FALSE(Permisos::esTodos());
+    EXPECT_FALSE(Permisos::tiene(22));
 }
 
 TEST_F(PermisosTest, CodigosGuardadosSeLeenComoNumeros)
