@@ -158,6 +158,12 @@ void TextBox::onTextChanged()
     fire(Change);
 }
 
+void TextBox::setPasswordChar(const QString& c)
+{
+    setEchoMode(c.isEmpty() ? Normal : Password);
+    setStyleSheet(c.isEmpty() ? QString() : QStringLiteral("lineedit-password-character: %1;").arg(int(c.at(0).unicode())));
+}
+
 void TextBox::setAlignmentVb(int a)
 {
     setAlignment(a == 1 ? Qt::AlignRight | Qt::AlignVCenter

@@ -197,7 +197,8 @@ public:
     bool UpperCase = false;
     bool Locked() const { return isReadOnly(); }
     void setLocked(bool on) { setReadOnly(on); }
-    void setPasswordChar(const QString& c) { setEchoMode(c.isEmpty() ? Normal : Password); }
+    // Every character shows as the given one ("*"), whatever the platform's style.
+    void setPasswordChar(const QString& c);
     int MaxLength() const { return maxLength(); }
     void setMaxLength(int n) { QLineEdit::setMaxLength(n > 0 ? n : 32767); }
     int SelStart() const { return cursorPosition(); }

@@ -85,8 +85,6 @@ Login::Login()
     Label2 = new Label(this, "Label2", 240, 1020, 1095, 255, QStringLiteral("SENHA"));
     Text2 = new TextBox(this, "Text2", 1440, 960, 4335, 375);
     Text2->setPasswordChar(QStringLiteral("*"));
-    // Every character of the password shows as "*", whatever the platform's style.
-    Text2->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     Label5 = new Label(this, "Label5", 4200, 2040, 855, 255, QStringLiteral("Version:"));
     Label7 = new Label(this, "Label7", 5100, 2040, 615, 255, QString::number(kVersion));
     Text3 = new TextBox(this, "Text3", 240, 1680, 615, 285);
