@@ -1,4 +1,5 @@
 // Benchmarks run against a private database server of their own, like the tests.
+#include "runtime/Settings.h"
 #include "support/TestServer.h"
 
 #include <benchmark/benchmark.h>
@@ -8,6 +9,7 @@
 int main(int argc, char** argv)
 {
     if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    rt::prepareEnvironment();
     QApplication app(argc, argv);
     testsupport::startServer();
     // Message boxes must not stop a benchmark.

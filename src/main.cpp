@@ -59,6 +59,7 @@ int createAdmin(const QString& name)
 
 int main(int argc, char** argv)
 {
+    rt::prepareEnvironment();
     std::unique_ptr<QCoreApplication> app(wantsCommandLineOnly(argc, argv) ? new QCoreApplication(argc, argv)
                                                                            : new QApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("marvo"));

@@ -45,7 +45,8 @@ public:
     QString Text() const;  // text of the current cell
     void setText(const QString& t);
 
-    // Column width in twips; 0 hides the column. -1 restores the default width.
+    // Column width in twips; 0 hides the column. -1 restores the default width (960
+    // twips). Column -1 sets every column. Widths stay through Cols changes and binds.
     int ColWidth(int col) const;
     void setColWidth(int col, int twips);
     // 0 left, 1 right, 2 centre (VB's flexAlignLeft.../RightCenter... are mapped by callers).
@@ -77,12 +78,14 @@ public:
     void RemoveItem(int row);
 
     // VB's Sort: sorts the data rows (all rows below the fixed ones) by column Col.
-    // 1/2 generic ascending/descending (numbers by value, other texts alphabetically,
-    // case ignored), 3/4 numeric, 5/6 text ignoring case, 7/8 text with case.
+    // 1/2 generic ascending/descending (empty cells, then numbers by value, then other
+    // texts alphabetically, case ignored), 3/4 numeric, 5/6 text ignoring case, 7/8 text
+    // with case. Rows keep their colours; equal keys keep their order.
     void setSort(int how);
 
     // Look of the selection and of the current cell (VB BackColorSel, FocusRect 0 none,
     // 1 light, 2 heavy). A system colour (&H8000000D) restores the default highlight.
+    // FocusRect is kept for the screens that set it; the view draws Qt's focus frame.
     void setBackColorSel(quint32 c);
     int FocusRect() const { return focusRect_; }
     void setFocusRect(int f);
@@ -101,11 +104,13 @@ public:
     // An inactive (failed) query raises DbError and leaves the grid as it was.
     void bind(QSqlQuery& query);
 
-    // The row under the mouse pointer at the last mouse event (MouseRow/MouseCol).
+    // The cell under the mouse pointer at the last mouse press or move (MouseRow/MouseCol);
+    // a click on the title row gives row 0; -1 when the pointer was over no cell.
     int MouseRow() const;
     int MouseCol() const;
 
-    // Selection: whole rows (the grids of this system select by row).
+    // Selection: whole rows (the grids of this system select by row; on by default);
+    // off, the current cell alone is selected. A fixed current row is never shown selected.
     void setSelectionByRow(bool on);
 
     // Simulates a user click / double click on a cell: MouseRow/MouseCol and Row/Col move
@@ -123,6 +128,8 @@ public:
     void keyboardSearch(const QString&) override {}
 
 protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
@@ -130,7 +137,10 @@ protected:
 
 private:
     void setCurrentCell(int row, int col);
-    void syncCurrent();     // shows (Row, Col) as the view's current cell and selection
+    // Shows (Row, Col) as the view's current cell and selection: at once, or once after
+    // a run of moves by code (loops that walk the cells through Row and Col stay cheap).
+    void syncCurrent();
+    void scheduleSync();
     void applyColumns();    // widths and hidden columns after the columns changed
     bool cellAt(const QPoint& pos, int& row, int& col) const;
 
@@ -143,6 +153,7 @@ private:
     bool byRow_ = true;
     int focusRect_ = 1;
     bool syncing_ = false;       // the view's current cell is being moved by the grid itself
+    bool syncPending_ = false;   // Row/Col moved by code; the view follows from the event loop
     bool pressed_ = false;       // a left press on a cell waits for its release (Click)
     bool afterDouble_ = false;   // the release that ends a double click raises no Click
 };

@@ -88,6 +88,12 @@ bool Settings::write(const QString& path, const DbSettings& db, const QString& u
     return s.status() == QSettings::NoError;
 }
 
+void prepareEnvironment()
+{
+    if (qEnvironmentVariableIsEmpty("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
+}
+
 bool Shell(const QString& commandLine)
 {
     return shellAction()(commandLine);

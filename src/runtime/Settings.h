@@ -30,6 +30,10 @@ public:
     static bool write(const QString& path, const DbSettings& db, const QString& updater);
 };
 
+// Process-wide settings made before the application starts: with TZ unset the C library
+// looks at /etc/localtime again for every date-time value read from the database.
+void prepareEnvironment();
+
 // Starts an external program without waiting for it (VB Shell). Returns false when it
 // could not be started. Tests replace the action.
 bool Shell(const QString& commandLine);

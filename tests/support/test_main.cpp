@@ -1,5 +1,6 @@
 // Every test program starts here: a headless application, then the tests, with one
 // private database server for the whole run.
+#include "runtime/Settings.h"
 #include "support/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    rt::prepareEnvironment();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     testsupport::installServerEnvironment();

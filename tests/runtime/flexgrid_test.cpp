@@ -1,0 +1,628 @@
+// The list grid: its own rows and columns (title row 0 included), the current cell,
+// widths, colours, row editing, mouse and keys, and binding to a query result.
+#include "support/TestServer.h"
+
+#include "runtime/Db.h"
+#include "runtime/FlexGrid.h"
+#include "runtime/FlexGridModel.h"
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QSqlQuery>
+#include <QTest>
+#include <memory>
+
+using testsupport::Boxes;
+
+namespace {
+
+// A grid on a shown window, so that mouse positions mean something.
+struct GridWindow {
+    GridWindow()
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(700, 500);
+        grid = new rt::FlexGrid(window.get(), "MSHFlexGrid1", 0, 0, 9000, 6000);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    QPoint centre(int row, int col) const
+    {
+        return grid->visualRect(grid->gridModel()->index(row, col)).center();
+    }
+    std::unique_ptr<QWidget> window;
+    rt::FlexGrid* grid;
+};
+
+// Fills a grid with "r,c" texts.
+void fill(rt::FlexGrid& g)
+{
+    for (int r = 0; r < g.Rows(); ++r)
+        for (int c = 0; c < g.Cols(); ++c) g.setTextMatrix(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
+}
+
+QStringList rowTexts(const rt::FlexGrid& g, int row)
+{
+    QStringList out;
+    for (int c = 0; c < g.Cols(); ++c) out << g.TextMatrix(row, c);
+    return out;
+}
+
+class FlexGridTest : public ::testing::Test {
+protected:
+    void SetUp() override { Boxes::reset(); }
+    void TearDown() override { EXPECT_EQ(Boxes::pending(), 0); }
+};
+
+// ---------------------------------------------------------------- plain grid
+
+TEST_F(FlexGridTest, NewGridHasTwoRowsTwoColumnsAndATitleRow)
+{
+    GridWindow w;
+    rt::FlexGrid& g = *w.grid;
+    EXPECT_EQ(g.objectName(), "MSHFlexGrid1");
+    EXPECT_EQ(g.Rows(), 2);
+    EXPECT_EQ(g.Cols(), 2);
+    EXPECT_EQ(g.FixedRows(), 1);
+    EXPECT_EQ(g.FixedCols(), 0);
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(g.Col(), 0);
+    // Qt's own headers never show: row 0 is a row of the model.
+    EXPECT_TRUE(g.horizontalHeader()->isHidden());
+    EXPECT_TRUE(g.verticalHeader()->isHidden());
+    EXPECT_EQ(g.gridModel()->rowCount(), 2);
+}
+
+TEST_F(FlexGridTest, GrowingAndShrinkingKeepsTheRemainingTexts)
+{
+    rt::FlexGrid g(nullptr, "G", 0, 0, 3000, 3000);
+    g.setRows(3);
+    g.setCols(3);
+    fill(g);
+    g.setRows(5);
+    g.setCols(4);
+    EXPECT_EQ(g.Rows(), 5);
+    EXPECT_EQ(g.Cols(), 4);
+    EXPECT_EQ(rowTexts(g, 0), QStringList({"0,0", "0,1", "0,2", ""}));
+    EXPECT_EQ(rowTexts(g, 2), QStringList({"2,0", "2,1", "2,2", ""}));
+    EXPECT_EQ(rowTexts(g, 4), QStringList({"", "", "", ""}));
+
+    // Cells cut off by a shrink are gone: growing again shows them empty.
+    g.setRows(2);
+    g.setCols(2);
+    EXPECT_EQ(rowTexts(g, 1), QStringList({"1,0", "1,1"}));
+    g.setRows(3);
+    g.setCols(3);
+    EXPECT_EQ(rowTexts(g, 1), QStringList({"1,0", "1,1", ""}));
+    EXPECT_EQ(rowTexts(g, 2), QStringList({"", "", ""}));
+    EXPECT_EQ(g.gridModel()->rowCount(), 3);
+    EXPECT_EQ(g.gridModel()->columnCount(), 3);
+}
+
+TEST_F(FlexGridTest, TextMatrixKeepsAnyTextExactly)
+{
+    rt::FlexGrid g(nullptr, "G", 0, 0, 3000, 3000);
+    g.setCols(5);
+    const QStringList texts = {"ÑANDÚ AÇAÍ", "", "  blancos  ", "a\tb", QString(300, QChar(u'x'))};
+    for (int c = 0; c < texts.size(); ++c) g.setTextMatrix(1, c, texts[c]);
+    EXPECT_EQ(rowTexts(g, 1), texts);
+    // Rewriting a middle cell leaves its neighbours alone.
+    g.setTextMatrix(1, 2, "otro");
+    EXPECT_EQ(g.TextMatrix(1, 0), texts[0]);
+    EXPECT_EQ(g.TextMatrix(1, 2), "otro");
+    EXPECT_EQ(g.TextMatrix(1, 4), texts[4]);
+    EXPECT_EQ(g.gridModel()->data(g.gridModel()->index(1, 0), Qt::DisplayRole).toString(), texts[0]);
+    // Outside the grid: reads give "", writes change nothing.
+    EXPECT_EQ(g.TextMatrix(2, 0), "");
+    EXPECT_EQ(g.TextMatrix(-1, 0), "");
+    EXPECT_EQ(g.TextMatrix(0, 5), "");
+    g.setTextMatrix(2, 0, "x");
+    EXPECT_EQ(g.Rows(), 2);
+}
+
+TEST_F(FlexGridTest, ColWidthInTwipsAndZeroHides)
+{
+    GridWindow w;
+    rt::FlexGrid& g = *w.grid;
+    g.setCols(4);
+    g.setColWidth(0, 0);
+    g.setColWidth(1, 2500);
+    g.setColWidth(2, 1500);
+    EXPECT_EQ(g.ColWidth(0), 0);
+    EXPECT_TRUE(g.isColumnHidden(0));
+    EXPECT_EQ(g.ColWidth(1), 2500);
+    EXPECT_EQ(g.columnWidth(1), 167);  // 15 twips to a pixel
+    EXPECT_EQ(g.columnWidth(2), 100);
+    EXPECT_FALSE(g.isColumnHidden(1));
+    EXPECT_EQ(g.ColWidth(3), g.horizontalHeader()->defaultSectionSize() * 15);
+
+    // A hidden column comes back with a width; the widths survive a change of Cols.
+    g.setColWidth(0, 600);
+    EXPECT_FALSE(g.isColumnHidden(0));
+    EXPECT_EQ(g.columnWidth(0), 40);
+    g.setColWidth(2, 0);
+    g.setCols(6);
+    EXPECT_TRUE(g.isColumnHidden(2));
+    EXPECT_EQ(g.ColWidth(1), 2500);
+    EXPECT_FALSE(g.isColumnHidden(5));
+    // A column that is hidden takes no place: the next column starts where it would.
+    EXPECT_EQ(g.columnViewportPosition(3), g.columnViewportPosition(1) + 167);
+    // Column -1 is every column.
+    g.setColWidth(-1, 900);
+    for (int c = 0; c < g.Cols(); ++c) {
+        EXPECT_EQ(g.ColWidth(c), 900) << c;
+        EXPECT_EQ(g.columnWidth(c), 60) << c;
+    }
+}
+
+TEST_F(FlexGridTest, CurrentCellRowColAndText)
+{
+    rt::FlexGrid g(nullptr, "G", 0, 0, 3000, 3000);
+    g.setRows(4);
+    g.setCols(3);
+    fill(g);
+    g.setRow(2);
+    g.setCol(1);
+    EXPECT_EQ(g.Text(), "2,1");
+    g.setText("NUEVO");
+    EXPECT_EQ(g.TextMatrix(2, 1), "NUEVO");
+    // The view shows the move once the program is back in the event loop.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.currentIndex(), g.gridModel()->index(2, 1));
+
+    // The title row can be the current row, as in VB.
+    g.setRow(0);
+    EXPECT_EQ(g.Row(), 0);
+    EXPECT_EQ(g.Text(), "0,1");
+
+    // Moves outside the grid are refused; a shrink pulls the current cell back in.
+    g.setRow(4);
+    g.setCol(-1);
+    EXPECT_EQ(g.Row(), 0);
+    EXPECT_EQ(g.Col(), 1);
+    g.setRow(3);
+    g.setCol(2);
+    g.setRows(2);
+    g.setCols(2);
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(g.Col(), 1);
+    // An emptied grid has no current cell; growing it again gives one back.
+    g.setRows(0);
+    EXPECT_EQ(g.Text(), "");
+    g.setRows(3);
+    EXPECT_EQ(g.Row(), 0);
+    g.setText("X");
+    EXPECT_EQ(g.TextMatrix(0, 1), "X");
+}
+
+TEST_F(FlexGridTest, WholeRowSelectionFollowsTheCurrentRow)
+{
+    rt::FlexGrid g(nullptr, "G", 0, 0, 3000, 3000);
+    g.setRows(4);
+    g.setCols(3);
+    g.setRow(2);
+    QCoreApplication::processEvents();
+    const QModelIndexList sel = g.selectionModel()->selectedIndexes();
+    EXPECT_EQ(sel.size(), 3);
+    for (const QModelIndex& i : sel) EXPECT_EQ(i.row(), 2);
+    // The title row is never shown selected.
+    g.setRow(0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(g.selectionModel()->selectedIndexes().isEmpty());
+    g.setSelectionByRow(false);
+    g.setRow(3);
+    g.setCol(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.selectionModel()->selectedIndexes(), QModelIndexList{g.gridModel()->index(3, 1)});
+}
+
+TEST_F(FlexGridTest, CellColoursAndBoldPerCell)
+{
+    rt::FlexGrid g(nullptr, "G", 0, 0, 3000, 3000);
+    g.setRows(4);
+    g.setCols(3);
+    rt::FlexGridModel* m = g.gridModel();
+    g.setRow(1);
+    g.setCol(2);
+    g.setCellBackColor(rt::vbRed);
+    g.setCellForeColor(0xFFFFFF);
+    g.setCellFontBold(true);
+    EXPECT_EQ(g.CellBackColor(), rt::vbRed);
+    EXPECT_EQ(g.CellForeColor(), 0xFFFFFFu);
+    EXPECT_TRUE(g.CellFontBold());
+    EXPECT_EQ(m->data(m->index(1, 2), Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+    EXPECT_EQ(m->data(m->index(1, 2), Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 255, 255));
+    EXPECT_TRUE(m->data(m->index(1, 2), Qt::FontRole).value<QFont>().bold());
+    // Its neighbours keep the defaults.
+    EXPECT_EQ(g.cellBackColor(1, 1), 0u);
+    EXPECT_FALSE(m->data(m->index(1, 1), Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(m->data(m->index(2, 2), Qt::FontRole).isValid());
+
+    // Fixed cells are grey and the title row bold.
+    const QColor grey = m->data(m->index(0, 1), Qt::BackgroundRole).value<QBrush>().color();
+    EXPECT_EQ(grey, QColor(0xF0, 0xF0, 0xF0));
+    EXPECT_TRUE(m->data(m->index(0, 1), Qt::FontRole).value<QFont>().bold());
+    g.setFixedCols(1);
+    EXPECT_EQ(m->data(m->index(3, 0), Qt::BackgroundRole).value<QBrush>().color(), grey);
+
+    // A whole row, another cell without moving, and 0 back to the default.
+    g.setRowColors(3, 0x00FFFF, 0);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(g.cellBackColor(3, c), 0x00FFFFu) << c;
+    g.setCellColors(2, 1, 0xC0FFFF, rt::vbRed);
+    EXPECT_EQ(g.cellBackColor(2, 1), 0xC0FFFFu);
+    EXPECT_EQ(g.cellForeColor(2, 1), rt::vbRed);
+    EXPECT_EQ(g.Row(), 1);
+    g.setCellBackColor(0);
+    EXPECT_EQ(g.CellBackColor(), 0u);
+    EXPECT_FALSE(m->data(m->index(1, 2), Qt::BackgroundRole).isValid());
+    EXPECT_EQ(g.CellForeColor(), 0xFFFFFFu);
+}
+
+TEST_F(FlexGridTest, ClearEmptiesTextsAndColoursButKeepsTheSize)
+{
+    rt::FlexGrid g(nullptr, "G", 0, 0, 3000, 3000);
+    g.setRows(4);
+    g.setCols(3);
+    fill(g);
+    g.setColWidth(1, 0);
+    g.setRowColors(2, rt::vbRed, 0);
+    g.Clear();
+    EXPECT_EQ(g.Rows(), 4);
+    EXPECT_EQ(g.Cols(), 3);
+    EXPECT_EQ(g.FixedRows(), 1);
+    EXPECT_EQ(g.ColWidth(1), 0);
+    for (int r = 0; r < 4; ++r) EXPECT_EQ(rowTexts(g, r), QStringList({"", "", ""})) << r;
+    EXPECT_EQ(g.cellBackColor(2, 0), 0u);
+    // The screens' "clear to the title row and one empty row".
+    g.setRows(2);
+    EXPECT_EQ(g.Rows(), 2);
+}
+
+TEST_F(FlexGridTest, AddItemAppendsTabSeparatedCells)
+{
+    rt::FlexGrid g(nullptr, "G", 0, 0, 3000, 3000);
+    g.setRows(1);
+    g.setCols(3);
+    struct Case {
+        QString item;
+        QStringList cells;
+    };
+    const Case cases[] = {
+        {"A\tB\tC", {"A", "B", "C"}},
+        {"SOLO", {"SOLO", "", ""}},
+        {"\t\tULTIMA", {"", "", "ULTIMA"}},
+        {"1\t2\t3\t4\t5", {"1", "2", "3"}},  // beyond Cols: dropped
+        {"", {"", "", ""}},
+    };
+    for (const Case& c : cases) {
+        g.AddItem(c.item);
+        EXPECT_EQ(rowTexts(g, g.Rows() - 1), c.cells) << c.item.toStdString();
+    }
+    EXPECT_EQ(g.Rows(), 1 + int(std::size(cases)));
+}
+
+TEST_F(FlexGridTest, RemoveItemShiftsRowsWithTheirColours)
+{
+    rt::FlexGrid g(nullptr, "G", 0, 0, 3000, 3000);
+    g.setRows(4);
+    g.setCols(2);
+    fill(g);
+    g.setRowColors(3, rt::vbRed, 0);
+    g.RemoveItem(2);
+    EXPECT_EQ(g.Rows(), 3);
+    EXPECT_EQ(rowTexts(g, 1), QStringList({"1,0", "1,1"}));
+    EXPECT_EQ(rowTexts(g, 2), QStringList({"3,0", "3,1"}));
+    EXPECT_EQ(g.cellBackColor(2, 1), rt::vbRed);
+    EXPECT_EQ(g.cellBackColor(1, 1), 0u);
+
+    // The title row stays; the last data rows can go, leaving the title alone.
+    g.RemoveItem(0);
+    EXPECT_EQ(g.Rows(), 3);
+    EXPECT_EQ(g.TextMatrix(0, 0), "0,0");
+    g.setRow(2);
+    g.RemoveItem(2);
+    EXPECT_EQ(g.Row(), 1);
+    g.RemoveItem(1);
+    EXPECT_EQ(g.Rows(), 1);
+    EXPECT_EQ(g.Row(), 0);
+    g.AddItem("NUEVO\tFILA");
+    EXPECT_EQ(rowTexts(g, 1), QStringList({"NUEVO", "FILA"}));
+}
+
+TEST_F(FlexGridTest, GenericSortPutsNumbersByValueBeforeTexts)
+{
+    rt::FlexGrid g(nullptr, "G", 0, 0, 3000, 3000);
+    g.setRows(1);
+    g.setCols(2);
+    g.setTextMatrix(0, 1, "ORDEN");
+    const QStringList orders = {"10", "b", "2", "", "A", "1", "1.500", "2,5"};
+    for (int i = 0; i < orders.size(); ++i) g.AddItem(QString::number(i) + "\t" + orders[i]);
+    g.setRowColors(1, rt::vbRed, 0);  // the "10" row keeps its colour when it moves
+    g.setCol(1);
+    g.setSort(1);
+    QStringList sorted;
+    for (int r = 1; r < g.Rows(); ++r) sorted << g.TextMatrix(r, 1);
+    EXPECT_EQ(sorted, QStringList({"", "1", "2", "2,5", "10", "1.500", "A", "b"}));
+    EXPECT_EQ(g.TextMatrix(0, 1), "ORDEN");
+    EXPECT_EQ(g.cellBackColor(5, 0), rt::vbRed);
+    EXPECT_EQ(g.TextMatrix(5, 0), "0");
+    g.setSort(2);
+    EXPECT_EQ(g.TextMatrix(1, 1), "b");
+    EXPECT_EQ(g.TextMatrix(g.Rows() - 1, 1), "");
+}
+
+// ---------------------------------------------------------------- mouse and keys
+
+TEST_F(FlexGridTest, ClickCellMovesTheCurrentCellThenRaisesClick)
+{
+    rt::FlexGrid g(nullptr, "G", 0, 0, 3000, 3000);
+    g.setRows(5);
+    g.setCols(3);
+    fill(g);
+    struct Seen {
+        int row, col, mouseRow, mouseCol;
+        QString text;
+    };
+    QList<Seen> clicks;
+    int dbl = 0;
+    g.Click = [&] { clicks.append({g.Row(), g.Col(), g.MouseRow(), g.MouseCol(), g.Text()}); };
+    g.DblClick = [&] { ++dbl; };
+
+    g.clickCell(3, 2);
+    g.clickCell(0, 1);  // the title row
+    ASSERT_EQ(clicks.size(), 2);
+    EXPECT_EQ(clicks[0].row, 3);
+    EXPECT_EQ(clicks[0].col, 2);
+    EXPECT_EQ(clicks[0].mouseRow, 3);
+    EXPECT_EQ(clicks[0].mouseCol, 2);
+    EXPECT_EQ(clicks[0].text, "3,2");
+    EXPECT_EQ(clicks[1].row, 0);
+    EXPECT_EQ(clicks[1].mouseRow, 0);
+    EXPECT_EQ(clicks[1].text, "0,1");
+
+    g.dblClickCell(4, 0);
+    EXPECT_EQ(clicks.size(), 3);
+    EXPECT_EQ(dbl, 1);
+    EXPECT_EQ(g.Row(), 4);
+
+    // Outside the grid nothing happens.
+    g.clickCell(5, 0);
+    EXPECT_EQ(clicks.size(), 3);
+}
+
+TEST_F(FlexGridTest, RealMouseClicksMoveRowAndRaiseClickOnce)
+{
+    GridWindow w;
+    rt::FlexGrid& g = *w.grid;
+    g.setRows(4);
+    g.setCols(3);
+    fill(g);
+    QList<std::pair<int, int>> clicks;  // (Row, MouseRow) at each Click
+    int dbl = 0;
+    g.Click = [&] { clicks.append({g.Row(), g.MouseRow()}); };
+    g.DblClick = [&] { ++dbl; };
+
+    struct Case {
+        int row, col;
+    };
+    for (const Case c : {Case{2, 1}, Case{0, 2}, Case{3, 0}}) {
+        clicks.clear();
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, w.centre(c.row, c.col));
+        ASSERT_EQ(clicks.size(), 1) << c.row;
+        EXPECT_EQ(clicks[0], std::make_pair(c.row, c.row));
+        EXPECT_EQ(g.Col(), c.col);
+        EXPECT_EQ(g.MouseCol(), c.col);
+    }
+
+    // A double click as the window system delivers it (press, release, press, double
+    // click, release): one Click, then DblClick.
+    clicks.clear();
+    const QPoint p = w.centre(1, 1);
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, p);
+    QTest::mousePress(g.viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, p);
+    EXPECT_EQ(dbl, 1);
+    EXPECT_EQ(clicks.size(), 1);
+    EXPECT_EQ(g.Row(), 1);
+
+    // Below the last row: no cell, no Click, and no row under the mouse.
+    clicks.clear();
+    const QPoint below(w.centre(3, 0).x(), g.viewport()->height() - 2);
+    ASSERT_FALSE(g.indexAt(below).isValid());
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, below);
+    EXPECT_TRUE(clicks.isEmpty());
+    EXPECT_EQ(g.MouseRow(), -1);
+    EXPECT_EQ(g.Row(), 1);
+
+    // Moving the mouse updates MouseRow without a click.
+    QTest::mouseMove(g.viewport(), w.centre(2, 2));
+    EXPECT_EQ(g.MouseRow(), 2);
+    EXPECT_EQ(g.MouseCol(), 2);
+}
+
+TEST_F(FlexGridTest, KeysReachKeyPressAndArrowsMoveTheCurrentRow)
+{
+    GridWindow w;
+    rt::FlexGrid& g = *w.grid;
+    g.setRows(4);
+    g.setCols(2);
+    fill(g);
+    QList<int> keys;
+    g.KeyPress = [&](int& k) { keys << k; };
+    g.SetFocus();
+    g.setRow(1);
+    QTest::keyClick(&g, Qt::Key_Down);
+    EXPECT_EQ(g.Row(), 2);
+    QTest::keyClick(&g, Qt::Key_Return);
+    QTest::keyClick(&g, Qt::Key_A);
+    EXPECT_EQ(keys, QList<int>({13, 'a'}));
+    EXPECT_EQ(g.Row(), 2);  // typing does not jump to a matching row
+}
+
+// ---------------------------------------------------------------- binding
+
+class FlexGridBindTest : public FlexGridTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        testsupport::exec("DROP TABLE IF EXISTS fg_items");
+        testsupport::exec(
+            "CREATE TABLE fg_items (Cod_Item INT PRIMARY KEY, Descripcion VARCHAR(40) NULL, Fecha DATE NULL, "
+            "Creado DATETIME NULL, Monto DECIMAL(18,2) NULL, Hora TIME NULL, Factor DOUBLE NULL, Estado CHAR(1) NULL)");
+        testsupport::exec(
+            "INSERT INTO fg_items VALUES "
+            "(1, 'ÑANDÚ S.A.', '2024-03-05', '2024-03-05 14:07:09', 1234.50, '08:30:00', 2.5, '0'),"
+            "(2, NULL, NULL, NULL, NULL, NULL, NULL, NULL),"
+            "(3, '', '1999-12-31', '2000-01-01 00:00:00', -0.75, '23:59:59', 0.1, '1'),"
+            "(4, 'CON\tTAB', '2024-02-29', '2024-02-29 23:59:59', 0, '00:00:00', -1234.5678, 'X')");
+    }
+    static QString selectAll() { return QStringLiteral("SELECT * FROM fg_items ORDER BY Cod_Item"); }
+};
+
+const QStringList kTitles = {"Cod_Item", "Descripcion", "Fecha", "Creado", "Monto", "Hora", "Factor", "Estado"};
+const QList<QStringList> kRows = {
+    {"1", "ÑANDÚ S.A.", "05/03/2024", "05/03/2024 14:07:09", "1234.50", "08:30:00", "2.5", "0"},
+    {"2", "", "", "", "", "", "", ""},
+    {"3", "", "31/12/1999", "01/01/2000 00:00:00", "-0.75", "23:59:59", "0.1", "1"},
+    {"4", "CON\tTAB", "29/02/2024", "29/02/2024 23:59:59", "0.00", "00:00:00", "-1234.5678", "X"},
+};
+
+TEST_F(FlexGridBindTest, ShowsTitlesAndValuesAsTextWhateverTheQueryKind)
+{
+    struct Case {
+        const char* name;
+        std::function<QSqlQuery()> open;
+    };
+    const Case cases[] = {
+        {"forward-only text query", [] { return rt::db::exec(testsupport::db(), selectAll()); }},
+        {"prepared with a bound value",
+         [] {
+             return rt::db::exec(testsupport::db(), "SELECT * FROM fg_items WHERE Cod_Item > ? ORDER BY Cod_Item", {0});
+         }},
+        {"scrollable, high precision",
+         [] {
+             QSqlQuery q(testsupport::db());
+             q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+             EXPECT_TRUE(q.exec(selectAll()));
+             return q;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt::FlexGrid g(nullptr, "G", 0, 0, 3000, 3000);
+        QSqlQuery q = c.open();
+        g.bind(q);
+        ASSERT_EQ(g.Rows(), 1 + int(kRows.size()));
+        ASSERT_EQ(g.Cols(), int(kTitles.size()));
+        EXPECT_EQ(rowTexts(g, 0), kTitles);
+        for (int r = 0; r < kRows.size(); ++r) EXPECT_EQ(rowTexts(g, r + 1), kRows[r]) << "row " << r + 1;
+        EXPECT_EQ(g.FixedRows(), 1);
+        EXPECT_EQ(g.Row(), 1);
+        EXPECT_EQ(g.Col(), 0);
+    }
+}
+
+TEST_F(FlexGridBindTest, AliasesAreTheTitlesAndTheDataFollowsAFixedColumn)
+{
+    rt::FlexGrid g(nullptr, "G", 0, 0, 3000, 3000);
+    g.setFixedCols(1);
+    QSqlQuery q = rt::db::exec(testsupport::db(),
+                               "SELECT Cod_Item AS CODIGO, Descripcion AS NOMBRE FROM fg_items WHERE Cod_Item = 1");
+    g.bind(q);
+    EXPECT_EQ(g.Cols(), 3);
+    EXPECT_EQ(g.Rows(), 2);
+    EXPECT_EQ(rowTexts(g, 0), QStringList({"", "CODIGO", "NOMBRE"}));
+    EXPECT_EQ(rowTexts(g, 1), QStringList({"", "1", "ÑANDÚ S.A."}));
+    EXPECT_EQ(g.Col(), 1);
+}
+
+TEST_F(FlexGridBindTest, AnEmptyResultLeavesTheTitlesAndOneEmptyRow)
+{
+    rt::FlexGrid g(nullptr, "G", 0, 0, 3000, 3000);
+    g.setRows(10);
+    fill(g);
+    QSqlQuery q = rt::db::exec(testsupport::db(), "SELECT Cod_Item, Descripcion FROM fg_items WHERE Cod_Item < 0");
+    g.bind(q);
+    EXPECT_EQ(g.Rows(), 2);
+    EXPECT_EQ(rowTexts(g, 0), QStringList({"Cod_Item", "Descripcion"}));
+    EXPECT_EQ(rowTexts(g, 1), QStringList({"", ""}));
+}
+
+TEST_F(FlexGridBindTest, ARecordAlreadyReachedIsShownToo)
+{
+    // Callers look whether the result has rows before they bind it.
+    {
+        rt::FlexGrid g(nullptr, "G", 0, 0, 3000, 3000);
+        QSqlQuery q = rt::db::exec(testsupport::db(), selectAll());
+        ASSERT_TRUE(q.next());
+        g.bind(q);
+        EXPECT_EQ(g.Rows(), 5);
+        EXPECT_EQ(g.TextMatrix(1, 0), "1");
+        EXPECT_EQ(g.TextMatrix(4, 0), "4");
+    }
+    // A scrollable query that was read to its end is bound from its start.
+    {
+        rt::FlexGrid g(nullptr, "G", 0, 0, 3000, 3000);
+        QSqlQuery q(testsupport::db());
+        ASSERT_TRUE(q.exec(selectAll()));
+        while (q.next()) {
+        }
+        g.bind(q);
+        EXPECT_EQ(g.Rows(), 5);
+        EXPECT_EQ(g.TextMatrix(1, 0), "1");
+    }
+}
+
+TEST_F(FlexGridBindTest, RebindingKeepsWidthsAndDropsColoursAndRows)
+{
+    GridWindow w;
+    rt::FlexGrid& g = *w.grid;
+    QSqlQuery q = rt::db::exec(testsupport::db(), selectAll());
+    g.bind(q);
+    g.setColWidth(0, 0);
+    g.setColWidth(1, 3000);
+    g.setRowColors(2, rt::vbRed, 0);
+    g.setRow(4);
+
+    QSqlQuery again = rt::db::exec(testsupport::db(), "SELECT * FROM fg_items WHERE Cod_Item >= 3 ORDER BY Cod_Item");
+    g.bind(again);
+    EXPECT_EQ(g.Rows(), 3);
+    EXPECT_EQ(g.ColWidth(0), 0);
+    EXPECT_TRUE(g.isColumnHidden(0));
+    EXPECT_EQ(g.ColWidth(1), 3000);
+    EXPECT_EQ(g.columnWidth(1), 200);
+    EXPECT_EQ(g.cellBackColor(2, 0), 0u);
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(g.TextMatrix(1, 0), "3");
+}
+
+TEST_F(FlexGridBindTest, AFailedQueryRaisesAndKeepsTheGrid)
+{
+    rt::FlexGrid g(nullptr, "G", 0, 0, 3000, 3000);
+    fill(g);
+    QSqlQuery q(testsupport::db());
+    EXPECT_FALSE(q.exec("SELECT nothing FROM no_such_table"));
+    EXPECT_THROW(g.bind(q), rt::DbError);
+    EXPECT_EQ(g.TextMatrix(1, 1), "1,1");
+}
+
+TEST_F(FlexGridBindTest, StorageStaysCompact)
+{
+    testsupport::exec("DROP TABLE IF EXISTS fg_many");
+    testsupport::exec("CREATE TABLE fg_many (a INT, b VARCHAR(20), c DATE, d DECIMAL(18,2), e INT, f CHAR(1), "
+                      "g VARCHAR(20), h DATETIME)");
+    testsupport::exec("INSERT INTO fg_many SELECT seq, CONCAT('P', seq), '2024-01-01' + INTERVAL seq DAY, seq * 1.25, "
+                      "seq % 7, '0', CONCAT('PRODUCTO ', seq % 97), '2024-01-01 10:00:00' FROM seq_1_to_2000");
+    rt::FlexGrid g(nullptr, "G", 0, 0, 3000, 3000);
+    QSqlQuery q = rt::db::exec(testsupport::db(), "SELECT * FROM fg_many ORDER BY a");
+    g.bind(q);
+    ASSERT_EQ(g.Rows(), 2001);
+    EXPECT_EQ(g.TextMatrix(2000, 1), "P2000");
+    EXPECT_EQ(g.TextMatrix(2000, 3), "2500.00");
+    const double perCell = double(g.memoryBytes()) / (2001.0 * 8);
+    EXPECT_LT(perCell, 40.0) << perCell;
+}
+
+}  // namespace
