@@ -16,4 +16,8 @@ Menu_Principal::Menu_Principal()
     Text3->setPasswordChar(QStringLiteral("*"));
     Text7 = new TextBox(Frame1, "Text7", 120, 1680, 2895, 285, QStringLiteral("3306"));
     Frame1->setVisible(false);
+
+    // Session label: the employee code of the logged-in user.
+    Label9 = new Label(this, "Label9", 1440, 9600, 1215, 255, QStringLiteral("0"));
+    Label9->setVisible(false);
 }

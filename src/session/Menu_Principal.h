@@ -15,4 +15,7 @@ public:
     rt::TextBox* Text6;  // account
     rt::TextBox* Text3;  // password
     rt::TextBox* Text7;  // port, read by nothing
+
+    // Session label: the employee code of the logged-in user ("0" when none); never shown.
+    rt::Label* Label9;
 };
