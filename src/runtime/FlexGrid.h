@@ -2,12 +2,17 @@
 // a compact model of its own. The model's rows and columns are the grid's, fixed ones
 // included: row 0 is the title row and TextMatrix(r, c) is cell (r, c). Qt's own headers
 // stay hidden; fixed rows and columns are drawn as grey cells.
+//
+// A new grid has 2 rows and 2 columns, one fixed (title) row and no fixed column; the
+// current cell is (1, 0). Indexes out of range are not errors: reading gives "" (or 0),
+// writing and moving there does nothing.
 #pragma once
 
 #include "runtime/Controls.h"
 
 #include <QTableView>
 #include <memory>
+#include <vector>
 
 class QSqlQuery;
 
@@ -48,7 +53,8 @@ public:
     int RowHeight(int row) const;
     void setRowHeight(int row, int twips);
 
-    // Colours and boldness of the current cell (Row, Col), VB colour values.
+    // Colours and boldness of the current cell (Row, Col), VB colour values. As in VB, a
+    // colour of 0 means "the grid's default" (reading a cell never coloured gives 0).
     quint32 CellBackColor() const;
     void setCellBackColor(quint32 c);
     quint32 CellForeColor() const;
@@ -62,15 +68,37 @@ public:
     quint32 cellBackColor(int row, int col) const;
     quint32 cellForeColor(int row, int col) const;
 
-    // Removes every row but the fixed ones and empties the texts (VB Clear empties all
-    // texts and keeps the size; ClearRows keeps only the title row).
+    // As VB's Clear: empties every text (the titles included) and every cell colour and
+    // bold mark; Rows, Cols, fixed rows and columns and widths stay. Screens that want
+    // "the title row and one empty row" set Rows = 2 afterwards.
     void Clear();
     void AddItem(const QString& tabSeparated);  // appends a row; cells split on '\t'
+    // Removes a data row (a fixed row is never removed); the last data row may go too.
     void RemoveItem(int row);
 
-    // Binds the grid to a query result: one fixed title row with the result's column
+    // VB's Sort: sorts the data rows (all rows below the fixed ones) by column Col.
+    // 1/2 generic ascending/descending (numbers by value, other texts alphabetically,
+    // case ignored), 3/4 numeric, 5/6 text ignoring case, 7/8 text with case.
+    void setSort(int how);
+
+    // Look of the selection and of the current cell (VB BackColorSel, FocusRect 0 none,
+    // 1 light, 2 heavy). A system colour (&H8000000D) restores the default highlight.
+    void setBackColorSel(quint32 c);
+    int FocusRect() const { return focusRect_; }
+    void setFocusRect(int f);
+    void Refresh();
+
+    // Binds the grid to a query result: one title row (row 0) with the result's column
     // names, then one row per record; Cols = the result's columns (+ FixedCols when
-    // a fixed column is kept). Reads the query to its end.
+    // a fixed column is kept; the data then starts after it). An empty result leaves the
+    // title row and one empty row. Reads the query to its end; use forward-only queries
+    // (rt::db::exec makes them), which cost the least. A forward-only query may already
+    // stand on its first record (a caller that looked whether it has rows): that record
+    // is shown too. Cell styles are cleared; column widths and alignments are kept.
+    // Values show as text: NULL "", DATE "dd/MM/yyyy", DATETIME "dd/MM/yyyy hh:mm:ss",
+    // TIME "hh:mm:ss", numbers as the database writes them ("1234.50", a point before the
+    // decimals): the screens format their own amount columns.
+    // An inactive (failed) query raises DbError and leaves the grid as it was.
     void bind(QSqlQuery& query);
 
     // The row under the mouse pointer at the last mouse event (MouseRow/MouseCol).
@@ -80,8 +108,9 @@ public:
     // Selection: whole rows (the grids of this system select by row).
     void setSelectionByRow(bool on);
 
-    // Simulates a user click / double click on a cell: moves Row/Col there, then runs
-    // Click / DblClick (tests and keyboard picks use these).
+    // Simulates a user click / double click on a cell: MouseRow/MouseCol and Row/Col move
+    // there, then Click runs (a double click runs Click, then DblClick, as the mouse does).
+    // A click outside every cell raises nothing. Tests and keyboard picks use these.
     void clickCell(int row, int col);
     void dblClickCell(int row, int col);
 
@@ -90,15 +119,32 @@ public:
 
     FlexGridModel* gridModel() const { return model_.get(); }
 
+    // Typing in the grid goes to KeyPress only (no jump to a matching row as Qt does).
+    void keyboardSearch(const QString&) override {}
+
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
+    void setCurrentCell(int row, int col);
+    void syncCurrent();     // shows (Row, Col) as the view's current cell and selection
+    void applyColumns();    // widths and hidden columns after the columns changed
+    bool cellAt(const QPoint& pos, int& row, int& col) const;
+
     std::unique_ptr<FlexGridModel> model_;
     int mouseRow_ = 0;
     int mouseCol_ = 0;
+    int row_ = 1;
+    int col_ = 0;
+    std::vector<int> colWidth_;  // twips as set; -1 default width
+    bool byRow_ = true;
+    int focusRect_ = 1;
+    bool syncing_ = false;       // the view's current cell is being moved by the grid itself
+    bool pressed_ = false;       // a left press on a cell waits for its release (Click)
+    bool afterDouble_ = false;   // the release that ends a double click raises no Click
 };
 
 }  // namespace rt

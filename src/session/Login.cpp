@@ -1,27 +1,273 @@
 #include "session/Login.h"
 
+#include "runtime/Db.h"
 #include "runtime/Fields.h"
+#include "runtime/Formats.h"
+#include "runtime/MsgBox.h"
+#include "session/Comandos_Consultas.h"
+#include "session/Menu_Principal.h"
+#include "session/Passwords.h"
+#include "session/Permisos.h"
+
+#include <QSqlRecord>
+#include <optional>
+#include <vector>
 
 using namespace rt;
+using namespace Comandos_Consultas;
+
+namespace {
+
+using Item = QAction* Menu_Principal::*;
+
+// The menu items bound to permissions, in the order they are hidden at login
+// (menu_rrhh stands twice, at its two places).
+const Item kItemsConPermiso[] = {
+    &Menu_Principal::Menu_Proyectos_Titulos,   &Menu_Principal::Menu_Financiero,
+    &Menu_Principal::Menu_Cobrar_Cuentas,      &Menu_Principal::menu_pagar_cuentas,
+    &Menu_Principal::Menu_Flujo_Cajas,         &Menu_Principal::Menu_Orden_Compra,
+    &Menu_Principal::Menu_gastos_Titulo,       &Menu_Principal::menu_control_viaticos,
+    &Menu_Principal::menu_vale_Combustible,    &Menu_Principal::Menu_Central_Costos,
+    &Menu_Principal::Menu_Crm,                 &Menu_Principal::Menu_Crm_Servicios,
+    &Menu_Principal::menu_rrhh,                &Menu_Principal::menu_control_comisiones,
+    &Menu_Principal::menu_reporte_Gastos,      &Menu_Principal::menu_rrhh,
+    &Menu_Principal::Menu_Administrador,       &Menu_Principal::menu_informes,
+    &Menu_Principal::menu_resumen_general_fobrix, &Menu_Principal::menu_resumen_general,
+    &Menu_Principal::menu_informes_reportes,
+};
+
+// The codes that show items again, in the order they are tested.
+struct CodigoMenu {
+    int code;
+    std::vector<Item> items;
+};
+const std::vector<CodigoMenu>& codigosDelMenu()
+{
+    namespace C = Permisos::Codigo;
+    static const std::vector<CodigoMenu> t = {
+        {C::MENU_PROYECTOS, {&Menu_Principal::Menu_Proyectos_Titulos}},
+        {C::MENU_FINANCIERO, {&Menu_Principal::Menu_Financiero}},
+        {C::MENU_COBRAR_CUENTAS, {&Menu_Principal::Menu_Cobrar_Cuentas}},
+        {C::MENU_PAGAR_CUENTAS, {&Menu_Principal::menu_pagar_cuentas}},
+        {C::MENU_CAJA, {&Menu_Principal::Menu_Flujo_Cajas}},
+        {C::MENU_GASTOS, {&Menu_Principal::Menu_gastos_Titulo, &Menu_Principal::Menu_Lanz_Gastos}},
+        {C::MENU_ORDEN_COMPRA, {&Menu_Principal::Menu_Orden_Compra}},
+        {C::MENU_CONTROL_VIATICOS, {&Menu_Principal::menu_control_viaticos}},
+        {C::MENU_VALE_COMBUSTIBLE, {&Menu_Principal::menu_vale_Combustible}},
+        {C::MENU_REPORTES_FINANCIERO, {&Menu_Principal::Menu_Reportes_Financiero}},
+        {C::MENU_RRHH, {&Menu_Principal::menu_rrhh}},
+        {C::MENU_RESUMEN_GENERAL, {&Menu_Principal::menu_resumen_general}},
+    };
+    return t;
+}
+
+void rechazar(const QString& text)
+{
+    MsgBox(text, vbOKOnly | vbCritical, QStringLiteral("MARVO"));
+}
+
+// The highest version passes when it is missing (empty table) or equals ours as a number.
+bool versionAceptada(const QVariant& maxima)
+{
+    if (!maxima.isValid() || maxima.isNull()) return true;
+    const std::optional<Decimal> v = Decimal::fromSql(maxima.toString());
+    return v && *v == Decimal(Login::kVersion);
+}
+
+}  // namespace
 
 Login::Login()
     : FormOf("Login", QStringLiteral("MARVO - LOGIN"), 6180, 2475)
 {
     setBackColor(0xC0FFFF);
-    Label1 = new Label(this, "Label1", 240, 360, 1095, 255, QStringLiteral("LOGIN"));
-    Text1 = new TextBox(this, "Text1", 1440, 300, 3255, 375);
-    Label2 = new Label(this, "Label2", 240, 900, 1095, 255, QStringLiteral("SENHA"));
-    Text2 = new TextBox(this, "Text2", 1440, 840, 3255, 375);
+    Label1 = new Label(this, "Label1", 240, 420, 1095, 255, QStringLiteral("LOGIN"));
+    Text1 = new TextBox(this, "Text1", 1440, 360, 4335, 375);
+    Label2 = new Label(this, "Label2", 240, 1020, 1095, 255, QStringLiteral("SENHA"));
+    Text2 = new TextBox(this, "Text2", 1440, 960, 4335, 375);
     Text2->setPasswordChar(QStringLiteral("*"));
-    Label5 = new Label(this, "Label5", 4440, 2040, 855, 255, QStringLiteral("Version:"));
-    Label7 = new Label(this, "Label7", 5340, 2040, 615, 255, QStringLiteral("12"));
-    Text3 = new TextBox(this, "Text3", 240, 1560, 615, 285);
-    Text4 = new TextBox(this, "Text4", 960, 1560, 1215, 285);
-    Text5 = new TextBox(this, "Text5", 2280, 1560, 1215, 285);
-    Label3 = new Label(this, "Label3", 240, 1320, 855, 255, QStringLiteral("Sucursal"));
-    Label4 = new Label(this, "Label4", 1440, 1320, 855, 255, QStringLiteral("Menu"));
+    // Every character of the password shows as "*", whatever the platform's style.
+    Text2->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    Label5 = new Label(this, "Label5", 4200, 2040, 855, 255, QStringLiteral("Version:"));
+    Label7 = new Label(this, "Label7", 5100, 2040, 615, 255, QString::number(kVersion));
+    Text3 = new TextBox(this, "Text3", 240, 1680, 615, 285);
+    Text4 = new TextBox(this, "Text4", 960, 1680, 1215, 285);
+    Text5 = new TextBox(this, "Text5", 2280, 1680, 1215, 285);
+    Label3 = new Label(this, "Label3", 240, 1440, 855, 255, QStringLiteral("Sucursal"));
+    Label4 = new Label(this, "Label4", 1440, 1440, 855, 255, QStringLiteral("Menu"));
     for (QWidget* w : {static_cast<QWidget*>(Text3), static_cast<QWidget*>(Text4), static_cast<QWidget*>(Text5),
                        static_cast<QWidget*>(Label3), static_cast<QWidget*>(Label4)})
         w->setVisible(false);
+    for (Label* l : {Label1, Label2}) l->setFontBold(true);
+    for (TextBox* t : {Text1, Text2}) t->setFontSize(11);
     upperCase({Text1, Text2});
+    setTabOrder(Text1, Text2);
+    Text1->KeyPress = [this](int& k) { Text1_KeyPress(k); };
+    Text2->KeyPress = [this](int& k) { Text2_KeyPress(k); };
+}
+
+void Login::Form_Load()
+{
+    Text1->SetFocus();
+}
+
+void Login::Form_Unload(int& cancel)
+{
+    (void)cancel;
+    End();
+}
+
+void Login::Text1_KeyPress(int& KeyAscii)
+{
+    enterMovesOn(KeyAscii, Text2);
+}
+
+void Login::Text2_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != vbKeyReturn) return;
+    KeyAscii = 0;
+    iniciarSesion();
+}
+
+QString Login::mensajeClaveIncorrecta()
+{
+    return QStringLiteral("EL USUARIO O LA CLAVE ESTA INCORRECTOS");
+}
+
+QString Login::mensajeDeshabilitado()
+{
+    return QStringLiteral("ESTE USUARIO ESTA DESABILITADO TEMPORALMENTE");
+}
+
+QString Login::mensajeVersion()
+{
+    return QStringLiteral("POR FAVOR, REVISE LA VERSION DE TU SISTEMA.");
+}
+
+QString Login::mensajeSinConexion()
+{
+    return QStringLiteral("NO SE PUDO CONECTAR CON LA BASE DE DATOS. NO ES POSIBLE INICIAR LA SESION");
+}
+
+// Everything is read and checked first; the session record, the main window and the
+// menu are written only when every read succeeded, so a failure (reported by the
+// runtime around this handler) never leaves a half-made session.
+void Login::iniciarSesion()
+{
+    // 1. Connections and server clock.
+    Abrir_MYCONEX();
+    if (!MYCONEX().isOpen()) {
+        rechazar(mensajeSinConexion());
+        return;
+    }
+    Abrir_BD_S();
+    if (!BD_S().isOpen()) {
+        rechazar(mensajeSinConexion());
+        return;
+    }
+    Hora_Servidor();
+
+    // 2. Version.
+    if (!versionAceptada(db::scalar(MYCONEX(), QStringLiteral("SELECT MAX(Version) FROM version")))) {
+        MsgBox(mensajeVersion(), vbOKOnly);
+        if (Menu_Principal::iniciarActualizador() == Menu_Principal::Actualizador::Fallo)
+            MsgBox(Menu_Principal::mensajeActualizadorFallo(), vbCritical, QStringLiteral("MARVO"));
+        End();
+        return;
+    }
+
+    // 3. User: the stored password is a salted hash checked here; a stored clear-text
+    // password is accepted once and replaced by its hash below.
+    const QString typed = Text2->Text();
+    std::optional<QSqlRecord> user;
+    {
+        QSqlQuery q = db::exec(BD_S(), QStringLiteral("SELECT * FROM Usuarios WHERE Usuario = ? ORDER BY Cod_Usuario"),
+                               {Text1->Text()});
+        while (q.next()) {
+            if (Passwords::verify(typed, q.value(3).toString())) {
+                user = q.record();
+                break;
+            }
+        }
+    }
+    if (!user) {
+        rechazar(mensajeClaveIncorrecta());
+        return;
+    }
+    if (user->value(4).toString() == QLatin1String("1")) {
+        rechazar(mensajeDeshabilitado());
+        return;
+    }
+    const QVariant codUsuario = user->value(0);
+    const QString scope = user->value(2).toString();
+
+    // 5. Login time (and the hash in place of a clear-text password), one statement.
+    const QString stored = user->value(3).toString();
+    if (Passwords::isHash(stored)) {
+        db::exec(BD_S(), QStringLiteral("UPDATE Usuarios SET Online = ? WHERE Cod_Usuario = ?"),
+                 {FECHA_SERVIDOR, codUsuario});
+    } else {
+        // Only the clear text just checked is replaced, never a password changed meanwhile.
+        db::exec(BD_S(),
+                 QStringLiteral("UPDATE Usuarios SET Online = ?, Password = IF(Password = ?, ?, Password) "
+                                "WHERE Cod_Usuario = ?"),
+                 {FECHA_SERVIDOR, stored, Passwords::hash(typed), codUsuario});
+    }
+
+    // 6. Employee.
+    QString nombre = QStringLiteral("NO REGISTRADO"), sucursal = QStringLiteral("NO REGISTRADO"),
+            codFuncionario = QStringLiteral("0");
+    bool esNumero = false;
+    const qint64 funcionario = user->value(5).toString().trimmed().toLongLong(&esNumero);
+    if (esNumero) {
+        QSqlQuery f = db::exec(MYCONEX(),
+                               QStringLiteral("SELECT Nombre, Sucursal, Cod_Funcionario FROM Funcionarios "
+                                              "WHERE Cod_Funcionario = ?"),
+                               {funcionario});
+        if (f.next()) {
+            nombre = f.value(0).toString();
+            sucursal = f.value(1).toString();
+            codFuncionario = f.value(2).toString();
+        }
+    }
+
+    // 12 (read ahead). The user's permission codes.
+    std::vector<std::optional<int>> codigos;
+    {
+        QSqlQuery p = db::exec(MYCONEX(),
+                               QStringLiteral("SELECT Cod_Usuario, Permisos FROM Usuario_Permisos WHERE Cod_Usuario = ? "
+                                              "ORDER BY Cod_Usuario_Permiso"),
+                               {codUsuario});
+        while (p.next()) {
+            if (p.value(0).toString() == codUsuario.toString()) codigos.push_back(Permisos::codigo(p.value(1)));
+        }
+    }
+
+    // 4. Session record.
+    Text3->setText(codUsuario.toString());
+    Text5->setText(scope);
+    const bool todos = scope == QLatin1String("TODOS");
+    Text4->setText(todos ? QStringLiteral("QUELMA") : scope);
+
+    // 6-8. Session labels of the main window.
+    Menu_Principal* m = Menu_Principal::get();
+    m->Label6->setCaption(nombre);
+    m->Label7->setCaption(sucursal);
+    m->Label9->setCaption(codFuncionario);
+    m->Text6->setText(Text1->Text());
+    m->Label8->setCaption(FormatDateTime(FECHA_SERVIDOR));
+
+    // 9. Permission-bound items: all shown for "TODOS", hidden otherwise.
+    for (Item item : kItemsConPermiso) (m->*item)->setVisible(todos);
+
+    // 10-11.
+    m->Show();
+    Hide();
+
+    // 12. Items of the codes the user holds are shown again (never hidden here).
+    for (const std::optional<int>& held : codigos) {
+        for (const CodigoMenu& c : codigosDelMenu()) {
+            if (todos || (held && *held == c.code))
+                for (Item item : c.items) (m->*item)->setVisible(true);
+        }
+    }
 }

@@ -9,6 +9,9 @@ class Login : public rt::FormOf<Login> {
 public:
     Login();
 
+    // The program's version; the highest row of table `version` must equal it.
+    static constexpr int kVersion = 12;
+
     rt::Label* Label1;
     rt::TextBox* Text1;  // login name (upper case)
     rt::Label* Label2;
@@ -20,4 +23,19 @@ public:
     rt::TextBox* Text5;  // session: scope as stored ("TODOS" = everything)
     rt::Label* Label3;
     rt::Label* Label4;
+
+    void Form_Load() override;
+    void Form_Unload(int& cancel) override;
+    void Text1_KeyPress(int& KeyAscii);
+    void Text2_KeyPress(int& KeyAscii);
+
+    // Messages of the login.
+    static QString mensajeClaveIncorrecta();
+    static QString mensajeDeshabilitado();
+    static QString mensajeVersion();
+    static QString mensajeSinConexion();
+
+private:
+    // The whole start-up of a login (Enter in the password field).
+    void iniciarSesion();
 };

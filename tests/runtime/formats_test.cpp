@@ -3,6 +3,8 @@
 #include "runtime/Formats.h"
 
 #include <QLocale>
+#include "support/UnderLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,23 +28,8 @@ Decimal D(const char* sql)
 }
 
 // Every table below runs under several default locales: the results must not move.
-class UnderLocale : public ::testing::TestWithParam<QLocale::Language> {
-protected:
-    void SetUp() override
-    {
-        saved_ = QLocale();
-        QLocale::setDefault(GetParam() == QLocale::C ? QLocale::c() : QLocale(GetParam()));
-    }
-    void TearDown() override { QLocale::setDefault(saved_); }
-
-private:
-    QLocale saved_;
-};
-
-std::string localeName(const ::testing::TestParamInfo<QLocale::Language>& info)
-{
-    return QLocale::languageToCode(info.param).toStdString() + "_" + std::to_string(info.index);
-}
+using testsupport::UnderLocale;
+using testsupport::localeName;
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 #include "session/WordNumber.h"
 
 #include <QLocale>
+#include "support/UnderLocale.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,18 +120,7 @@ const Case kTextCases[] = {
     {"G$ 1500000", "G$ UN MILLON QUINIENTOS MIL"},
 };
 
-class WordNumberTest : public ::testing::TestWithParam<QLocale::Language> {
-protected:
-    void SetUp() override
-    {
-        saved_ = QLocale();
-        QLocale::setDefault(GetParam() == QLocale::C ? QLocale::c() : QLocale(GetParam()));
-    }
-    void TearDown() override { QLocale::setDefault(saved_); }
-
-private:
-    QLocale saved_;
-};
+class WordNumberTest : public testsupport::UnderLocale {};
 
 }  // namespace
 
@@ -212,7 +203,4 @@ TEST_P(WordNumberTest, ReceiptLineFromAShownAmount)
 
 INSTANTIATE_TEST_SUITE_P(Locales, WordNumberTest,
                          ::testing::Values(QLocale::English, QLocale::C, QLocale::German, QLocale::Spanish),
-                         [](const ::testing::TestParamInfo<QLocale::Language>& info) {
-                             return QLocale::languageToCode(info.param).toStdString() + "_"
-                                 + std::to_string(info.index);
-                         });
+                         testsupport::localeName);

@@ -183,7 +183,8 @@ QSqlDatabase db()
     return admin(QStringLiteral("marvo"));
 }
 
-void exec(const QString& sql, const QVariantList& binds)
+namespace {
+QSqlQuery run(const QString& sql, const QVariantList& binds)
 {
     QSqlQuery q(db());
     bool ok;
@@ -195,20 +196,18 @@ void exec(const QString& sql, const QVariantList& binds)
         ok = ok && q.exec();
     }
     if (!ok) throw std::runtime_error((sql + QStringLiteral(": ") + q.lastError().text()).toStdString());
+    return q;
+}
+}  // namespace
+
+void exec(const QString& sql, const QVariantList& binds)
+{
+    run(sql, binds);
 }
 
 QVariant scalar(const QString& sql, const QVariantList& binds)
 {
-    QSqlQuery q(db());
-    bool ok;
-    if (binds.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        for (const QVariant& v : binds) q.addBindValue(v);
-        ok = ok && q.exec();
-    }
-    if (!ok) throw std::runtime_error((sql + QStringLiteral(": ") + q.lastError().text()).toStdString());
+    QSqlQuery q = run(sql, binds);
     return q.next() ? q.value(0) : QVariant();
 }
 

@@ -1,0 +1,248 @@
+#include "runtime/PrintBackend.h"
+
+#include "runtime/Printer.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QRawFont>
+#include <QtEndian>
+
+#include <zint.h>
+
+#include <memory>
+
+namespace rt::print {
+
+void installFontSubstitutes()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // Carlito has Calibri's metrics, so columns and line ends fall where they did.
+    QFont::insertSubstitution(QStringLiteral("Calibri"), QStringLiteral("Carlito"));
+    // A misspelt face that some documents ask for.
+    QFont::insertSubstitutions(QStringLiteral("Times News Roman"),
+                               {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+                                QStringLiteral("Nimbus Roman"), QStringLiteral("DejaVu Serif")});
+}
+
+bool isBarcodeFont(const QString& name)
+{
+    return name.trimmed().compare(QLatin1String("barcod39"), Qt::CaseInsensitive) == 0;
+}
+
+QFont font(const QString& name, double points, bool bold, bool italic)
+{
+    installFontSubstitutes();
+    QFont f(isBarcodeFont(name) ? QStringLiteral("ARIAL") : name);
+    f.setPixelSize(std::max(1, qRound(points * kTwipsPerPoint)));
+    f.setBold(bold);
+    f.setItalic(italic);
+    // The old printer placed glyphs by their design widths, without kerning pairs.
+    f.setKerning(false);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::ForceOutline));
+    return f;
+}
+
+namespace {
+
+// Vertical metrics of the faces that print in stand-ins with other vertical metrics
+// (font units: ascent, descent, external leading).
+struct KnownFace {
+    const char* name;
+    int unitsPerEm;
+    int ascent;
+    int descent;
+    int externalLeading;
+};
+const KnownFace kKnownFaces[] = {
+    {"arial", 2048, 1854, 434, 67},
+    {"times new roman", 2048, 1825, 443, 87},
+    {"times news roman", 2048, 1825, 443, 87},
+};
+
+// The classic average character width: lower-case letters and the space weighted by
+// their frequency in text.
+double weightedAverageWidth(const QFontMetricsF& fm)
+{
+    static const int weights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56,
+                                    56, 17, 4,  49, 56, 71,  31, 10, 18, 3,  18, 2, 166};
+    double sum = 0;
+    for (int i = 0; i < 26; ++i) sum += weights[i] * fm.horizontalAdvance(QChar(u'a' + i));
+    sum += weights[26] * fm.horizontalAdvance(QChar(u' '));
+    return sum / 1000.0;
+}
+
+int s16(const QByteArray& b, int at) { return qint16(qFromBigEndian<quint16>(b.constData() + at)); }
+int u16(const QByteArray& b, int at) { return qFromBigEndian<quint16>(b.constData() + at); }
+
+}  // namespace
+
+FaceMetrics faceMetrics(const QString& name, double points, bool bold, bool italic)
+{
+    const QFont f = font(name, points, bold, italic);
+    const double px = f.pixelSize();
+    const QFontMetricsF fm(f);
+    const QString key = isBarcodeFont(name) ? QStringLiteral("arial") : name.trimmed().toLower();
+    FaceMetrics m;
+    auto scaled = [px](int units, int upm) { return qRound(units * px / upm); };
+    auto finish = [&m] {
+        m.ascent = std::max(1, m.ascent);
+        m.lineHeight = std::max(m.ascent, m.lineHeight);
+        m.averageWidth = std::max(1, m.averageWidth);
+        return m;
+    };
+
+    for (const KnownFace& k : kKnownFaces) {
+        if (key != QLatin1String(k.name)) continue;
+        m.ascent = scaled(k.ascent, k.unitsPerEm);
+        m.lineHeight = m.ascent + scaled(k.descent, k.unitsPerEm) + scaled(k.externalLeading, k.unitsPerEm);
+        m.averageWidth = qRound(weightedAverageWidth(fm));
+        return finish();
+    }
+
+    const bool fixedPitch = QFontInfo(f).fixedPitch()
+                            || qFuzzyCompare(fm.horizontalAdvance(QChar(u'i')), fm.horizontalAdvance(QChar(u'M')));
+    const QRawFont raw = QRawFont::fromFont(f);
+    const QByteArray os2 = raw.fontTable("OS/2");
+    const QByteArray hhea = raw.fontTable("hhea");
+    const QByteArray head = raw.fontTable("head");
+    if (os2.size() >= 78 && hhea.size() >= 10 && head.size() >= 20) {
+        const int upm = u16(head, 18);
+        const int winAscent = u16(os2, 74);
+        const int winDescent = u16(os2, 76);
+        if (upm > 0 && winAscent + winDescent > 0) {
+            const int lineGap = s16(hhea, 8);
+            const int hheaHeight = s16(hhea, 4) - s16(hhea, 6);
+            const int external = std::max(0, lineGap - ((winAscent + winDescent) - hheaHeight));
+            const int avg = s16(os2, 2);
+            m.ascent = scaled(winAscent, upm);
+            m.lineHeight = m.ascent + scaled(winDescent, upm) + scaled(external, upm);
+            m.averageWidth = fixedPitch ? qRound(fm.horizontalAdvance(QChar(u'0')))
+                             : avg > 0  ? scaled(avg, upm)
+                                        : qRound(fm.averageCharWidth());
+            return finish();
+        }
+    }
+
+    m.ascent = qRound(fm.ascent());
+    m.lineHeight = m.ascent + qRound(fm.descent()) + std::max(0, qRound(fm.leading()));
+    m.averageWidth = fixedPitch ? qRound(fm.horizontalAdvance(QChar(u'0'))) : qRound(fm.averageCharWidth());
+    return finish();
+}
+
+QPageLayout defaultPageLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(18, 18, 18, 18), QPageLayout::Point);
+}
+
+QSize printableTwips(const QPageLayout& layout)
+{
+    const QRectF r = layout.paintRect(QPageLayout::Point);
+    return QSize(qRound(r.width() * kTwipsPerPoint), qRound(r.height() * kTwipsPerPoint));
+}
+
+bool encodeCode39(const QString& data, QString* encoded, QVector<bool>* wide, QString* error)
+{
+    const QByteArray bytes = data.toUpper().toLatin1();
+    std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> symbol(ZBarcode_Create(), ZBarcode_Delete);
+    if (!symbol) {
+        if (error) *error = QStringLiteral("Code 39: sin memoria");
+        return false;
+    }
+    symbol->symbology = BARCODE_CODE39;
+    const int rc = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                   int(bytes.size()));
+    if (rc >= ZINT_ERROR || symbol->width <= 0) {
+        if (error) *error = QStringLiteral("Code 39: ") + QString::fromLatin1(symbol->errtxt);
+        return false;
+    }
+    // One row of modules; an element (bar or space) is one module when narrow, two
+    // when wide.
+    QVector<bool> elements;
+    int run = 0;
+    bool current = true;
+    auto moduleSet = [&](int col) {
+        return ((symbol->encoded_data[0][col >> 3] >> (col & 7)) & 1) != 0;
+    };
+    for (int col = 0; col < symbol->width; ++col) {
+        const bool set = moduleSet(col);
+        if (set == current) {
+            ++run;
+            continue;
+        }
+        elements.append(run > 1);
+        current = set;
+        run = 1;
+    }
+    elements.append(run > 1);
+    if (encoded) *encoded = QString::fromLatin1(reinterpret_cast<const char*>(symbol->text));
+    if (wide) *wide = elements;
+    return true;
+}
+
+QVector<QRect> code39Bars(const QVector<bool>& wide, int x, int y, int height, int narrow,
+                          int wideWidth, int* width)
+{
+    QVector<QRect> bars;
+    int at = x;
+    for (int i = 0; i < wide.size(); ++i) {
+        const int w = wide[i] ? wideWidth : narrow;
+        if (i % 2 == 0) bars.append(QRect(at, y, w, height));
+        at += w;
+    }
+    if (width) *width = at - x;
+    return bars;
+}
+
+bool render(const PrintedDocument& doc, QPrinter& printer, QString* error)
+{
+    QPainter p;
+    if (!p.begin(&printer)) {
+        if (error) *error = QStringLiteral("NO SE PUDO ABRIR LA IMPRESORA ") + doc.deviceName;
+        return false;
+    }
+    const double sx = printer.logicalDpiX() / double(kTwipsPerInch);
+    const double sy = printer.logicalDpiY() / double(kTwipsPerInch);
+    for (int n = 0; n < doc.pages.size(); ++n) {
+        if (n > 0 && !printer.newPage()) {
+            p.end();
+            if (error) *error = QStringLiteral("NO SE PUDO PASAR DE PAGINA EN ") + doc.deviceName;
+            return false;
+        }
+        p.resetTransform();
+        p.scale(sx, sy);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        for (const PrintItem& item : doc.pages[n].items) {
+            switch (item.kind) {
+            case PrintItem::Text: {
+                p.setFont(font(item.fontName, item.fontSize, item.bold, item.italic));
+                p.setPen(Qt::black);
+                const int ascent = faceMetrics(item.fontName, item.fontSize, item.bold, item.italic).ascent;
+                p.drawText(QPointF(item.x, item.y + ascent), item.text);
+                break;
+            }
+            case PrintItem::Barcode:
+                for (const QRect& bar : item.bars) p.fillRect(bar, Qt::black);
+                break;
+            case PrintItem::Picture:
+                if (!item.image.isNull())
+                    p.drawImage(QRect(item.x, item.y, item.width, item.height), item.image);
+                break;
+            }
+        }
+    }
+    if (!p.end()) {
+        if (error) *error = QStringLiteral("NO SE PUDO IMPRIMIR EN ") + doc.deviceName;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace rt::print

@@ -1,0 +1,68 @@
+// What the printer object needs below it: fonts in twips, the Code 39 encoding, the
+// default page, and drawing a finished document onto a QPrinter.
+#pragma once
+
+#include <QFont>
+#include <QPageLayout>
+#include <QRect>
+#include <QString>
+#include <QVector>
+
+class QPrinter;
+
+namespace rt {
+
+struct PrintedDocument;
+
+namespace print {
+
+constexpr int kTwipsPerInch = 1440;
+constexpr int kTwipsPerPoint = 20;
+
+// Font names the printed documents ask for that this machine may lack get their
+// metric-compatible stand-ins ("CALIBRI" prints in Carlito). Runs once.
+void installFontSubstitutes();
+
+// True for the bar-code font name ("barcod39", any case).
+bool isBarcodeFont(const QString& name);
+
+// The font for a name as the program sets it, sized in twips (its pixel size is the
+// size in twips, so metrics read in twips and a painter scaled to twips draws it at
+// the right size on any device). The bar-code font measures as "ARIAL".
+QFont font(const QString& name, double points, bool bold, bool italic);
+
+// The measures of a face that place printed text, in twips, as the old printer's
+// font metrics gave them: ascent (top of the line to the baseline), the line height
+// (ascent, descent and external leading) and the average character width that
+// columns are counted in. Arial and Times New Roman, which print in width-compatible
+// stand-ins here, keep their own vertical metrics and their average width (the
+// weighted average of the lower-case letters and the space, taken from the stand-in's
+// widths); other faces take the values of their font file's OS/2 and hhea tables the
+// same way the old printer did.
+struct FaceMetrics {
+    int ascent = 0;
+    int lineHeight = 0;
+    int averageWidth = 0;
+};
+FaceMetrics faceMetrics(const QString& name, double points, bool bold, bool italic);
+
+// Page used when no printer decides it (recorder and PDF routes): A4 portrait with
+// quarter-inch margins.
+QPageLayout defaultPageLayout();
+// Size of the printable area of a layout, in twips.
+QSize printableTwips(const QPageLayout& layout);
+
+// Code 39 of data, start and stop characters added by the encoder. On success,
+// encoded holds the symbol's characters ("*DATA*") and wide one flag per element,
+// bars and spaces alternating from the first bar (inter-character gaps included).
+bool encodeCode39(const QString& data, QString* encoded, QVector<bool>* wide, QString* error);
+// The bars of an encoded symbol whose top-left corner is (x, y); width gets the
+// symbol's whole width.
+QVector<QRect> code39Bars(const QVector<bool>& wide, int x, int y, int height, int narrow,
+                          int wideWidth, int* width);
+
+// Draws a document onto the printer (pages in order) and ends the job.
+bool render(const PrintedDocument& doc, QPrinter& printer, QString* error);
+
+}  // namespace print
+}  // namespace rt

@@ -1,0 +1,614 @@
+#include "runtime/Printer.h"
+
+#include "runtime/PrintBackend.h"
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
+#include <map>
+
+namespace rt {
+
+namespace {
+
+enum class Route { Dialog, Recorder, Pdf };
+
+const QString kDefaultFont = QStringLiteral("Arial");
+constexpr double kDefaultSize = 10;
+
+struct Routing {
+    Route route = Route::Dialog;
+    QString pdfPath;
+    bool cancel = false;
+    PrintRecorder recorder;
+};
+
+Routing& routing()
+{
+    static Routing r;
+    return r;
+}
+
+const PrintItem* findIn(const QList<PrintItem>& items, const QString& text, bool whole)
+{
+    for (const PrintItem& item : items) {
+        if (item.kind == PrintItem::Picture) continue;
+        if (whole ? item.text == text : item.text.contains(text)) return &item;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- recorded pages
+
+QStringList PrintedPage::texts() const
+{
+    QStringList out;
+    for (const PrintItem& item : items)
+        if (item.kind != PrintItem::Picture) out << item.text;
+    return out;
+}
+
+QStringList PrintedPage::lines() const
+{
+    std::map<int, QList<const PrintItem*>> byY;
+    for (const PrintItem& item : items)
+        if (item.kind != PrintItem::Picture) byY[item.y].append(&item);
+    QStringList out;
+    for (auto& [y, row] : byY) {
+        std::stable_sort(row.begin(), row.end(),
+                         [](const PrintItem* a, const PrintItem* b) { return a->x < b->x; });
+        QStringList parts;
+        for (const PrintItem* item : row) parts << item->text;
+        out << parts.join(QStringLiteral(" | "));
+    }
+    return out;
+}
+
+const PrintItem* PrintedPage::find(const QString& text) const { return findIn(items, text, true); }
+const PrintItem* PrintedPage::findContaining(const QString& part) const { return findIn(items, part, false); }
+
+QStringList PrintedDocument::texts() const
+{
+    QStringList out;
+    for (const PrintedPage& p : pages) out << p.texts();
+    return out;
+}
+
+const PrintItem* PrintedDocument::find(const QString& text) const
+{
+    for (const PrintedPage& p : pages)
+        if (const PrintItem* item = p.find(text)) return item;
+    return nullptr;
+}
+
+const PrintItem* PrintedDocument::findContaining(const QString& part) const
+{
+    for (const PrintedPage& p : pages)
+        if (const PrintItem* item = p.findContaining(part)) return item;
+    return nullptr;
+}
+
+const PrintedDocument& PrintRecorder::last() const
+{
+    static const PrintedDocument empty;
+    return documents_.isEmpty() ? empty : documents_.last();
+}
+
+void PrintRecorder::clear()
+{
+    documents_.clear();
+    dialogs_ = 0;
+    killed_ = 0;
+}
+
+// ---------------------------------------------------------------- metrics
+
+struct Printer::Metrics {
+    Metrics(const QString& name, double points, bool bold, bool italic)
+        : fm(print::font(name, points, bold, italic))
+    {
+        const print::FaceMetrics face = print::faceMetrics(name, points, bold, italic);
+        line = face.lineHeight;
+        avg = face.averageWidth;
+    }
+    QFontMetricsF fm;
+    int line = 0;  // line height, twips
+    int avg = 0;   // average character width, twips
+};
+
+const Printer::Metrics& Printer::metrics() const
+{
+    if (!metrics_) metrics_ = std::make_unique<Metrics>(fontName_, fontSize_, bold_, italic_);
+    return *metrics_;
+}
+
+bool Printer::barcodeFont() const { return print::isBarcodeFont(fontName_); }
+
+// Bar-code font geometry: bars one em high, narrow elements 3/4 twip per point
+// (12 twips, about 0.2 mm, at 16 points), wide ones 2.5 times as wide.
+static int barcodeModule(double points) { return std::max(1, qRound(points * 0.75)); }
+static int barcodeHeight(double points) { return std::max(1, qRound(points * print::kTwipsPerPoint)); }
+static int wideOf(int module) { return qRound(module * 2.5); }
+
+// ---------------------------------------------------------------- object
+
+Printer& Printer::get()
+{
+    // Never destroyed: it may hold Qt objects that must go before the application
+    // does, so a post routine empties it instead.
+    static Printer* instance = [] {
+        auto* p = new Printer;
+        qAddPostRoutine([] {
+            Printer& me = Printer::get();
+            me.resetDocument();
+            me.metrics_.reset();
+        });
+        return p;
+    }();
+    return *instance;
+}
+
+Printer::Printer()
+{
+    print::installFontSubstitutes();
+    fontName_ = kDefaultFont;
+    fontSize_ = kDefaultSize;
+}
+
+Printer::~Printer() = default;
+
+void Printer::resetDocument()
+{
+    doc_ = PrintedDocument();
+    started_ = false;
+    targetChosen_ = false;
+    printer_.reset();
+    pdfPath_.clear();
+    page_ = 1;
+    x_ = y_ = 0;
+    column_ = 0;
+    barcodeText_.clear();
+    // Every document starts with the printer's own font.
+    fontName_ = kDefaultFont;
+    fontSize_ = kDefaultSize;
+    bold_ = italic_ = false;
+    metrics_.reset();
+}
+
+PrintedPage& Printer::page()
+{
+    if (doc_.pages.isEmpty()) doc_.pages.append(PrintedPage());
+    return doc_.pages.last();
+}
+
+// ---------------------------------------------------------------- starting
+
+bool Printer::choose(QWidget* parent)
+{
+    if (isOpen()) KillDoc();
+    lastError_.clear();
+    Routing& r = routing();
+    if (r.route != Route::Dialog) {
+        ++r.recorder.dialogs_;
+        if (r.cancel) return false;
+        route_ = int(r.route);
+        pdfPath_ = r.pdfPath;
+        targetChosen_ = true;
+        return true;
+    }
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(printer.get(), parent);
+    // The documents print whole, once per copy asked for: no page ranges.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    printer_ = std::move(printer);
+    route_ = int(Route::Dialog);
+    targetChosen_ = true;
+    return true;
+}
+
+bool Printer::BeginDoc()
+{
+    if (isOpen()) KillDoc();
+    lastError_.clear();
+    Routing& r = routing();
+    if (r.route != Route::Dialog) {
+        route_ = int(r.route);
+        pdfPath_ = r.pdfPath;
+        targetChosen_ = true;
+        return true;
+    }
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        lastError_ = QStringLiteral("NO HAY IMPRESORA INSTALADA");
+        return false;
+    }
+    printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    route_ = int(Route::Dialog);
+    targetChosen_ = true;
+    return true;
+}
+
+QString Printer::DeviceName() const
+{
+    const Route route = targetChosen_ ? Route(route_) : routing().route;
+    switch (route) {
+    case Route::Recorder:
+        return QStringLiteral("(recorder)");
+    case Route::Pdf:
+        return targetChosen_ ? pdfPath_ : routing().pdfPath;
+    case Route::Dialog:
+        break;
+    }
+    if (!printer_) return {};
+    if (printer_->outputFormat() == QPrinter::PdfFormat) return printer_->outputFileName();
+    return printer_->printerName();
+}
+
+void Printer::ensureStarted()
+{
+    if (!targetChosen_) {
+        // Output without a printer chosen goes to the default printer; when there is
+        // none, the document is still built and EndDoc() reports the failure.
+        if (!BeginDoc()) {
+            route_ = int(Route::Dialog);
+            targetChosen_ = true;
+        }
+    }
+    started_ = true;
+    page();
+}
+
+// ---------------------------------------------------------------- font
+
+void Printer::fontChanged() { metrics_.reset(); }
+
+void Printer::setFontName(const QString& name)
+{
+    flushBarcode();
+    fontName_ = name;
+    fontChanged();
+}
+
+void Printer::setFontSize(double points)
+{
+    if (!(points > 0)) return;
+    flushBarcode();
+    fontSize_ = points;
+    fontChanged();
+}
+
+void Printer::setFontBold(bool on)
+{
+    flushBarcode();
+    bold_ = on;
+    fontChanged();
+}
+
+void Printer::setFontItalic(bool on)
+{
+    flushBarcode();
+    italic_ = on;
+    fontChanged();
+}
+
+// ---------------------------------------------------------------- position
+
+int Printer::CurrentX() const
+{
+    if (!barcodeText_.isEmpty()) return barcodeX_ + pendingBarcodeWidth();
+    return x_;
+}
+
+int Printer::CurrentY() const { return barcodeText_.isEmpty() ? y_ : barcodeY_; }
+
+void Printer::setCurrentX(int twips)
+{
+    flushBarcode();
+    x_ = twips;
+    column_ = 0;
+}
+
+void Printer::setCurrentY(int twips)
+{
+    flushBarcode();
+    y_ = twips;
+}
+
+// ---------------------------------------------------------------- output
+
+void Printer::newLine()
+{
+    flushBarcode();
+    x_ = 0;
+    y_ += metrics().line;
+    column_ = 0;
+}
+
+Printer& Printer::Print(const QString& text)
+{
+    PrintNoNewline(text);
+    newLine();
+    return *this;
+}
+
+Printer& Printer::Print()
+{
+    ensureStarted();
+    newLine();
+    return *this;
+}
+
+Printer& Printer::PrintNoNewline(const QString& text)
+{
+    ensureStarted();
+    QString t = text;
+    t.remove(QLatin1Char('\r'));
+    const QStringList parts = t.split(QLatin1Char('\n'));
+    for (int i = 0; i < parts.size(); ++i) {
+        if (i > 0) newLine();
+        emitText(parts[i]);
+    }
+    return *this;
+}
+
+void Printer::emitText(const QString& text)
+{
+    if (text.isEmpty()) return;
+    if (barcodeFont()) {
+        // Runs of text in the bar-code font become one symbol, drawn when the run ends.
+        if (barcodeText_.isEmpty()) {
+            barcodeX_ = x_;
+            barcodeY_ = y_;
+            barcodeColumn_ = column_;
+        }
+        barcodeText_ += text;
+        column_ = 0;
+        return;
+    }
+    const Metrics& m = metrics();
+    PrintItem item;
+    item.kind = PrintItem::Text;
+    item.text = text;
+    item.x = x_;
+    item.y = y_;
+    item.width = qRound(m.fm.horizontalAdvance(text));
+    item.height = m.line;
+    item.column = column_;
+    item.fontName = fontName_;
+    item.fontSize = fontSize_;
+    item.bold = bold_;
+    item.italic = italic_;
+    page().items.append(item);
+    x_ += item.width;
+    column_ = 0;
+}
+
+Printer& Printer::Tab(int column)
+{
+    flushBarcode();
+    ensureStarted();
+    column = std::max(1, column);
+    const int target = columnX(column);
+    if (x_ > target) newLine();
+    x_ = target;
+    column_ = column;
+    return *this;
+}
+
+int Printer::pendingBarcodeWidth() const
+{
+    QVector<bool> wide;
+    if (barcodeText_.isEmpty() || !print::encodeCode39(barcodeText_, nullptr, &wide, nullptr)) return 0;
+    int width = 0;
+    const int module = barcodeModule(fontSize_);
+    print::code39Bars(wide, 0, 0, 1, module, wideOf(module), &width);
+    return width;
+}
+
+void Printer::flushBarcode()
+{
+    if (barcodeText_.isEmpty()) return;
+    const QString data = barcodeText_;
+    barcodeText_.clear();
+    int width = 0;
+    drawBarcode(data, barcodeX_, barcodeY_, barcodeHeight(fontSize_), barcodeModule(fontSize_),
+                barcodeColumn_, &width);
+    x_ = barcodeX_ + width;
+    y_ = barcodeY_;
+}
+
+bool Printer::drawBarcode(const QString& data, int x, int y, int height, int module, int column,
+                          int* width)
+{
+    *width = 0;
+    QString encoded;
+    QVector<bool> wide;
+    QString error;
+    if (!print::encodeCode39(data, &encoded, &wide, &error)) {
+        lastError_ = error;
+        return false;
+    }
+    PrintItem item;
+    item.kind = PrintItem::Barcode;
+    item.text = data;
+    item.encoded = encoded;
+    item.x = x;
+    item.y = y;
+    item.height = height;
+    item.column = column;
+    item.fontName = fontName_;
+    item.fontSize = fontSize_;
+    item.bold = bold_;
+    item.italic = italic_;
+    item.bars = print::code39Bars(wide, x, y, height, module, wideOf(module), &item.width);
+    page().items.append(item);
+    *width = item.width;
+    return true;
+}
+
+bool Printer::PrintBarcode39(const QString& data, int heightTwips, int moduleTwips)
+{
+    flushBarcode();
+    ensureStarted();
+    int width = 0;
+    const bool ok = drawBarcode(data, x_, y_, std::max(1, heightTwips), std::max(1, moduleTwips),
+                                column_, &width);
+    x_ += width;
+    column_ = 0;
+    return ok;
+}
+
+void Printer::PaintPicture(const QImage& picture, int x, int y, int width, int height, const QString& name)
+{
+    flushBarcode();
+    ensureStarted();
+    PrintItem item;
+    item.kind = PrintItem::Picture;
+    item.text = name;
+    item.x = x;
+    item.y = y;
+    item.width = width;
+    item.height = height;
+    item.image = picture;
+    page().items.append(item);
+}
+
+void Printer::PaintPicture(const QPixmap& picture, int x, int y, int width, int height, const QString& name)
+{
+    PaintPicture(picture.toImage(), x, y, width, height, name);
+}
+
+QString Printer::numberItem(qlonglong n)
+{
+    return (n < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + QString::number(n < 0 ? -n : n);
+}
+
+// ---------------------------------------------------------------- measures
+
+int Printer::TextWidth(const QString& text) const
+{
+    QString t = text;
+    t.remove(QLatin1Char('\r'));
+    int widest = 0;
+    for (const QString& line : t.split(QLatin1Char('\n'))) {
+        int w = 0;
+        if (barcodeFont()) {
+            QVector<bool> wide;
+            if (!line.isEmpty() && print::encodeCode39(line, nullptr, &wide, nullptr)) {
+                const int module = barcodeModule(fontSize_);
+                print::code39Bars(wide, 0, 0, 1, module, wideOf(module), &w);
+            }
+        } else {
+            w = qRound(metrics().fm.horizontalAdvance(line));
+        }
+        widest = std::max(widest, w);
+    }
+    return widest;
+}
+
+int Printer::TextHeight(const QString& text) const
+{
+    return metrics().line * int(text.count(QLatin1Char('\n')) + 1);
+}
+
+int Printer::columnX(int column) const { return (std::max(1, column) - 1) * metrics().avg; }
+
+int Printer::ScaleWidth() const
+{
+    const QPageLayout layout = printer_ ? printer_->pageLayout() : print::defaultPageLayout();
+    return print::printableTwips(layout).width();
+}
+
+int Printer::ScaleHeight() const
+{
+    const QPageLayout layout = printer_ ? printer_->pageLayout() : print::defaultPageLayout();
+    return print::printableTwips(layout).height();
+}
+
+// ---------------------------------------------------------------- document
+
+void Printer::NewPage()
+{
+    flushBarcode();
+    ensureStarted();
+    doc_.pages.append(PrintedPage());
+    ++page_;
+    x_ = y_ = 0;
+    column_ = 0;
+}
+
+bool Printer::EndDoc()
+{
+    flushBarcode();
+    if (!started_) {
+        // Nothing was printed: nothing goes to the printer.
+        resetDocument();
+        return true;
+    }
+    Routing& r = routing();
+    doc_.deviceName = DeviceName();
+    bool ok = true;
+    switch (Route(route_)) {
+    case Route::Recorder:
+        r.recorder.documents_.append(doc_);
+        break;
+    case Route::Pdf: {
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(pdfPath_);
+        pdf.setPageLayout(print::defaultPageLayout());
+        pdf.setCreator(QCoreApplication::applicationName());
+        ok = print::render(doc_, pdf, &lastError_);
+        r.recorder.documents_.append(doc_);
+        break;
+    }
+    case Route::Dialog:
+        if (!printer_) {
+            if (lastError_.isEmpty()) lastError_ = QStringLiteral("NO HAY IMPRESORA INSTALADA");
+            ok = false;
+        } else {
+            ok = print::render(doc_, *printer_, &lastError_);
+        }
+        break;
+    }
+    const QString error = lastError_;
+    resetDocument();
+    lastError_ = error;
+    return ok;
+}
+
+void Printer::KillDoc()
+{
+    if (started_ && Route(route_) != Route::Dialog) ++routing().recorder.killed_;
+    resetDocument();
+}
+
+// ---------------------------------------------------------------- routes
+
+void Printer::useRecorder(bool on)
+{
+    Routing& r = routing();
+    r.route = on ? Route::Recorder : Route::Dialog;
+    r.pdfPath.clear();
+}
+
+void Printer::usePdf(const QString& path)
+{
+    Routing& r = routing();
+    r.route = path.isEmpty() ? Route::Dialog : Route::Pdf;
+    r.pdfPath = path;
+}
+
+PrintRecorder& Printer::recorder() { return routing().recorder; }
+
+void Printer::cancelDialogs(bool cancel) { routing().cancel = cancel; }
+
+}  // namespace rt
