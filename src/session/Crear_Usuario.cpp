@@ -27,6 +27,12 @@ const QString kCajas = QStringLiteral("PERMISO A CAJAS");
 const QString kDepositos = QStringLiteral("PERMISO A DEPOSITOS");
 const QString kMarca = QStringLiteral("X");
 constexpr int kGridLeft = 2280;
+
+// What a user without an employee stores in Cod_Funcionario: NULL, never an empty code.
+QVariant sinFuncionario()
+{
+    return QVariant(QMetaType::fromType<QString>());
+}
 constexpr int kGridTop = 2400;
 
 // Toggles a mark of a data row; the empty row of an empty list has nothing to mark.
@@ -474,7 +480,7 @@ void Crear_Usuario::Command1_Click()
 
     const QString usuario = Text6->Text().trimmed();
     const QString empleado = Text2->Text().trimmed();
-    const QVariant codEmpleado = empleado.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(empleado);
+    const QVariant codEmpleado = empleado.isEmpty() ? sinFuncionario() : QVariant(empleado);
     const QString clave = Text7->Text().isEmpty() ? QString() : Passwords::hash(Text7->Text());
     const QString codigo = Text1->Text().trimmed();
 
