@@ -1,0 +1,631 @@
+#include "session/Crear_Usuario.h"
+
+#include "runtime/Db.h"
+#include "runtime/Fields.h"
+#include "runtime/MsgBox.h"
+#include "session/Comandos_Consultas.h"
+#include "session/Passwords.h"
+#include "session/Permisos.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QSqlQuery>
+#include <QStyle>
+#include <QTimer>
+
+using namespace rt;
+using Comandos_Consultas::BD_S;
+using Comandos_Consultas::MYCONEX;
+
+namespace {
+constexpr quint32 kYellow = 0xC0FFFF;
+constexpr quint32 kGreen = 0x00C000;
+const QString kElegir = QStringLiteral("Elegir Sucursal");
+const QString kAcceso = QStringLiteral("PERMISO DE ACCESO");
+const QString kCajas = QStringLiteral("PERMISO A CAJAS");
+const QString kDepositos = QStringLiteral("PERMISO A DEPOSITOS");
+const QString kMarca = QStringLiteral("X");
+constexpr int kGridLeft = 2280;
+
+// What a user without an employee stores in Cod_Funcionario: NULL, never an empty code.
+QVariant sinFuncionario()
+{
+    return QVariant(QMetaType::fromType<QString>());
+}
+constexpr int kGridTop = 2400;
+
+// Toggles a mark of a data row; the empty row of an empty list has nothing to mark.
+void toggle(FlexGrid* g, int row, int col)
+{
+    if (row < 1 || row >= g->Rows() || g->TextMatrix(row, 0).trimmed().isEmpty()) return;
+    g->setTextMatrix(row, col, g->TextMatrix(row, col) == kMarca ? QString() : kMarca);
+}
+
+// "X" or an empty text (never a null one, which would reach the database as NULL).
+QString marca(const QString& cell)
+{
+    return cell == kMarca ? kMarca : QStringLiteral("");
+}
+
+// "?, ?, ?" for n bound values.
+QString placeholders(int n)
+{
+    QStringList p;
+    for (int i = 0; i < n; ++i) p << QStringLiteral("?");
+    return p.join(QStringLiteral(", "));
+}
+
+// The codes in column 0 of a grid's data rows.
+QVariantList codigos(FlexGrid* g)
+{
+    QVariantList out;
+    for (int r = 1; r < g->Rows(); ++r) {
+        const QString c = g->TextMatrix(r, 0).trimmed();
+        if (!c.isEmpty()) out << c;
+    }
+    return out;
+}
+
+void encabezados(FlexGrid* g, const QStringList& titulos, const QList<int>& anchos)
+{
+    if (g->Cols() < anchos.size()) g->setCols(int(anchos.size()));
+    for (int c = 0; c < anchos.size(); ++c) {
+        g->setColWidth(c, anchos[c]);
+        g->setTextMatrix(0, c, c < titulos.size() ? titulos[c] : QString());
+    }
+}
+}  // namespace
+
+Crear_Usuario::Crear_Usuario()
+    : FormOf("Crear_Usuario", QStringLiteral("MARVO - CREAR USUARIO"), 11520, 8040)
+{
+    setBackColor(0xC0C0C0);
+
+    MSHFlexGrid1 = new FlexGrid(this, "MSHFlexGrid1", 120, 120, 9135, 6735);
+    MSHFlexGrid1->setSelectionByRow(true);
+
+    Frame2 = new Frame(this, "Frame2", 0, 0, 9375, 6975);
+    Text1 = new TextBox(Frame2, "Text1", 5160, 660, 1095, 315);
+    Text1->setVisible(false);
+    Label1 = new Label(Frame2, "Label1", 240, 300, 1455, 255, QStringLiteral("USUARIO"));
+    Text6 = new TextBox(Frame2, "Text6", 1800, 240, 3015, 315);
+    Label2 = new Label(Frame2, "Label2", 240, 700, 1455, 255, QStringLiteral("PASSWORD"));
+    Text7 = new TextBox(Frame2, "Text7", 1800, 640, 3015, 315);
+    Text7->setPasswordChar(QStringLiteral("*"));
+    Label3 = new Label(Frame2, "Label3", 240, 1100, 1455, 255, QStringLiteral("SUCURSAL"));
+    Combo1 = new ComboBox(Frame2, "Combo1", 1800, 1040, 3015, 315);
+    Label4 = new Label(Frame2, "Label4", 5160, 300, 1095, 255, QStringLiteral("ESTADO"));
+    Combo3 = new ComboBox(Frame2, "Combo3", 6360, 240, 2535, 315, ComboBox::DropdownList);
+    Label5 = new Label(Frame2, "Label5", 240, 1500, 1455, 255, QStringLiteral("FUNCIONARIO "));
+    Text2 = new TextBox(Frame2, "Text2", 1800, 1440, 1095, 315);
+    Text2->setLocked(true);  // filled by the employee dialog or by picking a user
+    Text3 = new TextBox(Frame2, "Text3", 3000, 1440, 5895, 315);
+    Text3->setLocked(true);
+    Label4->setVisible(false);
+    Combo3->setVisible(false);
+    Frame2->setVisible(false);
+    Frame2->setEnabled(false);
+
+    // The selector and the grids stand over the panel but outside it, so that the marks
+    // can be looked at (and scrolled) while the panel is locked.
+    Combo2 = new ComboBox(this, "Combo2", kGridLeft, 1980, 4095, 315, ComboBox::DropdownList);
+    Combo2->setPlaceholderText(QStringLiteral("SELECCIONAR TIPOS DE PERMISOS"));
+    Combo2->setVisible(false);
+    MSHFlexGrid2 = new FlexGrid(this, "MSHFlexGrid2", kGridLeft, kGridTop, 6975, 4455);
+    MSHFlexGrid3 = new FlexGrid(this, "MSHFlexGrid3", kGridLeft, kGridTop, 6975, 4455);
+    MSHFlexGrid4 = new FlexGrid(this, "MSHFlexGrid4", kGridLeft, kGridTop, 6975, 4455);
+    for (FlexGrid* g : {MSHFlexGrid2, MSHFlexGrid3, MSHFlexGrid4}) {
+        g->setSelectionByRow(true);
+        g->setVisible(false);
+    }
+
+    Frame3 = new Frame(this, "Frame3", 9600, 120, 1695, 2295);
+    Command6 = new CommandButton(Frame3, "Command6", 120, 240, 1455, 555, QStringLiteral("NUEVO"));
+    Command2 = new CommandButton(Frame3, "Command2", 120, 900, 1455, 555, QStringLiteral("ELIMINAR"));
+    Command5 = new CommandButton(Frame3, "Command5", 120, 1560, 1455, 555, QStringLiteral("SALIR"));
+    for (CommandButton* b : {Command6, Command2, Command5}) b->setBackColor(kYellow);
+    Command2->setEnabled(false);
+
+    Command1 = new CommandButton(this, "Command1", 5880, 7200, 1575, 555, QStringLiteral("OK"));
+    Command1->setBackColor(kGreen);
+    Command1->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    Command1->setVisible(false);
+    Command1->setEnabled(false);
+    Command7 = new CommandButton(this, "Command7", 7560, 7200, 1575, 555, QStringLiteral("CANCELAR"));
+    Command7->setBackColor(vbRed);
+    Command7->setVisible(false);
+
+    Timer1 = new Timer(this, "Timer1", 1);
+    Timer2 = new Timer(this, "Timer2", 0);
+
+    upperCase({Text6, Text7});
+    Text6->KeyPress = [this](int& k) { enterMovesOn(k, Text7); };
+    Text7->KeyPress = [this](int& k) { enterMovesOn(k, Combo1); };
+    Combo1->KeyPress = [this](int& k) { enterMovesOn(k, Text2); };
+    Combo3->KeyPress = [this](int& k) { enterMovesOn(k, Text2); };
+    Text2->KeyPress = [this](int& k) { Text2_KeyPress(k); };
+    MSHFlexGrid1->Click = [this] { MSHFlexGrid1_Click(); };
+    MSHFlexGrid2->Click = [this] { MSHFlexGrid2_Click(); };
+    MSHFlexGrid3->Click = [this] { MSHFlexGrid3_Click(); };
+    MSHFlexGrid4->Click = [this] { MSHFlexGrid4_Click(); };
+    Combo2->Change = [this] { Combo2_Change(); };
+    Command6->Click = [this] { Command6_Click(); };
+    Command2->Click = [this] { Command2_Click(); };
+    Command5->Click = [this] { Command5_Click(); };
+    Command1->Click = [this] { Command1_Click(); };
+    Command7->Click = [this] { Command7_Click(); };
+    Timer1->OnTimer = [this] { Timer1_Timer(); };
+    Timer2->OnTimer = [this] { Timer2_Timer(); };
+}
+
+void Crear_Usuario::Form_Load()
+{
+    Comandos_Consultas::Abrir_MYCONEX();
+    Comandos_Consultas::Abrir_BD_S();
+    QSqlQuery q = db::exec(MYCONEX(), QStringLiteral("SELECT Sucursal FROM Sucursal ORDER BY Sucursal"));
+    while (q.next()) Combo1->AddItem(q.value(0).toString());
+    Combo1->AddItem(QStringLiteral("TODOS"));
+    Combo1->setText(kElegir);
+    for (const QString& s : {kAcceso, kCajas, kDepositos}) Combo2->AddItem(s);
+    Combo2->setListIndex(-1);
+    Combo3->AddItem(QStringLiteral("HABILITADO"));
+    Combo3->AddItem(QStringLiteral("DESABILITADO"));
+}
+
+bool Crear_Usuario::permitido()
+{
+    if (Permisos::esTodos()) return true;
+    MsgBox(QStringLiteral("NO TIENES PERMISO"), vbOKOnly);
+    return false;
+}
+
+void Crear_Usuario::Timer1_Timer()
+{
+    Timer1->setInterval(0);
+    if (!permitido()) {
+        Unload();
+        return;
+    }
+    FlexGrid* g = MSHFlexGrid1;
+    g->setVisible(false);
+    // The stored password never leaves the database: its column stays empty here.
+    QSqlQuery q = db::exec(MYCONEX(), QStringLiteral("SELECT Cod_Usuario, Usuario, Sucursal, '' AS Password, Estado, "
+                                                     "Cod_Funcionario, Online FROM Usuarios ORDER BY Cod_Usuario"));
+    g->bind(q);
+    g->setFixedCols(0);
+    for (int r = 1; r < g->Rows(); ++r) {
+        if (g->TextMatrix(r, 0).isEmpty()) continue;  // the empty row of an empty table
+        const bool habilitado = g->TextMatrix(r, 4) == QLatin1String("0");
+        g->setTextMatrix(r, 4, habilitado ? QStringLiteral("HABILITADO") : QStringLiteral("DESABILITADO"));
+        if (!habilitado) g->setRowColors(r, vbRed, vbBlack);
+    }
+    encabezados(g, {QStringLiteral("CODIGO"), QStringLiteral("USUARIO"), QStringLiteral("SUCURSAL"),
+                    QStringLiteral("PASSWORD"), QStringLiteral("ESTADO"), QString(), QString()},
+                {1100, 2500, 2500, 0, 1300, 0, 0});
+    g->setVisible(true);
+}
+
+void Crear_Usuario::Llenar_Permisos(const QString& codUsuario)
+{
+    const bool nuevo = codUsuario.isEmpty();
+
+    // Menu codes. The mark column is filled only from the user's own rows.
+    QSqlQuery m = db::exec(MYCONEX(), QStringLiteral("SELECT Cod_Permiso, Descripcion, '' AS Autor, orden, Modulo "
+                                                     "FROM menu ORDER BY orden, Cod_Permiso"));
+    MSHFlexGrid2->bind(m);
+    MSHFlexGrid2->setFixedCols(0);
+
+    QSqlQuery c = db::exec(MYCONEX(), QStringLiteral("SELECT Cod_Cuenta, Descripcion, Moneda, Sucursal, '' AS GUARDAR, "
+                                                     "'' AS TRANF FROM Cuentas ORDER BY Cod_Cuenta"));
+    MSHFlexGrid3->bind(c);
+    MSHFlexGrid3->setFixedCols(0);
+
+    QSqlQuery d = db::exec(MYCONEX(), QStringLiteral("SELECT Cod_Deposito, Descripcion, Sucursal, '' AS ACCEDER, "
+                                                     "'' AS TRANSFER FROM Depositos WHERE Habilitado = '1' "
+                                                     "ORDER BY Cod_Deposito"));
+    MSHFlexGrid4->bind(d);
+    MSHFlexGrid4->setFixedCols(0);
+
+    if (!nuevo) {
+        QSet<QString> codigosUsuario;
+        QSqlQuery p = db::exec(MYCONEX(), QStringLiteral("SELECT Permisos FROM Usuario_Permisos WHERE Cod_Usuario = ?"),
+                               {codUsuario});
+        while (p.next()) codigosUsuario.insert(p.value(0).toString().trimmed());
+        for (int r = 1; r < MSHFlexGrid2->Rows(); ++r)
+            if (codigosUsuario.contains(MSHFlexGrid2->TextMatrix(r, 0).trimmed())) MSHFlexGrid2->setTextMatrix(r, 2, kMarca);
+
+        QHash<QString, std::pair<QString, QString>> cajas;
+        QSqlQuery pc = db::exec(MYCONEX(), QStringLiteral("SELECT Cod_Caja, Acceso, Transferencia FROM "
+                                                          "usuarios_permisos_cajas WHERE Cod_Usuario = ?"),
+                                {codUsuario});
+        while (pc.next()) {
+            auto& e = cajas[pc.value(0).toString().trimmed()];
+            if (pc.value(1).toString() == kMarca) e.first = kMarca;
+            if (pc.value(2).toString() == kMarca) e.second = kMarca;
+        }
+        for (int r = 1; r < MSHFlexGrid3->Rows(); ++r) {
+            const auto it = cajas.constFind(MSHFlexGrid3->TextMatrix(r, 0).trimmed());
+            if (it == cajas.constEnd()) continue;
+            MSHFlexGrid3->setTextMatrix(r, 4, it->first);
+            MSHFlexGrid3->setTextMatrix(r, 5, it->second);
+        }
+
+        QHash<QString, std::pair<QString, QString>> depositos;
+        QSqlQuery pd = db::exec(MYCONEX(), QStringLiteral("SELECT Cod_Deposito, Acceder, Transferir FROM "
+                                                          "Usuarios_Permisos_Depositos WHERE Cod_Usuario = ?"),
+                                {codUsuario});
+        while (pd.next()) {
+            auto& e = depositos[pd.value(0).toString().trimmed()];
+            if (pd.value(1).toString() == kMarca) e.first = kMarca;
+            if (pd.value(2).toString() == kMarca) e.second = kMarca;
+        }
+        for (int r = 1; r < MSHFlexGrid4->Rows(); ++r) {
+            const auto it = depositos.constFind(MSHFlexGrid4->TextMatrix(r, 0).trimmed());
+            if (it == depositos.constEnd()) continue;
+            MSHFlexGrid4->setTextMatrix(r, 3, it->first);
+            MSHFlexGrid4->setTextMatrix(r, 4, it->second);
+        }
+    }
+    arm(Timer2);
+}
+
+void Crear_Usuario::Timer2_Timer()
+{
+    Timer2->setInterval(0);
+    encabezados(MSHFlexGrid2, {QStringLiteral("COD"), QStringLiteral("DESCRIPCION"), QStringLiteral("AUTOR")},
+                {1000, 5000, 700, 0, 0});
+    MSHFlexGrid3->setCols(6);
+    encabezados(MSHFlexGrid3,
+                {QStringLiteral("COD"), QStringLiteral("DESCRIPCION"), QStringLiteral("MONEDA"), QStringLiteral("SUC"),
+                 QStringLiteral("GUARDAR"), QStringLiteral("TRANF")},
+                {700, 2400, 850, 1100, 900, 900});
+    encabezados(MSHFlexGrid4,
+                {QStringLiteral("COD"), QStringLiteral("DEPOSITO"), QStringLiteral("SUCURSAL"), QStringLiteral("ACCEDER"),
+                 QStringLiteral("TRANSFER.")},
+                {700, 2800, 1300, 1000, 1000});
+}
+
+void Crear_Usuario::Combo2_Change()
+{
+    FlexGrid* elegido = nullptr;
+    const QString t = Combo2->Text();
+    if (t == kAcceso)
+        elegido = MSHFlexGrid2;
+    else if (t == kCajas)
+        elegido = MSHFlexGrid3;
+    else if (t == kDepositos)
+        elegido = MSHFlexGrid4;
+    if (!elegido) return;
+    for (FlexGrid* g : {MSHFlexGrid2, MSHFlexGrid3, MSHFlexGrid4}) {
+        if (g == elegido) {
+            g->setLeft(kGridLeft);
+            g->setTop(kGridTop);
+            g->setVisible(true);
+            g->raise();
+        } else {
+            g->setVisible(false);
+        }
+    }
+}
+
+void Crear_Usuario::MSHFlexGrid1_Click()
+{
+    FlexGrid* g = MSHFlexGrid1;
+    const int r = g->Row();
+    if (r < 1 || r >= g->Rows() || g->TextMatrix(r, 0).isEmpty()) return;
+    if (!permitido()) return;
+    Text1->setText(g->TextMatrix(r, 0));
+    Text6->setText(g->TextMatrix(r, 1));
+    Text7->setText(QString());  // a stored password is never loaded
+    Combo1->setText(g->TextMatrix(r, 2));
+    Combo3->setText(g->TextMatrix(r, 4));
+    Text2->setText(g->TextMatrix(r, 5));
+
+    Frame2->setVisible(true);
+    Frame2->setEnabled(false);
+    g->setVisible(false);
+    Label4->setVisible(true);
+    Combo3->setVisible(true);
+    Combo2->setVisible(true);
+    Command6->setCaption(QStringLiteral("MODIFICAR"));
+    Command5->setCaption(QStringLiteral("VOLVER"));
+    Command1->setCaption(QStringLiteral("GUARDAR"));
+    Command2->setEnabled(true);
+
+    const QVariant nombre = db::scalar(MYCONEX(), QStringLiteral("SELECT Nombre FROM Funcionarios WHERE Cod_Funcionario = ?"),
+                                       {Text2->Text().trimmed()});
+    if (nombre.isValid()) Text3->setText(nombre.toString());
+
+    Llenar_Permisos(Text1->Text());
+}
+
+void Crear_Usuario::MSHFlexGrid2_Click()
+{
+    if (!Frame2->isEnabled()) return;
+    const int r = MSHFlexGrid2->Row();
+    if (r < 1 || r >= MSHFlexGrid2->Rows()) return;
+    toggle(MSHFlexGrid2, r, 2);
+}
+
+void Crear_Usuario::MSHFlexGrid3_Click()
+{
+    if (!Frame2->isEnabled()) return;
+    const int r = MSHFlexGrid3->Row();
+    const int c = MSHFlexGrid3->Col();
+    if (r < 1 || r >= MSHFlexGrid3->Rows()) return;
+    if (c == 4 || c == 5) toggle(MSHFlexGrid3, r, c);
+}
+
+void Crear_Usuario::MSHFlexGrid4_Click()
+{
+    if (!Frame2->isEnabled()) return;
+    const int r = MSHFlexGrid4->Row();
+    const int c = MSHFlexGrid4->Col();
+    if (r < 1 || r >= MSHFlexGrid4->Rows()) return;
+    if (c == 3 || c == 4) toggle(MSHFlexGrid4, r, c);
+}
+
+void Crear_Usuario::Command6_Click()
+{
+    if (!permitido()) return;
+    if (Command6->Caption() == QLatin1String("NUEVO")) {
+        // The new user's code is the one the database gives the row at OK.
+        Text1->setText(QString());
+        Llenar_Permisos(QString());
+        Frame2->setVisible(true);
+        Frame2->setEnabled(true);
+        Frame3->setVisible(false);
+        MSHFlexGrid1->setVisible(false);
+        Command1->setCaption(QStringLiteral("OK"));
+        Command1->setVisible(true);
+        Command1->setEnabled(true);
+        Command7->setCaption(QStringLiteral("VOLVER"));
+        Command7->setVisible(true);
+        Combo2->setVisible(true);
+        Text6->SetFocus();
+    } else if (Command6->Caption() == QLatin1String("MODIFICAR")) {
+        Frame2->setEnabled(true);
+        Command1->setCaption(QStringLiteral("GUARDAR"));
+        Command1->setVisible(true);
+        Command1->setEnabled(true);
+        Command7->setCaption(QStringLiteral("CANCELAR"));
+        Command7->setVisible(true);
+        Frame3->setVisible(false);
+    }
+}
+
+void Crear_Usuario::Command7_Click()
+{
+    if (Command7->Caption() == QLatin1String("CANCELAR")) {
+        Command7->setVisible(false);
+        Command1->setVisible(false);
+        Frame2->setEnabled(false);
+        Frame3->setVisible(true);
+    } else {
+        reiniciar();
+    }
+}
+
+void Crear_Usuario::Command5_Click()
+{
+    if (Command5->Caption() == QLatin1String("SALIR"))
+        Unload();
+    else
+        reiniciar();
+}
+
+void Crear_Usuario::Text2_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == vbKeyEscape) {
+        abrirBuscarFuncionario();
+        return;
+    }
+    if (KeyAscii != vbKeyReturn) return;
+    if (Text2->Text().trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("POR FAVOR INFORME FUNCIONARIO"), vbOKOnly);
+        return;
+    }
+    KeyAscii = 0;
+    const QVariant nombre = db::scalar(MYCONEX(), QStringLiteral("SELECT Nombre FROM Funcionarios WHERE Cod_Funcionario = ?"),
+                                       {Text2->Text().trimmed()});
+    Text3->setText(nombre.isValid() ? nombre.toString() : QString());
+    focusIfPossible(Combo2);
+}
+
+void Crear_Usuario::abrirBuscarFuncionario()
+{
+    // The employee dialog: Buscar_Funcionario with the caller tag "Crear_Usuario" in its
+    // Label2, shown modal; its pick writes the employee's code into Text2. It is hooked
+    // here once the lookup dialogs are part of the program:
+    //   Buscar_Funcionario::get()->Label2->setCaption(QStringLiteral("Crear_Usuario"));
+    //   Buscar_Funcionario::get()->ShowModal();
+}
+
+bool Crear_Usuario::validar(bool nuevo, QString& sucursal)
+{
+    if (Text6->Text().trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("POR FAVOR INFORME EL USUARIO"), vbOKOnly);
+        focusIfPossible(Text6);
+        return false;
+    }
+    if (nuevo && Text7->Text().isEmpty()) {
+        MsgBox(QStringLiteral("POR FAVOR INFORME UNA CLAVE"), vbOKOnly);
+        focusIfPossible(Text7);
+        return false;
+    }
+    // The scope must be one of the listed branches, or "TODOS".
+    sucursal.clear();
+    const QString typed = Combo1->Text().trimmed();
+    for (int i = 0; i < Combo1->ListCount(); ++i)
+        if (Combo1->List(i).compare(typed, Qt::CaseInsensitive) == 0) sucursal = Combo1->List(i);
+    if (sucursal.isEmpty()) {
+        MsgBox(QStringLiteral("POR FAVOR ELIJA UNA SUCURSAL"), vbOKOnly);
+        focusIfPossible(Combo1);
+        return false;
+    }
+    return true;
+}
+
+void Crear_Usuario::Command1_Click()
+{
+    if (!permitido()) return;
+    const bool nuevo = Command1->Caption() == QLatin1String("OK");
+    if (!nuevo && Command1->Caption() != QLatin1String("GUARDAR")) return;
+    QString sucursal;
+    if (!validar(nuevo, sucursal)) return;
+    if (!nuevo &&
+        MsgBox(QStringLiteral("Esta seguro que desea Modificar"), vbYesNo, QStringLiteral(" MARVO ")) != vbYes)
+        return;
+
+    const QString usuario = Text6->Text().trimmed();
+    const QString empleado = Text2->Text().trimmed();
+    const QVariant codEmpleado = empleado.isEmpty() ? sinFuncionario() : QVariant(empleado);
+    const QString clave = Text7->Text().isEmpty() ? QString() : Passwords::hash(Text7->Text());
+    const QString codigo = Text1->Text().trimmed();
+
+    enum class Resultado { Guardado, Duplicado, NoExiste };
+    Resultado res = Resultado::Guardado;
+    try {
+        db::transact(BD_S(), [&] {
+            res = Resultado::Guardado;
+            QSqlDatabase c = BD_S();
+            qint64 cod = 0;
+            if (nuevo) {
+                if (db::exists(c, QStringLiteral("SELECT 1 FROM Usuarios WHERE Usuario = ?"), {usuario})) {
+                    res = Resultado::Duplicado;
+                    return;
+                }
+                const QVariant online = Comandos_Consultas::FECHA_SERVIDOR.isValid()
+                                            ? QVariant(Comandos_Consultas::FECHA_SERVIDOR)
+                                            : QVariant(QMetaType::fromType<QDateTime>());
+                QSqlQuery ins = db::exec(c,
+                                         QStringLiteral("INSERT INTO Usuarios (Usuario, Sucursal, Password, "
+                                                        "Cod_Funcionario, Online) VALUES (?, ?, ?, ?, ?)"),
+                                         {usuario, sucursal, clave, codEmpleado, online});
+                // The key the database gave the new row.
+                cod = ins.lastInsertId().toLongLong();
+                if (cod <= 0) cod = db::scalar(c, QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
+                if (cod <= 0) throw DbError(QStringLiteral("NO SE PUDO LEER EL CODIGO DEL NUEVO USUARIO"));
+            } else {
+                cod = codigo.toLongLong();
+                if (!db::exists(c, QStringLiteral("SELECT 1 FROM Usuarios WHERE Cod_Usuario = ? FOR UPDATE"), {cod})) {
+                    res = Resultado::NoExiste;
+                    return;
+                }
+                if (db::exists(c, QStringLiteral("SELECT 1 FROM Usuarios WHERE Usuario = ? AND Cod_Usuario <> ?"),
+                               {usuario, cod})) {
+                    res = Resultado::Duplicado;
+                    return;
+                }
+                const QString estado =
+                    Combo3->Text() == QLatin1String("DESABILITADO") ? QStringLiteral("1") : QStringLiteral("0");
+                db::exec(c,
+                         QStringLiteral("UPDATE Usuarios SET Usuario = ?, Sucursal = ?, Estado = ?, Cod_Funcionario = ? "
+                                        "WHERE Cod_Usuario = ?"),
+                         {usuario, sucursal, estado, codEmpleado, cod});
+                // The password changes only when a new one was typed.
+                if (!clave.isEmpty())
+                    db::exec(c, QStringLiteral("UPDATE Usuarios SET Password = ? WHERE Cod_Usuario = ?"), {clave, cod});
+            }
+            Guardar_Permisos(cod);
+        });
+    } catch (const DbError& e) {
+        if (e.nativeCode() != 1062) throw;  // 1062: the name was taken meanwhile
+        res = Resultado::Duplicado;
+    }
+    if (res == Resultado::Duplicado) {
+        MsgBox(QStringLiteral("ESTE USUARIO YA EXISTE"), vbOKOnly);
+        focusIfPossible(Text6);
+        return;
+    }
+    if (res == Resultado::NoExiste) {
+        MsgBox(QStringLiteral("ESTE USUARIO YA NO EXISTE"), vbOKOnly);
+        return;
+    }
+    reiniciar();
+}
+
+void Crear_Usuario::Guardar_Permisos(qint64 codUsuario)
+{
+    QSqlDatabase c = BD_S();
+
+    // Menu codes: the codes the grid lists are replaced; any other code the user holds stays.
+    const QVariantList menu = codigos(MSHFlexGrid2);
+    if (!menu.isEmpty()) {
+        QVariantList binds{codUsuario};
+        binds += menu;
+        db::exec(c,
+                 QStringLiteral("DELETE FROM Usuario_Permisos WHERE Cod_Usuario = ? AND Permisos IN (%1)")
+                     .arg(placeholders(int(menu.size()))),
+                 binds);
+    }
+    for (int r = 1; r < MSHFlexGrid2->Rows(); ++r) {
+        if (MSHFlexGrid2->TextMatrix(r, 2) != kMarca || MSHFlexGrid2->TextMatrix(r, 0).trimmed().isEmpty()) continue;
+        db::exec(c, QStringLiteral("INSERT INTO Usuario_Permisos (Cod_Usuario, Permisos) VALUES (?, ?)"),
+                 {codUsuario, MSHFlexGrid2->TextMatrix(r, 0).trimmed()});
+    }
+
+    // Cash boxes.
+    const QVariantList cajas = codigos(MSHFlexGrid3);
+    if (!cajas.isEmpty()) {
+        QVariantList binds{codUsuario};
+        binds += cajas;
+        db::exec(c,
+                 QStringLiteral("DELETE FROM usuarios_permisos_cajas WHERE Cod_Usuario = ? AND Cod_Caja IN (%1)")
+                     .arg(placeholders(int(cajas.size()))),
+                 binds);
+    }
+    for (int r = 1; r < MSHFlexGrid3->Rows(); ++r) {
+        const QString usar = marca(MSHFlexGrid3->TextMatrix(r, 4));
+        const QString transferir = marca(MSHFlexGrid3->TextMatrix(r, 5));
+        if ((usar.isEmpty() && transferir.isEmpty()) || MSHFlexGrid3->TextMatrix(r, 0).trimmed().isEmpty()) continue;
+        db::exec(c,
+                 QStringLiteral("INSERT INTO usuarios_permisos_cajas (Cod_Caja, Cod_Usuario, Acceso, Transferencia) "
+                                "VALUES (?, ?, ?, ?)"),
+                 {MSHFlexGrid3->TextMatrix(r, 0).trimmed(), codUsuario, usar, transferir});
+    }
+
+    // Deposits.
+    const QVariantList depositos = codigos(MSHFlexGrid4);
+    if (!depositos.isEmpty()) {
+        QVariantList binds{codUsuario};
+        binds += depositos;
+        db::exec(c,
+                 QStringLiteral("DELETE FROM Usuarios_Permisos_Depositos WHERE Cod_Usuario = ? AND Cod_Deposito IN (%1)")
+                     .arg(placeholders(int(depositos.size()))),
+                 binds);
+    }
+    for (int r = 1; r < MSHFlexGrid4->Rows(); ++r) {
+        const QString acceder = marca(MSHFlexGrid4->TextMatrix(r, 3));
+        const QString transferir = marca(MSHFlexGrid4->TextMatrix(r, 4));
+        if ((acceder.isEmpty() && transferir.isEmpty()) || MSHFlexGrid4->TextMatrix(r, 0).trimmed().isEmpty()) continue;
+        db::exec(c,
+                 QStringLiteral("INSERT INTO Usuarios_Permisos_Depositos (Cod_Usuario, Cod_Deposito, Acceder, "
+                                "Transferir) VALUES (?, ?, ?, ?)"),
+                 {codUsuario, MSHFlexGrid4->TextMatrix(r, 0).trimmed(), acceder, transferir});
+    }
+}
+
+void Crear_Usuario::Command2_Click()
+{
+    if (!permitido()) return;
+    if (MsgBox(QStringLiteral("Esta seguro que desea ELIMINAR "), vbYesNo, QStringLiteral(" MARVO ")) != vbYes) return;
+    const qint64 cod = Text1->Text().trimmed().toLongLong();
+    db::transact(BD_S(), [&] {
+        QSqlDatabase c = BD_S();
+        for (const char* tabla : {"Usuarios", "Usuario_Permisos", "usuarios_permisos_cajas", "Usuarios_Permisos_Depositos"})
+            db::exec(c, QStringLiteral("DELETE FROM %1 WHERE Cod_Usuario = ?").arg(QLatin1String(tabla)), {cod});
+    });
+    reiniciar();
+}
+
+void Crear_Usuario::reiniciar()
+{
+    Unload();
+    // A fresh screen, loaded now and shown modal as soon as this event is over.
+    QPointer<Crear_Usuario> fresco = Crear_Usuario::get();
+    QTimer::singleShot(0, fresco, [fresco] {
+        if (fresco && !fresco->isVisible()) fresco->ShowModal();
+    });
+}

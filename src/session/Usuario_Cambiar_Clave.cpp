@@ -1,0 +1,99 @@
+#include "session/Usuario_Cambiar_Clave.h"
+
+#include "runtime/Db.h"
+#include "runtime/Fields.h"
+#include "runtime/MsgBox.h"
+#include "session/Comandos_Consultas.h"
+#include "session/Login.h"
+#include "session/Menu_Principal.h"
+#include "session/Passwords.h"
+
+using namespace rt;
+
+Usuario_Cambiar_Clave::Usuario_Cambiar_Clave()
+    : FormOf("Usuario_Cambiar_Clave", QStringLiteral("MARVO - CAMBIAR CLAVE"), 5880, 3360)
+{
+    setBackColor(0xC0C0C0);
+    Frame15 = new Frame(this, "Frame15", 120, 120, 5535, 2895, QStringLiteral(" DATOS DE NUEVA CLAVE "));
+    Label23 = new Label(Frame15, "Label23", 240, 480, 2055, 255, QStringLiteral("CLAVE ANTIGUA"));
+    Text15 = new TextBox(Frame15, "Text15", 2400, 420, 2895, 375);
+    Label24 = new Label(Frame15, "Label24", 240, 1020, 2055, 255, QStringLiteral("CLAVE NUEVA"));
+    Text16 = new TextBox(Frame15, "Text16", 2400, 960, 2895, 375);
+    Label25 = new Label(Frame15, "Label25", 240, 1560, 2055, 255, QStringLiteral("REPITA CLAVE NUEVA"));
+    Text17 = new TextBox(Frame15, "Text17", 2400, 1500, 2895, 375);
+    Command20 = new CommandButton(Frame15, "Command20", 2400, 2160, 1335, 495, QStringLiteral("CAMBIAR"));
+    Command20->setBackColor(0x00C000);
+    Command19 = new CommandButton(Frame15, "Command19", 3960, 2160, 1335, 495, QStringLiteral("VOLVER"));
+    Command19->setBackColor(vbFocusYellow);
+
+    for (TextBox* t : {Text15, Text16, Text17}) t->setPasswordChar(QStringLiteral("*"));
+    upperCase({Text15, Text16, Text17});
+    Text15->KeyPress = [this](int& k) { enterMovesOn(k, Text16); };
+    Text16->KeyPress = [this](int& k) { enterMovesOn(k, Text17); };
+    Text17->KeyPress = [this](int& k) { enterMovesOn(k, Command20); };
+    Command20->Click = [this] { Command20_Click(); };
+    Command19->Click = [this] { Command19_Click(); };
+    setTabOrder(Text15, Text16);
+    setTabOrder(Text16, Text17);
+    setTabOrder(Text17, Command20);
+    setTabOrder(Command20, Command19);
+    setFocusProxy(Text15);
+}
+
+void Usuario_Cambiar_Clave::Command20_Click()
+{
+    if (MsgBox(QStringLiteral("Esta seguro que desea CAMBIAR TU CLAVE?"), vbYesNo, QStringLiteral(" MARVO ")) != vbYes)
+        return;
+    Login* login = Login::get();
+    if (Text15->Text() != login->Text2->Text()) {
+        MsgBox(QStringLiteral("LA CLAVE ANTIGUA ESTA INCORRECTA"), vbOKOnly);
+        return;
+    }
+    if (Text16->Text() != Text17->Text()) {
+        MsgBox(QStringLiteral("LA CLAVE NUEVA NO SE ESCRIBIO CORRECTAMENTE"), vbOKOnly);
+        return;
+    }
+    // An empty password would let anyone who knows the login name in.
+    if (Text16->Text().isEmpty()) {
+        MsgBox(QStringLiteral("POR FAVOR INFORME UNA CLAVE NUEVA"), vbOKOnly);
+        return;
+    }
+    Comandos_Consultas::Abrir_BD_S();
+
+    // The user's own row, by the session's user code; exactly that one row must change.
+    const QString usuario = login->Text3->Text().trimmed();
+    const QString hash = Passwords::hash(Text16->Text());
+    bool cambiada = false;
+    if (!usuario.isEmpty()) {
+        db::Transaction tx(Comandos_Consultas::BD_S());
+        const int filas = db::execAffected(Comandos_Consultas::BD_S(),
+                                           QStringLiteral("UPDATE Usuarios SET Password = ? WHERE Cod_Usuario = ?"),
+                                           {hash, usuario});
+        if (filas == 1) {
+            tx.commit();
+            cambiada = true;
+        }
+    }
+    if (!cambiada) {
+        MsgBox(QStringLiteral("NO SE ENCONTRO TU USUARIO, LA CLAVE NO FUE CAMBIADA"), vbOKOnly);
+        return;
+    }
+    terminarSesion();
+}
+
+void Usuario_Cambiar_Clave::terminarSesion()
+{
+    Login* login = Login::get();
+    Menu_Principal* menu = Menu_Principal::get();
+    menu->Hide();
+    for (TextBox* t : {login->Text1, login->Text2, login->Text3, login->Text4, login->Text5}) t->setText(QString());
+    // Every other screen of the finished session closes, this one included.
+    Form::unloadAll({login, menu});
+    login->Show();
+    login->Text1->SetFocus();
+}
+
+void Usuario_Cambiar_Clave::Command19_Click()
+{
+    Unload();
+}
