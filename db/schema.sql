@@ -62,7 +62,7 @@ CREATE TABLE IF NOT EXISTS Usuarios (
   Password         VARCHAR(255) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin
                                 NOT NULL DEFAULT '',                   -- 3
   Estado           CHAR(1)      NOT NULL DEFAULT '0',                  -- 4  '0' enabled, '1' disabled
-  Cod_Funcionario  VARCHAR(20)  NOT NULL DEFAULT '0',                  -- 5
+  Cod_Funcionario  VARCHAR(20)  NULL DEFAULT NULL,                   -- 5 NULL: no employee
   Online           DATETIME     NULL DEFAULT NULL,                     -- 6  last login
   PRIMARY KEY (Cod_Usuario),
   UNIQUE KEY uq_usuarios_usuario (Usuario)

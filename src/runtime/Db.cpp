@@ -26,6 +26,14 @@ int nativeCode(const QSqlError& e)
     return ok ? n : 0;
 }
 
+// A text that is empty binds as the empty text, also when Qt holds it as a null string
+// (a QString() from code); only an invalid QVariant binds as NULL.
+QVariant bindable(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString && v.toString().isNull()) return QVariant(QStringLiteral(""));
+    return v;
+}
+
 QSqlQuery runOnce(QSqlDatabase& conn, const QString& sql, const QVariantList& binds, QSqlError& err)
 {
     QSqlQuery q(conn);
@@ -36,7 +44,7 @@ QSqlQuery runOnce(QSqlDatabase& conn, const QString& sql, const QVariantList& bi
     } else {
         ok = q.prepare(sql);
         if (ok) {
-            for (const QVariant& v : binds) q.addBindValue(v);
+            for (const QVariant& v : binds) q.addBindValue(bindable(v));
             ok = q.exec();
         }
     }

@@ -13,7 +13,8 @@
 
 namespace rt::db {
 
-// Runs one statement with bound values (positional "?" placeholders).
+// Runs one statement with bound values (positional "?" placeholders). An empty text binds
+// as '' even when it is a null QString; pass an invalid QVariant() for NULL.
 QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds = {});
 // The first column of the first row, or an invalid QVariant when there is no row.
 QVariant scalar(QSqlDatabase conn, const QString& sql, const QVariantList& binds = {});

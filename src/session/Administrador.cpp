@@ -19,7 +19,7 @@ std::optional<QString> crear(const QString& nombre)
         rt::db::exec(c,
                      QStringLiteral("INSERT INTO Usuarios (Usuario, Sucursal, Password, Estado, Cod_Funcionario) "
                                     "VALUES (?, ?, ?, ?, ?)"),
-                     {usuario, QStringLiteral("TODOS"), hash, QStringLiteral("0"), QStringLiteral("0")});
+                     {usuario, QStringLiteral("TODOS"), hash, QStringLiteral("0"), QVariant()});
         creado = true;
     });
     if (!creado) return std::nullopt;

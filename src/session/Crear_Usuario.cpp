@@ -31,7 +31,7 @@ constexpr int kGridLeft = 2280;
 // What a user without an employee stores in Cod_Funcionario: NULL, never an empty code.
 QVariant sinFuncionario()
 {
-    return QVariant(QMetaType::fromType<QString>());
+    return QVariant();  // binds as NULL
 }
 constexpr int kGridTop = 2400;
 

@@ -1,5 +1,9 @@
 #include "session/Menu_Principal.h"
 
+#include "session/Aut_Menu.h"
+#include "session/Panel_Lembretes.h"
+#include "session/Usuario_Cambiar_Clave.h"
+
 #include "runtime/MsgBox.h"
 #include "runtime/Settings.h"
 
@@ -114,6 +118,7 @@ Menu_Principal::Menu_Principal()
     Command15 = new CommandButton(Frame13, "Command15", 120, 9480, 3015, 735, QStringLiteral(" ACTUALIZAR SISTEMA   "));
     Command15->setBackColor(0x0080FF);
     Command15->setFontBold(true);
+    new Panel_Lembretes(Frame13);
 
     // Hidden connection fields (never shown).
     const DbSettings s = Settings::database();
@@ -130,6 +135,8 @@ Menu_Principal::Menu_Principal()
     Timer10->OnTimer = [this] { Timer10_Timer(); };
 
     onClick(Menu_Salir, [this] { Menu_Salir_Click(); });
+    onClick(Menu_Control_Usuarios, [this] { Menu_Control_Usuarios_Click(); });
+    Command18->Click = [this] { Command18_Click(); };
     Command15->Click = [this] { Command15_Click(); };
 }
 
@@ -162,6 +169,17 @@ QAction* Menu_Principal::leaf(QMenu* parent, const char* name, const QString& ca
 void Menu_Principal::onClick(QAction* item, std::function<void()> handler)
 {
     connect(item, &QAction::triggered, this, [handler = std::move(handler)] { fire(handler); });
+}
+
+void Menu_Principal::Menu_Control_Usuarios_Click()
+{
+    Aut_Menu::get()->Label2->setCaption(QStringLiteral("USUARIOS"));
+    Aut_Menu::get()->Show();
+}
+
+void Menu_Principal::Command18_Click()
+{
+    Usuario_Cambiar_Clave::get()->Show();
 }
 
 void Menu_Principal::Form_Load()

@@ -93,6 +93,8 @@ public:
     // Handlers.
     void Menu_Salir_Click();
     void Command15_Click();
+    void Command18_Click();
+    void Menu_Control_Usuarios_Click();
     void Timer10_Timer();
 
     // Moves the right-hand panel so that its left edge stands 3255 twips left of the

@@ -42,6 +42,7 @@ TEST_F(AdminTest, CreaUnaVezYEntra)
     EXPECT_TRUE(Passwords::isHash(stored));
     EXPECT_FALSE(stored.contains(*clave));
     EXPECT_EQ(q.value(3).toString(), QStringLiteral("0"));
+    EXPECT_TRUE(q.value(4).isNull());  // no employee
     EXPECT_FALSE(q.next());
 
     // A second run changes nothing.

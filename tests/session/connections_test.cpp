@@ -185,6 +185,14 @@ TEST_F(Connections, NumbersComeFromTheCounterAndTheHighestInUse)
     testsupport::exec("DROP TABLE numbered_probe");
 }
 
+TEST_F(Connections, ANullTextBindsAsEmptyAndOnlyAnInvalidValueAsNull)
+{
+    Abrir_MYCONEX();
+    const QVariant empty = rt::db::scalar(MYCONEX(), "SELECT ISNULL(?) + 2 * (? = '')", {QString(), QString()});
+    EXPECT_EQ(empty.toInt(), 2);
+    EXPECT_EQ(rt::db::scalar(MYCONEX(), "SELECT ISNULL(?)", {QVariant()}).toInt(), 1);
+}
+
 TEST_F(Connections, LikePatternsMatchTypedTextLiterally)
 {
     EXPECT_EQ(rt::db::likeEscape("50%_a\\b"), "50\\%\\_a\\\\b");
