@@ -58,10 +58,19 @@ void Form::runLoad()
 
 void Form::Show()
 {
-    if (maximized_)
+    if (maximized_) {
         showMaximized();
-    else
+    } else {
+        if (!placed_) {
+            // First showing: the middle of the screen.
+            placed_ = true;
+            if (QScreen* s = QGuiApplication::primaryScreen()) {
+                const QRect r = s->availableGeometry();
+                move(r.x() + std::max(0, (r.width() - width()) / 2), r.y() + std::max(0, (r.height() - height()) / 2));
+            }
+        }
         show();
+    }
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
         raise();
         activateWindow();

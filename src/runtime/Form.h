@@ -51,6 +51,7 @@ private:
     QEventLoop* loop_ = nullptr;
     bool unloading_ = false;
     bool maximized_ = false;
+    bool placed_ = false;
 };
 
 // Base of every screen class: `class Lanz_Gasto : public rt::FormOf<Lanz_Gasto>`.
