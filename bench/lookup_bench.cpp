@@ -1,0 +1,142 @@
+// Lookup dialogs on large tables: 100,000 suppliers and 100,000 products. For a search
+// that matches 1,000 rows and one that matches every row, the time from the typed text to
+// the filled grid is measured beside the bare query over the same rows (executed and
+// every value read), and the ratio of the two is reported.
+#include "lookup/Buscar_Produto.h"
+#include "lookup/Buscar_Proveedores.h"
+#include "runtime/Db.h"
+#include "session/Comandos_Consultas.h"
+#include "support/TestServer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QSignalBlocker>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+constexpr int kRows = 100000;
+
+void prepareTables()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    testsupport::resetDatabase(false);
+    // Every hundredth name carries "ZQX": 1,000 rows; every name carries the table's word.
+    testsupport::exec(QStringLiteral(
+        "INSERT INTO Proveedores (Cod_Proveedores, Proveedor, Proveedor_Fantasia, Produtos, Ciudad) "
+        "SELECT seq, CONCAT('PROVEEDOR ', seq, IF(seq % 100 = 0, ' ZQX', '')), CONCAT('FANTASIA ', seq), "
+        "'MADERAS, HERRAJES Y TORNILLOS', 'ASUNCION' FROM seq_1_to_%1").arg(kRows));
+    testsupport::exec(QStringLiteral(
+        "INSERT INTO produtos (Cod_Produtos, Produto, Grupo, Unidad, Precio_Compra, Precio_Venta_Contado, "
+        "Precio_Venta_Credito, Cod_Provedor, Provedor) "
+        "SELECT seq, CONCAT('PRODUCTO ', seq, IF(seq % 100 = 0, ' ZQX', '')), 'PRODUTO P/ VENTA', 'UN', "
+        "seq * 7.25, seq * 10.5, seq * 12.75, '1', 'PROVEEDOR 1' FROM seq_1_to_%1").arg(kRows));
+    testsupport::exec(QStringLiteral("ANALYZE TABLE Proveedores, produtos"));
+    Comandos_Consultas::Abrir_MYCONEX();
+}
+
+// The statements the dialogs run, with their bound values.
+struct Search {
+    QString sql;
+    QVariantList binds;
+};
+
+Search supplierSearch(const QString& text)
+{
+    const QString p = rt::db::likeContains(text);
+    return {QStringLiteral("SELECT Cod_Proveedores AS COD, Proveedor AS PROVEEDOR, Proveedor_Fantasia AS FANTASIA, "
+                           "Produtos AS PRODUTOS FROM Proveedores WHERE Proveedor LIKE ? OR Cod_Proveedores LIKE ? "
+                           "OR Proveedor_Fantasia LIKE ? OR Produtos LIKE ? ORDER BY Cod_Proveedores"),
+            {p, p, p, p}};
+}
+
+Search productSearch(const QString& text)
+{
+    return {QStringLiteral("SELECT Cod_Produtos, Produto, Grupo, Unidad, Precio_Venta_Contado, Precio_Venta_Credito "
+                           "FROM produtos WHERE Produto LIKE ? ORDER BY Produto"),
+            {rt::db::likeContains(text)}};
+}
+
+// The bare query: executed on the same connection, every value of every row read.
+qint64 bareQuery(const Search& s, int& rows)
+{
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery q = rt::db::exec(Comandos_Consultas::MYCONEX(), s.sql, s.binds);
+    const int cols = q.record().count();
+    rows = 0;
+    while (q.next()) {
+        for (int c = 0; c < cols; ++c) benchmark::DoNotOptimize(q.value(c));
+        ++rows;
+    }
+    return t.nsecsElapsed();
+}
+
+// From the typed text to the filled grid: the text changes, the search timer fires.
+template <class Dialog, class Field>
+qint64 dialogSearch(Dialog* d, Field* field, rt::Timer* timer, const QString& text)
+{
+    {
+        const QSignalBlocker quiet(field);
+        field->setText(QString());
+    }
+    QElapsedTimer t;
+    t.start();
+    field->setText(text);
+    timer->fireIfArmed();
+    benchmark::DoNotOptimize(d->MSHFlexGrid1->Rows());
+    return t.nsecsElapsed();
+}
+
+template <class Run>
+void measure(benchmark::State& state, const Search& search, Run dialogRun, int expectedRows)
+{
+    prepareTables();
+    int rows = 0;
+    bareQuery(search, rows);  // warm the server's caches for both
+    dialogRun();
+    if (rows != expectedRows) state.SkipWithError("the search does not match the expected rows");
+
+    double bareNs = 0;
+    double dialogNs = 0;
+    for (auto _ : state) {
+        bareNs += double(bareQuery(search, rows));
+        const qint64 d = dialogRun();
+        dialogNs += double(d);
+        state.SetIterationTime(double(d) / 1e9);
+    }
+    const double n = double(state.iterations());
+    state.counters["rows"] = rows;
+    state.counters["bare_ms"] = bareNs / n / 1e6;
+    state.counters["dialog_ms"] = dialogNs / n / 1e6;
+    state.counters["ratio"] = bareNs > 0 ? dialogNs / bareNs : 0;
+}
+
+void BM_SupplierSearch(benchmark::State& state, const char* text, int expectedRows)
+{
+    prepareTables();
+    Buscar_Proveedores* d = Buscar_Proveedores::get();
+    const QString t = QString::fromLatin1(text);
+    measure(state, supplierSearch(t), [d, t] { return dialogSearch(d, d->Text2, d->Timer2, t); }, expectedRows);
+    d->Unload();
+}
+
+void BM_ProductSearch(benchmark::State& state, const char* text, int expectedRows)
+{
+    prepareTables();
+    Buscar_Produto* d = Buscar_Produto::get();
+    const QString t = QString::fromLatin1(text);
+    measure(state, productSearch(t), [d, t] { return dialogSearch(d, d->Text1, d->Timer2, t); }, expectedRows);
+    d->Unload();
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_SupplierSearch, match_1000, "ZQX", 1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_SupplierSearch, match_all, "PROVEEDOR", kRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_ProductSearch, match_1000, "ZQX", 1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_ProductSearch, match_all, "PRODUCTO", kRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

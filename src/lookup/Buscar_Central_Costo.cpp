@@ -1,0 +1,130 @@
+#include "lookup/Buscar_Central_Costo.h"
+
+#include "expenses/Lanz_Gasto.h"
+#include "expenses/Lanz_Gasto_Viaticos.h"
+#include "runtime/Db.h"
+#include "session/Comandos_Consultas.h"
+
+using namespace rt;
+using lookup::Row;
+
+namespace {
+
+const lookup::Target kTargets[] = {
+    {"Lanz_Gasto", [](const Row& r) { Lanz_Gasto::get()->Text9->setText(r[1]); }},
+    {"Lanz_Gasto_Viaticos", [](const Row& r) { Lanz_Gasto_Viaticos::get()->Text9->setText(r[1]); }},
+};
+
+constexpr int kCodeCol = 1;
+
+}  // namespace
+
+std::span<const lookup::Target> Buscar_Central_Costo::targets()
+{
+    return kTargets;
+}
+
+Buscar_Central_Costo::Buscar_Central_Costo()
+    : FormOf("Buscar_Central_Costo", QStringLiteral("MARVO - BUSCAR CENTRAL DE COSTO"), 7005, 7800)
+{
+    setBackColor(lookup::kDialogBackColor);
+    Frame1 = new Frame(this, "Frame1", 120, 60, 6735, 855, QStringLiteral(" DIGITE PARA BUSCAR "));
+    Text1 = new MaskEdBox(Frame1, "Text1", 120, 300, 6495, 375);
+    Label1 = new Label(this, "Label1", 120, 1020, 1500, 255, QStringLiteral("Resultados:"));
+    MSHFlexGrid1 = new FlexGrid(this, "MSHFlexGrid1", 120, 1290, 6735, 5535);
+    MSHFlexGrid1->setRows(2);
+    MSHFlexGrid1->setCols(2);
+    MSHFlexGrid1->setFixedRows(1);
+    MSHFlexGrid1->setFixedCols(1);
+    Command6 = new CommandButton(this, "Command6", 5100, 6960, 1755, 615, QStringLiteral("VOLVER"));
+    Timer2 = new Timer(this, "Timer2", 0);
+
+    Timer2->OnTimer = [this] { Timer2_Timer(); };
+    Text1->Change = [this] { Text1_Change(); };
+    Text1->KeyPress = [this](int& k) { Text1_KeyPress(k); };
+    Command6->Click = [this] { Command6_Click(); };
+    MSHFlexGrid1->KeyPress = [this](int& k) { MSHFlexGrid1_KeyPress(k); };
+    MSHFlexGrid1->Click = [this] { MSHFlexGrid1_Click(); };
+}
+
+void Buscar_Central_Costo::widths()
+{
+    lookup::setWidths(MSHFlexGrid1, {200, 1000, 5000});
+}
+
+void Buscar_Central_Costo::search()
+{
+    // Both columns of the table; the header shows their names.
+    QSqlQuery q = db::exec(Comandos_Consultas::MYCONEX(),
+                           QStringLiteral("SELECT Cod_Central_Costos, Descripcion FROM Central_Costo "
+                                          "WHERE Descripcion LIKE ? ORDER BY Descripcion"),
+                           {db::likeStarts(Text1->Text())});
+    MSHFlexGrid1->bind(q);
+    widths();
+}
+
+void Buscar_Central_Costo::Form_Load()
+{
+    search();
+}
+
+void Buscar_Central_Costo::Text1_Change()
+{
+    const QString up = Text1->Text().toUpper();
+    if (up != Text1->Text()) {
+        Text1->setText(up);  // the change that this raises arms the search
+        return;
+    }
+    Text1->setCursorPosition(int(up.size()));
+    lookup::armSearch(Timer2);
+}
+
+void Buscar_Central_Costo::Timer2_Timer()
+{
+    Timer2->setInterval(0);
+    search();
+}
+
+void Buscar_Central_Costo::ShowModalFor(rt::Form* caller)
+{
+    setCaller(caller);
+    ShowModal();
+}
+
+void Buscar_Central_Costo::Text1_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == vbKeyReturn) {
+        lookup::flushSearch(Timer2);
+        lookup::enterInSearch(MSHFlexGrid1, kCodeCol, Text1, KeyAscii);
+    } else if (KeyAscii == vbKeyEscape) {
+        KeyAscii = 0;
+        Unload();
+    }
+}
+
+void Buscar_Central_Costo::Command6_Click()
+{
+    Unload();
+}
+
+bool Buscar_Central_Costo::pick(int row)
+{
+    if (!lookup::pickable(MSHFlexGrid1, row, kCodeCol) || !caller_) return false;
+    MSHFlexGrid1->setRow(row);
+    MSHFlexGrid1->setCol(kCodeCol);
+    return lookup::deliver(targets(), caller_->objectName(), lookup::rowOf(MSHFlexGrid1, row));
+}
+
+void Buscar_Central_Costo::MSHFlexGrid1_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != vbKeyReturn) return;
+    KeyAscii = 0;
+    pick(MSHFlexGrid1->Row());
+    Unload();
+}
+
+void Buscar_Central_Costo::MSHFlexGrid1_Click()
+{
+    // A click writes and leaves the dialog open; Enter, VOLVER or the close box close it.
+    pick(MSHFlexGrid1->MouseRow());
+}

@@ -1,0 +1,146 @@
+#include "lookup/Buscar_Cliente.h"
+
+#include "cash/Cobrar_Cuentas.h"
+#include "projects/Control_De_Proyectos.h"
+#include "runtime/Db.h"
+#include "session/Comandos_Consultas.h"
+
+using namespace rt;
+using lookup::Row;
+
+namespace {
+
+// "Comodato" has no target: its pick only closes the dialog.
+const lookup::Target kTargets[] = {
+    {"Cobrar_Cuentas", [](const Row& r) { Cobrar_Cuentas::get()->Text1->setText(r[0]); }},
+    {"Control_De_Proyectos", [](const Row& r) { Control_De_Proyectos::get()->Text27->setText(r[0]); }},
+    {"Presupuesto_Duplicar", [](const Row& r) { Control_De_Proyectos::get()->Text41->setText(r[0]); }},
+};
+
+constexpr int kCodeCol = 0;
+
+const QString kColumns = QStringLiteral(
+    "SELECT Cod_Cliente AS COD, CI, RUC, Nombre AS `RAZON SOCIAL O NOMBRE`, Fantasia AS FANTASIA, "
+    "Ciudad AS CIUDAD FROM Clientes ");
+
+}  // namespace
+
+std::span<const lookup::Target> Buscar_Cliente::targets()
+{
+    return kTargets;
+}
+
+Buscar_Cliente::Buscar_Cliente()
+    : FormOf("Buscar_Cliente", QStringLiteral("MARVO - BUSCAR CLIENTE"), 13980, 7800)
+{
+    setBackColor(lookup::kDialogBackColor);
+    Frame1 = new Frame(this, "Frame1", 120, 60, 13725, 855, QStringLiteral("DIGITE PARA BUSCAR"));
+    Text2 = new TextBox(Frame1, "Text2", 120, 300, 13485, 375);
+    Text2->UpperCase = true;
+    Label1 = new Label(this, "Label1", 120, 1020, 1500, 255, QStringLiteral("Resultados:"));
+    MSHFlexGrid1 = new FlexGrid(this, "MSHFlexGrid1", 120, 1290, 13725, 5535);
+    MSHFlexGrid1->setRows(2);
+    MSHFlexGrid1->setCols(6);
+    MSHFlexGrid1->setFixedRows(1);
+    MSHFlexGrid1->setFixedCols(0);
+    Command6 = new CommandButton(this, "Command6", 12090, 6960, 1755, 615, QStringLiteral("VOLVER"));
+    Label10 = new Label(this, "Label10", 120, 6960, 2535, 255, QStringLiteral("Formulario"));
+    Label10->setVisible(false);
+    Timer1 = new Timer(this, "Timer1", 1);
+
+    Timer1->OnTimer = [this] { Timer1_Timer(); };
+    Text2->Change = [this] { Text2_Change(); };
+    Text2->KeyPress = [this](int& k) { Text2_KeyPress(k); };
+    Command6->Click = [this] { Command6_Click(); };
+    MSHFlexGrid1->KeyPress = [this](int& k) { MSHFlexGrid1_KeyPress(k); };
+    MSHFlexGrid1->Click = [this] { MSHFlexGrid1_Click(); };
+}
+
+void Buscar_Cliente::Form_Load()
+{
+    lookup::setWidths(MSHFlexGrid1, {900, 1300, 1200, 4000, 3900, 2000});
+    lookup::setTitles(MSHFlexGrid1, {"COD", "CI", "RUC", "CLIENTE", "FANTASIA", "CIUDAD"});
+}
+
+void Buscar_Cliente::titles()
+{
+    lookup::setWidths(MSHFlexGrid1, {900, 1300, 1200, 4000, 3900, 2000});
+    lookup::setTitles(MSHFlexGrid1, {"COD", "CI", "RUC", "RAZON SOCIAL O NOMBRE", "FANTASIA", "CIUDAD"});
+    lookup::home(MSHFlexGrid1);
+}
+
+void Buscar_Cliente::Text2_Change()
+{
+    lookup::armSearch(Timer1);
+}
+
+void Buscar_Cliente::Timer1_Timer()
+{
+    Timer1->setInterval(0);
+    const QString text = Text2->Text();
+    if (text.isEmpty()) {
+        lookup::clearToEmptyRow(MSHFlexGrid1);
+    } else {
+        // A text that is not a plain number compares the code with -1, which no customer has.
+        const qlonglong code = lookup::codeOf(text).value_or(-1);
+        const QString pattern = db::likeContains(text);
+        QSqlQuery q = db::exec(Comandos_Consultas::MYCONEX(),
+                               kColumns + QStringLiteral("WHERE Nombre LIKE ? OR Cod_Cliente = ? OR Fantasia LIKE ? "
+                                                         "ORDER BY Cod_Cliente DESC LIMIT %1")
+                                              .arg(kRowLimit),
+                               {pattern, code, pattern});
+        lookup::fill(MSHFlexGrid1, q);
+    }
+    titles();
+}
+
+void Buscar_Cliente::Text2_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == vbKeyReturn) {
+        lookup::flushSearch(Timer1);
+        if (MSHFlexGrid1->Rows() <= 1) {
+            KeyAscii = 0;
+            return;
+        }
+        // A number narrows the list to that exact customer code first.
+        if (const auto code = lookup::codeOf(Text2->Text())) {
+            QSqlQuery q = db::exec(Comandos_Consultas::MYCONEX(),
+                                   kColumns + QStringLiteral("WHERE Cod_Cliente = ? ORDER BY Cod_Cliente DESC LIMIT %1")
+                                                  .arg(kRowLimit),
+                                   {*code});
+            lookup::fill(MSHFlexGrid1, q);
+            titles();
+        }
+        lookup::enterInSearch(MSHFlexGrid1, kCodeCol, Text2, KeyAscii);
+    } else if (KeyAscii == vbKeyEscape) {
+        KeyAscii = 0;
+        Unload();
+    }
+}
+
+void Buscar_Cliente::Command6_Click()
+{
+    Unload();
+}
+
+void Buscar_Cliente::MSHFlexGrid1_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != vbKeyReturn) return;
+    KeyAscii = 0;
+    pick(MSHFlexGrid1->Row());
+}
+
+void Buscar_Cliente::MSHFlexGrid1_Click()
+{
+    pick(MSHFlexGrid1->MouseRow());
+}
+
+void Buscar_Cliente::pick(int row)
+{
+    if (lookup::pickable(MSHFlexGrid1, row, kCodeCol)) {
+        MSHFlexGrid1->setRow(row);
+        MSHFlexGrid1->setCol(kCodeCol);
+        lookup::deliver(targets(), Label10->Caption(), lookup::rowOf(MSHFlexGrid1, row));
+    }
+    Unload();
+}

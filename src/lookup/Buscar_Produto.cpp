@@ -1,0 +1,156 @@
+#include "lookup/Buscar_Produto.h"
+
+#include "purchasing/Control_Orden_Compra.h"
+#include "runtime/Db.h"
+#include "session/Comandos_Consultas.h"
+
+using namespace rt;
+using lookup::Row;
+
+namespace {
+
+const lookup::Target kTargets[] = {
+    {"Orden_Compra", [](const Row& r) { Control_Orden_Compra::get()->Text6->setText(r[Buscar_Produto::kCodeCol]); }},
+};
+
+constexpr int kPriceCols[] = {5, 6};
+
+}  // namespace
+
+std::span<const lookup::Target> Buscar_Produto::targets()
+{
+    return kTargets;
+}
+
+Buscar_Produto::Buscar_Produto()
+    : FormOf("Buscar_Produto", QStringLiteral("MARVO - BUSCAR PRODUTO"), 11250, 8280)
+{
+    setBackColor(lookup::kDialogBackColor);
+    Frame1 = new Frame(this, "Frame1", 120, 60, 7935, 855, QStringLiteral(" DIGITE PARA BUSCAR "));
+    Text1 = new TextBox(Frame1, "Text1", 120, 300, 7695, 375);
+    Text1->UpperCase = true;
+    Frame2 = new Frame(this, "Frame2", 8160, 60, 2955, 855, QStringLiteral("Busqueda por:"));
+    Option3 = new OptionButton(Frame2, "Option3", 120, 360, 1275, 255, QStringLiteral("Codigo"));
+    Option1 = new OptionButton(Frame2, "Option1", 1560, 360, 1275, 255, QStringLiteral("Nombre"));
+    Label1 = new Label(this, "Label1", 120, 1020, 1500, 255, QStringLiteral("Resultados:"));
+    MSHFlexGrid1 = new FlexGrid(this, "MSHFlexGrid1", 120, 1290, 10995, 6015);
+    MSHFlexGrid1->setRows(2);
+    MSHFlexGrid1->setCols(7);
+    MSHFlexGrid1->setFixedRows(1);
+    MSHFlexGrid1->setFixedCols(1);
+    Command6 = new CommandButton(this, "Command6", 9360, 7440, 1755, 615, QStringLiteral("VOLVER"));
+    Label10 = new Label(this, "Label10", 120, 7440, 2535, 255, QStringLiteral("Label3"));
+    Label10->setVisible(false);
+    Timer1 = new Timer(this, "Timer1", 1);
+    Timer2 = new Timer(this, "Timer2", 0);
+
+    Timer1->OnTimer = [this] { Timer1_Timer(); };
+    Timer2->OnTimer = [this] { Timer2_Timer(); };
+    Text1->Change = [this] { Text1_Change(); };
+    Text1->KeyPress = [this](int& k) { Text1_KeyPress(k); };
+    Option1->Click = [this] { Option1_Click(); };
+    Option3->Click = [this] { Option3_Click(); };
+    Command6->Click = [this] { Command6_Click(); };
+    MSHFlexGrid1->KeyPress = [this](int& k) { MSHFlexGrid1_KeyPress(k); };
+    MSHFlexGrid1->Click = [this] { MSHFlexGrid1_Click(); };
+}
+
+void Buscar_Produto::format()
+{
+    lookup::setWidths(MSHFlexGrid1, {0, 1000, 5000, 1400, 900, 1200, 1200});
+    lookup::setTitles(MSHFlexGrid1, {"", "COD", "DESCRIPCION", "GRUPO", "UNIDAD", "PRE CONT", "PRE CRED"});
+    for (int c = 7; c < MSHFlexGrid1->Cols(); ++c) MSHFlexGrid1->setColWidth(c, 0);
+    const int rows = MSHFlexGrid1->Rows();
+    for (int r = 1; r < rows; ++r)
+        for (int c : kPriceCols) MSHFlexGrid1->setTextMatrix(r, c, lookup::priceText(MSHFlexGrid1->TextMatrix(r, c)));
+    lookup::home(MSHFlexGrid1);
+}
+
+void Buscar_Produto::Form_Load()
+{
+    format();
+}
+
+void Buscar_Produto::Timer1_Timer()
+{
+    Timer1->setInterval(0);
+    Text1->SetFocus();
+}
+
+void Buscar_Produto::Text1_Change()
+{
+    lookup::armSearch(Timer2);
+}
+
+void Buscar_Produto::Timer2_Timer()
+{
+    Timer2->setInterval(0);
+    MSHFlexGrid1->setVisible(false);
+    lookup::clearToEmptyRow(MSHFlexGrid1);
+    // The shown columns only. The code is compared only when the text is a plain number,
+    // so that a name such as "3M CINTA" never lists product 3.
+    const QString text = Text1->Text();
+    QString sql = QStringLiteral("SELECT Cod_Produtos, Produto, Grupo, Unidad, Precio_Venta_Contado, "
+                                 "Precio_Venta_Credito FROM produtos WHERE Produto LIKE ?");
+    QVariantList binds{db::likeContains(text)};
+    if (const auto code = lookup::codeOf(text)) {
+        sql += QStringLiteral(" OR Cod_Produtos = ?");
+        binds << *code;
+    }
+    sql += QStringLiteral(" ORDER BY Produto");
+    QSqlQuery q = db::exec(Comandos_Consultas::MYCONEX(), sql, binds);
+    if (q.next()) MSHFlexGrid1->bind(q);
+    format();
+    MSHFlexGrid1->setVisible(true);
+}
+
+void Buscar_Produto::Text1_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == vbKeyReturn) {
+        lookup::flushSearch(Timer2);
+        lookup::enterInSearch(MSHFlexGrid1, kCodeCol, Text1, KeyAscii);
+    } else if (KeyAscii == vbKeyEscape) {
+        KeyAscii = 0;
+        Unload();
+    }
+}
+
+void Buscar_Produto::Option1_Click()
+{
+    Text1->SetFocus();
+}
+
+void Buscar_Produto::Option3_Click()
+{
+    Text1->SetFocus();
+}
+
+void Buscar_Produto::Command6_Click()
+{
+    Unload();
+}
+
+void Buscar_Produto::MSHFlexGrid1_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != vbKeyReturn) return;
+    KeyAscii = 0;
+    pick(MSHFlexGrid1->Row());
+}
+
+void Buscar_Produto::MSHFlexGrid1_Click()
+{
+    // A click on the title row does nothing; the dialog stays open.
+    const int row = MSHFlexGrid1->MouseRow();
+    if (row < MSHFlexGrid1->FixedRows()) return;
+    pick(row);
+}
+
+void Buscar_Produto::pick(int row)
+{
+    if (lookup::pickable(MSHFlexGrid1, row, kCodeCol)) {
+        MSHFlexGrid1->setRow(row);
+        MSHFlexGrid1->setCol(kCodeCol);
+        lookup::deliver(targets(), Label10->Caption(), lookup::rowOf(MSHFlexGrid1, row));
+    }
+    Unload();
+}

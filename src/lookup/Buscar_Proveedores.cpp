@@ -1,0 +1,144 @@
+#include "lookup/Buscar_Proveedores.h"
+
+#include "cash/Pagar_Cuentas.h"
+#include "catalogs/Cat_Productos.h"
+#include "expenses/Lanz_Gasto.h"
+#include "expenses/Lanz_Gasto_Viaticos.h"
+#include "projects/Control_De_Proyectos.h"
+#include "purchasing/Control_Orden_Compra.h"
+#include "runtime/Db.h"
+#include "session/Comandos_Consultas.h"
+
+using namespace rt;
+using lookup::Row;
+
+namespace {
+
+const lookup::Target kTargets[] = {
+    {"Pagar_Cuentas", [](const Row& r) { Pagar_Cuentas::get()->Text1->setText(r[0]); }},
+    {"Lanz_Gasto", [](const Row& r) { Lanz_Gasto::get()->Text5->setText(r[0]); }},
+    {"Lanz_Gasto_Viaticos", [](const Row& r) { Lanz_Gasto_Viaticos::get()->Text5->setText(r[0]); }},
+    {"Cat_Productos", [](const Row& r) { Cat_Productos::get()->Text23->setText(r[0]); }},
+    {"Orden_Compra", [](const Row& r) { Control_Orden_Compra::get()->Text9->setText(r[0]); }},
+    {"Control_Proyectos_Reserva", [](const Row& r) { Control_De_Proyectos::get()->Text46->setText(r[0]); }},
+    {"Control_Proyectos_Indicador", [](const Row& r) { Control_De_Proyectos::get()->Text45->setText(r[0]); }},
+};
+
+constexpr int kCodeCol = 0;
+
+}  // namespace
+
+std::span<const lookup::Target> Buscar_Proveedores::targets()
+{
+    return kTargets;
+}
+
+Buscar_Proveedores::Buscar_Proveedores()
+    : FormOf("Buscar_Proveedores", QStringLiteral("MARVO  - BUSCAR PROVEEDORES"), 11610, 7800)
+{
+    setBackColor(lookup::kDialogBackColor);
+    Frame1 = new Frame(this, "Frame1", 120, 60, 11355, 855, QStringLiteral("DIGITE PARA BUSCAR"));
+    Text2 = new TextBox(Frame1, "Text2", 120, 300, 11115, 375);
+    Text2->UpperCase = true;
+    Label1 = new Label(this, "Label1", 120, 1020, 1500, 255, QStringLiteral("Resultados:"));
+    MSHFlexGrid1 = new FlexGrid(this, "MSHFlexGrid1", 120, 1290, 11355, 5535);
+    MSHFlexGrid1->setRows(2);
+    MSHFlexGrid1->setCols(4);
+    MSHFlexGrid1->setFixedRows(1);
+    MSHFlexGrid1->setFixedCols(0);
+    Command6 = new CommandButton(this, "Command6", 9720, 6960, 1755, 615, QStringLiteral("VOLVER"));
+    Label2 = new Label(this, "Label2", 120, 6960, 2535, 255);
+    Label2->setVisible(false);
+    Timer1 = new Timer(this, "Timer1", 1);
+    Timer2 = new Timer(this, "Timer2", 0);
+
+    Timer1->OnTimer = [this] { Timer1_Timer(); };
+    Timer2->OnTimer = [this] { Timer2_Timer(); };
+    Text2->Change = [this] { Text2_Change(); };
+    Text2->KeyPress = [this](int& k) { Text2_KeyPress(k); };
+    Command6->Click = [this] { Command6_Click(); };
+    MSHFlexGrid1->KeyPress = [this](int& k) { MSHFlexGrid1_KeyPress(k); };
+    MSHFlexGrid1->Click = [this] { MSHFlexGrid1_Click(); };
+}
+
+void Buscar_Proveedores::titles()
+{
+    lookup::setWidths(MSHFlexGrid1, {600, 4600, 3200, 2500});
+    lookup::setTitles(MSHFlexGrid1, {"COD", "NOMBRE", "FANTASIA", "PRODUTOS"});
+}
+
+void Buscar_Proveedores::Form_Load()
+{
+    Timer1->setInterval(1);
+    titles();
+}
+
+void Buscar_Proveedores::Timer1_Timer()
+{
+    Timer1->setInterval(0);
+    Text2->SetFocus();
+}
+
+void Buscar_Proveedores::Text2_Change()
+{
+    lookup::armSearch(Timer2);
+}
+
+void Buscar_Proveedores::Timer2_Timer()
+{
+    Timer2->setInterval(0);
+    const QString text = Text2->Text();
+    if (!text.isEmpty()) {
+        // Only the four shown columns; the one pattern serves the four conditions.
+        const QString pattern = db::likeContains(text);
+        QSqlQuery q = db::exec(Comandos_Consultas::MYCONEX(),
+                               QStringLiteral("SELECT Cod_Proveedores AS COD, Proveedor AS PROVEEDOR, "
+                                              "Proveedor_Fantasia AS FANTASIA, Produtos AS PRODUTOS "
+                                              "FROM Proveedores "
+                                              "WHERE Proveedor LIKE ? OR Cod_Proveedores LIKE ? "
+                                              "OR Proveedor_Fantasia LIKE ? OR Produtos LIKE ? "
+                                              "ORDER BY Cod_Proveedores"),
+                               {pattern, pattern, pattern, pattern});
+        lookup::fill(MSHFlexGrid1, q);
+    }
+    titles();
+    lookup::home(MSHFlexGrid1);
+}
+
+void Buscar_Proveedores::Text2_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == vbKeyReturn) {
+        lookup::flushSearch(Timer2);
+        lookup::enterInSearch(MSHFlexGrid1, kCodeCol, Text2, KeyAscii);
+    } else if (KeyAscii == vbKeyEscape) {
+        KeyAscii = 0;
+        Unload();
+    }
+}
+
+void Buscar_Proveedores::Command6_Click()
+{
+    Unload();
+}
+
+void Buscar_Proveedores::MSHFlexGrid1_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != vbKeyReturn) return;
+    KeyAscii = 0;
+    pick(MSHFlexGrid1->Row());
+}
+
+void Buscar_Proveedores::MSHFlexGrid1_Click()
+{
+    pick(MSHFlexGrid1->MouseRow());
+}
+
+void Buscar_Proveedores::pick(int row)
+{
+    if (lookup::pickable(MSHFlexGrid1, row, kCodeCol)) {
+        MSHFlexGrid1->setRow(row);
+        MSHFlexGrid1->setCol(kCodeCol);
+        lookup::deliver(targets(), Label2->Caption(), lookup::rowOf(MSHFlexGrid1, row));
+    }
+    Unload();
+}

@@ -1,0 +1,168 @@
+#include "lookup/Buscar_Proyectos.h"
+
+#include "allowances/Vehiculos_Vale_Combustibles.h"
+#include "expenses/Lanz_Gasto.h"
+#include "expenses/Lanz_Gasto_Viaticos.h"
+#include "hr/RRHH.h"
+#include "purchasing/Control_Orden_Compra.h"
+#include "runtime/Db.h"
+#include "session/Comandos_Consultas.h"
+
+using namespace rt;
+using lookup::Row;
+
+namespace {
+
+// Customer code, customer name, project number, description, each written right after
+// it is read.
+template <class Screen>
+void writeFields(Screen* s, const Row& r)
+{
+    s->Text24->setText(r[0]);
+    s->Text25->setText(r[1]);
+    s->Text23->setText(r[2]);
+    s->Text22->setText(r[3]);
+}
+
+const lookup::Target kTargets[] = {
+    {"Lanz_Gasto", [](const Row& r) { writeFields(Lanz_Gasto::get(), r); }},
+    {"Vale_Combustibles", [](const Row& r) { writeFields(Vehiculos_Vale_Combustibles::get(), r); }},
+    {"Lanz_Gasto_Viaticos", [](const Row& r) { writeFields(Lanz_Gasto_Viaticos::get(), r); }},
+    {"Lanz_Gasto_Compartilhado",
+     [](const Row& r) { Buscar_Proyectos::addToSharedGrid(Lanz_Gasto::get()->MSHFlexGrid4, r); }},
+    {"Lanz_Gasto_Viaticos_Compartilhado",
+     [](const Row& r) { Buscar_Proyectos::addToSharedGrid(Lanz_Gasto_Viaticos::get()->MSHFlexGrid4, r); }},
+    {"Orden_Compra", [](const Row& r) { writeFields(Control_Orden_Compra::get(), r); }},
+    {"RRHH_Comision",
+     [](const Row& r) {
+         RRHH* s = RRHH::get();
+         s->Text35->setText(r[0]);
+         s->Text34->setText(r[1]);
+         s->Text32->setText(r[2]);
+         s->Text33->setText(r[3]);
+     }},
+};
+
+}  // namespace
+
+std::span<const lookup::Target> Buscar_Proyectos::targets()
+{
+    return kTargets;
+}
+
+void Buscar_Proyectos::addToSharedGrid(rt::FlexGrid* grid, const Row& row)
+{
+    if (grid->Rows() < 2) grid->setRows(2);
+    int target = 1;
+    if (!grid->TextMatrix(1, kProjectCol).trimmed().isEmpty()) {
+        grid->setRows(grid->Rows() + 1);
+        target = grid->Rows() - 1;
+    }
+    grid->setRow(target);
+    for (int c = 0; c < 4 && c < row.size(); ++c) {
+        grid->setCol(c);
+        grid->setText(row[c]);
+    }
+    grid->setCol(3);
+}
+
+Buscar_Proyectos::Buscar_Proyectos()
+    : FormOf("Buscar_Proyectos", QStringLiteral("MARVO - BUSCAR PROYECTOS"), 10995, 7800)
+{
+    Frame1 = new Frame(this, "Frame1", 120, 60, 10740, 855, QStringLiteral("DIGITE PARA BUSCAR"));
+    Text2 = new TextBox(Frame1, "Text2", 120, 300, 10500, 375);
+    Text2->UpperCase = true;
+    Label1 = new Label(this, "Label1", 120, 1020, 1500, 255, QStringLiteral("Resultados:"));
+    MSHFlexGrid1 = new FlexGrid(this, "MSHFlexGrid1", 120, 1290, 10740, 5535);
+    MSHFlexGrid1->setRows(2);
+    MSHFlexGrid1->setCols(4);
+    MSHFlexGrid1->setFixedRows(1);
+    MSHFlexGrid1->setFixedCols(0);
+    Command6 = new CommandButton(this, "Command6", 9105, 6960, 1755, 615, QStringLiteral("VOLVER"));
+    Label2 = new Label(this, "Label2", 120, 6960, 2535, 255);
+    Label2->setVisible(false);
+    Timer1 = new Timer(this, "Timer1", 0);
+    setTabOrder(Text2, MSHFlexGrid1);
+
+    Timer1->OnTimer = [this] { Timer1_Timer(); };
+    Text2->Change = [this] { Text2_Change(); };
+    Text2->KeyPress = [this](int& k) { Text2_KeyPress(k); };
+    Command6->Click = [this] { Command6_Click(); };
+    MSHFlexGrid1->KeyPress = [this](int& k) { MSHFlexGrid1_KeyPress(k); };
+    MSHFlexGrid1->Click = [this] { MSHFlexGrid1_Click(); };
+}
+
+void Buscar_Proyectos::titles()
+{
+    lookup::setWidths(MSHFlexGrid1, {600, 4600, 600, 4600});
+    lookup::setTitles(MSHFlexGrid1, {"COD", "CLIENTE", "Nº PROY.", "DESCRIPCION"});
+}
+
+void Buscar_Proyectos::Form_Load()
+{
+    titles();
+}
+
+void Buscar_Proyectos::Text2_Change()
+{
+    lookup::armSearch(Timer1);
+}
+
+void Buscar_Proyectos::Timer1_Timer()
+{
+    Timer1->setInterval(0);
+    const QString text = Text2->Text();
+    if (!text.isEmpty()) {
+        const QString pattern = db::likeContains(text);
+        QSqlQuery q = db::exec(Comandos_Consultas::MYCONEX(),
+                               QStringLiteral("SELECT Cod_Cliente AS COD, Cliente AS CLIENTE, "
+                                              "Cod_Proyecto AS `Nº PROY.`, Descripcion AS DESCRIPCION "
+                                              "FROM proyectos "
+                                              "WHERE Cod_Proyecto LIKE ? OR Cod_Cliente LIKE ? OR Cliente LIKE ? "
+                                              "OR Descripcion LIKE ? "
+                                              "ORDER BY Cod_Proyecto LIMIT 0, %1")
+                                   .arg(kRowLimit),
+                               {pattern, pattern, pattern, pattern});
+        lookup::fill(MSHFlexGrid1, q);
+    }
+    titles();
+    lookup::home(MSHFlexGrid1);
+}
+
+void Buscar_Proyectos::Text2_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == vbKeyReturn) {
+        lookup::flushSearch(Timer1);
+        lookup::enterInSearch(MSHFlexGrid1, kProjectCol, Text2, KeyAscii);
+    } else if (KeyAscii == vbKeyEscape) {
+        KeyAscii = 0;
+        Unload();
+    }
+}
+
+void Buscar_Proyectos::Command6_Click()
+{
+    Unload();
+}
+
+void Buscar_Proyectos::MSHFlexGrid1_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != vbKeyReturn) return;
+    KeyAscii = 0;
+    pick(MSHFlexGrid1->Row());
+}
+
+void Buscar_Proyectos::MSHFlexGrid1_Click()
+{
+    pick(MSHFlexGrid1->MouseRow());
+}
+
+void Buscar_Proyectos::pick(int row)
+{
+    if (lookup::pickable(MSHFlexGrid1, row, kProjectCol)) {
+        MSHFlexGrid1->setRow(row);
+        MSHFlexGrid1->setCol(0);
+        lookup::deliver(targets(), Label2->Caption(), lookup::rowOf(MSHFlexGrid1, row));
+    }
+    Unload();
+}

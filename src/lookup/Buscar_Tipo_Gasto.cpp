@@ -1,0 +1,129 @@
+#include "lookup/Buscar_Tipo_Gasto.h"
+
+#include "expenses/Lanz_Gasto.h"
+#include "expenses/Lanz_Gasto_Viaticos.h"
+#include "runtime/Db.h"
+#include "session/Comandos_Consultas.h"
+
+using namespace rt;
+using lookup::Row;
+
+namespace {
+
+// The code is written first: the code field's change handler runs before the
+// description is in place.
+const lookup::Target kTargets[] = {
+    {"Lanz_Gasto",
+     [](const Row& r) {
+         Lanz_Gasto::get()->Text11->setText(r[0]);
+         Lanz_Gasto::get()->Text7->setText(r[1]);
+     }},
+    {"Lanz_Gasto_Viaticos",
+     [](const Row& r) {
+         Lanz_Gasto_Viaticos::get()->Text11->setText(r[0]);
+         Lanz_Gasto_Viaticos::get()->Text7->setText(r[1]);
+     }},
+};
+
+constexpr int kCodeCol = 0;
+
+}  // namespace
+
+std::span<const lookup::Target> Buscar_Tipo_Gasto::targets()
+{
+    return kTargets;
+}
+
+Buscar_Tipo_Gasto::Buscar_Tipo_Gasto()
+    : FormOf("Buscar_Tipo_Gasto", QStringLiteral("MARVO - BUSCAR TIPO DE GASTO"), 9840, 7800)
+{
+    setBackColor(lookup::kDialogBackColor);
+    Frame1 = new Frame(this, "Frame1", 120, 60, 9585, 855, QStringLiteral(" DIGITE PARA BUSCAR "));
+    Text1 = new TextBox(Frame1, "Text1", 120, 300, 9345, 375);
+    Text1->UpperCase = true;
+    Label1 = new Label(this, "Label1", 120, 1020, 1500, 255, QStringLiteral("Resultados:"));
+    MSHFlexGrid1 = new FlexGrid(this, "MSHFlexGrid1", 120, 1290, 9585, 5535);
+    MSHFlexGrid1->setRows(2);
+    MSHFlexGrid1->setCols(3);
+    MSHFlexGrid1->setFixedRows(1);
+    MSHFlexGrid1->setFixedCols(0);
+    Command6 = new CommandButton(this, "Command6", 7950, 6960, 1755, 615, QStringLiteral("VOLVER"));
+    Label2 = new Label(this, "Label2", 120, 6960, 2535, 255);
+    Label2->setVisible(false);
+    Label100 = new Label(this, "Label100", 2760, 6960, 1500, 255);
+    Label100->setVisible(false);
+    Timer1 = new Timer(this, "Timer1", 1);
+
+    Timer1->OnTimer = [this] { Timer1_Timer(); };
+    Text1->Change = [this] { Text1_Change(); };
+    Text1->KeyPress = [this](int& k) { Text1_KeyPress(k); };
+    Command6->Click = [this] { Command6_Click(); };
+    MSHFlexGrid1->KeyPress = [this](int& k) { MSHFlexGrid1_KeyPress(k); };
+    MSHFlexGrid1->Click = [this] { MSHFlexGrid1_Click(); };
+}
+
+void Buscar_Tipo_Gasto::widths()
+{
+    lookup::setWidths(MSHFlexGrid1, {1000, 5000, 3000});
+    lookup::home(MSHFlexGrid1);
+}
+
+void Buscar_Tipo_Gasto::Text1_Change()
+{
+    lookup::armSearch(Timer1);
+}
+
+void Buscar_Tipo_Gasto::Timer1_Timer()
+{
+    Timer1->setInterval(0);
+    // Only the types of the caller's cost centre, whatever is typed.
+    QString sql = QStringLiteral("SELECT Cod_Tipo_Gasto AS CODIGO, Descripcion AS DESCRIPCION, Central_Costo AS TIPO "
+                                 "FROM Tipo_Gasto WHERE Cod_Central_Costo = ?");
+    QVariantList binds{Label100->Caption()};
+    if (!Text1->Text().isEmpty()) {
+        sql += QStringLiteral(" AND Descripcion LIKE ?");
+        binds << db::likeContains(Text1->Text());
+    }
+    sql += QStringLiteral(" ORDER BY Descripcion");
+    QSqlQuery q = db::exec(Comandos_Consultas::MYCONEX(), sql, binds);
+    lookup::fill(MSHFlexGrid1, q);
+    widths();
+}
+
+void Buscar_Tipo_Gasto::Text1_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == vbKeyReturn) {
+        lookup::flushSearch(Timer1);
+        lookup::enterInSearch(MSHFlexGrid1, kCodeCol, Text1, KeyAscii);
+    } else if (KeyAscii == vbKeyEscape) {
+        KeyAscii = 0;
+        Unload();
+    }
+}
+
+void Buscar_Tipo_Gasto::Command6_Click()
+{
+    Unload();
+}
+
+void Buscar_Tipo_Gasto::MSHFlexGrid1_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != vbKeyReturn) return;
+    KeyAscii = 0;
+    pick(MSHFlexGrid1->Row());
+}
+
+void Buscar_Tipo_Gasto::MSHFlexGrid1_Click()
+{
+    pick(MSHFlexGrid1->MouseRow());
+}
+
+void Buscar_Tipo_Gasto::pick(int row)
+{
+    if (lookup::pickable(MSHFlexGrid1, row, kCodeCol)) {
+        MSHFlexGrid1->setRow(row);
+        MSHFlexGrid1->setCol(kCodeCol);
+        lookup::deliver(targets(), Label2->Caption(), lookup::rowOf(MSHFlexGrid1, row));
+    }
+    Unload();
+}
