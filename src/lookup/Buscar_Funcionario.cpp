@@ -1,5 +1,7 @@
 #include "lookup/Buscar_Funcionario.h"
 
+#include "session/Crear_Usuario.h"
+
 #include "allowances/Control_Viaticos.h"
 #include "allowances/Vehiculos_Vale_Combustibles.h"
 #include "projects/Control_De_Proyectos.h"
@@ -14,6 +16,7 @@ namespace {
 
 // Code first, then the name: a code field's change handler runs before the name is written.
 const lookup::Target kTargets[] = {
+    {"Crear_Usuario", [](const Row& r) { Crear_Usuario::get()->Text2->setText(r[0]); }},
     {"Proyectista_Proyectos",
      [](const Row& r) {
          Control_De_Proyectos::get()->Text11->setText(r[0]);

@@ -1,5 +1,7 @@
 #include "session/Crear_Usuario.h"
 
+#include "lookup/Buscar_Funcionario.h"
+
 #include "runtime/Db.h"
 #include "runtime/Fields.h"
 #include "runtime/MsgBox.h"
@@ -435,11 +437,9 @@ void Crear_Usuario::Text2_KeyPress(int& KeyAscii)
 
 void Crear_Usuario::abrirBuscarFuncionario()
 {
-    // The employee dialog: Buscar_Funcionario with the caller tag "Crear_Usuario" in its
-    // Label2, shown modal; its pick writes the employee's code into Text2. It is hooked
-    // here once the lookup dialogs are part of the program:
-    //   Buscar_Funcionario::get()->Label2->setCaption(QStringLiteral("Crear_Usuario"));
-    //   Buscar_Funcionario::get()->ShowModal();
+    // The employee dialog answers the tag "Crear_Usuario" with the employee's code in Text2.
+    Buscar_Funcionario::get()->Label2->setCaption(QStringLiteral("Crear_Usuario"));
+    Buscar_Funcionario::get()->ShowModal();
 }
 
 bool Crear_Usuario::validar(bool nuevo, QString& sucursal)

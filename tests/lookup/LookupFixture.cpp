@@ -16,6 +16,7 @@
 #include "lookup/Buscar_Proyectos.h"
 #include "lookup/Buscar_Tipo_Gasto.h"
 #include "projects/Control_De_Proyectos.h"
+#include "session/Crear_Usuario.h"
 #include "purchasing/Control_Orden_Compra.h"
 #include "session/Comandos_Consultas.h"
 
@@ -50,6 +51,7 @@ const std::map<QString, ScreenRef>& screens()
         {QStringLiteral("Vehiculos_Vale_Combustibles"), ref<Vehiculos_Vale_Combustibles>()},
         {QStringLiteral("Control_Viaticos"), ref<Control_Viaticos>()},
         {QStringLiteral("RRHH"), ref<RRHH>()},
+        {QStringLiteral("Crear_Usuario"), ref<Crear_Usuario>()},
     };
     return m;
 }

@@ -71,7 +71,8 @@ const std::vector<Case>& cases()
          vehicleRowShown<Lanz_Gasto>},
         {"Buscar_Tipo_Gasto", "Lanz_Gasto_Viaticos", "3", "COMB", 1, "Lanz_Gasto_Viaticos",
          {"Text11=46", "Text7=COMBUSTIBLE"}, vehicleRowShown<Lanz_Gasto_Viaticos>},
-        // Employee dialog: the code, then the name.
+        // Employee dialog: the code, then the name (the user register takes the code only).
+        {"Buscar_Funcionario", "Crear_Usuario", nullptr, "ANA", 1, "Crear_Usuario", {"Text2=5"}, nullptr},
         {"Buscar_Funcionario", "Proyectista_Proyectos", nullptr, "ANA", 1, "Control_De_Proyectos",
          {"Text11=5", "Text14=ANA GOMEZ"}, nullptr},
         {"Buscar_Funcionario", "Vale_Combustibles", nullptr, "ANA", 1, "Vehiculos_Vale_Combustibles",
