@@ -139,7 +139,7 @@ CREATE TABLE IF NOT EXISTS Mensages (
   Asunto         VARCHAR(255) NOT NULL DEFAULT '',                     -- 7
   Fecha_Lectura  DATETIME     NULL DEFAULT NULL,                       -- 8 (by name) when it was marked read
   PRIMARY KEY (Cod_Mensage),
-  KEY idx_mensages_receptor (Receptor, Estado, Fecha_Envio),
+  KEY idx_mensages_receptor (Receptor, Estado, Fecha_Envio, Emisor),
   KEY idx_mensages_emisor (Emisor, Estado, Fecha_Envio)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 

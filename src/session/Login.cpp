@@ -1,5 +1,7 @@
 #include "session/Login.h"
 
+#include "session/Central_Mensajes.h"
+
 #include "runtime/Db.h"
 #include "runtime/Fields.h"
 #include "runtime/Formats.h"
@@ -268,4 +270,7 @@ void Login::iniciarSesion()
                 for (Item item : c.items) (m->*item)->setVisible(true);
         }
     }
+
+    // The unread messages are counted now, so the button blinks without opening the mailbox.
+    Central_Mensajes_ContarNoLeidos();
 }

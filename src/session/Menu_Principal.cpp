@@ -1,6 +1,7 @@
 #include "session/Menu_Principal.h"
 
 #include "session/Aut_Menu.h"
+#include "session/Central_Mensajes.h"
 #include "session/Panel_Lembretes.h"
 #include "session/Usuario_Cambiar_Clave.h"
 
@@ -133,10 +134,14 @@ Menu_Principal::Menu_Principal()
 
     Timer10 = new Timer(this, "Timer10", 500, true);
     Timer10->OnTimer = [this] { Timer10_Timer(); };
+    // Every minute while the window shows, the unread messages are counted again.
+    TimerMensajes = new Timer(this, "TimerMensajes", 60000, true);
+    TimerMensajes->OnTimer = [this] { TimerMensajes_Timer(); };
 
     onClick(Menu_Salir, [this] { Menu_Salir_Click(); });
     onClick(Menu_Control_Usuarios, [this] { Menu_Control_Usuarios_Click(); });
     Command18->Click = [this] { Command18_Click(); };
+    Command3->Click = [this] { Command3_Click(); };
     Command15->Click = [this] { Command15_Click(); };
 }
 
@@ -175,6 +180,16 @@ void Menu_Principal::Menu_Control_Usuarios_Click()
 {
     Aut_Menu::get()->Label2->setCaption(QStringLiteral("USUARIOS"));
     Aut_Menu::get()->Show();
+}
+
+void Menu_Principal::Command3_Click()
+{
+    Central_Mensajes::get()->Show();
+}
+
+void Menu_Principal::TimerMensajes_Timer()
+{
+    if (isVisible()) Central_Mensajes_ContarNoLeidos();
 }
 
 void Menu_Principal::Command18_Click()

@@ -89,11 +89,14 @@ public:
     rt::TextBox* Text7;  // port, read by nothing
 
     rt::Timer* Timer10;  // 500 ms blink of Command3
+    rt::Timer* TimerMensajes;  // counts the unread messages every minute
 
     // Handlers.
     void Menu_Salir_Click();
     void Command15_Click();
     void Command18_Click();
+    void Command3_Click();
+    void TimerMensajes_Timer();
     void Menu_Control_Usuarios_Click();
     void Timer10_Timer();
 

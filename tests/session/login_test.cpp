@@ -4,6 +4,7 @@
 
 #include "runtime/Formats.h"
 #include "runtime/Settings.h"
+#include "session/Central_Mensajes.h"
 #include "session/Comandos_Consultas.h"
 #include "session/Login.h"
 #include "session/Menu_Principal.h"
@@ -464,3 +465,24 @@ TEST_F(LoginTest, UnNuevoLoginSobreElMenuCargadoReescribeTodo)
 }
 
 }  // namespace
+
+TEST_F(LoginTest, ElLoginCuentaLosMensajesSinLeerYElMenuLosVuelveACadaMinuto)
+{
+    testsupport::truncate({QStringLiteral("Mensages")});
+    fixtures::crearUsuario({QStringLiteral("ANA"), QStringLiteral("CLAVE")});
+    const QString insert = QStringLiteral("INSERT INTO Mensages (Emisor, Receptor, Asunto, Mensage, Estado, Fecha_Envio) "
+                                          "VALUES ('ANA', 'ANA', 'A', 'B', ?, NOW())");
+    testsupport::exec(insert, {QStringLiteral("0")});
+    testsupport::exec(insert, {QStringLiteral("0")});
+    testsupport::exec(insert, {QStringLiteral("1")});
+    fixtures::entrar(QStringLiteral("ANA"), QStringLiteral("CLAVE"));
+    Menu_Principal* m = Menu_Principal::get();
+    EXPECT_EQ(m->Label10->Caption(), QStringLiteral("2"));
+    EXPECT_FALSE(Central_Mensajes::isLoaded());
+
+    testsupport::exec(insert, {QStringLiteral("0")});
+    EXPECT_EQ(m->TimerMensajes->Interval(), 60000);
+    ASSERT_TRUE(m->TimerMensajes->fireIfArmed());
+    EXPECT_EQ(m->Label10->Caption(), QStringLiteral("3"));
+    testsupport::truncate({QStringLiteral("Mensages")});
+}
