@@ -1,14 +1,9 @@
 #include "allowances/Control_Viaticos.h"
 
 #include "lookup/Buscar_Funcionario.h"
+#include "lookup/Lookup.h"
 
 using namespace rt;
-
-namespace {
-
-constexpr quint32 kReadOnlyBack = 0xDBCDBF;  // system colour of inactive title bars
-
-}  // namespace
 
 Control_Viaticos::Control_Viaticos()
     : FormOf("Control_Viaticos", QStringLiteral("MARVO - CONTROL DE VIATICOS "), 17430, 10950)
@@ -19,9 +14,7 @@ Control_Viaticos::Control_Viaticos()
     Label22 = new Label(Frame5, "Label22", 240, 1470, 1335, 255, QStringLiteral("RESPONSABLE"));
     Text18 = new TextBox(Frame5, "Text18", 1680, 1440, 855, 285);
     Text18->setLocked(true);
-    Text16 = new TextBox(Frame5, "Text16", 2640, 1440, 7215, 285);
-    Text16->setLocked(true);
-    Text16->setBackColor(kReadOnlyBack);
+    Text16 = readOnly(new TextBox(Frame5, "Text16", 2640, 1440, 7215, 285));
 
     Frame11 = new Frame(Frame3, "Frame11", 3960, 3960, 8175, 2895, QStringLiteral(" DATOS DE ANTICIPO "));
     Frame11->setFont(QStringLiteral("MS Sans Serif"), 8.25, true);
@@ -29,9 +22,7 @@ Control_Viaticos::Control_Viaticos()
     Label_Responsable = new Label(Frame11, "Label_Responsable", 240, 510, 1335, 255, QStringLiteral("RESPONSABLE"));
     Text14 = new TextBox(Frame11, "Text14", 1680, 480, 855, 285);
     Text14->setLocked(true);
-    Text20 = new TextBox(Frame11, "Text20", 2640, 480, 5295, 285);
-    Text20->setLocked(true);
-    Text20->setBackColor(kReadOnlyBack);
+    Text20 = readOnly(new TextBox(Frame11, "Text20", 2640, 480, 5295, 285));
 
     Text18->KeyPress = [this](int& k) { Text18_KeyPress(k); };
     Text14->KeyPress = [this](int& k) { Text14_KeyPress(k); };
@@ -39,18 +30,12 @@ Control_Viaticos::Control_Viaticos()
 
 void Control_Viaticos::Text18_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyEscape) {
-        Buscar_Funcionario::get()->Label2->setCaption(QStringLiteral("Control_Viatico"));
-        Buscar_Funcionario::get()->ShowModal();
-    }
+    if (KeyAscii == vbKeyEscape) lookup::open(&Buscar_Funcionario::Label2, QStringLiteral("Control_Viatico"));
     KeyAscii = keys_.SOLONUMERO(KeyAscii);
 }
 
 void Control_Viaticos::Text14_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyEscape) {
-        Buscar_Funcionario::get()->Label2->setCaption(QStringLiteral("Control_Viatico_Antecipo"));
-        Buscar_Funcionario::get()->ShowModal();
-    }
+    if (KeyAscii == vbKeyEscape) lookup::open(&Buscar_Funcionario::Label2, QStringLiteral("Control_Viatico_Antecipo"));
     KeyAscii = keys_.SOLONUMERO(KeyAscii);
 }

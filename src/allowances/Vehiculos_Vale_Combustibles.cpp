@@ -53,17 +53,12 @@ Vehiculos_Vale_Combustibles::Vehiculos_Vale_Combustibles()
 
 void Vehiculos_Vale_Combustibles::Text13_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != vbKeyEscape) return;
-    Buscar_Funcionario::get()->Label2->setCaption(QStringLiteral("Vale_Combustibles"));
-    Buscar_Funcionario::get()->ShowModal();
+    if (KeyAscii == vbKeyEscape) lookup::open(&Buscar_Funcionario::Label2, QStringLiteral("Vale_Combustibles"));
 }
 
 void Vehiculos_Vale_Combustibles::Text23_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyEscape) {
-        Buscar_Proyectos::get()->Label2->setCaption(QStringLiteral("Vale_Combustibles"));
-        Buscar_Proyectos::get()->ShowModal();
-    }
+    if (KeyAscii == vbKeyEscape) lookup::open(&Buscar_Proyectos::Label2, QStringLiteral("Vale_Combustibles"));
     KeyAscii = keys_.NAO_DIJITAR(KeyAscii);
 }
 

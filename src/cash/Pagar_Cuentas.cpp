@@ -1,26 +1,16 @@
 #include "cash/Pagar_Cuentas.h"
 
+#include "cash/PartyFrame.h"
 #include "lookup/Buscar_Proveedores.h"
 #include "lookup/Lookup.h"
-#include "runtime/Db.h"
-#include "session/Comandos_Consultas.h"
 
 using namespace rt;
 
 Pagar_Cuentas::Pagar_Cuentas()
     : FormOf("Pagar_Cuentas", QStringLiteral("MARVO - PAGO DE CUENTAS"), 20160, 10950)
 {
-    Frame1 = new Frame(this, "Frame1", 120, 120, 9975, 1575, QStringLiteral(" DATOS DEL PROVEEDOR "));
-    Label_Proveedor = new Label(Frame1, "Label_Proveedor", 120, 330, 1335, 255, QStringLiteral("PROVEEDOR "));
-    Text1 = new TextBox(Frame1, "Text1", 1560, 300, 1095, 285);
-    Text7 = new TextBox(Frame1, "Text7", 2760, 300, 7095, 285);
-    Text7->setLocked(true);
-    Label_Ruc = new Label(Frame1, "Label_Ruc", 120, 720, 1335, 255, QStringLiteral("RUC ..........."));
-    Text2 = new TextBox(Frame1, "Text2", 1560, 690, 2895, 285);
-    Text2->setLocked(true);
-    Label_Ciudad = new Label(Frame1, "Label_Ciudad", 120, 1110, 1335, 255, QStringLiteral("CIUDAD ....."));
-    Text9 = new TextBox(Frame1, "Text9", 1560, 1080, 2895, 285);
-    Text9->setLocked(true);
+    cash::addPartyFrame(this, QStringLiteral(" DATOS DEL PROVEEDOR "), Label_Proveedor, "Label_Proveedor",
+                        QStringLiteral("PROVEEDOR "));
     Timer3 = new Timer(this, "Timer3", 0);
 
     Text1->Change = [this] { Text1_Change(); };
@@ -35,27 +25,16 @@ void Pagar_Cuentas::Text1_Change()
 
 void Pagar_Cuentas::Text1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyEscape) {
-        Buscar_Proveedores::get()->Label2->setCaption(QStringLiteral("Pagar_Cuentas"));
-        Buscar_Proveedores::get()->ShowModal();
-    } else if (KeyAscii == vbKeyReturn) {
+    if (KeyAscii == vbKeyEscape)
+        lookup::open(&Buscar_Proveedores::Label2, QStringLiteral("Pagar_Cuentas"));
+    else if (KeyAscii == vbKeyReturn)
         arm(Timer3);
-    }
 }
 
 void Pagar_Cuentas::Timer3_Timer()
 {
     Timer3->setInterval(0);
-    if (Text1->Text().isEmpty()) return;
-    const auto code = lookup::codeOf(Text1->Text());
-    if (!code) return;
-    QSqlQuery q = db::exec(Comandos_Consultas::MYCONEX(),
-                           QStringLiteral("SELECT Ruc, Ci, Ruc_Id, Proveedor, Ciudad FROM Proveedores "
-                                          "WHERE Cod_Proveedores = ? ORDER BY Proveedor"),
-                           {*code});
-    if (!q.next()) return;
-    const QString ruc = q.value(0).toString();
-    Text2->setText(ruc.isEmpty() ? q.value(1).toString() : ruc + QLatin1Char('-') + q.value(2).toString());
-    Text7->setText(q.value(3).toString());
-    Text9->setText(q.value(4).toString());
+    cash::loadParty(QStringLiteral("SELECT Ruc, Ci, Ruc_Id, Proveedor, Ciudad FROM Proveedores "
+                                   "WHERE Cod_Proveedores = ? ORDER BY Proveedor"),
+                    {Text1, Text7, Text2, Text9});
 }

@@ -1,6 +1,7 @@
 #include "catalogs/Cat_Productos.h"
 
 #include "lookup/Buscar_Proveedores.h"
+#include "lookup/Lookup.h"
 
 using namespace rt;
 
@@ -21,7 +22,5 @@ Cat_Productos::Cat_Productos()
 
 void Cat_Productos::Text23_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != vbKeyEscape) return;
-    Buscar_Proveedores::get()->Label2->setCaption(QStringLiteral("Cat_Productos"));
-    Buscar_Proveedores::get()->ShowModal();
+    if (KeyAscii == vbKeyEscape) lookup::open(&Buscar_Proveedores::Label2, QStringLiteral("Cat_Productos"));
 }

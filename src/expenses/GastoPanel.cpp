@@ -4,13 +4,13 @@
 #include "lookup/Buscar_Proveedores.h"
 #include "lookup/Buscar_Proyectos.h"
 #include "lookup/Buscar_Tipo_Gasto.h"
+#include "lookup/Lookup.h"
 #include "runtime/Form.h"
 
 using namespace rt;
 
 namespace {
 
-constexpr quint32 kReadOnlyBack = 0xDBCDBF;  // system colour of inactive title bars
 constexpr quint32 kFrameGrey = 0xE0E0E0;
 
 bool isVehicleRow(const QString& costCentre, const QString& type)
@@ -44,9 +44,7 @@ GastoPanel::GastoPanel(rt::Form* form, const QString& tag)
 
     Label8 = new Label(Frame3, "Label8", 120, 4275, 1455, 255, QStringLiteral("TIPO GASTO"));
     Text11 = new TextBox(Frame3, "Text11", 1680, 4245, 615, 285);
-    Text7 = new TextBox(Frame3, "Text7", 2400, 4245, 6495, 285);
-    Text7->setLocked(true);
-    Text7->setBackColor(kReadOnlyBack);
+    Text7 = readOnly(new TextBox(Frame3, "Text7", 2400, 4245, 6495, 285));
 
     Label10 = new Label(Frame3, "Label10", 120, 4710, 1455, 255, QStringLiteral("VEHICULO"));
     Label10->setVisible(false);
@@ -67,16 +65,10 @@ GastoPanel::GastoPanel(rt::Form* form, const QString& tag)
 
     Label25 = new Label(Frame3, "Label25", 120, 5505, 1455, 255, QStringLiteral("PROYECTO"));
     Text23 = new TextBox(Frame3, "Text23", 1680, 5475, 855, 285);
-    Text22 = new TextBox(Frame3, "Text22", 2640, 5475, 6255, 285);
-    Text22->setLocked(true);
-    Text22->setBackColor(kReadOnlyBack);
+    Text22 = readOnly(new TextBox(Frame3, "Text22", 2640, 5475, 6255, 285));
     Label26 = new Label(Frame3, "Label26", 120, 5910, 1455, 255, QStringLiteral("CLIENTE"));
-    Text24 = new TextBox(Frame3, "Text24", 1680, 5880, 855, 285);
-    Text24->setLocked(true);
-    Text24->setBackColor(kReadOnlyBack);
-    Text25 = new TextBox(Frame3, "Text25", 2640, 5880, 6255, 285);
-    Text25->setLocked(true);
-    Text25->setBackColor(kReadOnlyBack);
+    Text24 = readOnly(new TextBox(Frame3, "Text24", 1680, 5880, 855, 285));
+    Text25 = readOnly(new TextBox(Frame3, "Text25", 2640, 5880, 6255, 285));
     for (QWidget* w : std::initializer_list<QWidget*>{Label25, Text23, Text22, Label26, Text24, Text25})
         w->setVisible(false);
 
@@ -101,9 +93,7 @@ GastoPanel::GastoPanel(rt::Form* form, const QString& tag)
 
 void GastoPanel::Text5_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != vbKeyEscape) return;
-    Buscar_Proveedores::get()->Label2->setCaption(tag_);
-    Buscar_Proveedores::get()->ShowModal();
+    if (KeyAscii == vbKeyEscape) lookup::open(&Buscar_Proveedores::Label2, tag_);
 }
 
 void GastoPanel::Text9_KeyPress(int& KeyAscii)
@@ -114,27 +104,21 @@ void GastoPanel::Text9_KeyPress(int& KeyAscii)
 
 void GastoPanel::Text11_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyEscape) {
-        Buscar_Tipo_Gasto::get()->Label2->setCaption(tag_);
-        Buscar_Tipo_Gasto::get()->Label100->setCaption(Text9->Text());
-        Buscar_Tipo_Gasto::get()->ShowModal();
-    }
+    // The dialog lists the expense types of the cost centre in Text9.
+    if (KeyAscii == vbKeyEscape)
+        lookup::open(&Buscar_Tipo_Gasto::Label2, tag_, &Buscar_Tipo_Gasto::Label100, Text9->Text());
     KeyAscii = keys_.NAO_DIJITAR(KeyAscii);
 }
 
 void GastoPanel::Text23_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyEscape) {
-        Buscar_Proyectos::get()->Label2->setCaption(tag_);
-        Buscar_Proyectos::get()->ShowModal();
-    }
+    if (KeyAscii == vbKeyEscape) lookup::open(&Buscar_Proyectos::Label2, tag_);
     KeyAscii = keys_.NAO_DIJITAR(KeyAscii);
 }
 
 void GastoPanel::Command14_Click()
 {
-    Buscar_Proyectos::get()->Label2->setCaption(tag_ + QStringLiteral("_Compartilhado"));
-    Buscar_Proyectos::get()->ShowModal();
+    lookup::open(&Buscar_Proyectos::Label2, tag_ + QStringLiteral("_Compartilhado"));
 }
 
 void GastoPanel::Text11_Change()

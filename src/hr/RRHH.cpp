@@ -1,21 +1,9 @@
 #include "hr/RRHH.h"
 
 #include "lookup/Buscar_Proyectos.h"
+#include "lookup/Lookup.h"
 
 using namespace rt;
-
-namespace {
-
-constexpr quint32 kReadOnlyBack = 0xDBCDBF;  // system colour of inactive title bars
-
-TextBox* readOnly(TextBox* t)
-{
-    t->setLocked(true);
-    t->setBackColor(kReadOnlyBack);
-    return t;
-}
-
-}  // namespace
 
 RRHH::RRHH()
     : FormOf("RRHH", QStringLiteral("MARVO - FUNCIONARIOS"), 20160, 10710)
@@ -36,9 +24,6 @@ RRHH::RRHH()
 
 void RRHH::Text32_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyEscape) {
-        Buscar_Proyectos::get()->Label2->setCaption(QStringLiteral("RRHH_Comision"));
-        Buscar_Proyectos::get()->ShowModal();
-    }
+    if (KeyAscii == vbKeyEscape) lookup::open(&Buscar_Proyectos::Label2, QStringLiteral("RRHH_Comision"));
     KeyAscii = keys_.NAO_DIJITAR(KeyAscii);
 }

@@ -27,24 +27,15 @@ std::span<const lookup::Target> Buscar_Central_Costo::targets()
 Buscar_Central_Costo::Buscar_Central_Costo()
     : FormOf("Buscar_Central_Costo", QStringLiteral("MARVO - BUSCAR CENTRAL DE COSTO"), 7005, 7800)
 {
+    constexpr lookup::Layout layout{.searchCaption = " DIGITE PARA BUSCAR ", .width = 6735, .cols = 2, .fixedCols = 1};
     setBackColor(lookup::kDialogBackColor);
-    Frame1 = new Frame(this, "Frame1", 120, 60, 6735, 855, QStringLiteral(" DIGITE PARA BUSCAR "));
-    Text1 = new MaskEdBox(Frame1, "Text1", 120, 300, 6495, 375);
-    Label1 = new Label(this, "Label1", 120, 1020, 1500, 255, QStringLiteral("Resultados:"));
-    MSHFlexGrid1 = new FlexGrid(this, "MSHFlexGrid1", 120, 1290, 6735, 5535);
-    MSHFlexGrid1->setRows(2);
-    MSHFlexGrid1->setCols(2);
-    MSHFlexGrid1->setFixedRows(1);
-    MSHFlexGrid1->setFixedCols(1);
-    Command6 = new CommandButton(this, "Command6", 5100, 6960, 1755, 615, QStringLiteral("VOLVER"));
+    lookup::addSearch(this, layout, Text1, "Text1");
+    lookup::addList(this, layout);
     Timer2 = new Timer(this, "Timer2", 0);
 
     Timer2->OnTimer = [this] { Timer2_Timer(); };
     Text1->Change = [this] { Text1_Change(); };
     Text1->KeyPress = [this](int& k) { Text1_KeyPress(k); };
-    Command6->Click = [this] { Command6_Click(); };
-    MSHFlexGrid1->KeyPress = [this](int& k) { MSHFlexGrid1_KeyPress(k); };
-    MSHFlexGrid1->Click = [this] { MSHFlexGrid1_Click(); };
 }
 
 void Buscar_Central_Costo::widths()
@@ -93,13 +84,7 @@ void Buscar_Central_Costo::ShowModalFor(rt::Form* caller)
 
 void Buscar_Central_Costo::Text1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyReturn) {
-        lookup::flushSearch(Timer2);
-        lookup::enterInSearch(MSHFlexGrid1, kCodeCol, Text1, KeyAscii);
-    } else if (KeyAscii == vbKeyEscape) {
-        KeyAscii = 0;
-        Unload();
-    }
+    lookup::searchKeyPress(this, Timer2, MSHFlexGrid1, kCodeCol, Text1, KeyAscii);
 }
 
 void Buscar_Central_Costo::Command6_Click()
@@ -109,10 +94,8 @@ void Buscar_Central_Costo::Command6_Click()
 
 bool Buscar_Central_Costo::pick(int row)
 {
-    if (!lookup::pickable(MSHFlexGrid1, row, kCodeCol) || !caller_) return false;
-    MSHFlexGrid1->setRow(row);
-    MSHFlexGrid1->setCol(kCodeCol);
-    return lookup::deliver(targets(), caller_->objectName(), lookup::rowOf(MSHFlexGrid1, row));
+    if (!caller_) return false;
+    return lookup::pickRow(MSHFlexGrid1, row, kCodeCol, targets(), caller_->objectName());
 }
 
 void Buscar_Central_Costo::MSHFlexGrid1_KeyPress(int& KeyAscii)

@@ -33,27 +33,16 @@ std::span<const lookup::Target> Buscar_Cliente::targets()
 Buscar_Cliente::Buscar_Cliente()
     : FormOf("Buscar_Cliente", QStringLiteral("MARVO - BUSCAR CLIENTE"), 13980, 7800)
 {
+    constexpr lookup::Layout layout{.searchCaption = "DIGITE PARA BUSCAR", .width = 13725, .cols = 6};
     setBackColor(lookup::kDialogBackColor);
-    Frame1 = new Frame(this, "Frame1", 120, 60, 13725, 855, QStringLiteral("DIGITE PARA BUSCAR"));
-    Text2 = new TextBox(Frame1, "Text2", 120, 300, 13485, 375);
-    Text2->UpperCase = true;
-    Label1 = new Label(this, "Label1", 120, 1020, 1500, 255, QStringLiteral("Resultados:"));
-    MSHFlexGrid1 = new FlexGrid(this, "MSHFlexGrid1", 120, 1290, 13725, 5535);
-    MSHFlexGrid1->setRows(2);
-    MSHFlexGrid1->setCols(6);
-    MSHFlexGrid1->setFixedRows(1);
-    MSHFlexGrid1->setFixedCols(0);
-    Command6 = new CommandButton(this, "Command6", 12090, 6960, 1755, 615, QStringLiteral("VOLVER"));
-    Label10 = new Label(this, "Label10", 120, 6960, 2535, 255, QStringLiteral("Formulario"));
-    Label10->setVisible(false);
+    lookup::addSearch(this, layout, Text2, "Text2");
+    lookup::addList(this, layout);
+    Label10 = lookup::addTagLabel(this, layout, "Label10", QStringLiteral("Formulario"));
     Timer1 = new Timer(this, "Timer1", 1);
 
     Timer1->OnTimer = [this] { Timer1_Timer(); };
     Text2->Change = [this] { Text2_Change(); };
     Text2->KeyPress = [this](int& k) { Text2_KeyPress(k); };
-    Command6->Click = [this] { Command6_Click(); };
-    MSHFlexGrid1->KeyPress = [this](int& k) { MSHFlexGrid1_KeyPress(k); };
-    MSHFlexGrid1->Click = [this] { MSHFlexGrid1_Click(); };
 }
 
 void Buscar_Cliente::Form_Load()
@@ -97,25 +86,24 @@ void Buscar_Cliente::Timer1_Timer()
 void Buscar_Cliente::Text2_KeyPress(int& KeyAscii)
 {
     if (KeyAscii == vbKeyReturn) {
+        // A waiting search runs first (searchKeyPress then finds none waiting); a number
+        // then narrows the list to that exact customer code before Enter goes to the list.
         lookup::flushSearch(Timer1);
-        if (MSHFlexGrid1->Rows() <= 1) {
-            KeyAscii = 0;
-            return;
-        }
-        // A number narrows the list to that exact customer code first.
-        if (const auto code = lookup::codeOf(Text2->Text())) {
-            QSqlQuery q = db::exec(Comandos_Consultas::MYCONEX(),
-                                   kColumns + QStringLiteral("WHERE Cod_Cliente = ? ORDER BY Cod_Cliente DESC LIMIT %1")
-                                                  .arg(kRowLimit),
-                                   {*code});
-            lookup::fill(MSHFlexGrid1, q);
-            titles();
-        }
-        lookup::enterInSearch(MSHFlexGrid1, kCodeCol, Text2, KeyAscii);
-    } else if (KeyAscii == vbKeyEscape) {
-        KeyAscii = 0;
-        Unload();
+        if (MSHFlexGrid1->Rows() > 1) narrowToCode();
     }
+    lookup::searchKeyPress(this, Timer1, MSHFlexGrid1, kCodeCol, Text2, KeyAscii);
+}
+
+void Buscar_Cliente::narrowToCode()
+{
+    const auto code = lookup::codeOf(Text2->Text());
+    if (!code) return;
+    QSqlQuery q = db::exec(Comandos_Consultas::MYCONEX(),
+                           kColumns + QStringLiteral("WHERE Cod_Cliente = ? ORDER BY Cod_Cliente DESC LIMIT %1")
+                                          .arg(kRowLimit),
+                           {*code});
+    lookup::fill(MSHFlexGrid1, q);
+    titles();
 }
 
 void Buscar_Cliente::Command6_Click()
@@ -137,10 +125,6 @@ void Buscar_Cliente::MSHFlexGrid1_Click()
 
 void Buscar_Cliente::pick(int row)
 {
-    if (lookup::pickable(MSHFlexGrid1, row, kCodeCol)) {
-        MSHFlexGrid1->setRow(row);
-        MSHFlexGrid1->setCol(kCodeCol);
-        lookup::deliver(targets(), Label10->Caption(), lookup::rowOf(MSHFlexGrid1, row));
-    }
+    lookup::pickRow(MSHFlexGrid1, row, kCodeCol, targets(), Label10->Caption());
     Unload();
 }

@@ -38,4 +38,6 @@ public:
 
 private:
     void titles();
+    // Enter with a plain number typed: the list of that exact customer code.
+    void narrowToCode();
 };

@@ -56,27 +56,16 @@ std::span<const lookup::Target> Buscar_Funcionario::targets()
 Buscar_Funcionario::Buscar_Funcionario()
     : FormOf("Buscar_Funcionario", QStringLiteral("MARVO - BUSCAR FUNCIONARIO"), 7005, 7800)
 {
+    constexpr lookup::Layout layout{.searchCaption = " DIGITE PARA BUSCAR ", .width = 6735, .cols = 2};
     setBackColor(lookup::kDialogBackColor);
-    Frame1 = new Frame(this, "Frame1", 120, 60, 6735, 855, QStringLiteral(" DIGITE PARA BUSCAR "));
-    Text1 = new TextBox(Frame1, "Text1", 120, 300, 6495, 375);
-    Text1->UpperCase = true;
-    Label1 = new Label(this, "Label1", 120, 1020, 1500, 255, QStringLiteral("Resultados:"));
-    MSHFlexGrid1 = new FlexGrid(this, "MSHFlexGrid1", 120, 1290, 6735, 5535);
-    MSHFlexGrid1->setRows(2);
-    MSHFlexGrid1->setCols(2);
-    MSHFlexGrid1->setFixedRows(1);
-    MSHFlexGrid1->setFixedCols(0);
-    Command6 = new CommandButton(this, "Command6", 5100, 6960, 1755, 615, QStringLiteral("VOLVER"));
-    Label2 = new Label(this, "Label2", 120, 6960, 2535, 255);
-    Label2->setVisible(false);
+    lookup::addSearch(this, layout, Text1, "Text1");
+    lookup::addList(this, layout);
+    Label2 = lookup::addTagLabel(this, layout, "Label2");
     Timer1 = new Timer(this, "Timer1", 0);
 
     Timer1->OnTimer = [this] { Timer1_Timer(); };
     Text1->Change = [this] { Text1_Change(); };
     Text1->KeyPress = [this](int& k) { Text1_KeyPress(k); };
-    Command6->Click = [this] { Command6_Click(); };
-    MSHFlexGrid1->KeyPress = [this](int& k) { MSHFlexGrid1_KeyPress(k); };
-    MSHFlexGrid1->Click = [this] { MSHFlexGrid1_Click(); };
 }
 
 void Buscar_Funcionario::format()
@@ -114,13 +103,7 @@ void Buscar_Funcionario::Timer1_Timer()
 
 void Buscar_Funcionario::Text1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyReturn) {
-        lookup::flushSearch(Timer1);
-        lookup::enterInSearch(MSHFlexGrid1, kCodeCol, Text1, KeyAscii);
-    } else if (KeyAscii == vbKeyEscape) {
-        KeyAscii = 0;
-        Unload();
-    }
+    lookup::searchKeyPress(this, Timer1, MSHFlexGrid1, kCodeCol, Text1, KeyAscii);
 }
 
 void Buscar_Funcionario::Command6_Click()
@@ -142,10 +125,6 @@ void Buscar_Funcionario::MSHFlexGrid1_Click()
 
 void Buscar_Funcionario::pick(int row)
 {
-    if (lookup::pickable(MSHFlexGrid1, row, kCodeCol)) {
-        MSHFlexGrid1->setRow(row);
-        MSHFlexGrid1->setCol(kCodeCol);
-        lookup::deliver(targets(), Label2->Caption(), lookup::rowOf(MSHFlexGrid1, row));
-    }
+    lookup::pickRow(MSHFlexGrid1, row, kCodeCol, targets(), Label2->Caption());
     Unload();
 }

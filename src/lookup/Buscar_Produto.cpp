@@ -25,22 +25,20 @@ std::span<const lookup::Target> Buscar_Produto::targets()
 Buscar_Produto::Buscar_Produto()
     : FormOf("Buscar_Produto", QStringLiteral("MARVO - BUSCAR PRODUTO"), 11250, 8280)
 {
+    // The search frame leaves room beside it for the choice of field.
+    constexpr lookup::Layout layout{.searchCaption = " DIGITE PARA BUSCAR ",
+                                    .width = 10995,
+                                    .cols = 7,
+                                    .fixedCols = 1,
+                                    .listHeight = 6015,
+                                    .searchWidth = 7935};
     setBackColor(lookup::kDialogBackColor);
-    Frame1 = new Frame(this, "Frame1", 120, 60, 7935, 855, QStringLiteral(" DIGITE PARA BUSCAR "));
-    Text1 = new TextBox(Frame1, "Text1", 120, 300, 7695, 375);
-    Text1->UpperCase = true;
+    lookup::addSearch(this, layout, Text1, "Text1");
     Frame2 = new Frame(this, "Frame2", 8160, 60, 2955, 855, QStringLiteral("Busqueda por:"));
     Option3 = new OptionButton(Frame2, "Option3", 120, 360, 1275, 255, QStringLiteral("Codigo"));
     Option1 = new OptionButton(Frame2, "Option1", 1560, 360, 1275, 255, QStringLiteral("Nombre"));
-    Label1 = new Label(this, "Label1", 120, 1020, 1500, 255, QStringLiteral("Resultados:"));
-    MSHFlexGrid1 = new FlexGrid(this, "MSHFlexGrid1", 120, 1290, 10995, 6015);
-    MSHFlexGrid1->setRows(2);
-    MSHFlexGrid1->setCols(7);
-    MSHFlexGrid1->setFixedRows(1);
-    MSHFlexGrid1->setFixedCols(1);
-    Command6 = new CommandButton(this, "Command6", 9360, 7440, 1755, 615, QStringLiteral("VOLVER"));
-    Label10 = new Label(this, "Label10", 120, 7440, 2535, 255, QStringLiteral("Label3"));
-    Label10->setVisible(false);
+    lookup::addList(this, layout);
+    Label10 = lookup::addTagLabel(this, layout, "Label10", QStringLiteral("Label3"));
     Timer1 = new Timer(this, "Timer1", 1);
     Timer2 = new Timer(this, "Timer2", 0);
 
@@ -50,9 +48,6 @@ Buscar_Produto::Buscar_Produto()
     Text1->KeyPress = [this](int& k) { Text1_KeyPress(k); };
     Option1->Click = [this] { Option1_Click(); };
     Option3->Click = [this] { Option3_Click(); };
-    Command6->Click = [this] { Command6_Click(); };
-    MSHFlexGrid1->KeyPress = [this](int& k) { MSHFlexGrid1_KeyPress(k); };
-    MSHFlexGrid1->Click = [this] { MSHFlexGrid1_Click(); };
 }
 
 void Buscar_Produto::format()
@@ -106,13 +101,7 @@ void Buscar_Produto::Timer2_Timer()
 
 void Buscar_Produto::Text1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyReturn) {
-        lookup::flushSearch(Timer2);
-        lookup::enterInSearch(MSHFlexGrid1, kCodeCol, Text1, KeyAscii);
-    } else if (KeyAscii == vbKeyEscape) {
-        KeyAscii = 0;
-        Unload();
-    }
+    lookup::searchKeyPress(this, Timer2, MSHFlexGrid1, kCodeCol, Text1, KeyAscii);
 }
 
 void Buscar_Produto::Option1_Click()
@@ -147,10 +136,6 @@ void Buscar_Produto::MSHFlexGrid1_Click()
 
 void Buscar_Produto::pick(int row)
 {
-    if (lookup::pickable(MSHFlexGrid1, row, kCodeCol)) {
-        MSHFlexGrid1->setRow(row);
-        MSHFlexGrid1->setCol(kCodeCol);
-        lookup::deliver(targets(), Label10->Caption(), lookup::rowOf(MSHFlexGrid1, row));
-    }
+    lookup::pickRow(MSHFlexGrid1, row, kCodeCol, targets(), Label10->Caption());
     Unload();
 }

@@ -36,19 +36,11 @@ std::span<const lookup::Target> Buscar_Proveedores::targets()
 Buscar_Proveedores::Buscar_Proveedores()
     : FormOf("Buscar_Proveedores", QStringLiteral("MARVO  - BUSCAR PROVEEDORES"), 11610, 7800)
 {
+    constexpr lookup::Layout layout{.searchCaption = "DIGITE PARA BUSCAR", .width = 11355, .cols = 4};
     setBackColor(lookup::kDialogBackColor);
-    Frame1 = new Frame(this, "Frame1", 120, 60, 11355, 855, QStringLiteral("DIGITE PARA BUSCAR"));
-    Text2 = new TextBox(Frame1, "Text2", 120, 300, 11115, 375);
-    Text2->UpperCase = true;
-    Label1 = new Label(this, "Label1", 120, 1020, 1500, 255, QStringLiteral("Resultados:"));
-    MSHFlexGrid1 = new FlexGrid(this, "MSHFlexGrid1", 120, 1290, 11355, 5535);
-    MSHFlexGrid1->setRows(2);
-    MSHFlexGrid1->setCols(4);
-    MSHFlexGrid1->setFixedRows(1);
-    MSHFlexGrid1->setFixedCols(0);
-    Command6 = new CommandButton(this, "Command6", 9720, 6960, 1755, 615, QStringLiteral("VOLVER"));
-    Label2 = new Label(this, "Label2", 120, 6960, 2535, 255);
-    Label2->setVisible(false);
+    lookup::addSearch(this, layout, Text2, "Text2");
+    lookup::addList(this, layout);
+    Label2 = lookup::addTagLabel(this, layout, "Label2");
     Timer1 = new Timer(this, "Timer1", 1);
     Timer2 = new Timer(this, "Timer2", 0);
 
@@ -56,9 +48,6 @@ Buscar_Proveedores::Buscar_Proveedores()
     Timer2->OnTimer = [this] { Timer2_Timer(); };
     Text2->Change = [this] { Text2_Change(); };
     Text2->KeyPress = [this](int& k) { Text2_KeyPress(k); };
-    Command6->Click = [this] { Command6_Click(); };
-    MSHFlexGrid1->KeyPress = [this](int& k) { MSHFlexGrid1_KeyPress(k); };
-    MSHFlexGrid1->Click = [this] { MSHFlexGrid1_Click(); };
 }
 
 void Buscar_Proveedores::titles()
@@ -107,13 +96,7 @@ void Buscar_Proveedores::Timer2_Timer()
 
 void Buscar_Proveedores::Text2_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyReturn) {
-        lookup::flushSearch(Timer2);
-        lookup::enterInSearch(MSHFlexGrid1, kCodeCol, Text2, KeyAscii);
-    } else if (KeyAscii == vbKeyEscape) {
-        KeyAscii = 0;
-        Unload();
-    }
+    lookup::searchKeyPress(this, Timer2, MSHFlexGrid1, kCodeCol, Text2, KeyAscii);
 }
 
 void Buscar_Proveedores::Command6_Click()
@@ -135,10 +118,6 @@ void Buscar_Proveedores::MSHFlexGrid1_Click()
 
 void Buscar_Proveedores::pick(int row)
 {
-    if (lookup::pickable(MSHFlexGrid1, row, kCodeCol)) {
-        MSHFlexGrid1->setRow(row);
-        MSHFlexGrid1->setCol(kCodeCol);
-        lookup::deliver(targets(), Label2->Caption(), lookup::rowOf(MSHFlexGrid1, row));
-    }
+    lookup::pickRow(MSHFlexGrid1, row, kCodeCol, targets(), Label2->Caption());
     Unload();
 }

@@ -69,27 +69,17 @@ void Buscar_Proyectos::addToSharedGrid(rt::FlexGrid* grid, const Row& row)
 Buscar_Proyectos::Buscar_Proyectos()
     : FormOf("Buscar_Proyectos", QStringLiteral("MARVO - BUSCAR PROYECTOS"), 10995, 7800)
 {
-    Frame1 = new Frame(this, "Frame1", 120, 60, 10740, 855, QStringLiteral("DIGITE PARA BUSCAR"));
-    Text2 = new TextBox(Frame1, "Text2", 120, 300, 10500, 375);
-    Text2->UpperCase = true;
-    Label1 = new Label(this, "Label1", 120, 1020, 1500, 255, QStringLiteral("Resultados:"));
-    MSHFlexGrid1 = new FlexGrid(this, "MSHFlexGrid1", 120, 1290, 10740, 5535);
-    MSHFlexGrid1->setRows(2);
-    MSHFlexGrid1->setCols(4);
-    MSHFlexGrid1->setFixedRows(1);
-    MSHFlexGrid1->setFixedCols(0);
-    Command6 = new CommandButton(this, "Command6", 9105, 6960, 1755, 615, QStringLiteral("VOLVER"));
-    Label2 = new Label(this, "Label2", 120, 6960, 2535, 255);
-    Label2->setVisible(false);
+    // The back colour stays the system's default.
+    constexpr lookup::Layout layout{.searchCaption = "DIGITE PARA BUSCAR", .width = 10740, .cols = 4};
+    lookup::addSearch(this, layout, Text2, "Text2");
+    lookup::addList(this, layout);
+    Label2 = lookup::addTagLabel(this, layout, "Label2");
     Timer1 = new Timer(this, "Timer1", 0);
     setTabOrder(Text2, MSHFlexGrid1);
 
     Timer1->OnTimer = [this] { Timer1_Timer(); };
     Text2->Change = [this] { Text2_Change(); };
     Text2->KeyPress = [this](int& k) { Text2_KeyPress(k); };
-    Command6->Click = [this] { Command6_Click(); };
-    MSHFlexGrid1->KeyPress = [this](int& k) { MSHFlexGrid1_KeyPress(k); };
-    MSHFlexGrid1->Click = [this] { MSHFlexGrid1_Click(); };
 }
 
 void Buscar_Proyectos::titles()
@@ -131,13 +121,7 @@ void Buscar_Proyectos::Timer1_Timer()
 
 void Buscar_Proyectos::Text2_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyReturn) {
-        lookup::flushSearch(Timer1);
-        lookup::enterInSearch(MSHFlexGrid1, kProjectCol, Text2, KeyAscii);
-    } else if (KeyAscii == vbKeyEscape) {
-        KeyAscii = 0;
-        Unload();
-    }
+    lookup::searchKeyPress(this, Timer1, MSHFlexGrid1, kProjectCol, Text2, KeyAscii);
 }
 
 void Buscar_Proyectos::Command6_Click()
@@ -159,10 +143,7 @@ void Buscar_Proyectos::MSHFlexGrid1_Click()
 
 void Buscar_Proyectos::pick(int row)
 {
-    if (lookup::pickable(MSHFlexGrid1, row, kProjectCol)) {
-        MSHFlexGrid1->setRow(row);
-        MSHFlexGrid1->setCol(0);
-        lookup::deliver(targets(), Label2->Caption(), lookup::rowOf(MSHFlexGrid1, row));
-    }
+    // A row with a project number is picked; column 0 becomes current.
+    lookup::pickRow(MSHFlexGrid1, row, kProjectCol, targets(), Label2->Caption(), 0);
     Unload();
 }

@@ -37,29 +37,18 @@ std::span<const lookup::Target> Buscar_Tipo_Gasto::targets()
 Buscar_Tipo_Gasto::Buscar_Tipo_Gasto()
     : FormOf("Buscar_Tipo_Gasto", QStringLiteral("MARVO - BUSCAR TIPO DE GASTO"), 9840, 7800)
 {
+    constexpr lookup::Layout layout{.searchCaption = " DIGITE PARA BUSCAR ", .width = 9585, .cols = 3};
     setBackColor(lookup::kDialogBackColor);
-    Frame1 = new Frame(this, "Frame1", 120, 60, 9585, 855, QStringLiteral(" DIGITE PARA BUSCAR "));
-    Text1 = new TextBox(Frame1, "Text1", 120, 300, 9345, 375);
-    Text1->UpperCase = true;
-    Label1 = new Label(this, "Label1", 120, 1020, 1500, 255, QStringLiteral("Resultados:"));
-    MSHFlexGrid1 = new FlexGrid(this, "MSHFlexGrid1", 120, 1290, 9585, 5535);
-    MSHFlexGrid1->setRows(2);
-    MSHFlexGrid1->setCols(3);
-    MSHFlexGrid1->setFixedRows(1);
-    MSHFlexGrid1->setFixedCols(0);
-    Command6 = new CommandButton(this, "Command6", 7950, 6960, 1755, 615, QStringLiteral("VOLVER"));
-    Label2 = new Label(this, "Label2", 120, 6960, 2535, 255);
-    Label2->setVisible(false);
-    Label100 = new Label(this, "Label100", 2760, 6960, 1500, 255);
+    lookup::addSearch(this, layout, Text1, "Text1");
+    lookup::addList(this, layout);
+    Label2 = lookup::addTagLabel(this, layout, "Label2");
+    Label100 = new Label(this, "Label100", 2760, layout.bottomTop(), 1500, 255);
     Label100->setVisible(false);
     Timer1 = new Timer(this, "Timer1", 1);
 
     Timer1->OnTimer = [this] { Timer1_Timer(); };
     Text1->Change = [this] { Text1_Change(); };
     Text1->KeyPress = [this](int& k) { Text1_KeyPress(k); };
-    Command6->Click = [this] { Command6_Click(); };
-    MSHFlexGrid1->KeyPress = [this](int& k) { MSHFlexGrid1_KeyPress(k); };
-    MSHFlexGrid1->Click = [this] { MSHFlexGrid1_Click(); };
 }
 
 void Buscar_Tipo_Gasto::widths()
@@ -92,13 +81,7 @@ void Buscar_Tipo_Gasto::Timer1_Timer()
 
 void Buscar_Tipo_Gasto::Text1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyReturn) {
-        lookup::flushSearch(Timer1);
-        lookup::enterInSearch(MSHFlexGrid1, kCodeCol, Text1, KeyAscii);
-    } else if (KeyAscii == vbKeyEscape) {
-        KeyAscii = 0;
-        Unload();
-    }
+    lookup::searchKeyPress(this, Timer1, MSHFlexGrid1, kCodeCol, Text1, KeyAscii);
 }
 
 void Buscar_Tipo_Gasto::Command6_Click()
@@ -120,10 +103,6 @@ void Buscar_Tipo_Gasto::MSHFlexGrid1_Click()
 
 void Buscar_Tipo_Gasto::pick(int row)
 {
-    if (lookup::pickable(MSHFlexGrid1, row, kCodeCol)) {
-        MSHFlexGrid1->setRow(row);
-        MSHFlexGrid1->setCol(kCodeCol);
-        lookup::deliver(targets(), Label2->Caption(), lookup::rowOf(MSHFlexGrid1, row));
-    }
+    lookup::pickRow(MSHFlexGrid1, row, kCodeCol, targets(), Label2->Caption());
     Unload();
 }

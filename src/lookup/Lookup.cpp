@@ -1,7 +1,6 @@
 #include "lookup/Lookup.h"
 
 #include "runtime/Fields.h"
-#include "runtime/FlexGrid.h"
 #include "runtime/Formats.h"
 
 #include <QSqlQuery>
@@ -103,32 +102,35 @@ void enterInSearch(rt::FlexGrid* grid, int codeCol, QWidget* searchField, int& k
 
 QString priceText(QStringView cell)
 {
-    // Fast path for "-1234.50": optional sign, digits without leading zero, point, two digits.
-    const qsizetype n = cell.size();
-    const qsizetype sign = (n > 0 && cell[0] == QLatin1Char('-')) ? 1 : 0;
-    const qsizetype digits = n - sign - 3;
-    bool plain = digits >= 1 && cell[n - 3] == QLatin1Char('.') && !(digits > 1 && cell[sign] == QLatin1Char('0'));
-    bool zero = true;
-    for (qsizetype i = sign; plain && i < n; ++i) {
-        if (i == n - 3) continue;
-        const QChar c = cell[i];
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) plain = false;
-        if (c != QLatin1Char('0')) zero = false;
+    return rt::Format(rt::Decimal::fromSql(cell).value_or(rt::Decimal()), QStringLiteral("#,##0.#0"));
+}
+
+rt::Label* addTagLabel(rt::Form* d, const Layout& l, const char* name, const QString& caption)
+{
+    auto* tag = new rt::Label(d, name, Layout::kLeft, l.bottomTop(), 2535, 255, caption);
+    tag->setVisible(false);
+    return tag;
+}
+
+void searchKeyPress(rt::Form* dialog, rt::Timer* search, rt::FlexGrid* grid, int codeCol, QWidget* searchField,
+                    int& keyAscii)
+{
+    if (keyAscii == rt::vbKeyReturn) {
+        flushSearch(search);
+        enterInSearch(grid, codeCol, searchField, keyAscii);
+    } else if (keyAscii == rt::vbKeyEscape) {
+        keyAscii = 0;
+        dialog->Unload();
     }
-    if (!plain) {
-        const auto d = rt::Decimal::fromSql(cell);
-        return rt::Format(d.value_or(rt::Decimal()), QStringLiteral("#,##0.#0"));
-    }
-    QString out;
-    out.reserve(n + digits / 3 + 1);
-    if (sign && !zero) out += QLatin1Char('-');
-    for (qsizetype i = 0; i < digits; ++i) {
-        if (i > 0 && (digits - i) % 3 == 0) out += QLatin1Char('.');
-        out += cell[sign + i];
-    }
-    out += QLatin1Char(',');
-    out += cell.mid(n - 2);
-    return out;
+}
+
+bool pickRow(rt::FlexGrid* grid, int row, int codeCol, std::span<const Target> targets, const QString& tag,
+             std::optional<int> currentCol)
+{
+    if (!pickable(grid, row, codeCol)) return false;
+    grid->setRow(row);
+    grid->setCol(currentCol.value_or(codeCol));
+    return deliver(targets, tag, rowOf(grid, row));
 }
 
 void armSearch(rt::Timer* timer)

@@ -1,5 +1,7 @@
-// What every lookup dialog shares: the picked row, the table of caller tags and the
-// fields each tag writes, the grid after a search, and the Enter of the search field.
+// What every lookup dialog shares: its skeleton (the search frame, the list, VOLVER and the
+// hidden caller tag, laid out alike), the keys of the search field, the picked row, the
+// table of caller tags and the fields each tag writes, and the grid after a search; and,
+// for the screens that open a dialog, the opening itself.
 //
 // A dialog keeps one table of targets: a caller tag and the function that writes the
 // picked row into the receiving screen's fields, in order. The receiving screen is
@@ -7,19 +9,19 @@
 // first, and every write raises the field's change handler at once, inside the pick.
 #pragma once
 
+#include "runtime/Controls.h"
+#include "runtime/FlexGrid.h"
+#include "runtime/Form.h"
+
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
 #include <optional>
 #include <span>
+#include <type_traits>
 
 class QSqlQuery;
 class QWidget;
-
-namespace rt {
-class FlexGrid;
-class Timer;
-}  // namespace rt
 
 namespace lookup {
 
@@ -73,12 +75,110 @@ void armSearch(rt::Timer* timer);
 // Runs a search that is still waiting for its timer (before Enter acts on the list).
 void flushSearch(rt::Timer* timer);
 
-// A price cell of a list, as the lists show prices ("#,##0.#0", Spanish separators): the
-// text a DECIMAL column with two decimals arrives as ("1234.50") is rewritten directly,
-// any other text goes through the formatting module; an empty cell shows 0.
+// A price cell of a list (the plain text of a DECIMAL column, "1234.50") as the lists show
+// prices: "#,##0.#0", Spanish separators ("1.234,50"). An empty cell, or one that holds no
+// number, shows 0.
 QString priceText(QStringView cell);
 
 // The back colour of the dialogs: the system colour of inactive title bars.
-constexpr quint32 kDialogBackColor = 0xDBCDBF;
+constexpr quint32 kDialogBackColor = rt::vbInactiveTitleBar;
+
+// ---------------------------------------------------------------- the skeleton
+
+// Where a dialog's parts stand, in twips. Every dialog is laid out alike: the search frame
+// `Frame1` at the top with the search field in it; "Resultados:" (`Label1`) and the list
+// `MSHFlexGrid1` under it; along the bottom, the hidden caller-tag label at the left and
+// "VOLVER" (`Command6`) under the right end of the list. The rest is given per dialog.
+struct Layout {
+    const char* searchCaption;  // the search frame's caption, blanks included
+    int width;                  // of the list, and of the search frame unless searchWidth says
+    int cols;                   // the list's columns
+    int fixedCols = 0;
+    int listHeight = 5535;
+    int searchWidth = 0;        // a search frame narrower than the list (0: as wide)
+
+    static constexpr int kLeft = 120;
+    static constexpr int kListTop = 1290;
+    constexpr int searchFrameWidth() const { return searchWidth > 0 ? searchWidth : width; }
+    // The top of the bottom row: VOLVER and the tag label.
+    constexpr int bottomTop() const { return kListTop + listHeight + 135; }
+};
+
+// The search frame `Frame1` and the search field in it, named `fieldName`. A text box keeps
+// its text in upper case by itself; the masked field of the cost-centre dialog does it in
+// its change handler.
+template <class D, class Field>
+void addSearch(D* d, const Layout& l, Field*& field, const char* fieldName)
+{
+    const int w = l.searchFrameWidth();
+    d->Frame1 = new rt::Frame(d, "Frame1", Layout::kLeft, 60, w, 855, QString::fromLatin1(l.searchCaption));
+    field = new Field(d->Frame1, fieldName, 120, 300, w - 240, 375);
+    if constexpr (std::is_same_v<Field, rt::TextBox>) field->UpperCase = true;
+}
+
+// "Resultados:" (`Label1`), the list (`MSHFlexGrid1`: the title row and one data row) and
+// VOLVER (`Command6`); VOLVER and the list's key press and click go to the dialog's
+// handlers of those names.
+template <class D>
+void addList(D* d, const Layout& l)
+{
+    d->Label1 = new rt::Label(d, "Label1", Layout::kLeft, 1020, 1500, 255, QStringLiteral("Resultados:"));
+    d->MSHFlexGrid1 = new rt::FlexGrid(d, "MSHFlexGrid1", Layout::kLeft, Layout::kListTop, l.width, l.listHeight);
+    d->MSHFlexGrid1->setRows(2);
+    d->MSHFlexGrid1->setCols(l.cols);
+    d->MSHFlexGrid1->setFixedRows(1);
+    d->MSHFlexGrid1->setFixedCols(l.fixedCols);
+    constexpr int volverWidth = 1755;  // its right edge is the list's
+    const int volverLeft = Layout::kLeft + l.width - volverWidth;
+    d->Command6 = new rt::CommandButton(d, "Command6", volverLeft, l.bottomTop(), volverWidth, 615, QStringLiteral("VOLVER"));
+
+    d->Command6->Click = [d] { d->Command6_Click(); };
+    d->MSHFlexGrid1->KeyPress = [d](int& k) { d->MSHFlexGrid1_KeyPress(k); };
+    d->MSHFlexGrid1->Click = [d] { d->MSHFlexGrid1_Click(); };
+}
+
+// The hidden label that holds the caller tag, at the left of the bottom row; `caption` is
+// its design caption, which matches no tag.
+rt::Label* addTagLabel(rt::Form* d, const Layout& l, const char* name, const QString& caption = {});
+
+// ---------------------------------------------------------------- the dialogs' handlers
+
+// Enter and Esc in a dialog's search field. Enter runs a search still waiting for its
+// timer and then goes to the list (enterInSearch); Esc closes the dialog. Both keys are
+// consumed; any other key passes unchanged.
+void searchKeyPress(rt::Form* dialog, rt::Timer* search, rt::FlexGrid* grid, int codeCol, QWidget* searchField,
+                    int& keyAscii);
+
+// The pick of grid row `row`: a data row whose cell in `codeCol` holds something becomes
+// the current row, with `currentCol` (the code column unless given) the current column,
+// and its cells are written through the target of `tag`. Returns true when a target
+// wrote; a title row, an empty row or an unknown tag writes nothing.
+bool pickRow(rt::FlexGrid* grid, int row, int codeCol, std::span<const Target> targets, const QString& tag,
+             std::optional<int> currentCol = std::nullopt);
+
+// ---------------------------------------------------------------- opening a dialog
+
+// What a caller does on Esc in one of its code fields: writes its caller tag into the
+// dialog's tag label (the dialog is loaded first when it is not, so its Form_Load has run)
+// and shows the dialog modally. Returns when the dialog has closed; the pick has reached
+// the caller through its fields by then.
+template <class D>
+void open(rt::Label* D::*tagLabel, const QString& tag)
+{
+    D* dialog = D::get();
+    (dialog->*tagLabel)->setCaption(tag);
+    dialog->ShowModal();
+}
+
+// The same, with one further value for the dialog written into its parameter label after
+// the tag (the expense-type dialog's cost centre).
+template <class D>
+void open(rt::Label* D::*tagLabel, const QString& tag, rt::Label* D::*paramLabel, const QString& param)
+{
+    D* dialog = D::get();
+    (dialog->*tagLabel)->setCaption(tag);
+    (dialog->*paramLabel)->setCaption(param);
+    dialog->ShowModal();
+}
 
 }  // namespace lookup

@@ -11,15 +11,6 @@ using namespace rt;
 
 namespace {
 
-constexpr quint32 kReadOnlyBack = 0xDBCDBF;  // system colour of inactive title bars
-
-TextBox* readOnly(TextBox* t)
-{
-    t->setLocked(true);
-    t->setBackColor(kReadOnlyBack);
-    return t;
-}
-
 // The supplier's name for the code in `code`, into `name`; a code that names no supplier
 // leaves the name as it was.
 void supplierName(const TextBox* code, TextBox* name)
@@ -81,42 +72,30 @@ Control_De_Proyectos::Control_De_Proyectos()
 
 void Control_De_Proyectos::Text27_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != vbKeyEscape) return;
-    Buscar_Cliente::get()->Label10->setCaption(QStringLiteral("Control_De_Proyectos"));
-    Buscar_Cliente::get()->ShowModal();
+    if (KeyAscii == vbKeyEscape) lookup::open(&Buscar_Cliente::Label10, QStringLiteral("Control_De_Proyectos"));
 }
 
 void Control_De_Proyectos::Text41_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != vbKeyEscape) return;
-    Buscar_Cliente::get()->Label10->setCaption(QStringLiteral("Presupuesto_Duplicar"));
-    Buscar_Cliente::get()->ShowModal();
+    if (KeyAscii == vbKeyEscape) lookup::open(&Buscar_Cliente::Label10, QStringLiteral("Presupuesto_Duplicar"));
 }
 
 void Control_De_Proyectos::Text45_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyEscape) {
-        Buscar_Proveedores::get()->Label2->setCaption(QStringLiteral("Control_Proyectos_Indicador"));
-        Buscar_Proveedores::get()->ShowModal();
-    }
+    if (KeyAscii == vbKeyEscape)
+        lookup::open(&Buscar_Proveedores::Label2, QStringLiteral("Control_Proyectos_Indicador"));
     KeyAscii = keys_.NAO_DIJITAR(KeyAscii);
 }
 
 void Control_De_Proyectos::Text46_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyEscape) {
-        Buscar_Proveedores::get()->Label2->setCaption(QStringLiteral("Control_Proyectos_Reserva"));
-        Buscar_Proveedores::get()->ShowModal();
-    }
+    if (KeyAscii == vbKeyEscape) lookup::open(&Buscar_Proveedores::Label2, QStringLiteral("Control_Proyectos_Reserva"));
     KeyAscii = keys_.NAO_DIJITAR(KeyAscii);
 }
 
 void Control_De_Proyectos::Text11_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyEscape) {
-        Buscar_Funcionario::get()->Label2->setCaption(QStringLiteral("Proyectista_Proyectos"));
-        Buscar_Funcionario::get()->ShowModal();
-    }
+    if (KeyAscii == vbKeyEscape) lookup::open(&Buscar_Funcionario::Label2, QStringLiteral("Proyectista_Proyectos"));
     KeyAscii = keys_.NAO_DIJITAR(KeyAscii);
 }
 

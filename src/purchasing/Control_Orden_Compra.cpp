@@ -11,19 +11,6 @@
 
 using namespace rt;
 
-namespace {
-
-constexpr quint32 kReadOnlyBack = 0xDBCDBF;  // system colour of inactive title bars
-
-TextBox* readOnly(TextBox* t)
-{
-    t->setLocked(true);
-    t->setBackColor(kReadOnlyBack);
-    return t;
-}
-
-}  // namespace
-
 Control_Orden_Compra::Control_Orden_Compra()
     : FormOf("Control_Orden_Compra", QStringLiteral("MARVO - ORDEN DE COMPRAS"), 17445, 9990)
 {
@@ -70,34 +57,24 @@ Control_Orden_Compra::Control_Orden_Compra()
 
 void Control_Orden_Compra::Text9_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != vbKeyEscape) return;
-    Buscar_Proveedores::get()->Label2->setCaption(QStringLiteral("Orden_Compra"));
-    Buscar_Proveedores::get()->ShowModal();
+    if (KeyAscii == vbKeyEscape) lookup::open(&Buscar_Proveedores::Label2, QStringLiteral("Orden_Compra"));
 }
 
 void Control_Orden_Compra::Text18_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyEscape) {
-        Buscar_Funcionario::get()->Label2->setCaption(QStringLiteral("Orden_Compra"));
-        Buscar_Funcionario::get()->ShowModal();
-    }
+    if (KeyAscii == vbKeyEscape) lookup::open(&Buscar_Funcionario::Label2, QStringLiteral("Orden_Compra"));
     KeyAscii = keys_.SOLONUMERO(KeyAscii);
 }
 
 void Control_Orden_Compra::Text6_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == vbKeyEscape) {
-        Buscar_Produto::get()->Label10->setCaption(QStringLiteral("Orden_Compra"));
-        Buscar_Produto::get()->ShowModal();
-    }
+    if (KeyAscii == vbKeyEscape) lookup::open(&Buscar_Produto::Label10, QStringLiteral("Orden_Compra"));
     KeyAscii = keys_.SOLONUMERO(KeyAscii);
 }
 
 void Control_Orden_Compra::Text23_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii != vbKeyEscape) return;
-    Buscar_Proyectos::get()->Label2->setCaption(QStringLiteral("Orden_Compra"));
-    Buscar_Proyectos::get()->ShowModal();
+    if (KeyAscii == vbKeyEscape) lookup::open(&Buscar_Proyectos::Label2, QStringLiteral("Orden_Compra"));
 }
 
 void Control_Orden_Compra::Text9_Change()

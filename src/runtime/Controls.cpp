@@ -176,6 +176,13 @@ void TextBox::mousePressEvent(QMouseEvent* e)
     fire(Click);
 }
 
+TextBox* readOnly(TextBox* t)
+{
+    t->setLocked(true);
+    t->setBackColor(vbInactiveTitleBar);
+    return t;
+}
+
 // ---- TextArea
 
 TextArea::TextArea(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& text)

@@ -37,6 +37,9 @@ constexpr quint32 vbWhite = 0xFFFFFF;
 constexpr quint32 vbBlack = 0x000000;
 constexpr quint32 vbRed = 0x0000FF;
 constexpr quint32 vbFocusYellow = 0xC0FFFF;
+// &H80000003, the system colour of inactive title bars, as the screens show it: the back
+// of the lookup dialogs and of the fields that are only read.
+constexpr quint32 vbInactiveTitleBar = 0xDBCDBF;
 
 // Key codes as the handlers see them.
 enum KeyCodes : int {
@@ -214,6 +217,10 @@ private:
     void onTextChanged();
     bool inUpper_ = false;
 };
+
+// A field that shows what the screen fills in and takes no typing: locked, on the back
+// colour of inactive title bars. Returns the field, so that it is declared in one line.
+TextBox* readOnly(TextBox* t);
 
 // Multi-line text box.
 class TextArea : public Control<QPlainTextEdit> {

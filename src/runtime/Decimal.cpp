@@ -44,23 +44,32 @@ std::optional<qint64> parseRaw(QStringView s, bool allowExponent)
         neg = s[i] == u'-';
         ++i;
     }
-    QString digits;  // every mantissa digit, leading zeros dropped
+    // The mantissa digits, leading zeros dropped. Only the first ones can matter (19 whole
+    // digits, 4 decimals and one more for the rounding); of those beyond, only whether one
+    // is not zero.
+    constexpr qsizetype kKept = 32;
+    char digits[kKept];
+    qsizetype count = 0;      // mantissa digits after the leading zeros
+    bool nonZeroBeyond = false;
     qsizetype pointPos = -1;  // number of mantissa digits before the point
     qsizetype mantissaDigits = 0;
     for (; i < s.size(); ++i) {
         const QChar c = s[i];
         if (c >= u'0' && c <= u'9') {
             ++mantissaDigits;
-            if (digits.isEmpty() && c == u'0' && pointPos < 0) continue;
-            digits.append(c);
+            if (count == 0 && c == u'0' && pointPos < 0) continue;
+            const char d = char(c.unicode() - u'0');
+            if (count < kKept) digits[count] = d;
+            else if (d != 0) nonZeroBeyond = true;
+            ++count;
         } else if (c == u'.' && pointPos < 0) {
-            pointPos = digits.size();
+            pointPos = count;
         } else {
             break;
         }
     }
     if (mantissaDigits == 0) return std::nullopt;
-    if (pointPos < 0) pointPos = digits.size();
+    if (pointPos < 0) pointPos = count;
     qint64 exponent = 0;
     if (i < s.size()) {
         if (!allowExponent || (s[i] != u'e' && s[i] != u'E')) return std::nullopt;
@@ -77,21 +86,26 @@ std::optional<qint64> parseRaw(QStringView s, bool allowExponent)
         }
         if (eneg) exponent = -exponent;
     }
+    const qsizetype kept = qMin(count, kKept);
     // |value| = 0.d0 d1 d2 ... x 10^intLen, digits[0] being d0.
     const qint64 intLen = qint64(pointPos) + exponent;
     if (intLen > 19) {
         // Only zeros can be that long; anything else is out of range.
-        for (QChar c : digits)
-            if (c != u'0') return std::nullopt;
+        if (nonZeroBeyond) return std::nullopt;
+        for (qsizetype k = 0; k < kept; ++k)
+            if (digits[k] != 0) return std::nullopt;
         return qint64(0);
     }
     // |value| x 10^4 = 0.d0 d1 ... x 10^wanted: its whole part is the first `wanted` digits
     // (zeros past the end), and the next digit decides the rounding (half away from zero).
+    // wanted is at most 23, within the kept digits; up to 19 digits fit 64 bits.
     const qint64 wanted = intLen + Decimal::Scale;
-    i128 acc = 0;
-    for (qint64 k = 0; k < wanted; ++k)
-        acc = acc * 10 + (k < digits.size() ? digits[k].unicode() - u'0' : 0);
-    if (wanted >= 0 && wanted < digits.size() && digits[wanted].unicode() - u'0' >= 5) acc += 1;
+    const qint64 fast = qMin<qint64>(wanted, 19);
+    quint64 head = 0;
+    for (qint64 k = 0; k < fast; ++k) head = head * 10 + quint64(k < kept ? digits[k] : 0);
+    i128 acc = head;
+    for (qint64 k = fast; k < wanted; ++k) acc = acc * 10 + (k < kept ? digits[k] : 0);
+    if (wanted >= 0 && wanted < kept && digits[wanted] >= 5) acc += 1;
     if (neg) acc = -acc;
     if (acc > i128(kMax) || acc < i128(kMin)) return std::nullopt;
     return qint64(acc);

@@ -1,6 +1,9 @@
 #include "runtime/Formats.h"
 
+#include <QHash>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace rt {
 
@@ -112,62 +115,143 @@ NumPattern parsePattern(const QString& sec)
     return p;
 }
 
-QString groupThousands(const QString& digits)
-{
-    QString out;
-    const qsizetype n = digits.size();
-    out.reserve(n + n / 3);
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += u'.';
-        out += digits[i];
-    }
-    return out;
-}
+constexpr quint64 kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
-QString digitsOf(i128 v)  // v >= 0
-{
-    if (v == 0) return QStringLiteral("0");
-    QString s;
-    while (v > 0) {
-        s.prepend(QChar(u'0' + int(v % 10)));
-        v /= 10;
-    }
-    return s;
-}
+// The value one section shows, rounded half away from zero to its decimal places:
+// `whole` and the first `computed` decimals in `frac`.
+struct Shown {
+    quint64 whole = 0;
+    quint64 frac = 0;
+    int computed = 0;
+    bool isZero() const { return whole == 0 && frac == 0; }
+};
 
-// Renders |raw| (ten-thousandths) with one section; *roundedZero tells whether
-// the shown value is zero.
-QString renderSection(quint64 mag, const NumPattern& p, bool* roundedZero)
+// |raw| (ten-thousandths) as section `p` shows it: mag / 10^4 * 100^percent / 1000^div.
+// At most 8 decimals are computed (the value has 4, and "%" or "," shift by 2 or 3);
+// further places are zeros. The whole part fits 64 bits: at most 9.3e14 * 100.
+Shown shown(quint64 mag, const NumPattern& p)
 {
-    // Value = mag / 10^4 * 100^percent / 1000^div, rounded half away from zero to
-    // decPlaces decimals. Work with at most 8 computed decimals (the value has 4, and
-    // "%" or "," shift by 2 or 3); further places are zeros.
-    const int computed = qMin(p.decPlaces, 8);
+    Shown s;
+    s.computed = qMin(p.decPlaces, 8);
+    const quint64 pow = kPow10[s.computed];
+    if (!p.percent && p.divThousands == 0 && s.computed <= Decimal::Scale) {
+        // The usual amounts: fewer decimals than the value has, in 64 bits.
+        const quint64 unit = kPow10[Decimal::Scale - s.computed];
+        quint64 n = mag / unit;
+        if ((mag % unit) * 2 >= unit) ++n;
+        s.whole = n / pow;
+        s.frac = n % pow;
+        return s;
+    }
     i128 num = i128(mag);
     i128 den = Decimal::One;
     if (p.percent) num *= 100;
-    for (int k = 0; k < computed; ++k) num *= 10;
+    num *= pow;
     for (int k = 0; k < p.divThousands && k < 8; ++k) den *= 1000;
     i128 n = num / den;
     if ((num % den) * 2 >= den) ++n;
-    *roundedZero = n == 0;
+    s.whole = quint64(n / pow);
+    s.frac = quint64(n % pow);
+    return s;
+}
 
-    i128 pow = 1;
-    for (int k = 0; k < computed; ++k) pow *= 10;
-    QString intDigits = digitsOf(n / pow);
-    QString frac = computed > 0 ? digitsOf(n % pow).rightJustified(computed, u'0') : QString();
-    frac += QString(p.decPlaces - computed, u'0');
-    while (frac.size() > p.decMin && frac.endsWith(u'0')) frac.chop(1);
+// The digits of v, at least minDigits of them (zeros in front), written backwards from
+// `end`; returns where they start.
+char16_t* digitsBackwards(quint64 v, int minDigits, char16_t* end)
+{
+    char16_t* d = end;
+    int count = 0;
+    do {
+        *--d = char16_t(u'0' + v % 10);
+        v /= 10;
+        ++count;
+    } while (v > 0);
+    for (; count < minDigits; ++count) *--d = u'0';
+    return d;
+}
 
-    if (intDigits == u"0" && p.minInt == 0) intDigits.clear();
-    if (intDigits.size() < p.minInt) intDigits = intDigits.rightJustified(p.minInt, u'0');
-    if (p.group) intDigits = groupThousands(intDigits);
+// The text of one section for a value already rounded, with a leading "-" when asked.
+// A list formats a column cell by cell: the text is measured first and written into a
+// single QString, the one allocation a cell costs.
+QString render(const Shown& s, const NumPattern& p, bool minus)
+{
+    // Whole part: a lone 0 shows only when a "0" place asks for it; "0" places pad in front.
+    char16_t whole[20];
+    char16_t* const wholeEnd = whole + 20;
+    const bool anyWhole = s.whole != 0 || p.minInt > 0;
+    const char16_t* first = anyWhole ? digitsBackwards(s.whole, 1, wholeEnd) : wholeEnd;
+    const qsizetype digits = wholeEnd - first;
+    const qsizetype total = anyWhole ? qMax<qsizetype>(digits, p.minInt) : 0;
+    const qsizetype pad = total - digits;
+    const qsizetype separators = p.group && total > 0 ? (total - 1) / 3 : 0;
 
-    QString out = p.prefix + intDigits;
-    if (p.hasPoint) out += u',';
-    out += frac;
-    out += p.suffix;
+    // Decimals: the computed ones, then zeros; trailing zeros beyond the last "0" place dropped.
+    char16_t frac[8] = {};
+    if (s.computed > 0) digitsBackwards(s.frac, s.computed, frac + s.computed);
+    const auto decimal = [&](int k) { return k < s.computed ? frac[k] : u'0'; };
+    int decimals = p.decPlaces;
+    while (decimals > p.decMin && decimal(decimals - 1) == u'0') --decimals;
+
+    QString out((minus ? 1 : 0) + p.prefix.size() + total + separators + (p.hasPoint ? 1 : 0) + decimals +
+                    p.suffix.size(),
+                Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    const auto copy = [&o](const QString& text) {
+        std::copy_n(reinterpret_cast<const char16_t*>(text.constData()), text.size(), o);
+        o += text.size();
+    };
+    if (minus) *o++ = u'-';
+    copy(p.prefix);
+    for (qsizetype i = 0; i < total; ++i) {
+        if (p.group && i > 0 && (total - i) % 3 == 0) *o++ = u'.';
+        *o++ = i < pad ? u'0' : first[i - pad];
+    }
+    if (p.hasPoint) *o++ = u',';
+    for (int k = 0; k < decimals; ++k) *o++ = decimal(k);
+    copy(p.suffix);
     return out;
+}
+
+// A section without digit places shows its literal text only.
+QString literalOnly(const NumPattern& p, bool minus)
+{
+    return (minus ? QStringLiteral("-") : QString()) + p.prefix + p.suffix;
+}
+
+// A pattern split into its sections and parsed.
+struct Compiled {
+    NumPattern positive;
+    std::optional<NumPattern> negative;  // a second section that is not empty
+    std::optional<NumPattern> zero;      // a third section that is not empty
+};
+
+Compiled compile(const QString& fmt)
+{
+    const QStringList sections = splitSections(fmt);
+    Compiled c;
+    c.positive = parsePattern(sections[0]);
+    if (sections.size() >= 2 && !sections[1].isEmpty()) c.negative = parsePattern(sections[1]);
+    if (sections.size() >= 3 && !sections[2].isEmpty()) c.zero = parsePattern(sections[2]);
+    return c;
+}
+
+// The screens use a handful of patterns over and over: each is parsed once per thread.
+// The reference is good until the next call.
+const Compiled& compiled(const QString& fmt)
+{
+    // A column asks for the same pattern cell after cell: the last one is at hand first.
+    thread_local QString lastFmt;
+    thread_local const Compiled* last = nullptr;
+    if (last && fmt == lastFmt) return *last;
+    thread_local QHash<QString, Compiled> cache;
+    auto it = cache.constFind(fmt);
+    if (it == cache.cend()) {
+        if (cache.size() >= 256) cache.clear();  // patterns built at run time must not pile up
+        it = cache.insert(fmt, compile(fmt));
+    }
+    lastFmt = fmt;
+    last = &*it;
+    return *last;
 }
 
 QString plain(const Decimal& v)
@@ -248,25 +332,22 @@ bool allDigits(QStringView s)
 QString Format(const Decimal& v, const QString& fmt)
 {
     if (fmt.isEmpty()) return plain(v);
-    const QStringList sections = splitSections(fmt);
+    const Compiled& c = compiled(fmt);
     const bool neg = v.sign() < 0;
     const quint64 mag = neg ? quint64(0) - quint64(v.raw()) : quint64(v.raw());
 
-    if (v.isZero() && sections.size() >= 3 && !sections[2].isEmpty()) {
-        bool zero = false;
-        const NumPattern p = parsePattern(sections[2]);
-        return p.hasDigits ? renderSection(0, p, &zero) : p.prefix + p.suffix;
+    if (v.isZero() && c.zero) {
+        const NumPattern& p = *c.zero;
+        return p.hasDigits ? render(shown(0, p), p, false) : literalOnly(p, false);
     }
-    if (neg && sections.size() >= 2 && !sections[1].isEmpty()) {
-        bool zero = false;
-        const NumPattern p = parsePattern(sections[1]);
-        return p.hasDigits ? renderSection(mag, p, &zero) : p.prefix + p.suffix;
+    if (neg && c.negative) {
+        const NumPattern& p = *c.negative;
+        return p.hasDigits ? render(shown(mag, p), p, false) : literalOnly(p, false);
     }
-    const NumPattern p = parsePattern(sections[0]);
-    if (!p.hasDigits) return neg ? u'-' + p.prefix + p.suffix : p.prefix + p.suffix;
-    bool zero = false;
-    const QString body = renderSection(mag, p, &zero);
-    return neg && !zero ? u'-' + body : body;
+    const NumPattern& p = c.positive;
+    if (!p.hasDigits) return literalOnly(p, neg);
+    const Shown s = shown(mag, p);
+    return render(s, p, neg && !s.isZero());
 }
 
 QString Format(double v, const QString& fmt)

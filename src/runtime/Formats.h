@@ -37,6 +37,8 @@ namespace rt {
 //        section uses the first one with a leading "-").
 // Rounding is half away from zero. A negative value that rounds to zero shows without
 // a sign ("0", not VB's "-0"). An empty pattern shows the plain number ("1234,5").
+// A pattern is read once (per thread) and kept, so a list may format its column cell by
+// cell: a cell costs about as much as the one QString it returns.
 QString Format(const Decimal& v, const QString& fmt);
 // A double is first rounded to 4 decimals (Decimal::fromDouble); NaN, infinities and
 // values beyond the Decimal range give an empty text.

@@ -1,6 +1,7 @@
 #include "session/Crear_Usuario.h"
 
 #include "lookup/Buscar_Funcionario.h"
+#include "lookup/Lookup.h"
 
 #include "runtime/Db.h"
 #include "runtime/Fields.h"
@@ -438,8 +439,7 @@ void Crear_Usuario::Text2_KeyPress(int& KeyAscii)
 void Crear_Usuario::abrirBuscarFuncionario()
 {
     // The employee dialog answers the tag "Crear_Usuario" with the employee's code in Text2.
-    Buscar_Funcionario::get()->Label2->setCaption(QStringLiteral("Crear_Usuario"));
-    Buscar_Funcionario::get()->ShowModal();
+    lookup::open(&Buscar_Funcionario::Label2, QStringLiteral("Crear_Usuario"));
 }
 
 bool Crear_Usuario::validar(bool nuevo, QString& sucursal)

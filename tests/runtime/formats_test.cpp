@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <thread>
 
 using rt::Decimal;
 
@@ -53,6 +54,30 @@ TEST(Decimal, ReadsSqlText)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const auto d = Decimal::fromSql(QString::fromLatin1(c.text));
+        ASSERT_EQ(d.has_value(), c.raw.has_value());
+        if (d) {
+            EXPECT_EQ(d->raw(), *c.raw);
+        }
+    }
+}
+
+// Only the first digits of a long text can count; the rest still decide range and rounding.
+TEST(Decimal, ReadsLongDigitTexts)
+{
+    struct Case { QString text; std::optional<qint64> raw; };
+    const QString zeros40(40, u'0');
+    const Case cases[] = {
+        {QStringLiteral("0.0000") + QString(40, u'9'), 1},                   // rounds up to 0.0001
+        {QStringLiteral("0.0000") + QString(40, u'4') + u'9', 0},            // the fifth decimal decides
+        {zeros40 + QStringLiteral("12.5"), 125000},                          // leading zeros count for nothing
+        {QStringLiteral("12.5") + zeros40, 125000},
+        {QStringLiteral("-12.50005") + zeros40, -125001},
+        {u'1' + zeros40, std::nullopt},                                      // beyond the range
+        {QStringLiteral("0.") + zeros40 + u'1', 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const auto d = Decimal::fromSql(c.text);
         ASSERT_EQ(d.has_value(), c.raw.has_value());
         if (d) {
             EXPECT_EQ(d->raw(), *c.raw);
@@ -255,6 +280,34 @@ TEST_P(Formats, NumberOverloads)
     EXPECT_EQ(str(rt::Format(-1500, QStringLiteral("#,##0"))), "-1.500");
     EXPECT_EQ(str(rt::Format(std::nan(""), QStringLiteral("#,##0"))), "");
     EXPECT_EQ(str(rt::Format(std::numeric_limits<qint64>::max(), QStringLiteral("#,##0"))), "");
+}
+
+// A pattern is read once and kept: patterns used in turns, more patterns than are kept at
+// once, and two threads formatting at the same time each get their own pattern's text.
+TEST(FormatPatterns, EveryPatternKeepsItsOwnMeaning)
+{
+    const Decimal v = D("1234.5");
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_EQ(str(rt::Format(v, QStringLiteral("#,##0"))), "1.235");
+        ASSERT_EQ(str(rt::Format(v, QStringLiteral("#,##0.#0"))), "1.234,50");
+        ASSERT_EQ(str(rt::Format(-v, QStringLiteral("#,##0;(#,##0)"))), "(1.235)");
+    }
+    // Patterns made at run time, each with its own literal text.
+    const auto madePatterns = [&v](int from, int to) {
+        for (int n = from; n < to; ++n) {
+            const QString shown = rt::Format(v, QStringLiteral("#,##0.#0 \"U%1\"").arg(n));
+            if (shown != QStringLiteral("1.234,50 U%1").arg(n)) return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(madePatterns(0, 600));
+    EXPECT_TRUE(madePatterns(0, 20));  // the first ones again, after many others
+    bool otherThread = false;
+    std::thread t([&] { otherThread = madePatterns(0, 600) && rt::Format(v, QStringLiteral("#,##0")) == u"1.235"; });
+    const bool thisThread = madePatterns(300, 900);
+    t.join();
+    EXPECT_TRUE(thisThread);
+    EXPECT_TRUE(otherThread);
 }
 
 // ---------------------------------------------------------------- typed amounts
