@@ -59,6 +59,7 @@ void Buscar_Produto::format()
     for (int r = 1; r < rows; ++r)
         for (int c : kPriceCols) MSHFlexGrid1->setTextMatrix(r, c, lookup::priceText(MSHFlexGrid1->TextMatrix(r, c)));
     lookup::home(MSHFlexGrid1);
+    MSHFlexGrid1->setFocusRect(lookup::kFocusRectHeavy);  // this list marks its current cell heavily
 }
 
 void Buscar_Produto::Form_Load()

@@ -82,6 +82,7 @@ void setTitles(rt::FlexGrid* grid, std::initializer_list<const char*> titles)
 
 void home(rt::FlexGrid* grid)
 {
+    grid->setFocusRect(kFocusRectLight);
     grid->setRow(0);
     grid->setCol(0);
 }
@@ -93,6 +94,8 @@ void enterInSearch(rt::FlexGrid* grid, int codeCol, QWidget* searchField, int& k
     if (pickable(grid, 1, codeCol)) {
         grid->setRow(1);
         grid->setCol(codeCol);
+        grid->setBackColorSel(kHighlight);
+        grid->setFocusRect(kFocusRectNone);
         grid->setSelectionByRow(true);
         grid->setFocus(Qt::OtherFocusReason);
     } else {

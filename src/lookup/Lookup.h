@@ -60,13 +60,22 @@ void clearToEmptyRow(rt::FlexGrid* grid);
 void setWidths(rt::FlexGrid* grid, std::initializer_list<int> twips);
 // Titles of row 0 from column 0 on.
 void setTitles(rt::FlexGrid* grid, std::initializer_list<const char*> titles);
-// The current cell back on the title row, column 0 (after every search).
+
+// The grid's focus rectangle (none, light, heavy) and the system highlight colour.
+constexpr int kFocusRectNone = 0;
+constexpr int kFocusRectLight = 1;
+constexpr int kFocusRectHeavy = 2;
+constexpr quint32 kHighlight = 0x8000000Du;
+
+// After every search: a light focus rectangle, and the current cell back on the title
+// row, column 0.
 void home(rt::FlexGrid* grid);
 
 // Enter in a dialog's search field: with a data row whose code cell is filled, row 1
 // becomes current, whole rows are selected and the grid takes the focus, so that a
-// second Enter picks that row; otherwise the focus stays in the search field. The key
-// itself is always consumed.
+// second Enter picks that row (selected in the system highlight colour, without focus
+// rectangle); otherwise the focus stays in the search field. The key itself is always
+// consumed.
 void enterInSearch(rt::FlexGrid* grid, int codeCol, QWidget* searchField, int& keyAscii);
 
 // Keystrokes arm the search timer; the search runs once, with the latest text, when

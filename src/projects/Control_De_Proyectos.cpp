@@ -61,6 +61,7 @@ Control_De_Proyectos::Control_De_Proyectos()
     Text42 = readOnly(new TextBox(Frame26, "Text42", 1080, 360, 6015, 285));
 
     Text27->KeyPress = [this](int& k) { Text27_KeyPress(k); };
+    Text5->KeyPress = [this](int& k) { Text5_KeyPress(k); };
     Text41->KeyPress = [this](int& k) { Text41_KeyPress(k); };
     Text45->KeyPress = [this](int& k) { Text45_KeyPress(k); };
     Text46->KeyPress = [this](int& k) { Text46_KeyPress(k); };
@@ -73,6 +74,11 @@ Control_De_Proyectos::Control_De_Proyectos()
 void Control_De_Proyectos::Text27_KeyPress(int& KeyAscii)
 {
     if (KeyAscii == vbKeyEscape) lookup::open(&Buscar_Cliente::Label10, QStringLiteral("Control_De_Proyectos"));
+}
+
+void Control_De_Proyectos::Text5_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == vbKeyEscape) lookup::open(&Buscar_Cliente::Label10, QStringLiteral("Comodato"));
 }
 
 void Control_De_Proyectos::Text41_KeyPress(int& KeyAscii)

@@ -37,6 +37,9 @@ public:
     rt::TextBox* Text42;  // that customer's name
 
     void Text27_KeyPress(int& KeyAscii);
+    // Esc in the customer name opens the customer dialog as "Comodato", whose pick writes
+    // nothing back to this screen.
+    void Text5_KeyPress(int& KeyAscii);
     void Text41_KeyPress(int& KeyAscii);
     void Text45_KeyPress(int& KeyAscii);
     void Text46_KeyPress(int& KeyAscii);

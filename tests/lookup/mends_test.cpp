@@ -152,6 +152,7 @@ TEST_F(LookupTest, EnterInTheSearchFieldWithAndWithoutResult)
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
 
         d.search(QStringLiteral("ZZZ"));
+        EXPECT_EQ(d.grid()->FocusRect(), name == std::string("Buscar_Produto") ? 2 : 1);
         d.searchField()->setFocus();
         key(d.searchField(), Qt::Key_Return);
         EXPECT_TRUE(d.searchField()->hasFocus());
@@ -160,6 +161,7 @@ TEST_F(LookupTest, EnterInTheSearchFieldWithAndWithoutResult)
         key(d.searchField(), Qt::Key_Return);
         EXPECT_TRUE(d.grid()->hasFocus());
         EXPECT_EQ(d.grid()->Row(), 1);
+        EXPECT_EQ(d.grid()->FocusRect(), 0);  // the row is shown selected, without focus rectangle
         d.volver()->click();
     }
 }

@@ -10,6 +10,7 @@
 #include "lookup/Buscar_Cliente.h"
 #include "lookup/Buscar_Proveedores.h"
 #include "lookup/Buscar_Proyectos.h"
+#include "projects/Control_De_Proyectos.h"
 
 #include <QTimer>
 
@@ -123,4 +124,29 @@ TEST_F(LookupTest, SharedExpenseButtonAddsAProject)
 
     EXPECT_EQ(s->MSHFlexGrid4->TextMatrix(1, 2), QStringLiteral("300"));
     EXPECT_EQ(s->MSHFlexGrid4->TextMatrix(1, 1), QStringLiteral("JUAN PEREZ"));
+}
+
+// Esc in the project's customer name opens the customer dialog as "Comodato"; the pick of
+// a customer only closes the dialog and writes nothing into the project screen.
+TEST_F(LookupTest, EscInTheProjectCustomerNameOpensTheCustomerDialogForNothing)
+{
+    Control_De_Proyectos* s = Control_De_Proyectos::get();
+    ChangeLog log(s, [] { return Buscar_Cliente::isLoaded(); });
+    bool picked = false;
+    WhenModal modal([&picked] {
+        Buscar_Cliente* d = Buscar_Cliente::peek();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->Label10->Caption(), QStringLiteral("Comodato"));
+        d->Timer1->fireIfArmed();
+        testsupport::type(d->Text2, QStringLiteral("PEREZ"));
+        d->Timer1->fireIfArmed();
+        ASSERT_FALSE(d->MSHFlexGrid1->TextMatrix(1, 0).isEmpty());
+        d->MSHFlexGrid1->clickCell(1, 0);
+        picked = true;
+    });
+    key(s->Text5, Qt::Key_Escape);
+
+    EXPECT_TRUE(picked);
+    EXPECT_FALSE(Buscar_Cliente::isLoaded());
+    EXPECT_TRUE(log.entries.isEmpty()) << log.entries.join(QLatin1Char(' ')).toStdString();
 }
