@@ -192,3 +192,43 @@ TEST_F(LookupTest, CustomerEnterNarrowsToTheCode)
     key(d.searchField(), Qt::Key_Return);
     EXPECT_TRUE(codes(d.grid(), 0).isEmpty());
 }
+
+// What each dialog shows as it opens, before anything is typed: the employees' first list
+// by code, the cost centres all listed, the others titles over one empty row; the customer
+// dialog's first timer run renames its name column.
+TEST_F(LookupTest, ListsAsTheDialogsOpen)
+{
+    struct Opening {
+        const char* dialog;
+        std::vector<const char*> rows;
+        std::vector<const char*> titleRow;
+    };
+    const std::vector<Opening> openings = {
+        {"Buscar_Proveedores", {}, {"COD", "NOMBRE", "FANTASIA", "PRODUTOS"}},
+        {"Buscar_Cliente", {}, {"COD", "CI", "RUC", "CLIENTE", "FANTASIA", "CIUDAD"}},
+        {"Buscar_Central_Costo", {"1", "4", "6", "5", "2", "3"}, {"", "Cod_Central_Costos", "Descripcion"}},
+        {"Buscar_Funcionario", {"3", "4", "5", "6"}, {"CODIGO", "NOMBRE"}},
+        {"Buscar_Produto", {}, {"", "COD", "DESCRIPCION", "GRUPO", "UNIDAD", "PRE CONT", "PRE CRED"}},
+        {"Buscar_Proyectos", {}, {"COD", "CLIENTE", "Nº PROY.", "DESCRIPCION"}},
+    };
+    for (const Opening& o : openings) {
+        SCOPED_TRACE(o.dialog);
+        const Driver& d = driver(o.dialog);
+        d.load();
+        QStringList rows, titleRow;
+        for (const char* r : o.rows) rows << QString::fromUtf8(r);
+        for (const char* t : o.titleRow) titleRow << QString::fromUtf8(t);
+        EXPECT_EQ(codes(d.grid(), d.codeCol), rows);
+        EXPECT_EQ(titles(d.grid()), titleRow);
+        EXPECT_EQ(d.grid()->Rows(), std::max<int>(2, int(o.rows.size()) + 1));
+        d.volver()->click();
+    }
+
+    Buscar_Cliente* c = Buscar_Cliente::get();
+    EXPECT_TRUE(c->Timer1->fireIfArmed());
+    EXPECT_EQ(titles(c->MSHFlexGrid1), (QStringList{QStringLiteral("COD"), QStringLiteral("CI"), QStringLiteral("RUC"),
+                                                    QStringLiteral("RAZON SOCIAL O NOMBRE"), QStringLiteral("FANTASIA"),
+                                                    QStringLiteral("CIUDAD")}));
+    EXPECT_TRUE(codes(c->MSHFlexGrid1, 0).isEmpty());
+    c->Unload();
+}
