@@ -374,9 +374,12 @@ void ComboBox::onTextChanged()
             inUpper_ = true;
             setEditText(up);
             inUpper_ = false;
+            lineEdit()->setCursorPosition(int(up.size()));
             fire(Change);
             return;
         }
+        // As in the text boxes: the caret goes after the last character.
+        lineEdit()->setCursorPosition(int(up.size()));
     }
     if (inUpper_) return;
     fire(Change);

@@ -83,7 +83,9 @@ int KeyFilters::SOLONUMERO2(int code) const
 
 void focusIfPossible(QWidget* w)
 {
-    if (w && w->isEnabled() && !w->isHidden()) w->setFocus(Qt::TabFocusReason);
+    // A field inside a hidden frame cannot take the focus either: keys would go to a
+    // field the user cannot see.
+    if (w && w->isEnabled() && w->isVisibleTo(w->window())) w->setFocus(Qt::TabFocusReason);
 }
 
 void enterMovesOn(int code, QWidget* next)

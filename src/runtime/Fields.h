@@ -36,7 +36,8 @@ public:
 void enterMovesOn(int code, QWidget* next);
 // Enter discarded: on Enter the code becomes 0, then the focus moves.
 void enterDiscarded(int& code, QWidget* next);
-// Gives the focus to w when it is visible and enabled; otherwise the focus stays.
+// Gives the focus to w when it and the frames around it are shown and it is enabled;
+// otherwise the focus stays.
 void focusIfPossible(QWidget* w);
 
 // Delete blocked: the Delete key (46) becomes 0 in a key-down handler.

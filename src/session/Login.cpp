@@ -200,19 +200,6 @@ void Login::iniciarSesion()
     const QVariant codUsuario = user->value(0);
     const QString scope = user->value(2).toString();
 
-    // 5. Login time (and the hash in place of a clear-text password), one statement.
-    const QString stored = user->value(3).toString();
-    if (Passwords::isHash(stored)) {
-        db::exec(BD_S(), QStringLiteral("UPDATE Usuarios SET Online = ? WHERE Cod_Usuario = ?"),
-                 {FECHA_SERVIDOR, codUsuario});
-    } else {
-        // Only the clear text just checked is replaced, never a password changed meanwhile.
-        db::exec(BD_S(),
-                 QStringLiteral("UPDATE Usuarios SET Online = ?, Password = IF(Password = ?, ?, Password) "
-                                "WHERE Cod_Usuario = ?"),
-                 {FECHA_SERVIDOR, stored, Passwords::hash(typed), codUsuario});
-    }
-
     // 6. Employee.
     QString nombre = QStringLiteral("NO REGISTRADO"), sucursal = QStringLiteral("NO REGISTRADO"),
             codFuncionario = QStringLiteral("0");
@@ -240,6 +227,20 @@ void Login::iniciarSesion()
         while (p.next()) {
             if (p.value(0).toString() == codUsuario.toString()) codigos.push_back(Permisos::codigo(p.value(1)));
         }
+    }
+
+    // 5. Login time (and the hash in place of a clear-text password), one statement,
+    // written only once every read of the login has succeeded.
+    const QString stored = user->value(3).toString();
+    if (Passwords::isHash(stored)) {
+        db::exec(BD_S(), QStringLiteral("UPDATE Usuarios SET Online = ? WHERE Cod_Usuario = ?"),
+                 {FECHA_SERVIDOR, codUsuario});
+    } else {
+        // Only the clear text just checked is replaced, never a password changed meanwhile.
+        db::exec(BD_S(),
+                 QStringLiteral("UPDATE Usuarios SET Online = ?, Password = IF(Password = ?, ?, Password) "
+                                "WHERE Cod_Usuario = ?"),
+                 {FECHA_SERVIDOR, stored, Passwords::hash(typed), codUsuario});
     }
 
     // 4. Session record.

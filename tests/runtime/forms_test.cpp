@@ -114,6 +114,24 @@ TEST_F(Forms, UpperCaseOnChangeWithTheCaretAtTheEnd)
     EXPECT_EQ(p->Text1->cursorPosition(), 6);
 }
 
+TEST_F(Forms, UpperCaseInAnEditableComboWithTheCaretAtTheEnd)
+{
+    Probe* p = shown();
+    p->Combo2->UpperCase = true;
+    p->Combo2->setFocus();
+    testsupport::type(p->Combo2, QStringLiteral("ab"));
+    EXPECT_EQ(p->Combo2->Text(), "AB");
+    EXPECT_EQ(p->Combo2->lineEdit()->cursorPosition(), 2);
+    p->Combo2->lineEdit()->setCursorPosition(0);
+    QTest::keyClick(p->Combo2, '7');
+    EXPECT_EQ(p->Combo2->Text(), "7AB");
+    EXPECT_EQ(p->Combo2->lineEdit()->cursorPosition(), 3);
+    p->Combo2->lineEdit()->setCursorPosition(0);
+    QTest::keyClick(p->Combo2, 'c');
+    EXPECT_EQ(p->Combo2->Text(), "C7AB");
+    EXPECT_EQ(p->Combo2->lineEdit()->cursorPosition(), 4);
+}
+
 TEST_F(Forms, KeyPressCanDropOrReplaceTheCharacter)
 {
     Probe* p = shown();
@@ -145,6 +163,20 @@ TEST_F(Forms, EnterMovesOnAndEscReachesTheHandler)
     p->Text1->setFocus();
     QTest::keyClick(p->Text1, Qt::Key_Return);
     EXPECT_TRUE(p->Text1->hasFocus());
+
+    // Nor can a successor whose own flag is visible but whose frame is hidden.
+    auto* frame = new rt::Frame(p, "FrameOculto", 3300, 120, 2000, 1000);
+    auto* inFrame = new rt::TextBox(frame, "TextEnFrame", 120, 240, 1500, 315);
+    frame->setVisible(false);
+    p->Text1->KeyPress = [&](int& k) { rt::enterMovesOn(k, inFrame); };
+    p->Text1->setFocus();
+    QTest::keyClick(p->Text1, Qt::Key_Return);
+    EXPECT_TRUE(p->Text1->hasFocus());
+    EXPECT_NE(QApplication::focusWidget(), inFrame);
+    // Once the frame shows, Enter moves into it.
+    frame->setVisible(true);
+    QTest::keyClick(p->Text1, Qt::Key_Return);
+    EXPECT_TRUE(inFrame->hasFocus());
 }
 
 TEST_F(Forms, ListOnlyCombosCannotBeShortenedAndDeleteCanBeBlocked)

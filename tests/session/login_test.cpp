@@ -373,6 +373,8 @@ TEST_F(LoginTest, ConsultaFallidaNoDejaSesion)
     EXPECT_EQ(Login::get()->Text5->Text(), QString());
     EXPECT_TRUE(Login::get()->isVisible());
     EXPECT_FALSE(Menu_Principal::get()->isVisible());
+    // A login that did not finish stamps no login time.
+    EXPECT_TRUE(testsupport::scalar(QStringLiteral("SELECT Online FROM Usuarios")).isNull());
 }
 
 TEST_F(LoginTest, CampoDeTextoDePermisosConCeroDelante)
