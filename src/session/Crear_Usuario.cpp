@@ -93,6 +93,7 @@ Crear_Usuario::Crear_Usuario()
     Text1->setVisible(false);
     Label1 = new Label(Frame2, "Label1", 240, 300, 1455, 255, QStringLiteral("USUARIO"));
     Text6 = new TextBox(Frame2, "Text6", 1800, 240, 3015, 315);
+    Text6->setMaxLength(60);  // the width of Usuarios.Usuario
     Label2 = new Label(Frame2, "Label2", 240, 700, 1455, 255, QStringLiteral("PASSWORD"));
     Text7 = new TextBox(Frame2, "Text7", 1800, 640, 3015, 315);
     Text7->setPasswordChar(QStringLiteral("*"));
@@ -109,6 +110,13 @@ Crear_Usuario::Crear_Usuario()
     Combo3->setVisible(false);
     Frame2->setVisible(false);
     Frame2->setEnabled(false);
+    // A picked user's data is shown in the locked panel: it must stay readable, so the
+    // locked panel draws its labels and fields as the open one does.
+    QPalette legible = Frame2->palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::Base,
+                                     QPalette::Button})
+        legible.setColor(QPalette::Disabled, role, legible.color(QPalette::Active, role));
+    Frame2->setPalette(legible);
 
     // The selector and the grids stand over the panel but outside it, so that the marks
     // can be looked at (and scrolled) while the panel is locked.

@@ -48,10 +48,14 @@ Panel_Lembretes::Panel_Lembretes(QWidget* parent)
     Label22->setVisible(false);
 
     Frame14 = new Frame(this, "Frame14", 120, 6000, 3015, 3135);
-    Frame14->setFlat(true);
+    // The editor has no border: a plain grey area under the list.
     Frame14->setBackColor(0xC0C0C0);
+    Frame14->setStyleSheet(QStringLiteral("QGroupBox#Frame14 { border: none; margin: 0; padding: 0; "
+                                          "background-color: %1; }")
+                               .arg(vbColor(0xC0C0C0).name()));
     Label21 = new Label(Frame14, "Label21", 120, 120, 1215, 255, QStringLiteral("TITULO:"));
     Text14 = new TextBox(Frame14, "Text14", 120, 390, 2775, 315);
+    Text14->setMaxLength(255);  // the width of Lembretes.Titulo
     Text13 = new TextArea(Frame14, "Text13", 120, 780, 2775, 1695);
     Command17 = new CommandButton(Frame14, "Command17", 120, 2580, 1335, 435, QStringLiteral("SALVAR"));
     Command17->setBackColor(kSalvarColor);

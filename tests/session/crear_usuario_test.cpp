@@ -206,6 +206,26 @@ TEST_F(Register, TheListAndThePickNeverHoldAStoredPassword)
     EXPECT_EQ(f->Command5->Caption(), "VOLVER");
 }
 
+TEST_F(Register, ThePickedUsersDataStaysReadableInTheLockedPanel)
+{
+    const qint64 pedro = conPermisos("PEDRO");
+    Crear_Usuario* f = elegir(pedro);
+    ASSERT_FALSE(f->Frame2->isEnabled());
+    struct Case {
+        QWidget* w;
+        QPalette::ColorRole role;
+    };
+    const Case cases[] = {
+        {f->Label1, QPalette::WindowText}, {f->Label5, QPalette::WindowText}, {f->Text6, QPalette::Text},
+        {f->Text6, QPalette::Base},        {f->Text3, QPalette::Text},        {f->Combo1, QPalette::ButtonText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.w->objectName().toStdString() + " role " + std::to_string(int(c.role)));
+        EXPECT_FALSE(c.w->isEnabled());
+        EXPECT_EQ(c.w->palette().color(QPalette::Disabled, c.role), c.w->palette().color(QPalette::Active, c.role));
+    }
+}
+
 TEST_F(Register, ChangeWithoutANewPasswordKeepsTheStoredOne)
 {
     const qint64 pedro = conPermisos("PEDRO");
