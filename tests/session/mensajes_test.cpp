@@ -616,6 +616,18 @@ TEST_F(Mensajes, GroupChoiceShowsTheSixGroups)
     choose(f->Combo1, QStringLiteral("JUAN"));
     EXPECT_EQ(f->Combo1->Width(), 2415);
     EXPECT_FALSE(f->Combo2->Visible());
+
+    // "GRUPO" put in by the screen, not chosen from the list: the short list of groups.
+    f->Combo1->setText(QStringLiteral("GRUPO"));
+    EXPECT_EQ(f->Combo1->Width(), 1575);
+    ASSERT_TRUE(f->Combo2->Visible());
+    groups.clear();
+    for (int i = 0; i < f->Combo2->ListCount(); ++i) groups << f->Combo2->List(i);
+    EXPECT_EQ(groups, QStringList({"NOC", "FINANCIERO", "GENERAL"}));
+    EXPECT_EQ(f->Combo2->Text(), QString());
+    f->Combo1->setText(QStringLiteral("SELECCIONE"));
+    EXPECT_FALSE(f->Combo2->Visible());
+    EXPECT_EQ(f->Combo1->Width(), 2415);
 }
 
 TEST_F(Mensajes, GeneralReachesEveryEnabledUserWithAnEmployeeButTheSender)
