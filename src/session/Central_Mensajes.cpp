@@ -17,6 +17,10 @@ using namespace Comandos_Consultas;
 namespace {
 
 constexpr quint32 kFormBack = 0xC0E0FF;
+// The system colours the screen uses: window (fields and grids), inactive title bar
+// (the compose frame and the viewer's heading fields).
+const QColor kWindowColor(255, 255, 255);
+const QColor kInactiveCaption(191, 205, 219);
 constexpr quint32 kUnread = 0x0000FF;  // red rows: unread messages
 
 const QString kSeleccione = QStringLiteral("SELECCIONE");
@@ -78,6 +82,14 @@ void setPlainBack(QWidget* w, const QColor& c)
     p.setColor(QPalette::Window, c);
     w->setPalette(p);
     w->setAutoFillBackground(true);
+}
+
+// The background of a field or grid (the frames' colours are not theirs).
+void setFieldBack(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, c);
+    w->setPalette(p);
 }
 
 }  // namespace
@@ -153,23 +165,26 @@ Central_Mensajes::Central_Mensajes()
         g->setCols(6);
         g->setRows(2);
         g->setSelectionByRow(true);
+        setFieldBack(g, kWindowColor);
     }
+    for (TextBox* t : {Maskedbox1, Text1}) setFieldBack(t, kWindowColor);
 
     // ---- Frame8: viewer
     Frame8 = new Frame(Frame6, "Frame8", 240, 240, 11940, 7380, QStringLiteral(" VISUALISADOR DE MENSAGES "));
     Frame8->setBackColor(0xE0E0E0);
-    Label11 = new Label(Frame8, "Label11", 240, 420, 1335, 255, QStringLiteral("FECHA Y HORA:"));
-    Text8 = new TextBox(Frame8, "Text8", 1560, 360, 2175, 315);
-    Label12 = new Label(Frame8, "Label12", 3960, 420, 1335, 255, QStringLiteral("ENVIADO POR:"));
-    Text9 = new TextBox(Frame8, "Text9", 5280, 360, 2055, 315);
+    Label11 = new Label(Frame8, "Label11", 240, 420, 1500, 255, QStringLiteral("FECHA Y HORA:"));
+    Text8 = new TextBox(Frame8, "Text8", 1740, 360, 2100, 315);
+    Label12 = new Label(Frame8, "Label12", 4020, 420, 1440, 255, QStringLiteral("ENVIADO POR:"));
+    Text9 = new TextBox(Frame8, "Text9", 5460, 360, 1920, 315);
     Label18 = new Label(Frame8, "Label18", 7560, 420, 855, 255, QStringLiteral("ASUNTO:"));
     Text12 = new TextBox(Frame8, "Text12", 8400, 360, 3300, 315);
     for (TextBox* t : {Text8, Text9, Text12}) {
         t->setLocked(true);
-        setPlainBack(t, palette().color(QPalette::Button));
+        setFieldBack(t, kInactiveCaption);
     }
     Text2 = new TextArea(Frame8, "Text2", 240, 840, 11460, 5700);
     Text2->setLocked(true);
+    setFieldBack(Text2, kWindowColor);
     Text2->setFont(QStringLiteral("Lucida Console"), 10);
     Text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Command14 = new CommandButton(Frame8, "Command14", 6000, 6720, 1815, 495, QStringLiteral("RESPONDER"));
@@ -183,8 +198,10 @@ Central_Mensajes::Central_Mensajes()
     Frame8->setVisible(false);
 
     // ---- Frame9: compose
-    Frame9 = new Frame(Frame6, "Frame9", 240, 360, 11940, 7260, QStringLiteral(" NUEVO MENSAGE"));
-    setPlainBack(Frame9, palette().color(QPalette::Button));
+    // Tall enough to cover the lists (and their buttons) that a reply's reload shows
+    // again behind it.
+    Frame9 = new Frame(Frame6, "Frame9", 240, 360, 11940, 7500, QStringLiteral(" NUEVO MENSAGE"));
+    setPlainBack(Frame9, kInactiveCaption);
     Label14 = new Label(Frame9, "Label14", 240, 420, 1335, 255, QStringLiteral("ENVIAR PARA:"));
     Combo1 = new ComboBox(Frame9, "Combo1", 1620, 360, 2415, 315, ComboBox::DropdownCombo);
     // Only list choices and texts the screen puts in: nothing can be typed or pasted.
@@ -196,12 +213,21 @@ Central_Mensajes::Central_Mensajes()
     Text11->UpperCase = true;
     Text11->setMaxLength(255);  // the subject column's size
     Text11->setFont(QStringLiteral("Consolas"), 10);
-    Text10 = new TextArea(Frame9, "Text10", 240, 840, 11460, 5580);
+    Text10 = new TextArea(Frame9, "Text10", 240, 840, 11460, 5700);
     Text10->setFont(QStringLiteral("Lucida Console"), 10);
     Text10->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Command8 = new CommandButton(Frame9, "Command8", 8280, 6600, 1620, 495, QStringLiteral("ENVIAR"));
+    for (QWidget* w : {static_cast<QWidget*>(Combo1), static_cast<QWidget*>(Combo2), static_cast<QWidget*>(Text11),
+                       static_cast<QWidget*>(Text10)})
+        setFieldBack(w, kWindowColor);
+    {
+        // A list without typing is drawn as a button: its face is the field's colour too.
+        QPalette p = Combo2->palette();
+        p.setColor(QPalette::Button, kWindowColor);
+        Combo2->setPalette(p);
+    }
+    Command8 = new CommandButton(Frame9, "Command8", 8280, 6720, 1620, 495, QStringLiteral("ENVIAR"));
     Command8->setBackColor(0xC0FFC0);
-    Command9 = new CommandButton(Frame9, "Command9", 10080, 6600, 1620, 495, QStringLiteral("VOLVER"));
+    Command9 = new CommandButton(Frame9, "Command9", 10080, 6720, 1620, 495, QStringLiteral("VOLVER"));
     Command9->setBackColor(0xC0FFFF);
     Frame9->setVisible(false);
 
@@ -354,6 +380,11 @@ void Central_Mensajes::formatearEnviadas()
 void Central_Mensajes::cargarRecibidas(int page, const QString& search)
 {
     page = std::clamp(page, 1, kPages);
+    // The lists come back also when the load fails, so the screen never stays empty.
+    struct ShowLists {
+        Frame* f;
+        ~ShowLists() { f->setVisible(true); }
+    } showLists{Frame7};
     {
         HiddenWhileFilled hidden(MSHFlexGrid1);
         QVariantList binds{usuarioSesion()};
@@ -371,7 +402,6 @@ void Central_Mensajes::cargarRecibidas(int page, const QString& search)
         selectingTab_ = false;
     }
     Contar_Mensages_Nuevos();
-    Frame7->setVisible(true);
 }
 
 void Central_Mensajes::cargarEnviadas(const QString& search)
@@ -513,16 +543,13 @@ void Central_Mensajes::MSHFlexGrid1_Click()
     if (row < 1) return;
     const QString code = MSHFlexGrid1->TextMatrix(row, 5);
     if (code.isEmpty()) return;
-    Frame7->setVisible(false);
+    // Read first: when the read fails or finds nothing, the list stays in front.
     QSqlQuery q = db::exec(MYCONEX(),
                            QStringLiteral("SELECT Cod_Mensage, Fecha_Envio, Emisor, Mensage, Asunto FROM Mensages "
                                           "WHERE Cod_Mensage = ? AND Receptor = ?"),
                            {code, usuarioSesion()});
-    if (!q.next()) {
-        // The row is gone: stay on the list.
-        Frame7->setVisible(true);
-        return;
-    }
+    if (!q.next()) return;
+    Frame7->setVisible(false);
     Text8->setText(q.value(1).toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
     Label17->setCaption(q.value(0).toString());
     Text9->setText(q.value(2).toString());
@@ -601,14 +628,11 @@ void Central_Mensajes::MSHFlexGrid2_Click()
     if (row < 1) return;
     const QString code = MSHFlexGrid2->TextMatrix(row, 5);
     if (code.isEmpty()) return;
-    Frame7->setVisible(false);
     QSqlQuery q = db::exec(MYCONEX(),
                            QStringLiteral("SELECT Receptor, Mensage, Asunto FROM Mensages WHERE Cod_Mensage = ? AND Emisor = ?"),
                            {code, usuarioSesion()});
-    if (!q.next()) {
-        Frame7->setVisible(true);
-        return;
-    }
+    if (!q.next()) return;
+    Frame7->setVisible(false);
     Combo1->setText(q.value(0).toString());
     Text10->setText(q.value(1).toString());
     Text11->setText(q.value(2).toString());

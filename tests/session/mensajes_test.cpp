@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QSqlQuery>
 #include <QTest>
 #include <algorithm>
@@ -615,6 +616,18 @@ TEST_F(Mensajes, GroupChoiceShowsTheSixGroups)
     choose(f->Combo1, QStringLiteral("JUAN"));
     EXPECT_EQ(f->Combo1->Width(), 2415);
     EXPECT_FALSE(f->Combo2->Visible());
+
+    // "GRUPO" put in by the screen, not chosen from the list: the short list of groups.
+    f->Combo1->setText(QStringLiteral("GRUPO"));
+    EXPECT_EQ(f->Combo1->Width(), 1575);
+    ASSERT_TRUE(f->Combo2->Visible());
+    groups.clear();
+    for (int i = 0; i < f->Combo2->ListCount(); ++i) groups << f->Combo2->List(i);
+    EXPECT_EQ(groups, QStringList({"NOC", "FINANCIERO", "GENERAL"}));
+    EXPECT_EQ(f->Combo2->Text(), QString());
+    f->Combo1->setText(QStringLiteral("SELECCIONE"));
+    EXPECT_FALSE(f->Combo2->Visible());
+    EXPECT_EQ(f->Combo1->Width(), 2415);
 }
 
 TEST_F(Mensajes, GeneralReachesEveryEnabledUserWithAnEmployeeButTheSender)
@@ -787,6 +800,122 @@ TEST_F(Mensajes, KeysInTheRecipientFieldsMoveOnWithEnter)
     EXPECT_EQ(f->Combo2->Text(), QString()) << "typed keys choose nothing";
     QTest::keyClick(f->Combo2, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(f->Text11));
+}
+
+// The frame in front at the centre of `front`, as the user sees and clicks it.
+bool inFront(QWidget* form, QWidget* front)
+{
+    const QPoint centre = front->mapTo(form, front->rect().center());
+    for (QWidget* w = form->childAt(centre); w; w = w->parentWidget())
+        if (w == front) return true;
+    return false;
+}
+
+void saveShot(QWidget* w, const QString& name)
+{
+    QString dir = qEnvironmentVariable("MARVO_BUILD_DIR");
+    if (dir.isEmpty()) dir = QDir::currentPath();
+    dir += QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    w->grab().save(dir + QLatin1Char('/') + name, "PNG");
+}
+
+TEST_F(Mensajes, ConfirmationFramesCoverTheViewerAndTheComposeFrame)
+{
+    addUser(QStringLiteral("JUAN"));
+    addUser(QStringLiteral("ANA"));
+    addMsg(QStringLiteral("ANA"), QStringLiteral("JUAN"), kBase, QStringLiteral("0"), QStringLiteral("PRESUPUESTO"),
+           QStringLiteral("Hola Juan,\nadjunto el presupuesto."));
+    login(QStringLiteral("JUAN"));
+    Central_Mensajes* f = open();
+    f->Show();
+    EXPECT_EQ(f->size(), QSize(rt::px(12660), rt::px(8130)));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("MARVO - MENSAJES"));
+    saveShot(f, QStringLiteral("Central_Mensajes.png"));
+
+    f->MSHFlexGrid1->clickCell(1, 0);
+    ASSERT_TRUE(f->Frame8->Visible());
+    EXPECT_TRUE(inFront(f, f->Frame8));
+    f->Command7->press();
+    EXPECT_TRUE(inFront(f, f->Frame12)) << "the question covers the viewer";
+    EXPECT_EQ(f->Frame12->Left(), 3360);
+    EXPECT_EQ(f->Frame12->Top(), 2760);
+    saveShot(f, QStringLiteral("Central_Mensajes_leida.png"));
+    f->Command12->press();
+
+    // A reply: the compose frame covers the list that the reload shows again behind it,
+    // and none of the list's buttons can be reached.
+    f->Command14->press();
+    ASSERT_TRUE(f->Timer8->fireIfArmed());
+    ASSERT_TRUE(f->Frame7->Visible());
+    ASSERT_TRUE(f->Frame9->Visible());
+    for (QWidget* b : {static_cast<QWidget*>(f->Command10), static_cast<QWidget*>(f->Command4)}) {
+        const QRect r(b->mapTo(f, QPoint(0, 0)), b->size());
+        for (const QPoint& p : {r.topLeft(), r.center(), r.bottomRight()}) {
+            bool covered = false;
+            for (QWidget* w = f->childAt(p); w; w = w->parentWidget()) covered = covered || w == f->Frame9;
+            EXPECT_TRUE(covered) << b->objectName().toStdString();
+        }
+    }
+    f->Command9->press();
+
+    f->Command10->press();
+    choose(f->Combo1, QStringLiteral("GRUPO"));
+    choose(f->Combo2, QStringLiteral("GENERAL"));
+    f->Text11->setText(QStringLiteral("AVISO"));
+    f->Text10->setText(QStringLiteral("Texto"));
+    saveShot(f, QStringLiteral("Central_Mensajes_nuevo.png"));
+    f->Command9->press();
+}
+
+// While the message table cannot be read: every statement on it fails.
+struct TableGone {
+    TableGone() { testsupport::exec(QStringLiteral("RENAME TABLE Mensages TO Mensages_fuera")); }
+    ~TableGone() { testsupport::exec(QStringLiteral("RENAME TABLE Mensages_fuera TO Mensages")); }
+};
+
+TEST_F(Mensajes, AFailedReadReportsAndLeavesTheListsInFront)
+{
+    addUser(QStringLiteral("JUAN"));
+    addUser(QStringLiteral("ANA"));
+    addMsg(QStringLiteral("ANA"), QStringLiteral("JUAN"), kBase, QStringLiteral("0"));
+    addMsg(QStringLiteral("JUAN"), QStringLiteral("ANA"), kBase, QStringLiteral("0"));
+    login(QStringLiteral("JUAN"));
+    Central_Mensajes* f = open();
+
+    // Opening a received message, then a sent one, while the table is unreadable.
+    {
+        TableGone gone;
+        Boxes::expect(QString());
+        f->MSHFlexGrid1->clickCell(1, 0);
+    }
+    EXPECT_TRUE(f->Frame7->Visible());
+    EXPECT_FALSE(f->Frame8->Visible());
+    f->SSTab1->setTab(1);
+    ASSERT_TRUE(f->Timer9->fireIfArmed());
+    {
+        TableGone gone;
+        Boxes::expect(QString());
+        f->MSHFlexGrid2->clickCell(1, 0);
+    }
+    EXPECT_TRUE(f->Frame7->Visible());
+    EXPECT_FALSE(f->Frame9->Visible());
+
+    // Marked read, then the reload fails: the lists come back, not an empty window.
+    f->SSTab1->setTab(0);
+    ASSERT_TRUE(f->Timer8->fireIfArmed());
+    f->MSHFlexGrid1->clickCell(1, 0);
+    f->Command7->press();
+    f->Command11->press();
+    EXPECT_FALSE(f->Frame7->Visible());
+    {
+        TableGone gone;
+        Boxes::expect(QString());
+        ASSERT_TRUE(f->Timer8->fireIfArmed());
+    }
+    EXPECT_TRUE(f->Frame7->Visible());
+    EXPECT_TRUE(f->MSHFlexGrid1->isVisibleTo(f));
+    EXPECT_EQ(Boxes::seen().size(), 3);
 }
 
 TEST_F(Mensajes, VolverUnloadsTheScreen)
