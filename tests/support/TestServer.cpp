@@ -53,6 +53,10 @@ QString dbScript()
 void runOrThrow(const QString& program, const QStringList& args, const QByteArray& input = {})
 {
     QProcess p;
+    // The private server stops by itself if this process ends without stopping it.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MARVO_DB_OWNER"), QString::number(QCoreApplication::applicationPid()));
+    p.setProcessEnvironment(env);
     p.start(program, args);
     if (!p.waitForStarted(30000)) throw std::runtime_error(("cannot start " + program).toStdString());
     if (!input.isEmpty()) p.write(input);
