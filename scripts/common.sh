@@ -9,7 +9,7 @@ PACKAGES=(
   mariadb-server mariadb-client
   libsodium-dev libzint-dev
   libgtest-dev libbenchmark-dev
-  fonts-crosextra-carlito fonts-dejavu-core poppler-utils
+  fonts-crosextra-carlito fonts-liberation fonts-dejavu-core poppler-utils
 )
 
 install_packages() {

@@ -21,12 +21,16 @@ void installFontSubstitutes()
     static bool done = false;
     if (done) return;
     done = true;
-    // Carlito has Calibri's metrics, so columns and line ends fall where they did.
+    // Carlito has Calibri's metrics and Liberation those of Arial and Times New Roman, so
+    // columns and line ends fall where they did.
     QFont::insertSubstitution(QStringLiteral("Calibri"), QStringLiteral("Carlito"));
+    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
+                               {QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman")});
     // A misspelt face that some documents ask for.
     QFont::insertSubstitutions(QStringLiteral("Times News Roman"),
-                               {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
-                                QStringLiteral("Nimbus Roman"), QStringLiteral("DejaVu Serif")});
+                               {QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman"),
+                                QStringLiteral("DejaVu Serif")});
 }
 
 bool isBarcodeFont(const QString& name)
