@@ -145,19 +145,13 @@ Menu_Principal::Menu_Principal()
     Command15->Click = [this] { Command15_Click(); };
 }
 
-QMenu* Menu_Principal::menu(QMenuBar* parent, QAction*& item, const char* name, const QString& caption)
+QMenu* Menu_Principal::menu(QWidget* parent, QAction*& item, const char* name, const QString& caption)
 {
     auto* m = new QMenu(caption, parent);
-    parent->addMenu(m);
-    item = m->menuAction();
-    item->setObjectName(QString::fromLatin1(name));
-    return m;
-}
-
-QMenu* Menu_Principal::menu(QMenu* parent, QAction*& item, const char* name, const QString& caption)
-{
-    auto* m = new QMenu(caption, parent);
-    parent->addMenu(m);
+    if (auto* bar = qobject_cast<QMenuBar*>(parent))
+        bar->addMenu(m);
+    else
+        qobject_cast<QMenu*>(parent)->addMenu(m);
     item = m->menuAction();
     item->setObjectName(QString::fromLatin1(name));
     return m;

@@ -118,7 +118,7 @@ public:
     static constexpr quint32 kColorAviso = 255;
 
 private:
-    QMenu* menu(QMenu* parent, QAction*& item, const char* name, const QString& caption);
-    QMenu* menu(QMenuBar* parent, QAction*& item, const char* name, const QString& caption);
+    // A menu under the menu bar or under another menu; `item` is its entry there.
+    QMenu* menu(QWidget* parent, QAction*& item, const char* name, const QString& caption);
     QAction* leaf(QMenu* parent, const char* name, const QString& caption);
 };
