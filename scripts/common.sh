@@ -32,6 +32,8 @@ install_packages() {
 build() {
   local dir=$1 tests=$2
   export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
+  # Paths relative to the checkout, so that two checkouts share the cache.
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT}
   cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARVO_TESTS="$tests" >/dev/null
   cmake --build "$dir" -j "$(nproc)"
 }
