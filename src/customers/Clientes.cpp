@@ -1,6 +1,5 @@
 #include "customers/Clientes.h"
 
-#include "customers/RucLookup.h"
 #include "lookup/Lookup.h"
 #include "runtime/Db.h"
 #include "runtime/Fields.h"

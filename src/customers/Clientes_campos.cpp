@@ -3,7 +3,7 @@
 // field and the search box.
 #include "customers/Clientes.h"
 
-#include "customers/RucLookup.h"
+#include "catalogs/RucSet.h"
 #include "lookup/Lookup.h"
 #include "runtime/Fields.h"
 
@@ -63,7 +63,7 @@ void Clientes::Text8_KeyPress(int& KeyAscii)
 {
     if (KeyAscii == vbKeyReturn) {
         if (!Text8->Text().isEmpty()) {
-            if (const auto r = customers::buscarRuc(Text8->Text())) {
+            if (const auto r = catalogs::buscarRuc(Text8->Text())) {
                 Text26->setText(r->digito);
                 Text2->setText(r->nombre);
             }
