@@ -187,6 +187,12 @@ Clientes::Clientes()
         a->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         return a;
     };
+    // The long captions take two lines beside their field.
+    auto dosLineas = [](Label* l) {
+        l->setWordWrap(true);
+        l->Move(l->Left(), l->Top() - 75, l->Width(), 405);
+        return l;
+    };
     constexpr int L = 120;    // labels
     constexpr int W = 1995;   // label width
     constexpr int X = 2160;   // fields
@@ -203,15 +209,16 @@ Clientes::Clientes()
     Label1 = etiqueta("Label1", L, 960, W, QStringLiteral(" RUC"));
     Text8 = texto("Text8", X, 960, 2175);
     Text26 = texto("Text26", X + 2235, 960, 375);
-    Label2 = etiqueta("Label2", L, 1440, W, QStringLiteral("RAZON SOCIAL O NOMBRE"));
+    Label2 = dosLineas(etiqueta("Label2", L, 1440, W, QStringLiteral("RAZON SOCIAL O NOMBRE")));
     Text2 = texto("Text2", X, 1440, Full);
     Text2->setFontBold(true);
     Label3 = etiqueta("Label3", L, 1860, W, QStringLiteral("FANTASIA"));
     Text10 = texto("Text10", X, 1860, Full);
     Label4 = etiqueta("Label4", L, 2280, W, QStringLiteral("CEDULA ID"));
     Text1 = texto("Text1", X, 2280, 2175);
-    Label5 = etiqueta("Label5", L, 2740, W, QStringLiteral("FIRMANTE RESPONSABLE"));
+    Label5 = dosLineas(etiqueta("Label5", L, 2740, W, QStringLiteral("FIRMANTE RESPONSABLE")));
     Label5->setForeColor(0x404040);
+    Label5->setTransparent(true);
     Text34 = texto("Text34", X, 2740, Full);
     Label6 = etiqueta("Label6", L, 3180, W, QStringLiteral("TELEFONO"));
     Text11 = texto("Text11", X, 3180, 2535);
@@ -323,26 +330,8 @@ void Clientes::Timer2_Timer()
     MSHFlexGrid1->setVisible(false);
     try {
         llenarSucursales();
-        QString sql = QStringLiteral(
-            "SELECT Cod_Cliente, CI, Ruc, Nombre AS `RAZON SOCIAL`, Fantasia AS NOMBRE, Ciudad FROM Clientes "
-            "WHERE Estado_Cliente <> '2' AND Sucursal IN (?, ?, ?, ?)");
-        QVariantList binds;
-        for (const QString& s : Sucursales_Busqueda) binds << s;
-        const QString t = Text16->Text();
-        if (!t.isEmpty()) {
-            const QString patron = db::likeContains(t);
-            binds << patron << patron;
-            if (Modo_Busqueda == 1) {
-                // After Enter the code must be the text itself; a text that is no number is no code.
-                sql += QStringLiteral(" AND (Nombre LIKE ? OR Fantasia LIKE ? OR Cod_Cliente = ?)");
-                binds << codigoDe(t).value_or(-1);
-            } else {
-                sql += QStringLiteral(" AND (Nombre LIKE ? OR Fantasia LIKE ? OR CAST(Cod_Cliente AS CHAR) LIKE ?)");
-                binds << patron;
-            }
-        }
-        sql += QStringLiteral(" ORDER BY Cod_Cliente DESC LIMIT %1").arg(kFilasBusqueda);
-        QSqlQuery q = db::exec(MYCONEX(), sql, binds);
+        const Consulta c = consultaBusqueda();
+        QSqlQuery q = db::exec(MYCONEX(), c.sql, c.binds);
         lookup::fill(MSHFlexGrid1, q);
     } catch (...) {
         // The list keeps what it showed; the failure is reported by the caller of the handler.
@@ -361,6 +350,30 @@ void Clientes::Timer2_Timer()
     SSTab1->setTab(0);
     Text16->setEnabled(true);
     focusIfPossible(Text16);
+}
+
+Clientes::Consulta Clientes::consultaBusqueda() const
+{
+    QString sql = QStringLiteral(
+        "SELECT Cod_Cliente, CI, Ruc, Nombre AS `RAZON SOCIAL`, Fantasia AS NOMBRE, Ciudad FROM Clientes "
+        "WHERE Estado_Cliente <> '2' AND Sucursal IN (?, ?, ?, ?)");
+    QVariantList binds;
+    for (const QString& s : Sucursales_Busqueda) binds << s;
+    const QString t = Text16->Text();
+    if (!t.isEmpty()) {
+        const QString patron = db::likeContains(t);
+        binds << patron << patron;
+        if (Modo_Busqueda == 1) {
+            // After Enter the code must be the text itself; a text that is no number is no code.
+            sql += QStringLiteral(" AND (Nombre LIKE ? OR Fantasia LIKE ? OR Cod_Cliente = ?)");
+            binds << codigoDe(t).value_or(-1);
+        } else {
+            sql += QStringLiteral(" AND (Nombre LIKE ? OR Fantasia LIKE ? OR CAST(Cod_Cliente AS CHAR) LIKE ?)");
+            binds << patron;
+        }
+    }
+    sql += QStringLiteral(" ORDER BY Cod_Cliente DESC LIMIT %1").arg(kFilasBusqueda);
+    return {sql, binds};
 }
 
 void Clientes::Formato_Grilla()

@@ -8,6 +8,7 @@
 #include "runtime/Form.h"
 
 #include <QString>
+#include <QVariantList>
 #include <array>
 
 class Clientes : public rt::FormOf<Clientes> {
@@ -112,6 +113,13 @@ public:
     void Text9_KeyDown(int& KeyCode, int Shift);
     void Text16_Change();
     void Text16_KeyPress(int& KeyAscii);
+
+    // The statement of the search with its bound values, as the screen stands now.
+    struct Consulta {
+        QString sql;
+        QVariantList binds;
+    };
+    Consulta consultaBusqueda() const;
 
     int SOLONUMERO(int KeyAscii) const;
     int NAO_DIJITAR(int KeyAscii) const;

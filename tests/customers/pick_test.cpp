@@ -5,6 +5,9 @@
 
 #include "runtime/Controls.h"
 
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
 #include <QTest>
 
 using namespace clientestest;
@@ -273,6 +276,30 @@ TEST_F(Eliminar, YesMarksTheStateOnly)
     EXPECT_EQ(f->SSTab1->Tab(), 0);
     EXPECT_EQ(f->Label41->Caption(), "NUEVO");
     EXPECT_FALSE(f->Command27->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// The list and a picked customer, rendered offscreen to PNG files under the build folder
+// (screenshots/) for a person to look at.
+TEST_F(Eleccion, Screenshots)
+{
+    QString dir = qEnvironmentVariable("MARVO_BUILD_DIR");
+    if (dir.isEmpty()) dir = QDir::currentPath();
+    dir += QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    testsupport::exec("UPDATE Clientes SET Telefono = '0981 111', Direccion = 'AVDA. ESPAÑA 1234', Ciudad = 'ASUNCION', "
+                      "Email = 'MARIA@CORREO.COM', Nascimiento = '1985-07-03' WHERE Cod_Cliente = 12");
+    abrir();
+    const QPixmap lista = f->grab();
+    ASSERT_TRUE(lista.save(dir + "/Clientes_lista.png", "PNG"));
+    elegir("12");
+    f->Command1->click();
+    const QPixmap datos = f->grab();
+    ASSERT_TRUE(datos.save(dir + "/Clientes_datos.png", "PNG"));
+    EXPECT_EQ(QImage(dir + "/Clientes_datos.png").size(), datos.size());
 }
 
 }  // namespace
