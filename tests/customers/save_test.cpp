@@ -267,4 +267,44 @@ TEST_F(Columnas, TwoStationsCannotRegisterTheSameCi)
     EXPECT_EQ(columna("SELECT Cod_Cliente FROM Clientes WHERE CI = '4242'"), QStringList{"777"});
 }
 
+// ---------------------------------------------------------------- database failures
+
+using Fallos = ClientesTest;
+
+// A statement that fails is reported; nothing is half-written and the screen stays usable.
+TEST_F(Fallos, FailedSaveAndSearchAreReportedAndTheScreenStaysUsable)
+{
+    abrir();
+    f->Command1->click();
+    f->Text1->setText("3131");
+    f->Text8->setText("3131");
+    f->Text2->setText("CLIENTE NUEVO");
+    testsupport::exec("CREATE TRIGGER falla_clientes BEFORE INSERT ON Clientes FOR EACH ROW "
+                      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'REGISTRO RECHAZADO'");
+    const int antes = testsupport::scalar("SELECT COUNT(*) FROM Clientes").toInt();
+    Boxes::expect({});
+    f->Command8->click();
+    testsupport::exec("DROP TRIGGER IF EXISTS falla_clientes");
+    ASSERT_EQ(Boxes::seen().size(), 1);
+    EXPECT_TRUE(Boxes::seen().first().text.contains("REGISTRO RECHAZADO"));
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Clientes").toInt(), antes);
+    EXPECT_TRUE(f->Frame16->Visible());
+    EXPECT_EQ(f->Text2->Text(), "CLIENTE NUEVO");
+    EXPECT_FALSE(f->Timer2->fireIfArmed());
+    // Pressed again once the database takes it, the same entry is stored.
+    f->Command8->click();
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Clientes WHERE CI = '3131'").toInt(), 1);
+    ASSERT_TRUE(f->Timer2->fireIfArmed());
+
+    testsupport::exec("RENAME TABLE Clientes TO Clientes_fuera");
+    Boxes::expect({});
+    buscar("JUAN");
+    testsupport::exec("RENAME TABLE Clientes_fuera TO Clientes");
+    EXPECT_EQ(Boxes::seen().size(), 2);
+    EXPECT_TRUE(f->MSHFlexGrid1->isVisible());
+    EXPECT_TRUE(f->Text16->isEnabled());
+    buscar("JUAN");
+    EXPECT_EQ(codigos(), QStringList{"5"});
+}
+
 }  // namespace
