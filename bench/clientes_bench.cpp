@@ -5,7 +5,7 @@
 #include "customers/Clientes.h"
 #include "runtime/Db.h"
 #include "session/Comandos_Consultas.h"
-#include "session/Login.h"
+#include "session/Session.h"
 #include "support/TestServer.h"
 
 #include <benchmark/benchmark.h>
@@ -32,11 +32,12 @@ void prepararClientes()
         "ELT(1 + seq % 5, 'QUELMA', 'ENCARNACION', 'CIUDAD DEL ESTE', 'CONCEPCION', 'PILAR'), "
         "CONCAT('FANTASIA ', seq), 'ASUNCION', IF(seq % 7 = 0, '1', '0') FROM seq_1_to_%1").arg(kClientes));
     testsupport::exec(QStringLiteral("ANALYZE TABLE Clientes"));
-    Login* l = Login::get();
-    l->Text1->setText(QStringLiteral("BENCH"));
-    l->Text3->setText(QStringLiteral("1"));
-    l->Text5->setText(QStringLiteral("TODOS"));
-    l->Text4->setText(QStringLiteral("QUELMA"));
+    session::Session s;
+    s.userCode = QStringLiteral("1");
+    s.login = QStringLiteral("BENCH");
+    s.scope = QStringLiteral("TODOS");
+    s.branch = QStringLiteral("QUELMA");
+    session::Session::begin(s);
     Comandos_Consultas::Abrir_MYCONEX();
 }
 

@@ -6,8 +6,8 @@
 #include "runtime/Formats.h"
 #include "runtime/MsgBox.h"
 #include "session/Comandos_Consultas.h"
-#include "session/Login.h"
 #include "session/Permisos.h"
+#include "session/Session.h"
 
 #include <QPointer>
 #include <QSqlQuery>
@@ -107,7 +107,7 @@ void limitar(QWidget* w, int largo)
 // The session's effective branch: the branch a new customer starts with.
 QString sucursalDeSesion()
 {
-    return Login::get()->Text4->Text();
+    return session::Session::current().branch;
 }
 
 // A customer code as the screen holds it (a grid cell, the code label) read as a number.

@@ -1,6 +1,6 @@
 #include "ClientesFixture.h"
 
-#include "session/Login.h"
+#include "session/Session.h"
 
 #include <QApplication>
 #include <QTest>
@@ -13,11 +13,12 @@ constexpr int kUsuario = 7;
 
 void sesion(const QString& alcance, std::initializer_list<int> permisos)
 {
-    Login* l = Login::get();
-    l->Text1->setText(QStringLiteral("OPERADOR"));
-    l->Text3->setText(QString::number(kUsuario));
-    l->Text5->setText(alcance);
-    l->Text4->setText(alcance == QLatin1String("TODOS") ? QStringLiteral("QUELMA") : alcance);
+    session::Session s;
+    s.userCode = QString::number(kUsuario);
+    s.login = QStringLiteral("OPERADOR");
+    s.scope = alcance;
+    s.branch = alcance == QLatin1String("TODOS") ? QStringLiteral("QUELMA") : alcance;
+    session::Session::begin(s);
     quitarPermisos();
     for (int p : permisos) darPermiso(p);
 }
