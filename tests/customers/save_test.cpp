@@ -156,6 +156,24 @@ TEST_F(Columnas, ChangeKeepsTheState)
               QStringList{"ENCARNACION|0985 555|4"});
 }
 
+// A new customer starts in the user's own branch, which the list may not show.
+TEST_F(Columnas, NewCustomerOfABranchTheListDoesNotShow)
+{
+    sesion("CIUDAD DEL ESTE");
+    abrir();
+    f->Command1->click();
+    EXPECT_EQ(f->Text9->Text(), "CIUDAD DEL ESTE");
+    f->Text1->setText("6060");
+    f->Text8->setText("6060");
+    f->Text2->setText("CLIENTE DEL ESTE");
+    f->Command8->click();
+    EXPECT_EQ(columna("SELECT CONCAT(Sucursal, '|', Estado_Cliente) FROM Clientes WHERE CI = '6060'"),
+              QStringList{"CIUDAD DEL ESTE|1"});
+    ASSERT_TRUE(f->Timer2->fireIfArmed());
+    buscar("DEL ESTE");
+    EXPECT_TRUE(codigos().isEmpty());
+}
+
 // ---------------------------------------------------------------- the birth date
 
 struct CasoFecha {
