@@ -88,6 +88,8 @@ TEST(PrivateServer, TheRunCommandStopsTheServerItStartedAndLeavesARunningOne)
     const QString settings = home.path() + "/marvo.ini";
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("MARVO_BUILD_DIR", build);
+    // The program as built: other test programs may be running it meanwhile.
+    env.insert("MARVO_NO_BUILD", "1");
     env.insert("MARVO_SETTINGS", settings);
     env.insert("MARVO_DATA_DIR", data);
     env.insert("QT_QPA_PLATFORM", "offscreen");
