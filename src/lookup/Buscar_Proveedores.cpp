@@ -18,7 +18,7 @@ const lookup::Target kTargets[] = {
     {"Pagar_Cuentas", [](const Row& r) { Pagar_Cuentas::get()->Text1->setText(r[0]); }},
     {"Lanz_Gasto", [](const Row& r) { Lanz_Gasto::get()->Text5->setText(r[0]); }},
     {"Lanz_Gasto_Viaticos", [](const Row& r) { Lanz_Gasto_Viaticos::get()->Text5->setText(r[0]); }},
-    {"Cat_Productos", [](const Row& r) { Cat_Productos::get()->Text23->setText(r[0]); }},
+    {"Cat_Productos", [](const Row& r) { Cat_Productos::get()->recibirProveedor(r[0]); }},
     {"Orden_Compra", [](const Row& r) { Control_Orden_Compra::get()->Text9->setText(r[0]); }},
     {"Control_Proyectos_Reserva", [](const Row& r) { Control_De_Proyectos::get()->Text46->setText(r[0]); }},
     {"Control_Proyectos_Indicador", [](const Row& r) { Control_De_Proyectos::get()->Text45->setText(r[0]); }},
