@@ -5,6 +5,7 @@
 // (executed and every value read); the ratio of the two is reported (goal 1.5).
 //
 //   marvo_bench --benchmark_filter=Catalog
+#include "BenchData.h"
 #include "catalogs/Cat_Productos.h"
 #include "catalogs/Cat_Proveedores.h"
 #include "runtime/Db.h"
@@ -22,37 +23,15 @@
 
 namespace {
 
-constexpr int kRows = 100000;
+constexpr int kRows = benchdata::kCatalogRows;
+using benchdata::Query;
+using benchdata::bareQuery;
 
 void prepareTables()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    const bool filled = testsupport::scalar(QStringLiteral("SELECT COUNT(*) FROM Proveedores")).toInt() == kRows &&
-                        testsupport::scalar(QStringLiteral("SELECT COUNT(*) FROM produtos")).toInt() == kRows;
-    if (!filled) {
-        testsupport::resetDatabase(false);
-        // Every hundredth name carries "ZQX": 1,000 rows.
-        testsupport::exec(QStringLiteral(
-            "INSERT INTO Proveedores (Cod_Proveedores, Proveedor, Proveedor_Fantasia, Produtos, Ciudad) "
-            "SELECT seq, CONCAT('PROVEEDOR ', seq, IF(seq % 100 = 0, ' ZQX', '')), CONCAT('FANTASIA ', seq), "
-            "'MADERAS, HERRAJES Y TORNILLOS', 'ASUNCION' FROM seq_1_to_%1").arg(kRows));
-        testsupport::exec(QStringLiteral(
-            "INSERT INTO produtos (Cod_Produtos, Produto, Grupo, Unidad, Precio_Compra, Precio_Venta_Contado, "
-            "Precio_Venta_Credito, Cod_Provedor, Provedor) "
-            "SELECT seq, CONCAT('PRODUCTO ', seq, IF(seq % 100 = 0, ' ZQX', '')), 'PRODUTO P/ VENTA', 'UN', "
-            "seq * 7.25, seq * 10.5, seq * 12.75, '1', 'PROVEEDOR 1' FROM seq_1_to_%1").arg(kRows));
-        testsupport::exec(QStringLiteral("ANALYZE TABLE Proveedores, produtos"));
-    }
-    Comandos_Consultas::Abrir_MYCONEX();
+    benchdata::fillCatalogTables();
     Comandos_Consultas::Abrir_BD_S();
 }
-
-struct Query {
-    QString sql;
-    QVariantList binds;
-};
 
 const QString kProductCols = QStringLiteral(
     "SELECT Cod_Produtos, Produto, Unidad, Precio_Compra, Precio_Venta_Contado, Precio_Venta_Credito FROM produtos ");
@@ -73,20 +52,6 @@ Query supplierList(const QString& text)
     return {QStringLiteral("SELECT * FROM Proveedores WHERE Cod_Proveedores LIKE ? OR Proveedor LIKE ? "
                            "OR Proveedor_Fantasia LIKE ? ORDER BY Cod_Proveedores"),
             {p, p, p}};
-}
-
-qint64 bareQuery(const Query& s, int& rows)
-{
-    QElapsedTimer t;
-    t.start();
-    QSqlQuery q = rt::db::exec(Comandos_Consultas::MYCONEX(), s.sql, s.binds);
-    const int cols = q.record().count();
-    rows = 0;
-    while (q.next()) {
-        for (int c = 0; c < cols; ++c) benchmark::DoNotOptimize(q.value(c));
-        ++rows;
-    }
-    return t.nsecsElapsed();
 }
 
 void measure(benchmark::State& state, const char* label, const Query& query, const std::function<qint64()>& screenRun,

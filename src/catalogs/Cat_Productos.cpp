@@ -458,24 +458,16 @@ void Cat_Productos::Command21_Click()
     if (!existe) {
         MsgBox(QStringLiteral("ESTE PRODUCTO YA NO EXISTE"), vbOKOnly);
     }
-    Frame4->setVisible(true);
-    Frame3->setVisible(false);
-    Frame5->setVisible(false);
+    vistaLista();
     MSHFlexGrid1->setVisible(true);
-    Label31->setVisible(true);
-    Text16->setVisible(true);
     arm(Timer1);
     focusIfPossible(Text16);
 }
 
 void Cat_Productos::Command20_Click()
 {
-    Frame4->setVisible(true);
-    Frame3->setVisible(false);
-    Frame5->setVisible(false);
+    vistaLista();
     MSHFlexGrid1->setVisible(true);
-    Label31->setVisible(true);
-    Text16->setVisible(true);
 }
 
 void Cat_Productos::Command1_Click()
