@@ -70,6 +70,7 @@ Cat_Cental_Costo::Cat_Cental_Costo()
     MSHFlexGrid1->setRows(2);
     MSHFlexGrid1->setFixedRows(1);
     MSHFlexGrid1->setFixedCols(0);
+    MSHFlexGrid1->setSelectionByRow(true);
     Command5 = new CommandButton(Frame1, "Command5", 240, 7080, 735, 435);
     Command5->setEnabled(false);
     Command8 = new CommandButton(Frame1, "Command8", 1080, 7080, 735, 435);
