@@ -88,7 +88,7 @@ Cat_Productos::Cat_Productos()
     Text2 = new TextBox(Frame1, "Text2", kCampo, 1950, 9495, kAlto);
     Text2->setMaxLength(255);
     Text2->UpperCase = true;
-    new Label(Frame1, "Label_Precio", kEt, 2460, 1500, 255, QStringLiteral("PRECIO  COMPRA"));
+    new Label(Frame1, "Label_Precio", kEt, 2460, 1680, 255, QStringLiteral("PRECIO  COMPRA"));
     Text6 = new TextBox(Frame1, "Text6", kCampo, 2430, 1935, kAlto);
     new Label(Frame1, "Label_Gs", kCampo + 2040, 2460, 400, 255, QStringLiteral("G$"));
     new Label(Frame1, "Label_Unidad", 5040, 2460, 900, 255, QStringLiteral("UNIDAD"));
@@ -99,13 +99,13 @@ Cat_Productos::Cat_Productos()
     };
     gris(new Label(Frame1, "Label_PctContado", kEt, 2940, 1455, 255, QStringLiteral("% CONTADO")));
     Text5 = new MaskEdBox(Frame1, "Text5", kCampo, 2910, 1215, kAlto);
-    gris(new Label(Frame1, "Label_VenContado", 3240, 2940, 1700, 255, QStringLiteral("PRE VEN CONTADO")));
-    Text7 = new TextBox(Frame1, "Text7", 5040, 2910, 1935, kAlto);
+    gris(new Label(Frame1, "Label_VenContado", 3240, 2940, 1860, 255, QStringLiteral("PRE VEN CONTADO")));
+    Text7 = new TextBox(Frame1, "Text7", 5160, 2910, 1935, kAlto);
     Text7->setEnabled(false);
     gris(new Label(Frame1, "Label_PctCredito", kEt, 3420, 1455, 255, QStringLiteral("% CREDITO")));
     Text11 = new MaskEdBox(Frame1, "Text11", kCampo, 3390, 1215, kAlto);
-    gris(new Label(Frame1, "Label_VenCredito", 3240, 3420, 1700, 255, QStringLiteral("PRE VEN CREDITO")));
-    Text8 = new TextBox(Frame1, "Text8", 5040, 3390, 1935, kAlto);
+    gris(new Label(Frame1, "Label_VenCredito", 3240, 3420, 1860, 255, QStringLiteral("PRE VEN CREDITO")));
+    Text8 = new TextBox(Frame1, "Text8", 5160, 3390, 1935, kAlto);
     Text8->setEnabled(false);
     new Label(Frame1, "Label_Obs", kEt, 3900, 1455, 255, QStringLiteral("OBS"));
     Text15 = new TextArea(Frame1, "Text15", kCampo, 3870, 9495, 1215);
