@@ -1,6 +1,7 @@
 #include "CatalogFixture.h"
 
 #include "session/Login.h"
+#include "session/Session.h"
 
 #include <QTest>
 
@@ -8,6 +9,12 @@ namespace catalogtest {
 
 void sesion(int codUsuario, const QString& usuario, const QString& alcance)
 {
+    session::Session s;
+    s.userCode = QString::number(codUsuario);
+    s.login = usuario;
+    s.scope = alcance;
+    s.branch = alcance == QLatin1String("TODOS") ? QStringLiteral("QUELMA") : alcance;
+    session::Session::begin(s);
     Login* l = Login::get();
     l->Text1->setText(usuario);
     l->Text3->setText(QString::number(codUsuario));

@@ -29,8 +29,7 @@ protected:
         Printer::useRecorder(true);
         Printer::cancelDialogs(false);
         Printer::recorder().clear();
-        Login::get()->Label7->setCaption("12");
-        QSettings(testsupport::settingsFile(), QSettings::IniFormat).setValue("company/web", kWeb);
+        QSettings(testsupport::settingsFile(), QSettings::IniFormat).setValue("program/Web_Empresa", kWeb);
     }
     void TearDown() override
     {
@@ -38,7 +37,7 @@ protected:
         Printer::cancelDialogs(false);
         Printer::useRecorder(true);
         Printer::recorder().clear();
-        QSettings(testsupport::settingsFile(), QSettings::IniFormat).remove("company/web");
+        QSettings(testsupport::settingsFile(), QSettings::IniFormat).remove("program/Web_Empresa");
         CatalogTest::TearDown();
     }
     static void productos(int n)

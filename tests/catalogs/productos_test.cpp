@@ -387,8 +387,12 @@ TEST_P(Margen, Enter)
     if (m.mensaje) Boxes::expect(QString::fromUtf8(m.mensaje));
     enter(w);
     EXPECT_EQ(campo(m.destino)->text(), QString::fromUtf8(m.esperado));
-    if (std::string(m.campo) != "Text6") EXPECT_EQ(w->text(), QString::fromUtf8(m.valor)) << "the typed field keeps its text";
-    if (m.foco) EXPECT_EQ(QApplication::focusWidget(), f->findChild<QWidget*>(QString::fromLatin1(m.foco)));
+    if (std::string(m.campo) != "Text6") {
+        EXPECT_EQ(w->text(), QString::fromUtf8(m.valor)) << "the typed field keeps its text";
+    }
+    if (m.foco) {
+        EXPECT_EQ(QApplication::focusWidget(), f->findChild<QWidget*>(QString::fromLatin1(m.foco)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
