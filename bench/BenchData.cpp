@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <cstdio>
 
 namespace benchdata {
 
@@ -43,6 +44,32 @@ qint64 bareQuery(const Query& s, int& rows)
         ++rows;
     }
     return t.nsecsElapsed();
+}
+
+void measureAgainstBare(benchmark::State& state, const Query& query, const std::function<qint64()>& run,
+                        int expectedRows, const char* side, const char* label)
+{
+    int rows = 0;
+    bareQuery(query, rows);  // warm the server's caches for both
+    run();
+    if (rows != expectedRows) state.SkipWithError("the query does not return the expected rows");
+    double bareNs = 0;
+    double sideNs = 0;
+    for (auto _ : state) {
+        bareNs += double(bareQuery(query, rows));
+        const qint64 d = run();
+        sideNs += double(d);
+        state.SetIterationTime(double(d) / 1e9);
+    }
+    const double n = double(state.iterations());
+    const double ratio = bareNs > 0 ? sideNs / bareNs : 0;
+    state.counters["rows"] = rows;
+    state.counters["bare_ms"] = bareNs / n / 1e6;
+    state.counters[std::string(side) + "_ms"] = sideNs / n / 1e6;
+    state.counters["ratio"] = ratio;
+    if (label)
+        std::printf("%s: %d rows, %s %.1f ms, bare query %.1f ms, ratio %.2f (goal 1.5)\n", label, rows, side,
+                    sideNs / n / 1e6, bareNs / n / 1e6, ratio);
 }
 
 }  // namespace benchdata

@@ -4,6 +4,11 @@
 
 #include <QString>
 #include <QVariantList>
+#include <functional>
+
+namespace benchmark {
+class State;
+}
 
 namespace benchdata {
 
@@ -22,5 +27,11 @@ struct Query {
 // The bare query: executed on the read connection, every value of every row read.
 // Returns the nanoseconds taken; rows receives the row count.
 qint64 bareQuery(const Query& q, int& rows);
+
+// Times `run` (a screen or dialog from the change to the filled grid, in nanoseconds) beside
+// the bare query, once warmed; reports rows, "bare_ms", `side` + "_ms" and "ratio". With a
+// label, also prints one line with the figures.
+void measureAgainstBare(benchmark::State& state, const Query& query, const std::function<qint64()>& run,
+                        int expectedRows, const char* side, const char* label = nullptr);
 
 }  // namespace benchdata

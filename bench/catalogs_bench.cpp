@@ -18,7 +18,6 @@
 #include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <cstdio>
 #include <functional>
 
 namespace {
@@ -57,26 +56,7 @@ Query supplierList(const QString& text)
 void measure(benchmark::State& state, const char* label, const Query& query, const std::function<qint64()>& screenRun,
              int expectedRows)
 {
-    int rows = 0;
-    bareQuery(query, rows);  // warm the server's caches for both
-    screenRun();
-    if (rows != expectedRows) state.SkipWithError("the query does not return the expected rows");
-    double bareNs = 0;
-    double screenNs = 0;
-    for (auto _ : state) {
-        bareNs += double(bareQuery(query, rows));
-        const qint64 d = screenRun();
-        screenNs += double(d);
-        state.SetIterationTime(double(d) / 1e9);
-    }
-    const double n = double(state.iterations());
-    const double ratio = bareNs > 0 ? screenNs / bareNs : 0;
-    state.counters["rows"] = rows;
-    state.counters["bare_ms"] = bareNs / n / 1e6;
-    state.counters["screen_ms"] = screenNs / n / 1e6;
-    state.counters["ratio"] = ratio;
-    std::printf("%s: %d rows, screen %.1f ms, bare query %.1f ms, ratio %.2f (goal 1.5)\n", label, rows,
-                screenNs / n / 1e6, bareNs / n / 1e6, ratio);
+    benchdata::measureAgainstBare(state, query, screenRun, expectedRows, "screen", label);
 }
 
 void BM_CatalogProductList(benchmark::State& state, const char* text)
