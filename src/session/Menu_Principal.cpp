@@ -3,6 +3,7 @@
 #include "catalogs/Cat_Cental_Costo.h"
 #include "catalogs/Cat_Productos.h"
 #include "catalogs/Cat_Proveedores.h"
+#include "customers/Clientes.h"
 #include "session/Aut_Menu.h"
 #include "session/Central_Mensajes.h"
 #include "session/Panel_Lembretes.h"
@@ -146,6 +147,7 @@ Menu_Principal::Menu_Principal()
     onClick(Menu_proveedores, [] { Cat_Proveedores::get()->Show(); });
     onClick(Menu_Central_Costos, [] { Cat_Cental_Costo::get()->Show(); });
     onClick(Menu_Productos, [] { Cat_Productos::get()->Show(); });
+    onClick(Menu_Clientes, [] { Clientes::Mostrar(); });
     Command18->Click = [this] { Command18_Click(); };
     Command3->Click = [this] { Command3_Click(); };
     Command15->Click = [this] { Command15_Click(); };
