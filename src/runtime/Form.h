@@ -55,11 +55,12 @@ private:
 };
 
 // Base of every screen class: `class Lanz_Gasto : public rt::FormOf<Lanz_Gasto>`.
-// get() loads the screen (hidden) on first use and returns the instance.
-template <class T>
-class FormOf : public Form {
+// get() loads the screen (hidden) on first use and returns the instance. Two screens
+// built on one shared base (itself a Form) name it second: FormOf<Screen, SharedBase>.
+template <class T, class Base = Form>
+class FormOf : public Base {
 public:
-    using Form::Form;
+    using Base::Base;
     static T* get()
     {
         if (!inst_) {

@@ -1,5 +1,7 @@
 #include "session/Menu_Principal.h"
 
+#include "cash/Cobrar_Cuentas.h"
+#include "cash/Pagar_Cuentas.h"
 #include "session/Aut_Menu.h"
 #include "session/Central_Mensajes.h"
 #include "session/Panel_Lembretes.h"
@@ -140,6 +142,12 @@ Menu_Principal::Menu_Principal()
 
     onClick(Menu_Salir, [this] { Menu_Salir_Click(); });
     onClick(Menu_Control_Usuarios, [this] { Menu_Control_Usuarios_Click(); });
+    onClick(Menu_Cobrar_Cuentas, [] {
+        Cobrar_Cuentas* s = Cobrar_Cuentas::get();
+        s->Show();
+        s->Text1->setText(QString());
+    });
+    onClick(menu_pagar_cuentas, [] { Pagar_Cuentas::get()->Show(); });
     Command18->Click = [this] { Command18_Click(); };
     Command3->Click = [this] { Command3_Click(); };
     Command15->Click = [this] { Command15_Click(); };
