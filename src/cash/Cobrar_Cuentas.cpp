@@ -7,7 +7,8 @@
 #include "runtime/Formats.h"
 #include "runtime/MsgBox.h"
 #include "session/Comandos_Consultas.h"
-#include "session/Login.h"
+#include "cash/CashRights.h"
+#include "session/Session.h"
 
 #include <QSqlQuery>
 
@@ -156,15 +157,12 @@ void Cobrar_Cuentas::Command3_Click()
 
 void Cobrar_Cuentas::Text14_Click()
 {
-    const QString code = cajaElegida();
-    if (code.isEmpty()) return;
-    QSqlQuery q = db::exec(MYCONEX(), QStringLiteral("SELECT Cod_Cuenta, Sucursal, Moneda FROM Cuentas WHERE Cod_Cuenta = ?"),
-                           {code});
-    if (!q.next()) return;
-    Text3->setText(q.value(1).toString());
-    Text13->setText(q.value(0).toString());
+    const auto box = cajaActual();
+    if (!box) return;
+    Text3->setText(box->sucursal);
+    Text13->setText(box->code);
     Command4->setEnabled(true);
-    Label3->setCaption(q.value(2).toString());
+    Label3->setCaption(box->moneda);
 }
 
 void Cobrar_Cuentas::Text14_KeyPress(int& KeyAscii)
@@ -220,6 +218,10 @@ void Cobrar_Cuentas::Command4_Click()
         MsgBox(mensajeSinCaja(), vbOKOnly);
         return;
     }
+    if (!cajaPermitida()) {
+        MsgBox(mensajeSinCaja(), vbOKOnly);
+        return;
+    }
     if (!parteEncontrada()) {
         MsgBox(mensajeSinCliente(), vbOKOnly);
         return;
@@ -244,7 +246,7 @@ void Cobrar_Cuentas::Command4_Click()
     const int monedaCaja = monedaDe(Label3->Caption()).value_or(GS);
     const QString cliente = Text1->Text().trimmed();
     const QString nombre = Text7->Text();
-    const QString usuario = Login::get()->Text1->Text();
+    const QString usuario = session::Session::current().login;
     const QString cuenta = Text13->Text();
     const QString caja = Text14->Text();
     const qint64 cambio = rate->toInt64Rounded();

@@ -1,12 +1,12 @@
 #include "cash/Deudas.h"
 
+#include "cash/CashRights.h"
 #include "runtime/Db.h"
 #include "runtime/Formats.h"
 #include "runtime/MsgBox.h"
 #include "session/Cambio.h"
 #include "session/Comandos_Consultas.h"
-#include "session/Login.h"
-#include "session/Permisos.h"
+#include "session/Session.h"
 
 #include <QSqlQuery>
 #include <QTimer>
@@ -270,35 +270,31 @@ void Deudas::leerCambio()
     if (t) Label19->setText(Format(*t, kFmtGs));
 }
 
-std::vector<Caja> Deudas::cajasDelUsuario()
-{
-    std::vector<Caja> cajas;
-    QSqlQuery q;
-    if (Permisos::esTodos()) {
-        q = db::exec(MYCONEX(), QStringLiteral("SELECT Cod_Cuenta, Descripcion FROM Cuentas ORDER BY Orden, Cod_Cuenta"));
-    } else {
-        q = db::exec(MYCONEX(),
-                     QStringLiteral("SELECT c.Cod_Cuenta, c.Descripcion FROM Cuentas c "
-                                    "JOIN usuarios_permisos_cajas p ON p.Cod_Caja = c.Cod_Cuenta "
-                                    "WHERE p.Cod_Usuario = ? AND p.Acceso = 'X' "
-                                    "ORDER BY c.Orden, c.Cod_Cuenta, p.Cod_Permiso_Caja"),
-                     {Login::get()->Text3->Text().trimmed().toLongLong()});
-    }
-    while (q.next()) cajas.push_back({q.value(0).toString(), q.value(1).toString()});
-    return cajas;
-}
-
 void Deudas::llenarCajas()
 {
+    // Cash boxes and bank accounts alike: a bank account pays by cheque.
+    const session::Session& s = session::Session::current();
     Text14->Clear();
-    for (const Caja& c : cajasDelUsuario()) Text14->addItem(c.nombre, c.codigo);
+    fillBoxList(Text14, usableAccounts(MYCONEX(), BoxUser{s.userCode, s.isTodos()}));
     Text14->setCurrentIndex(-1);
 }
 
 QString Deudas::cajaElegida() const
 {
-    if (Text14->currentIndex() < 0) return QString();
-    return Text14->currentData().toString();
+    return boxCodeAt(Text14, Text14->currentIndex());
+}
+
+std::optional<Box> Deudas::cajaActual() const
+{
+    const QString code = cajaElegida();
+    if (code.isEmpty()) return std::nullopt;
+    return boxByCode(MYCONEX(), code);
+}
+
+bool Deudas::cajaPermitida() const
+{
+    const session::Session& s = session::Session::current();
+    return mayUseBox(MYCONEX(), BoxUser{s.userCode, s.isTodos()}, Text13->Text());
 }
 
 void Deudas::leerHora()

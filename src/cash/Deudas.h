@@ -4,6 +4,7 @@
 // and the rate, and the history. Each screen adds its own panel fields and its posting.
 #pragma once
 
+#include "cash/CashRights.h"
 #include "runtime/Controls.h"
 #include "runtime/Decimal.h"
 #include "runtime/FlexGrid.h"
@@ -57,12 +58,6 @@ Decimal redondear(const Decimal& v, int moneda);
 // A discount spread over amounts in proportion to them, each share rounded as the
 // currency shows it and the last taking what is left, so the shares add up to `total`.
 std::vector<Decimal> repartir(const Decimal& total, const std::vector<Decimal>& montos, int moneda);
-
-// A cash box or bank account the user may use.
-struct Caja {
-    QString codigo;
-    QString nombre;
-};
 
 class Deudas : public rt::Form {
 public:
@@ -188,11 +183,11 @@ protected:
     // Start-up pieces: the latest rate into Label19, the user's boxes into Text14.
     void leerCambio();
     void llenarCajas();
-    // The boxes the session user may use, in the boxes' order (every box for the scope
-    // "TODOS"); a box with two rights rows comes twice.
-    static std::vector<Caja> cajasDelUsuario();
-    // The code of the box picked in Text14 (empty when none).
+    // The code of the box picked in Text14 (empty when none), and its row.
     QString cajaElegida() const;
+    std::optional<Box> cajaActual() const;
+    // The session user may still use the chosen box (Text13).
+    bool cajaPermitida() const;
 
     // Empties the grid (title row and one empty row), the editor and the selection.
     void vaciarGrilla();

@@ -7,7 +7,8 @@
 #include "runtime/Formats.h"
 #include "runtime/MsgBox.h"
 #include "session/Comandos_Consultas.h"
-#include "session/Login.h"
+#include "cash/CashRights.h"
+#include "session/Session.h"
 #include "session/Permisos.h"
 
 #include <QSet>
@@ -227,18 +228,14 @@ void Pagar_Cuentas::ocultarCheques()
 
 void Pagar_Cuentas::elegirCaja(bool mover)
 {
-    const QString code = cajaElegida();
-    if (code.isEmpty()) return;
-    QSqlQuery q = db::exec(MYCONEX(),
-                           QStringLiteral("SELECT Cod_Cuenta, Sucursal, Moneda, Banco FROM Cuentas WHERE Cod_Cuenta = ?"),
-                           {code});
-    if (!q.next()) return;
-    Text3->setText(q.value(1).toString());
-    Text13->setText(q.value(0).toString());
+    const auto box = cajaActual();
+    if (!box) return;
+    Text3->setText(box->sucursal);
+    Text13->setText(box->code);
     Command4->setEnabled(true);
-    const QString moneda = q.value(2).toString();
+    const QString moneda = box->moneda;
     if (const auto m = monedaDe(moneda)) Moneda_Caja = *m;
-    if (q.value(3).toString() == QLatin1String("1")) {
+    if (box->bank) {
         // A bank account: its enabled cheque books, newest first.
         Combo8->Clear();
         Text22->setText(QString());
@@ -387,6 +384,10 @@ void Pagar_Cuentas::Command4_Click()
         MsgBox(mensajeSinCaja(), vbOKOnly);
         return;
     }
+    if (!cajaPermitida()) {
+        MsgBox(mensajeSinCaja(), vbOKOnly);
+        return;
+    }
     if (!parteEncontrada()) {
         MsgBox(mensajeSinProveedor(), vbOKOnly);
         return;
@@ -468,7 +469,7 @@ void Pagar_Cuentas::Command4_Click()
         repartir(convertir(descuento, monedaCaja, monedaLista, *rate), valores, monedaLista);
     const QString proveedor = Text1->Text().trimmed();
     const QString nombre = Text7->Text();
-    const QString usuario = Login::get()->Text1->Text();
+    const QString usuario = session::Session::current().login;
     const QString caja = Text14->Text();
     const QString sucursalCaja = Text3->Text();
     const qint64 cambio = rate->toInt64Rounded();

@@ -3,7 +3,7 @@
 #include "ledger/Ledger.h"
 #include "runtime/Db.h"
 #include "session/Comandos_Consultas.h"
-#include "session/Login.h"
+#include "session/Session.h"
 
 #include <QMouseEvent>
 #include <QSqlQuery>
@@ -24,10 +24,12 @@ QDate hoy()
 
 void sesion(const QString& scope, int codUsuario)
 {
-    Login* l = Login::get();
-    l->Text1->setText(QStringLiteral("CAJERO"));
-    l->Text3->setText(QString::number(codUsuario));
-    l->Text5->setText(scope);
+    session::Session s;
+    s.userCode = QString::number(codUsuario);
+    s.login = QStringLiteral("CAJERO");
+    s.scope = scope;
+    s.branch = scope == QLatin1String("TODOS") ? QStringLiteral("QUELMA") : scope;
+    session::Session::begin(s);
 }
 
 void caja(int cod, const QString& nombre, const QString& moneda, const QString& banco, int orden, const QString& sucursal)
