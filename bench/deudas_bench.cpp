@@ -40,14 +40,14 @@ void ensureData()
     // The party's documents, half in each currency; nine in ten settled by a payment row.
     const QString docs = QStringLiteral(
         "INSERT INTO Movimientos (Serie, Fecha, Venc, %1, Lanz, Factura_Legal, Valor, Obs, Confirmado_Pendiente, "
-        "Credito_contado, Moneda, Vendedor) SELECT '%2', '2024-01-01' + INTERVAL (seq %% 700) DAY, "
-        "'2024-02-01' + INTERVAL (seq %% 900) DAY, '%3', %4 + seq, CONCAT('F-', seq), 1000 + seq, CONCAT('DOC ', seq), "
-        "'1', '1', IF(seq %% 2 = 0, 'G$', 'U$D'), 'VEND' FROM seq_1_to_%5");
+        "Credito_contado, Moneda, Vendedor) SELECT '%2', '2024-01-01' + INTERVAL (seq % 700) DAY, "
+        "'2024-02-01' + INTERVAL (seq % 900) DAY, '%3', %4 + seq, CONCAT('F-', seq), 1000 + seq, CONCAT('DOC ', seq), "
+        "'1', '1', IF(seq % 2 = 0, 'G$', 'U$D'), 'VEND' FROM seq_1_to_%5");
     const QString pays = QStringLiteral(
         "INSERT INTO Movimientos (Serie, Fecha, Venc, %1, Lanz, Valor_Pago, Obs, Confirmado_Pendiente, Credito_contado, "
-        "Moneda, Usuario, Fecha_Cobro, Cuenta, Lanz_Caja) SELECT '%2', '2024-03-01', '2024-02-01' + INTERVAL (seq %% 900) DAY, "
-        "'%3', %4 + seq, 1000 + seq, 'PAGO', '1', '1', IF(seq %% 2 = 0, 'G$', 'U$D'), 'ANA', '2024-03-01', 'CAJA', seq "
-        "FROM seq_1_to_%5 WHERE seq %% 10 <> 0");
+        "Moneda, Usuario, Fecha_Cobro, Cuenta, Lanz_Caja) SELECT '%2', '2024-03-01', '2024-02-01' + INTERVAL (seq % 900) DAY, "
+        "'%3', %4 + seq, 1000 + seq, 'PAGO', '1', '1', IF(seq % 2 = 0, 'G$', 'U$D'), 'ANA', '2024-03-01', 'CAJA', seq "
+        "FROM seq_1_to_%5 WHERE seq % 10 <> 0");
     testsupport::exec(docs.arg("Cod_Cliente", "VM", "777").arg(1000000).arg(kDocs));
     testsupport::exec(pays.arg("Cod_Cliente", "CC", "777").arg(1000000).arg(kDocs));
     testsupport::exec(docs.arg("Cod_Proveedor", "G", "888").arg(2000000).arg(kDocs));
@@ -57,10 +57,10 @@ void ensureData()
     testsupport::exec(QStringLiteral(
                           "INSERT INTO Movimientos (Serie, Fecha, Venc, Cod_Cliente, Cod_Proveedor, Lanz, Valor, Valor_Pago, "
                           "Obs, Confirmado_Pendiente, Credito_contado, Moneda, Cod_Cuenta, Cuenta_Entrada, Fecha_Cobro) "
-                          "SELECT ELT(1 + seq %% 6, 'VM', 'CC', 'G', 'PC', 'L_CC', 'C_G'), '2024-01-01' + INTERVAL (seq %% 700) DAY, "
-                          "'2024-02-01' + INTERVAL (seq %% 700) DAY, CAST(seq %% 3000 AS CHAR), CAST(seq %% 1500 AS CHAR), "
-                          "3000000 + seq DIV 2, 1000, IF(seq %% 3 = 0, 1000, 0), 'OTRO', '1', '1', IF(seq %% 2 = 0, 'G$', 'U$D'), "
-                          "CAST(seq %% 20 AS CHAR), 10, '2024-01-01' + INTERVAL (seq %% 700) DAY FROM seq_1_to_%1")
+                          "SELECT ELT(1 + seq % 6, 'VM', 'CC', 'G', 'PC', 'L_CC', 'C_G'), '2024-01-01' + INTERVAL (seq % 700) DAY, "
+                          "'2024-02-01' + INTERVAL (seq % 700) DAY, CAST(seq % 3000 AS CHAR), CAST(seq % 1500 AS CHAR), "
+                          "3000000 + seq DIV 2, 1000, IF(seq % 3 = 0, 1000, 0), 'OTRO', '1', '1', IF(seq % 2 = 0, 'G$', 'U$D'), "
+                          "CAST(seq % 20 AS CHAR), 10, '2024-01-01' + INTERVAL (seq % 700) DAY FROM seq_1_to_%1")
                           .arg(kLedgerRows - have));
     testsupport::exec("ANALYZE TABLE Movimientos");
     session::Session s;

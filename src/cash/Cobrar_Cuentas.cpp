@@ -135,7 +135,7 @@ void Cobrar_Cuentas::Command7_Click()
     Command1->setEnabled(true);
     Moneda_Lista = USD;
     vaciarGrilla();
-    if (!hora_.isValid()) leerHora();
+    leerHora();
     escribirTotales(USD, mostrar(consultar(ledger::kUsd), USD));
     titulosDeudas();
     MSHFlexGrid1->setVisible(true);

@@ -32,6 +32,15 @@ QString fmtTotal(const Decimal& v, int moneda)
     return Format(v, moneda == GS ? kFmtGs : kFmtUsd);
 }
 
+// A frame drawn over the grid hides it: its own back is painted, its fields stay white.
+void opaco(Frame* f)
+{
+    QPalette p = f->palette();
+    p.setColor(QPalette::Window, vbColor(0xE0E0E0));
+    f->setPalette(p);
+    f->setAutoFillBackground(true);
+}
+
 }  // namespace
 
 QString monedaTexto(int moneda)
@@ -162,6 +171,7 @@ Deudas::Deudas(const char* name, const QString& caption, const Config& config)
 
     // Summary frame (hidden until COBRAR / PAGAR).
     Frame4 = new Frame(this, "Frame4", 120, 2040, 14415, 7215);
+    opaco(Frame4);  // covers the grid while it shows
     Frame4->setVisible(false);
     Frame5 = new Frame(Frame4, "Frame5", 120, 240, 6615, 3255);
     Label_Caja = new Label(Frame5, "Label_Caja", 120, 360, 2055, 255);
@@ -187,6 +197,7 @@ Deudas::Deudas(const char* name, const QString& caption, const Config& config)
 
     // History frame.
     Frame10 = new Frame(this, "Frame10", 120, 2040, 19935, 7215, config_.historialCaption);
+    opaco(Frame10);
     Frame10->setVisible(false);
     MSHFlexGrid2 = new FlexGrid(Frame10, "MSHFlexGrid2", 120, 240, 19695, 6135);
     Command6 = new CommandButton(Frame10, "Command6", 17880, 6480, 1935, 615, QStringLiteral("CERRAR"));

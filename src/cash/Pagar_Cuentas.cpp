@@ -183,7 +183,7 @@ void Pagar_Cuentas::Command7_Click()
 
 void Pagar_Cuentas::Command8_Click()
 {
-    if (!hora_.isValid()) leerHora();
+    leerHora();
     listaGs();
 }
 
