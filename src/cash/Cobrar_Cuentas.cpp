@@ -121,10 +121,7 @@ void Cobrar_Cuentas::Timer3_Timer()
         Command7_Click();
         return;
     }
-    escribirTotales(GS, mostrar(std::move(gs), GS));
-    escribirTotales(USD, sumar(consultar(ledger::kUsd), USD));
-    titulosDeudas();
-    MSHFlexGrid1->setVisible(true);
+    listarConTotales(std::move(gs), GS);
 }
 
 void Cobrar_Cuentas::Command7_Click()
@@ -214,33 +211,16 @@ void Cobrar_Cuentas::Text5_KeyPress(int& KeyAscii)
 
 void Cobrar_Cuentas::Command4_Click()
 {
-    if (Label3->Caption().isEmpty() || Text14->Text().isEmpty() || Text13->Text().isEmpty()) {
-        MsgBox(mensajeSinCaja(), vbOKOnly);
-        return;
-    }
-    if (!cajaPermitida()) {
-        MsgBox(mensajeSinCaja(), vbOKOnly);
-        return;
-    }
-    if (!parteEncontrada()) {
-        MsgBox(mensajeSinCliente(), vbOKOnly);
-        return;
-    }
-    const auto rate = tasa();
-    if (!rate) {
-        MsgBox(mensajeSinCambio(), vbOKOnly);
-        return;
-    }
+    const auto ok = comprobar(Label3->Caption().isEmpty() || Text14->Text().isEmpty() || Text13->Text().isEmpty(),
+                              mensajeSinCliente());
+    if (!ok) return;
+    const Decimal* rate = &ok->tasa;
     const auto fechaCobro = ParseDate(Text4->Text());
     if (!fechaCobro) {
         MsgBox(mensajeFecha(), vbOKOnly);
         return;
     }
     const std::vector<Marcado> lineas = marcados();
-    if (lineas.empty()) {
-        MsgBox(mensajeSinDocumentos(), vbOKOnly);
-        return;
-    }
     if (MsgBox(preguntaCobrar(), vbYesNo, QStringLiteral(" MARVO ")) != vbYes) return;
 
     const int monedaCaja = monedaDe(Label3->Caption()).value_or(GS);

@@ -395,6 +395,29 @@ Deudas::Totales Deudas::mostrar(std::vector<Documento> docs, int moneda)
     return t;
 }
 
+void Deudas::listarConTotales(std::vector<Documento> docs, int moneda)
+{
+    const int otra = moneda == GS ? USD : GS;
+    escribirTotales(moneda, mostrar(std::move(docs), moneda));
+    escribirTotales(otra, sumar(consultar(monedaTexto(otra)), otra));
+    titulosDeudas();
+    MSHFlexGrid1->setVisible(true);
+}
+
+std::optional<Deudas::Comprobado> Deudas::comprobar(bool sinCaja, const QString& mensajeSinParte)
+{
+    auto refuse = [](const QString& text) {
+        MsgBox(text, vbOKOnly);
+        return std::nullopt;
+    };
+    if (sinCaja || !cajaPermitida()) return refuse(mensajeSinCaja());
+    if (!parteEncontrada()) return refuse(mensajeSinParte);
+    const auto t = tasa();
+    if (!t) return refuse(mensajeSinCambio());
+    if (marcados().empty()) return refuse(mensajeSinDocumentos());
+    return Comprobado{*t};
+}
+
 void Deudas::titulosDeudas()
 {
     FlexGrid* g = MSHFlexGrid1;

@@ -198,6 +198,9 @@ protected:
         Decimal aVencer;
     };
     Totales mostrar(std::vector<Documento> docs, int moneda);
+    // The documents of one currency into the grid with their totals, the totals of the
+    // other currency beside them, and the grid shown.
+    void listarConTotales(std::vector<Documento> docs, int moneda);
     // The totals of documents not shown in the grid.
     Totales sumar(const std::vector<Documento>& docs, int moneda) const;
     void escribirTotales(int moneda, const Totales& t);
@@ -205,6 +208,14 @@ protected:
     void titulosDeudas();
     // Reads the server clock for the due states of this load.
     void leerHora();
+
+    // The checks both postings make before anything else, in this order: a box (`sinCaja`
+    // when the screen holds none), the box still allowed to the user, a known party, a
+    // rate, a marked document. Shows the refusal and returns nothing when one fails.
+    struct Comprobado {
+        Decimal tasa;
+    };
+    std::optional<Comprobado> comprobar(bool sinCaja, const QString& mensajeSinParte);
 
     // Marked rows with the amount of each, in grid order.
     struct Marcado {

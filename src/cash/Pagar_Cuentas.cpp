@@ -170,10 +170,7 @@ void Pagar_Cuentas::Timer3_Timer()
         listaGs();
         return;
     }
-    escribirTotales(USD, mostrar(std::move(usd), USD));
-    escribirTotales(GS, sumar(consultar(ledger::kGs), GS));
-    MSHFlexGrid1->setVisible(true);
-    titulosDeudas();
+    listarConTotales(std::move(usd), USD);
 }
 
 void Pagar_Cuentas::Command7_Click()
@@ -200,10 +197,7 @@ void Pagar_Cuentas::listaGs()
         titulosDeudas();
         return;
     }
-    escribirTotales(GS, mostrar(std::move(gs), GS));
-    escribirTotales(USD, sumar(consultar(ledger::kUsd), USD));
-    MSHFlexGrid1->setVisible(true);
-    titulosDeudas();
+    listarConTotales(std::move(gs), GS);
 }
 
 void Pagar_Cuentas::Command3_Click()
@@ -380,28 +374,10 @@ void Pagar_Cuentas::Text5_KeyPress(int& KeyAscii)
 
 void Pagar_Cuentas::Command4_Click()
 {
-    if (Text13->Text().isEmpty() || Text14->Text().isEmpty()) {
-        MsgBox(mensajeSinCaja(), vbOKOnly);
-        return;
-    }
-    if (!cajaPermitida()) {
-        MsgBox(mensajeSinCaja(), vbOKOnly);
-        return;
-    }
-    if (!parteEncontrada()) {
-        MsgBox(mensajeSinProveedor(), vbOKOnly);
-        return;
-    }
-    const auto rate = tasa();
-    if (!rate) {
-        MsgBox(mensajeSinCambio(), vbOKOnly);
-        return;
-    }
+    const auto ok = comprobar(Text13->Text().isEmpty() || Text14->Text().isEmpty(), mensajeSinProveedor());
+    if (!ok) return;
+    const Decimal* rate = &ok->tasa;
     const std::vector<Marcado> lineas = marcados();
-    if (lineas.empty()) {
-        MsgBox(mensajeSinDocumentos(), vbOKOnly);
-        return;
-    }
     const bool cheque = porCheque();
     std::optional<QDate> fechaCheque;
     qint64 nCheque = 0;
