@@ -21,6 +21,16 @@ namespace {
 
 const Deudas::Config kConfig = {
     "Cobrar_Cuentas",
+    QStringLiteral(" DATOS DEL CLIENTE "),
+    "Label_Cliente",
+    QStringLiteral("CLIENTE ....."),
+    QStringLiteral(" G$ "),
+    QStringLiteral(" U$D "),
+    QStringLiteral("COBRAR"),
+    QStringLiteral(" COBRAR"),
+    QStringLiteral("CAJA A COBRAR......:"),
+    QStringLiteral("VALOR A COBRAR U$D"),
+    QStringLiteral("VALOR A COBRAR G$"),
     14,
     12,
     13,
@@ -41,15 +51,7 @@ QString Cobrar_Cuentas::mensajeSinCliente() { return QStringLiteral("CLIENTE NO 
 Cobrar_Cuentas::Cobrar_Cuentas()
     : FormOf("Cobrar_Cuentas", QStringLiteral("MARVO - COBRAR CUENTAS"), kConfig)
 {
-    Frame1->setCaption(QStringLiteral(" DATOS DEL CLIENTE "));
-    Label_Cliente = new Label(Frame1, "Label_Cliente", 120, 330, 1335, 255, QStringLiteral("CLIENTE ....."));
-    Frame11->setCaption(QStringLiteral(" G$ "));
-    Frame9->setCaption(QStringLiteral(" U$D "));
-    Command3->setCaption(QStringLiteral("COBRAR"));
-    Frame5->setCaption(QStringLiteral(" COBRAR"));
-    Label_Caja->setCaption(QStringLiteral("CAJA A COBRAR......:"));
-    Label_Usd->setCaption(QStringLiteral("VALOR A COBRAR U$D"));
-    Label_Gs->setCaption(QStringLiteral("VALOR A COBRAR G$"));
+    Label_Cliente = Label_Parte;
     Label3 = new Label(Frame5, "Label3", 6000, 360, 495, 255);
     Label3->setVisible(false);
     Label_Fecha = new Label(Frame5, "Label_Fecha", 120, 2760, 2055, 255, QStringLiteral("FECHA DE COBRO"));

@@ -121,7 +121,8 @@ Deudas::Deudas(const char* name, const QString& caption, const Config& config)
     : Form(name, caption, 20160, 10950), config_(config), filters_(KeyFilters::of(QString::fromLatin1(config.screen)))
 {
     // Party frame (its first caption is the screen's own).
-    Frame1 = new Frame(this, "Frame1", 120, 120, 9975, 1575);
+    Frame1 = new Frame(this, "Frame1", 120, 120, 9975, 1575, config_.frameParte);
+    Label_Parte = new Label(Frame1, config_.etiquetaParteName, 120, 330, 1335, 255, config_.etiquetaParte);
     Text1 = new TextBox(Frame1, "Text1", 1560, 300, 1095, 285);
     Text7 = readOnly(new TextBox(Frame1, "Text7", 2760, 300, 7095, 285));
     Label_Ruc = new Label(Frame1, "Label_Ruc", 120, 720, 1335, 255, QStringLiteral("RUC ..........."));
@@ -152,8 +153,8 @@ Deudas::Deudas(const char* name, const QString& caption, const Config& config)
     };
     Label* gs[4];
     Label* usd[4];
-    Frame11 = totales("Frame11", 10200, QString(), {"Label26", "Label25", "Label24", "Label23"}, "Command8", gs, Command8);
-    Frame9 = totales("Frame9", 15135, QString(), {"Label14", "Label15", "Label16", "Label17"}, "Command7", usd, Command7);
+    Frame11 = totales("Frame11", 10200, config_.frameGs, {"Label26", "Label25", "Label24", "Label23"}, "Command8", gs, Command8);
+    Frame9 = totales("Frame9", 15135, config_.frameUsd, {"Label14", "Label15", "Label16", "Label17"}, "Command7", usd, Command7);
     Label26 = gs[0]; Label25 = gs[1]; Label24 = gs[2]; Label23 = gs[3];
     Label14 = usd[0]; Label15 = usd[1]; Label16 = usd[2]; Label17 = usd[3];
 
@@ -166,15 +167,15 @@ Deudas::Deudas(const char* name, const QString& caption, const Config& config)
 
     Command1 = new CommandButton(this, "Command1", 120, 9480, 2175, 615, QStringLiteral("HISTORIAL"));
     Command1->setEnabled(false);
-    Command3 = new CommandButton(this, "Command3", 15600, 9480, 2175, 615);
+    Command3 = new CommandButton(this, "Command3", 15600, 9480, 2175, 615, config_.boton);
     Command2 = new CommandButton(this, "Command2", 17880, 9480, 2175, 615, QStringLiteral("SALIR"));
 
     // Summary frame (hidden until COBRAR / PAGAR).
     Frame4 = new Frame(this, "Frame4", 120, 2040, 14415, 7215);
     opaco(Frame4);  // covers the grid while it shows
     Frame4->setVisible(false);
-    Frame5 = new Frame(Frame4, "Frame5", 120, 240, 6615, 3255);
-    Label_Caja = new Label(Frame5, "Label_Caja", 120, 360, 2055, 255);
+    Frame5 = new Frame(Frame4, "Frame5", 120, 240, 6615, 3255, config_.frameResumen);
+    Label_Caja = new Label(Frame5, "Label_Caja", 120, 360, 2055, 255, config_.etiquetaCaja);
     Text14 = new ComboBox(Frame5, "Text14", 2280, 300, 4215, 315, ComboBox::DropdownList);
     Text13 = new TextBox(Frame5, "Text13", 6000, 0, 495, 285);
     Text13->setVisible(false);
@@ -183,11 +184,11 @@ Deudas::Deudas(const char* name, const QString& caption, const Config& config)
     Label_Cambio = new Label(Frame5, "Label_Cambio", 120, 1320, 2055, 255, QStringLiteral("CAMBIO DEL DIA"));
     Label19 = new TextBox(Frame5, "Label19", 2280, 1290, 1815, 285);
     Label19->setAlignmentVb(1);
-    Label_Usd = new Label(Frame5, "Label_Usd", 120, 1800, 2055, 255);
+    Label_Usd = new Label(Frame5, "Label_Usd", 120, 1800, 2055, 255, config_.etiquetaUsd);
     Label18 = new Label(Frame5, "Label18", 2280, 1800, 1815, 255, QStringLiteral("0,00"));
     Label18->setAlignmentVb(1);
     Label18->setFontBold(true);
-    Label_Gs = new Label(Frame5, "Label_Gs", 120, 2280, 2055, 255);
+    Label_Gs = new Label(Frame5, "Label_Gs", 120, 2280, 2055, 255, config_.etiquetaGs);
     Label21 = new Label(Frame5, "Label21", 2280, 2280, 1815, 255, QStringLiteral("0"));
     Label21->setAlignmentVb(1);
     Label21->setFontBold(true);

@@ -64,6 +64,18 @@ public:
     // Receivables and payables differ in these points of the shared parts.
     struct Config {
         const char* screen;        // screen name (key filters)
+        // Captions: party frame, its first label (name and text), the two totals frames,
+        // the COBRAR / PAGAR button, the summary's box frame, box list and amounts.
+        QString frameParte;
+        const char* etiquetaParteName;
+        QString etiquetaParte;
+        QString frameGs;
+        QString frameUsd;
+        QString boton;
+        QString frameResumen;
+        QString etiquetaCaja;
+        QString etiquetaUsd;
+        QString etiquetaGs;
         int cols;                  // grid columns
         int colSel;                // SELECCION
         int colVal;                // V. SELEC.
@@ -80,6 +92,7 @@ public:
 
     // Party frame.
     rt::Frame* Frame1;
+    rt::Label* Label_Parte;  // the first caption ("CLIENTE ....." / "PROVEEDOR ")
     rt::TextBox* Text1;  // party code
     rt::TextBox* Text7;  // name
     rt::Label* Label_Ruc;

@@ -23,6 +23,16 @@ namespace {
 
 const Deudas::Config kConfig = {
     "Pagar_Cuentas",
+    QStringLiteral(" DATOS DEL PROVEEDOR "),
+    "Label_Proveedor",
+    QStringLiteral("PROVEEDOR "),
+    QStringLiteral("G$"),
+    QStringLiteral("U$D"),
+    QStringLiteral("PAGAR"),
+    QStringLiteral(" PAGAR "),
+    QStringLiteral("CAJA A PAGAR......:"),
+    QStringLiteral("VALOR A PAGAR U$D"),
+    QStringLiteral("VALOR A PAGAR G$"),
     11,
     9,
     10,
@@ -53,15 +63,7 @@ QString Pagar_Cuentas::mensajeSinProveedor() { return QStringLiteral("PROVEEDOR 
 Pagar_Cuentas::Pagar_Cuentas()
     : FormOf("Pagar_Cuentas", QStringLiteral("MARVO - PAGO DE CUENTAS"), kConfig)
 {
-    Frame1->setCaption(QStringLiteral(" DATOS DEL PROVEEDOR "));
-    Label_Proveedor = new Label(Frame1, "Label_Proveedor", 120, 330, 1335, 255, QStringLiteral("PROVEEDOR "));
-    Frame11->setCaption(QStringLiteral("G$"));
-    Frame9->setCaption(QStringLiteral("U$D"));
-    Command3->setCaption(QStringLiteral("PAGAR"));
-    Frame5->setCaption(QStringLiteral(" PAGAR "));
-    Label_Caja->setCaption(QStringLiteral("CAJA A PAGAR......:"));
-    Label_Usd->setCaption(QStringLiteral("VALOR A PAGAR U$D"));
-    Label_Gs->setCaption(QStringLiteral("VALOR A PAGAR G$"));
+    Label_Proveedor = Label_Parte;
     Label3 = new Label(Frame5, "Label3", 120, 840, 2055, 255, QStringLiteral("SALDO"));
     Label4 = new Label(Frame5, "Label4", 2280, 840, 1815, 255, QStringLiteral("0"));
     Label4->setAlignmentVb(1);
