@@ -2,6 +2,7 @@
 
 #include "cash/Cobrar_Cuentas.h"
 #include "cash/Pagar_Cuentas.h"
+#include "customers/Clientes.h"
 #include "session/Aut_Menu.h"
 #include "session/Central_Mensajes.h"
 #include "session/Panel_Lembretes.h"
@@ -148,6 +149,7 @@ Menu_Principal::Menu_Principal()
         s->Text1->setText(QString());
     });
     onClick(menu_pagar_cuentas, [] { Pagar_Cuentas::get()->Show(); });
+    onClick(Menu_Clientes, [] { Clientes::Mostrar(); });
     Command18->Click = [this] { Command18_Click(); };
     Command3->Click = [this] { Command3_Click(); };
     Command15->Click = [this] { Command15_Click(); };
