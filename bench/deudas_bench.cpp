@@ -31,6 +31,9 @@ void ensureData()
     static bool done = false;
     if (done) return;
     done = true;
+    // A million wide rows: room for them in memory, and no flush at every commit.
+    testsupport::exec("SET GLOBAL innodb_buffer_pool_size = 1073741824");
+    testsupport::exec("SET GLOBAL innodb_flush_log_at_trx_commit = 0");
     testsupport::truncate({QStringLiteral("Movimientos"), QStringLiteral("Clientes"), QStringLiteral("Proveedores"),
                            QStringLiteral("Cuentas"), QStringLiteral("Cambio")});
     testsupport::exec("INSERT INTO Clientes (Cod_Cliente, Nombre, Ruc, Ruc_Id, CI, Ciudad) VALUES (777, 'CLIENTE GRANDE', "
