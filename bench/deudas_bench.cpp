@@ -45,11 +45,11 @@ void ensureData()
         "INSERT INTO Movimientos (Serie, Fecha, Venc, %1, Lanz, Factura_Legal, Valor, Obs, Confirmado_Pendiente, "
         "Credito_contado, Moneda, Vendedor) SELECT '%2', '2024-01-01' + INTERVAL (seq % 700) DAY, "
         "'2024-02-01' + INTERVAL (seq % 900) DAY, '%3', %4 + seq, CONCAT('F-', seq), 1000 + seq, CONCAT('DOC ', seq), "
-        "'1', '1', IF(seq % 2 = 0, 'G$', 'U$D'), 'VEND' FROM seq_1_to_%5");
+        "'1', '1', IF(seq DIV 10 % 2 = 0, 'G$', 'U$D'), 'VEND' FROM seq_1_to_%5");
     const QString pays = QStringLiteral(
         "INSERT INTO Movimientos (Serie, Fecha, Venc, %1, Lanz, Valor_Pago, Obs, Confirmado_Pendiente, Credito_contado, "
         "Moneda, Usuario, Fecha_Cobro, Cuenta, Lanz_Caja) SELECT '%2', '2024-03-01', '2024-02-01' + INTERVAL (seq % 900) DAY, "
-        "'%3', %4 + seq, 1000 + seq, 'PAGO', '1', '1', IF(seq % 2 = 0, 'G$', 'U$D'), 'ANA', '2024-03-01', 'CAJA', seq "
+        "'%3', %4 + seq, 1000 + seq, 'PAGO', '1', '1', IF(seq DIV 10 % 2 = 0, 'G$', 'U$D'), 'ANA', '2024-03-01', 'CAJA', seq "
         "FROM seq_1_to_%5 WHERE seq % 10 <> 0");
     testsupport::exec(docs.arg("Cod_Cliente", "VM", "777").arg(1000000).arg(kDocs));
     testsupport::exec(pays.arg("Cod_Cliente", "CC", "777").arg(1000000).arg(kDocs));
