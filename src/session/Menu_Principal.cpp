@@ -2,6 +2,9 @@
 
 #include "cash/Cobrar_Cuentas.h"
 #include "cash/Pagar_Cuentas.h"
+#include "catalogs/Cat_Cental_Costo.h"
+#include "catalogs/Cat_Productos.h"
+#include "catalogs/Cat_Proveedores.h"
 #include "customers/Clientes.h"
 #include "session/Aut_Menu.h"
 #include "session/Central_Mensajes.h"
@@ -149,6 +152,9 @@ Menu_Principal::Menu_Principal()
         s->Text1->setText(QString());
     });
     onClick(menu_pagar_cuentas, [] { Pagar_Cuentas::get()->Show(); });
+    onClick(Menu_proveedores, [] { Cat_Proveedores::get()->Show(); });
+    onClick(Menu_Central_Costos, [] { Cat_Cental_Costo::get()->Show(); });
+    onClick(Menu_Productos, [] { Cat_Productos::get()->Show(); });
     onClick(Menu_Clientes, [] { Clientes::Mostrar(); });
     Command18->Click = [this] { Command18_Click(); };
     Command3->Click = [this] { Command3_Click(); };
