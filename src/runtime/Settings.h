@@ -25,6 +25,8 @@ public:
     static DbSettings database();
     // The external program that installs a new version of the system.
     static QString updater();
+    // Any further text setting, by its key ("company/ruc"); empty when the file has none.
+    static QString text(const QString& key);
 
     // Writes the file (owner read/write only).
     static bool write(const QString& path, const DbSettings& db, const QString& updater);
