@@ -94,8 +94,6 @@ void Vehiculos_Vale_Combustibles::finalizar()
         MsgBox(mensajeIncompleto(), vbOKOnly);
         return;
     }
-    Comandos_Consultas::Hora_Servidor();
-    const QTime hora = Comandos_Consultas::FECHA_SERVIDOR.time();
     const auto estacion = vale::surtidor(BD_S(), Text9->Text());
     if (!estacion) {
         MsgBox(mensajeSinProveedor(), vbOKOnly);
@@ -134,8 +132,7 @@ void Vehiculos_Vale_Combustibles::finalizar()
             .set("Cod_Tipo_Gasto", Text6->Text())
             .set("Tipo_Gasto", Combo4->Text());
     }
-    g.set("Hora", hora)
-        .set("Cod_Vehiculo", Text1->Text())
+    g.set("Cod_Vehiculo", Text1->Text())
         .set("Vehiculo", Combo2->Text())
         .set("Moneda", ledger::kGs)
         .set("Cod_Proveedor", Text9->Text())
@@ -149,9 +146,11 @@ void Vehiculos_Vale_Combustibles::finalizar()
     db::transact(BD_S(), [&] {
         resultado = Resultado::Finalizado;
         // The voucher's row is locked first: a second station finalising it waits here
-        // and then finds it finished.
+        // and then finds it finished. The server's clock is read with it, at the moment
+        // of writing.
         QSqlQuery q = db::exec(BD_S(),
-                               QStringLiteral("SELECT Estado FROM control_vale_combustibles WHERE Cod_Vale = ? FOR UPDATE"),
+                               QStringLiteral("SELECT Estado, NOW() FROM control_vale_combustibles "
+                                              "WHERE Cod_Vale = ? FOR UPDATE"),
                                {*vale});
         if (!q.next()) {
             resultado = Resultado::SinVale;
@@ -161,8 +160,9 @@ void Vehiculos_Vale_Combustibles::finalizar()
             resultado = Resultado::YaFinalizado;
             return;
         }
+        Comandos_Consultas::FECHA_SERVIDOR = q.value(1).toDateTime();
         const qint64 lanz = ledger::next(BD_S(), ledger::Number::Lanz);
-        g.set("Lanz", lanz);
+        g.set("Lanz", lanz).set("Hora", Comandos_Consultas::FECHA_SERVIDOR.time());
         g.insert(BD_S());
         const int n = db::execAffected(
             BD_S(),
