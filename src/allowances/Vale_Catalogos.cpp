@@ -24,23 +24,6 @@ std::optional<TipoGasto> tipoDe(QSqlQuery& q)
 
 }  // namespace
 
-QStringList vehiculosHabilitados(QSqlDatabase conn)
-{
-    QSqlQuery q = rt::db::exec(conn, QStringLiteral("SELECT Descripcion FROM Vehiculos WHERE Habilitado = '1' "
-                                                    "ORDER BY Descripcion"));
-    return column(q);
-}
-
-std::optional<Vehiculo> vehiculo(QSqlDatabase conn, const QString& descripcion)
-{
-    QSqlQuery q = rt::db::exec(conn,
-                               QStringLiteral("SELECT Cod_Vehiculo, Chapa_Vehiculo FROM Vehiculos "
-                                              "WHERE Descripcion = ? AND Habilitado = '1' ORDER BY Cod_Vehiculo LIMIT 1"),
-                               {descripcion});
-    if (!q.next()) return std::nullopt;
-    return Vehiculo{q.value(0).toString(), q.value(1).toString()};
-}
-
 QStringList surtidores(QSqlDatabase conn)
 {
     QSqlQuery q = rt::db::exec(conn, QStringLiteral("SELECT Proveedor FROM Proveedores WHERE Cod_Proveedores = ? "

@@ -1,7 +1,9 @@
-// What the fuel-voucher screen reads of the catalogs: the enabled vehicles, the service
-// station (always the supplier with code 7), the fuel expense types and the branch its
-// list offers. Kept apart from the screen so that the catalog readers can take their place.
+// What the fuel-voucher screen reads of the catalogs besides the vehicles (read through the
+// catalogs' vehicle reader): the service station (always the supplier with code 7), the fuel
+// expense types and the branch its list offers.
 #pragma once
+
+#include "catalogs/FixedCodes.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -13,17 +15,13 @@ namespace vale {
 // The one branch the voucher list offers.
 inline const QString kSucursal = QStringLiteral("QUELMA");
 // The service station is this supplier.
-inline const QString kCodSurtidor = QStringLiteral("7");
+inline const QString kCodSurtidor = catalogs::fixed::texto(catalogs::fixed::proveedor::ESTACION_SERVICIO);
 // Fuel expense types: the descriptions holding this word, except the one type below.
 inline const QString kPalabraCombustible = QStringLiteral("COMBUSTIBLE");
-inline const QString kTipoExcluido = QStringLiteral("34");
+inline const QString kTipoExcluido = catalogs::fixed::texto(catalogs::fixed::tipo::KILOMETRAJE_34);
 // The cost centre whose expenses are charged to a customer's project.
-inline const QString kCentroConProyecto = QStringLiteral("2");
+inline const QString kCentroConProyecto = catalogs::fixed::texto(catalogs::fixed::centro::GASTOS_OPERATIVOS);
 
-struct Vehiculo {
-    QString codigo;
-    QString chapa;
-};
 struct Surtidor {
     QString codigo;
     QString nombre;
@@ -36,11 +34,6 @@ struct TipoGasto {
     QString codCentro;
     QString centro;
 };
-
-// Descriptions of the enabled vehicles, in order.
-QStringList vehiculosHabilitados(QSqlDatabase conn);
-// The first enabled vehicle with that description.
-std::optional<Vehiculo> vehiculo(QSqlDatabase conn, const QString& descripcion);
 
 // Names of the station list (the station supplier), in order.
 QStringList surtidores(QSqlDatabase conn);

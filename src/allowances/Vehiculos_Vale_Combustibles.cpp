@@ -1,6 +1,7 @@
 #include "allowances/Vehiculos_Vale_Combustibles.h"
 
 #include "allowances/Vale_Catalogos.h"
+#include "catalogs/VehiculosDepositos.h"
 #include "lookup/Buscar_Funcionario.h"
 #include "lookup/Buscar_Proyectos.h"
 #include "lookup/Lookup.h"
@@ -255,7 +256,8 @@ void Vehiculos_Vale_Combustibles::Form_Load()
     for (const char* fuel : {"ALCOHOL", "DIESEL COMUN", "DIESEL SUPER", "NAFTA COMUN", "NAFTA SUPER"})
         Text2->AddItem(QString::fromLatin1(fuel));
     Text2->setText(QString());
-    for (const QString& v : vale::vehiculosHabilitados(MYCONEX())) Combo2->AddItem(v);
+    vehiculos_ = catalogs::vehiculosHabilitados(MYCONEX());
+    catalogs::llenarVehiculos(Combo2, vehiculos_);
     Combo2->setText(QString());
     for (const QString& s : vale::surtidores(MYCONEX())) Combo1->AddItem(s);
     Combo1->setText(QString());
@@ -334,7 +336,7 @@ void Vehiculos_Vale_Combustibles::volverALista()
 
 bool Vehiculos_Vale_Combustibles::centroConProyecto() const
 {
-    return Text15->Text() == QLatin1String("2");
+    return Text15->Text() == vale::kCentroConProyecto;
 }
 
 void Vehiculos_Vale_Combustibles::MSHFlexGrid1_Click()
@@ -411,9 +413,13 @@ void Vehiculos_Vale_Combustibles::MSHFlexGrid1_Click()
 
 void Vehiculos_Vale_Combustibles::Combo2_Click()
 {
-    if (const auto v = vale::vehiculo(MYCONEX(), Combo2->Text())) {
-        Text1->setText(v->codigo);
-        Text12->setText(v->chapa);
+    // The vehicle of the item chosen (two vehicles may share a description).
+    const QString codigo = catalogs::codigoElegido(Combo2);
+    for (const catalogs::Vehiculo& v : vehiculos_) {
+        if (v.codigo != codigo) continue;
+        Text1->setText(v.codigo);
+        Text12->setText(v.chapa);
+        return;
     }
 }
 

@@ -8,6 +8,7 @@
 // the invoice of the voucher on show.
 #pragma once
 
+#include "catalogs/VehiculosDepositos.h"
 #include "runtime/Controls.h"
 #include "runtime/Decimal.h"
 #include "runtime/Fields.h"
@@ -144,5 +145,6 @@ private:
     void finalizar();
     void imprimir();
 
+    QList<catalogs::Vehiculo> vehiculos_;  // the vehicle list, in its order
     rt::KeyFilters keys_ = rt::KeyFilters::of(QStringLiteral("Vehiculos_Vale_Combustibles"));
 };

@@ -121,11 +121,22 @@ TEST_F(ValeTest, CostCentreTwoShowsCustomerAndProjectAndMovesEnterThere)
 
 TEST_F(ValeTest, VehicleStationAndDriverLookUps)
 {
+    testsupport::exec("INSERT INTO Vehiculos (Cod_Vehiculo, Descripcion, Chapa_Vehiculo, Habilitado) VALUES "
+                      "(4, 'CAMION VOLVO FH', 'CCD 789', '1')");
     Vehiculos_Vale_Combustibles* f = abrir();
     f->Command6->press();
     elegir(f->Combo2, "TOYOTA HILUX CABINA DOBLE 4X4");
     EXPECT_EQ(f->Text1->Text(), "2");
     EXPECT_EQ(f->Text12->Text(), "BBC 456");
+    // Two vehicles of one description: each item gives its own vehicle.
+    ASSERT_EQ(f->Combo2->List(1), "CAMION VOLVO FH");
+    f->Combo2->setCurrentIndex(1);
+    emit f->Combo2->activated(1);
+    EXPECT_EQ(f->Text1->Text(), "4");
+    EXPECT_EQ(f->Text12->Text(), "CCD 789");
+    elegir(f->Combo2, "CAMION VOLVO FH");
+    EXPECT_EQ(f->Text1->Text(), "1");
+    EXPECT_EQ(f->Text12->Text(), "AAB 123");
     elegir(f->Combo1, "ESTACION SAN JORGE");
     EXPECT_EQ(f->Text9->Text(), "7");
     f->Text13->setText("6");
