@@ -23,7 +23,6 @@ constexpr quint32 kGreen = 0x00C000;
 constexpr quint32 kInvoiceBack = 0xC0FFC0;
 const QString kDateMask = QStringLiteral("##/##/20##");
 const QString kPendiente = QStringLiteral("PENDIENTE");
-const QString kFinalizado = QStringLiteral("FINALIZADO");
 
 TextBox* grey(TextBox* t)
 {
@@ -279,22 +278,18 @@ void Vehiculos_Vale_Combustibles::Timer2_Timer()
     FlexGrid* g = MSHFlexGrid1;
     g->setVisible(false);
     Frame6->setVisible(true);
+    // The state comes as its word; pending vouchers first (by the stored code), newest first.
     QSqlQuery q = db::exec(MYCONEX(),
                            QStringLiteral("SELECT Cod_Vale, Fecha_Vale, Vehiculo, Valor_Vale, Funcionario, Surtidor, "
-                                          "Estado, Usuario FROM control_vale_combustibles WHERE Sucursal = ? "
-                                          "ORDER BY Estado, Cod_Vale DESC"),
+                                          "CASE Estado WHEN '0' THEN 'PENDIENTE' WHEN '1' THEN 'FINALIZADO' "
+                                          "ELSE Estado END AS Estado, Usuario FROM control_vale_combustibles "
+                                          "WHERE Sucursal = ? ORDER BY control_vale_combustibles.Estado, Cod_Vale DESC"),
                            {Combo3->Text()});
     g->bind(q);
     if (g->Rows() > 1 && !g->TextMatrix(1, 0).isEmpty()) {
         for (int r = 1; r < g->Rows(); ++r) {
             g->setTextMatrix(r, 3, Format(Decimal::fromVariant(g->TextMatrix(r, 3)), QStringLiteral("#,##0")));
-            const QString estado = g->TextMatrix(r, 6);
-            if (estado == QLatin1String("0")) {
-                g->setTextMatrix(r, 6, kPendiente);
-                g->setRowColors(r, vbRed, 0);
-            } else if (estado == QLatin1String("1")) {
-                g->setTextMatrix(r, 6, kFinalizado);
-            }
+            if (g->TextMatrix(r, 6) == kPendiente) g->setRowColors(r, vbRed, 0);
         }
     } else {
         g->Clear();
