@@ -16,8 +16,14 @@ QStringList column(QSqlQuery& q)
     return out;
 }
 
-std::optional<TipoGasto> tipoDe(QSqlQuery& q)
+// The first expense type (by code) that meets the condition, a constant of this file.
+std::optional<TipoGasto> primerTipo(QSqlDatabase conn, const QString& condicion, const QVariant& valor)
 {
+    QSqlQuery q = rt::db::exec(conn,
+                               QStringLiteral("SELECT Cod_Tipo_Gasto, Descripcion, Cod_Central_Costo, Central_Costo "
+                                              "FROM Tipo_Gasto WHERE %1 ORDER BY Cod_Tipo_Gasto LIMIT 1")
+                                   .arg(condicion),
+                               {valor});
     if (!q.next()) return std::nullopt;
     return TipoGasto{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
 }
@@ -68,20 +74,12 @@ std::optional<TipoGasto> tipoGasto(QSqlDatabase conn, const QString& codigo)
 {
     const auto cod = lookup::codeOf(codigo);
     if (!cod) return std::nullopt;
-    QSqlQuery q = rt::db::exec(conn,
-                               QStringLiteral("SELECT Cod_Tipo_Gasto, Descripcion, Cod_Central_Costo, Central_Costo "
-                                              "FROM Tipo_Gasto WHERE Cod_Tipo_Gasto = ?"),
-                               {*cod});
-    return tipoDe(q);
+    return primerTipo(conn, QStringLiteral("Cod_Tipo_Gasto = ?"), *cod);
 }
 
 std::optional<TipoGasto> tipoGastoPorDescripcion(QSqlDatabase conn, const QString& descripcion)
 {
-    QSqlQuery q = rt::db::exec(conn,
-                               QStringLiteral("SELECT Cod_Tipo_Gasto, Descripcion, Cod_Central_Costo, Central_Costo "
-                                              "FROM Tipo_Gasto WHERE Descripcion = ? ORDER BY Cod_Tipo_Gasto LIMIT 1"),
-                               {descripcion});
-    return tipoDe(q);
+    return primerTipo(conn, QStringLiteral("Descripcion = ?"), descripcion);
 }
 
 }  // namespace vale

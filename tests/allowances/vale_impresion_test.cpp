@@ -204,6 +204,18 @@ TEST_F(ValePrint, CancellingThePrinterDialogPrintsNothing)
     EXPECT_EQ(Boxes::seen()[0].title, rt::appTitle());
 }
 
+TEST_F(ValePrint, AFailingPrinterShowsTheMessage)
+{
+    Vehiculos_Vale_Combustibles* f = mostrar();
+    Printer::usePdf("/nonexistent-folder/vale.pdf");
+    Boxes::expect("LA IMPRESION SE CANCELO");
+    f->Command8->press();
+    Printer::usePdf(QString());
+    EXPECT_EQ(Boxes::pending(), 0);
+    EXPECT_FALSE(QFile::exists("/nonexistent-folder/vale.pdf"));
+    EXPECT_FALSE(Printer::get().isOpen()) << "the failed job is thrown away";
+}
+
 TEST_F(ValePrint, RealPdfRenderedForALook)
 {
     Vehiculos_Vale_Combustibles* f = mostrar();
