@@ -6,7 +6,7 @@
 #include "allowances/Vehiculos_Vale_Combustibles.h"
 #include "runtime/Db.h"
 #include "session/Comandos_Consultas.h"
-#include "session/Login.h"
+#include "session/Session.h"
 #include "support/TestServer.h"
 
 #include <benchmark/benchmark.h>
@@ -51,11 +51,12 @@ void prepareTables()
 
 void session()
 {
-    Login* l = Login::get();
-    l->Text1->setText("ANA");
-    l->Text3->setText("1");
-    l->Text5->setText("TODOS");
-    l->Text4->setText("QUELMA");
+    session::Session s;
+    s.userCode = QStringLiteral("1");
+    s.login = QStringLiteral("ANA");
+    s.scope = QStringLiteral("TODOS");
+    s.branch = QStringLiteral("QUELMA");
+    session::Session::begin(s);
 }
 
 const QString kLista = QStringLiteral(

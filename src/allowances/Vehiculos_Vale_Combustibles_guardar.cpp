@@ -8,8 +8,8 @@
 #include "runtime/Formats.h"
 #include "runtime/MsgBox.h"
 #include "session/Comandos_Consultas.h"
-#include "session/Login.h"
 #include "session/Permisos.h"
+#include "session/Session.h"
 
 #include <QSqlQuery>
 
@@ -33,7 +33,7 @@ std::optional<Decimal> positivo(const QString& text)
 
 QString usuario()
 {
-    return Login::get()->Text1->Text();
+    return session::Session::current().login;
 }
 
 }  // namespace

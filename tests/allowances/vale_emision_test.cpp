@@ -1,8 +1,6 @@
 // Issuing a voucher: what ADICIONAR stores, and what it refuses.
 #include "vale_fixture.h"
 
-#include "session/Login.h"
-
 #include <functional>
 
 using namespace valetest;
@@ -130,7 +128,7 @@ TEST_F(ValeTest, AdicionarRefusesEachMissingOrWrongField)
 TEST_F(ValeTest, WritingNeedsTheVoucherPermission)
 {
     testsupport::truncate({"Usuario_Permisos"});
-    Login::get()->Text5->setText("QUELMA");
+    iniciarSesion("QUELMA");
     Vehiculos_Vale_Combustibles* f = abrir();
     llenarNuevo(f);
     Boxes::expect("NO TIENES PERMISO");

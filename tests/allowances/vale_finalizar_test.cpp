@@ -2,8 +2,6 @@
 // refused before anything is written or rolled back inside the write.
 #include "vale_fixture.h"
 
-#include "session/Login.h"
-
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QThread>
@@ -182,9 +180,7 @@ TEST_F(ValeTest, FinalisationCases)
         SCOPED_TRACE(c.what);
         testsupport::truncate({"control_vale_combustibles", "Movimientos", "numeradores"});
         testsupport::resetProgram();
-        Login::get()->Text1->setText("ANA");
-        Login::get()->Text3->setText("1");
-        Login::get()->Text5->setText("TODOS");
+        iniciarSesion("TODOS");
         if (std::string(c.what).find("numbering") != std::string::npos)
             testsupport::exec("INSERT INTO Movimientos (Serie, Lanz) VALUES ('VM', 41), ('C_G', 7)");
         Vale v;

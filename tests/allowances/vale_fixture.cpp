@@ -2,6 +2,7 @@
 
 #include "session/Login.h"
 #include "session/Menu_Principal.h"
+#include "session/Session.h"
 
 #include <QApplication>
 #include <QSqlRecord>
@@ -82,11 +83,18 @@ void ValeTest::SetUp()
                       "(12, 'PAPELERIA', '1', 'ADMINISTRACION')");
     testsupport::exec("INSERT INTO Funcionarios (Cod_Funcionario, Nombre, Sucursal) VALUES "
                       "(5, 'JUAN BENITEZ', 'QUELMA'), (6, 'PEDRO RAMIREZ GONZALEZ DE LA SANTISIMA TRINIDAD', 'QUELMA')");
-    Login* l = Login::get();
-    l->Text1->setText("ANA");
-    l->Text3->setText("1");
-    l->Text5->setText("TODOS");
-    l->Text4->setText("QUELMA");
+    iniciarSesion("TODOS");
+}
+
+void iniciarSesion(const QString& alcance)
+{
+    session::Session s;
+    s.userCode = "1";
+    s.login = "ANA";
+    s.scope = alcance;
+    s.branch = alcance == "TODOS" ? QString("QUELMA") : alcance;
+    s.employeeCode = "0";
+    session::Session::begin(s);
 }
 
 void ValeTest::TearDown()

@@ -58,6 +58,9 @@ int contar(const QString& sql, const QVariantList& binds = {});
 // The "G" rows of the ledger.
 int filasG();
 
+// A session of user 1 "ANA" with the scope given ("TODOS": every permission).
+void iniciarSesion(const QString& alcance);
+
 // Chooses an item of a list as the user does (its Click runs).
 void elegir(rt::ComboBox* c, const QString& item);
 // The grid row whose column 0 holds the voucher number (-1 when none).
