@@ -3,6 +3,7 @@
 // over the same rows, and a finalisation (the press of FINALIZAR with its checks, the
 // station look-up, the locked voucher, the document number, the "G" row and the voucher
 // update) beside the bare insert and update in one transaction; the ratios are reported.
+#include "BenchData.h"
 #include "allowances/Vehiculos_Vale_Combustibles.h"
 #include "runtime/Db.h"
 #include "session/Comandos_Consultas.h"
@@ -15,6 +16,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <cstdio>
+
 namespace {
 
 constexpr int kVales = 50000;
@@ -25,10 +28,12 @@ void prepareTables()
     static bool done = false;
     if (done && testsupport::scalar("SELECT COUNT(*) FROM control_vale_combustibles").toInt() >= kVales) return;
     done = true;
-    testsupport::resetDatabase(false);
+    // Only the tables of the vouchers are refilled: the catalog benchmarks keep theirs.
+    testsupport::truncate({"control_vale_combustibles", "Movimientos", "numeradores", "Vehiculos", "Tipo_Gasto",
+                           "Funcionarios"});
     testsupport::exec("INSERT INTO Vehiculos (Cod_Vehiculo, Descripcion, Chapa_Vehiculo, Habilitado) "
                       "SELECT seq, CONCAT('VEHICULO ', seq), CONCAT('AAA ', seq), '1' FROM seq_1_to_50");
-    testsupport::exec("INSERT INTO Proveedores (Cod_Proveedores, Ruc, Ruc_Id, Proveedor, Ciudad) VALUES "
+    testsupport::exec("INSERT IGNORE INTO Proveedores (Cod_Proveedores, Ruc, Ruc_Id, Proveedor, Ciudad) VALUES "
                       "(7, '80012345', '6', 'ESTACION SAN JORGE', 'LUQUE')");
     testsupport::exec("INSERT INTO Tipo_Gasto (Cod_Tipo_Gasto, Descripcion, Cod_Central_Costo, Central_Costo) VALUES "
                       "(10, 'COMBUSTIBLE VEHICULOS', '1', 'ADMINISTRACION')");
@@ -47,6 +52,8 @@ void prepareTables()
         "CONCAT('GASTO ', seq), seq, 1000 + seq % 9000, 'ANA', 'QUELMA', '7', 'ESTACION SAN JORGE', 'G$', '1', '1' "
         "FROM seq_1_to_%1").arg(kMovimientos));
     testsupport::exec("ANALYZE TABLE control_vale_combustibles, Movimientos");
+    Comandos_Consultas::Abrir_MYCONEX();
+    Comandos_Consultas::Abrir_BD_S();
 }
 
 void session()
@@ -59,33 +66,11 @@ void session()
     session::Session::begin(s);
 }
 
-const QString kLista = QStringLiteral(
-    "SELECT Cod_Vale, Fecha_Vale, Vehiculo, Valor_Vale, Funcionario, Surtidor, Estado, Usuario "
-    "FROM control_vale_combustibles WHERE Sucursal = ? ORDER BY Estado, Cod_Vale DESC");
-
-qint64 bareList(int& rows)
-{
-    QElapsedTimer t;
-    t.start();
-    QSqlQuery q = rt::db::exec(Comandos_Consultas::MYCONEX(), kLista, {QStringLiteral("QUELMA")});
-    const int cols = q.record().count();
-    rows = 0;
-    while (q.next()) {
-        for (int c = 0; c < cols; ++c) benchmark::DoNotOptimize(q.value(c));
-        ++rows;
-    }
-    return t.nsecsElapsed();
-}
-
-qint64 screenList(Vehiculos_Vale_Combustibles* f)
-{
-    QElapsedTimer t;
-    t.start();
-    f->Combo3_Click();
-    f->Timer2->fireIfArmed();
-    benchmark::DoNotOptimize(f->MSHFlexGrid1->Rows());
-    return t.nsecsElapsed();
-}
+// The list as the screen asks for it; the bare query reads the same rows.
+const benchdata::Query kLista = {
+    QStringLiteral("SELECT Cod_Vale, Fecha_Vale, Vehiculo, Valor_Vale, Funcionario, Surtidor, Estado, Usuario "
+                   "FROM control_vale_combustibles WHERE Sucursal = ? ORDER BY Estado, Cod_Vale DESC"),
+    {QStringLiteral("QUELMA")}};
 
 void BM_VoucherList(benchmark::State& state)
 {
@@ -93,22 +78,18 @@ void BM_VoucherList(benchmark::State& state)
     session();
     Vehiculos_Vale_Combustibles* f = Vehiculos_Vale_Combustibles::get();
     f->Timer2->fireIfArmed();
-    int rows = 0;
-    bareList(rows);
-    double bareNs = 0;
-    double screenNs = 0;
-    for (auto _ : state) {
-        bareNs += double(bareList(rows));
-        const qint64 s = screenList(f);
-        screenNs += double(s);
-        state.SetIterationTime(double(s) / 1e9);
-    }
+    benchdata::measureAgainstBare(
+        state, kLista,
+        [f] {
+            QElapsedTimer t;
+            t.start();
+            f->Combo3_Click();
+            f->Timer2->fireIfArmed();
+            benchmark::DoNotOptimize(f->MSHFlexGrid1->Rows());
+            return t.nsecsElapsed();
+        },
+        kVales, "screen", "fuel-voucher list, 50,000 vouchers");
     if (f->MSHFlexGrid1->Rows() != kVales + 1) state.SkipWithError("the list does not hold every voucher");
-    const double n = double(state.iterations());
-    state.counters["rows"] = rows;
-    state.counters["bare_ms"] = bareNs / n / 1e6;
-    state.counters["screen_ms"] = screenNs / n / 1e6;
-    state.counters["ratio"] = bareNs > 0 ? screenNs / bareNs : 0;
     f->Unload();
 }
 
@@ -196,6 +177,9 @@ void BM_Finalisation(benchmark::State& state)
     state.counters["bare_ms"] = bareNs / n / 1e6;
     state.counters["screen_ms"] = screenNs / n / 1e6;
     state.counters["ratio"] = bareNs > 0 ? screenNs / bareNs : 0;
+    std::printf("fuel-voucher finalisation, 1,000,000 ledger rows: screen %.2f ms, bare insert and update %.2f ms, "
+                "ratio %.2f (goal 1.5)\n",
+                screenNs / n / 1e6, bareNs / n / 1e6, bareNs > 0 ? screenNs / bareNs : 0);
     f->Unload();
 }
 
