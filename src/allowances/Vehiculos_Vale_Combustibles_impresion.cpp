@@ -18,11 +18,11 @@ const QString kCalibri = QStringLiteral("CALIBRI");
 // Company data printed on the voucher: settings of the system.
 QString rucEmpresa()
 {
-    return Settings::text(QStringLiteral("company/ruc"));
+    return Settings::text(QStringLiteral("program/Ruc_Empresa"));
 }
 QString direccionEmpresa2()
 {
-    return Settings::text(QStringLiteral("company/address2"));
+    return Settings::text(QStringLiteral("program/Direccion_Empresa_2"));
 }
 
 // 49 underscores, two blanks between them (one after the 30th): 144 characters.

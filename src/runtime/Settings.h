@@ -25,7 +25,7 @@ public:
     static DbSettings database();
     // The external program that installs a new version of the system.
     static QString updater();
-    // Any further text setting, by its key ("company/ruc"); empty when the file has none.
+    // Any further text setting, by its key ("program/Ruc_Empresa"); empty when the file has none.
     static QString text(const QString& key);
 
     // Writes the file (owner read/write only).

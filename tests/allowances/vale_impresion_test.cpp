@@ -74,8 +74,8 @@ protected:
     {
         ValeTest::SetUp();
         QSettings s(testsupport::settingsFile(), QSettings::IniFormat);
-        s.setValue("company/ruc", "80001234-5");
-        s.setValue("company/address2", "AVDA. MCAL. LOPEZ 1234 - ASUNCION - ventas@marvo.com.py - (021) 555 000");
+        s.setValue("program/Ruc_Empresa", "80001234-5");
+        s.setValue("program/Direccion_Empresa_2", "AVDA. MCAL. LOPEZ 1234 - ASUNCION - ventas@marvo.com.py - (021) 555 000");
         s.sync();
         Printer::useRecorder(true);
         Printer::cancelDialogs(false);
@@ -88,7 +88,8 @@ protected:
         Printer::cancelDialogs(false);
         Printer::recorder().clear();
         QSettings s(testsupport::settingsFile(), QSettings::IniFormat);
-        s.remove("company");
+        s.remove("program/Ruc_Empresa");
+        s.remove("program/Direccion_Empresa_2");
         ValeTest::TearDown();
     }
 
