@@ -1,5 +1,6 @@
 #include "session/Menu_Principal.h"
 
+#include "allowances/Vehiculos_Vale_Combustibles.h"
 #include "cash/Cobrar_Cuentas.h"
 #include "cash/Pagar_Cuentas.h"
 #include "catalogs/Cat_Cental_Costo.h"
@@ -156,6 +157,7 @@ Menu_Principal::Menu_Principal()
     onClick(Menu_Central_Costos, [] { Cat_Cental_Costo::get()->Show(); });
     onClick(Menu_Productos, [] { Cat_Productos::get()->Show(); });
     onClick(Menu_Clientes, [] { Clientes::Mostrar(); });
+    onClick(menu_vale_Combustible, [] { Vehiculos_Vale_Combustibles::get()->Show(); });
     Command18->Click = [this] { Command18_Click(); };
     Command3->Click = [this] { Command3_Click(); };
     Command15->Click = [this] { Command15_Click(); };
