@@ -49,7 +49,7 @@ bool escribir(const std::function<void()>& work)
 // amount ÷ rate in cents, rounded half away from zero, without an intermediate rounding.
 Decimal dividirEnCentavos(const Decimal& amount, const Decimal& rate)
 {
-    const __int128 num = __int128(amount.raw()) * 100 * Decimal::One;
+    const __int128 num = __int128(amount.raw()) * 100;
     const __int128 den = rate.raw();
     __int128 q = num / den;
     const __int128 r = num % den;
@@ -85,8 +85,10 @@ void Ing_Egre_Caja::Text6_KeyPress(int& KeyAscii)
 
 bool Ing_Egre_Caja::convertirCambio()
 {
+    const bool usd = Label18->Caption() == ledger::kUsd;
+    // The amount as its currency keeps it: whole guaraníes, dollars with cents.
     const std::optional<Decimal> monto = ParseAmount(Text6->Text());
-    if (!monto || monto->sign() <= 0) {
+    if (!monto || monto->round(usd ? 2 : 0).sign() <= 0) {
         MsgBox(kValorIncorrecto, vbOKOnly);
         return false;
     }
@@ -96,7 +98,7 @@ bool Ing_Egre_Caja::convertirCambio()
         MsgBox(kSinCotizacion, vbOKOnly);
         return false;
     }
-    if (Label18->Caption() == ledger::kUsd) {
+    if (usd) {
         const Decimal dolares = monto->round(2);
         Text6->setText(Format(dolares, kFmtUsd));
         Label20->setCaption(Format((*rate * dolares).round(0), kFmtGs));
