@@ -130,6 +130,20 @@ qint64 Row::insert(QSqlDatabase conn) const
     return q.lastInsertId().toLongLong();
 }
 
+int Row::update(QSqlDatabase conn, qint64 codMovimientos) const
+{
+    QStringList sets;
+    QVariantList binds;
+    for (const auto& c : cols_) {
+        sets << QLatin1Char('`') + c.first + QStringLiteral("` = ?");
+        binds << c.second;
+    }
+    binds << codMovimientos;
+    const QString sql =
+        QStringLiteral("UPDATE Movimientos SET %1 WHERE Cod_Movimientos = ?").arg(sets.join(QLatin1Char(',')));
+    return rt::db::execAffected(conn, sql, binds);
+}
+
 qint64 next(QSqlDatabase conn, Number which)
 {
     switch (which) {
@@ -226,6 +240,160 @@ int deleteAccountItem(QSqlDatabase conn, qint64 lanzRh)
 {
     return rt::db::execAffected(conn, QStringLiteral("DELETE FROM Movimientos WHERE Lanz_rh = ? AND Lanz_rh <> 0"),
                                 {lanzRh});
+}
+
+// ---------------------------------------------------------------- documents and formulas
+
+const QStringList& expenseSeries()
+{
+    static const QStringList s = {serie::G, serie::C_G, serie::PC};
+    return s;
+}
+
+const QStringList& payableSeries()
+{
+    static const QStringList s = {serie::G, serie::C, serie::CH, serie::PC};
+    return s;
+}
+
+const QStringList& receivableSeries()
+{
+    static const QStringList s = {serie::VM, serie::CC, serie::CC_C};
+    return s;
+}
+
+std::optional<ExpenseLine> lockExpenseLine(QSqlDatabase conn, qint64 lanz)
+{
+    QSqlQuery q = rt::db::exec(conn,
+                               QStringLiteral("SELECT Cod_Movimientos, Reg_Status, Confirmado_Pendiente, Credito_contado, "
+                                              "Moneda FROM Movimientos WHERE Serie = 'G' AND Lanz = ? AND Lanz <> 0 "
+                                              "ORDER BY Cod_Movimientos LIMIT 1 FOR UPDATE"),
+                               {lanz});
+    if (!q.next()) return std::nullopt;
+    ExpenseLine l;
+    l.codMovimientos = q.value(0).toLongLong();
+    l.regStatus = q.value(1).toString();
+    l.confirmado = q.value(2).toString();
+    l.credito = q.value(3).toString();
+    l.moneda = q.value(4).toString();
+    return l;
+}
+
+int setExpenseState(QSqlDatabase conn, qint64 lanz, const QString& regStatus, const QString& confirmado)
+{
+    return rt::db::execAffected(conn,
+                                QStringLiteral("UPDATE Movimientos SET Reg_Status = ?, Confirmado_Pendiente = ? "
+                                               "WHERE Lanz = ? AND Lanz <> 0 AND Serie IN ('G', 'C_G', 'PC')"),
+                                {regStatus, confirmado, lanz});
+}
+
+int deleteExpenseDocument(QSqlDatabase conn, qint64 lanz)
+{
+    return rt::db::execAffected(
+        conn, QStringLiteral("DELETE FROM Movimientos WHERE Lanz = ? AND Lanz <> 0 AND Serie IN ('G', 'C_G', 'PC')"),
+        {lanz});
+}
+
+bool hasPayablePayments(QSqlDatabase conn, qint64 lanz)
+{
+    return rt::db::exists(conn,
+                          QStringLiteral("SELECT Cod_Movimientos FROM Movimientos WHERE Serie = 'PC' AND Lanz = ? "
+                                         "AND Lanz <> 0 LOCK IN SHARE MODE"),
+                          {lanz});
+}
+
+std::optional<Decimal> factoryCost(QSqlDatabase conn, const QString& codProyecto)
+{
+    QSqlQuery q = rt::db::exec(
+        conn,
+        QStringLiteral("SELECT COUNT(*), COALESCE(SUM(CASE WHEN Moneda = 'U$D' AND Cambio > 0 THEN Valor_Pago * Cambio "
+                       "ELSE Valor_Pago END), 0) FROM Movimientos "
+                       "WHERE Serie = 'C_G' AND Cod_Tipo_Gasto = '176' AND Cod_proyecto = ?"),
+        {codProyecto});
+    if (!q.next() || q.value(0).toLongLong() == 0) return std::nullopt;
+    return dec(q.value(1));
+}
+
+std::vector<Decimal> splitAmount(const Decimal& total, const std::vector<Decimal>& weights, int decimals)
+{
+    std::vector<Decimal> shares;
+    if (weights.empty()) return shares;
+    __int128 sum = 0;
+    for (const Decimal& w : weights) sum += w.raw();
+    if (sum <= 0) throw std::domain_error("shares of a total weight of zero");
+    Decimal given;
+    for (size_t i = 0; i + 1 < weights.size(); ++i) {
+        // total * weight / sum on the raw values, rounded half away from zero.
+        const __int128 num = __int128(total.raw()) * weights[i].raw();
+        __int128 q = num / sum;
+        const __int128 r = num % sum;
+        if ((r < 0 ? -r : r) * 2 >= sum) q += num < 0 ? -1 : 1;
+        const Decimal share = Decimal::fromRaw(qint64(q)).round(decimals);
+        shares.push_back(share);
+        given += share;
+    }
+    shares.push_back(total - given);
+    return shares;
+}
+
+// ---------------------------------------------------------------- cheque books
+
+std::vector<ChequeBook> chequeBooks(QSqlDatabase conn, const QString& codBanco)
+{
+    QSqlQuery q = rt::db::exec(conn,
+                               QStringLiteral("SELECT Cod_Chequera, N_chequera FROM Chequeras WHERE Habilitada = '1' "
+                                              "AND Cod_Banco = ? ORDER BY Fecha_Adquisicion DESC, Cod_Chequera DESC"),
+                               {codBanco});
+    std::vector<ChequeBook> books;
+    while (q.next()) books.push_back({q.value(0).toLongLong(), q.value(1).toString()});
+    return books;
+}
+
+std::optional<qint64> chequeBookCode(QSqlDatabase conn, const QString& numero, const QString& codBanco)
+{
+    const QVariant v = rt::db::scalar(conn,
+                                      QStringLiteral("SELECT Cod_Chequera FROM Chequeras WHERE N_chequera = ? "
+                                                     "AND Cod_Banco = ? AND Habilitada = '1' ORDER BY Cod_Chequera LIMIT 1"),
+                                      {numero, codBanco});
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    return v.toLongLong();
+}
+
+std::vector<qint64> freeCheques(QSqlDatabase conn, qint64 codChequera, const QString& codCuenta)
+{
+    std::vector<qint64> free;
+    QSqlQuery r = rt::db::exec(conn,
+                               QStringLiteral("SELECT N_ch_Inicio, N_Ch_Fin FROM Chequeras WHERE Habilitada = '1' "
+                                              "AND Cod_Chequera = ?"),
+                               {codChequera});
+    if (!r.next()) return free;
+    const qint64 first = r.value(0).toLongLong();
+    const qint64 last = r.value(1).toLongLong();
+    QSet<qint64> used;
+    QSqlQuery u = rt::db::exec(conn,
+                               QStringLiteral("SELECT N_cheque FROM Movimientos WHERE Cod_Chequera = ? AND Cod_Cuenta = ?"),
+                               {QString::number(codChequera), codCuenta});
+    while (u.next()) {
+        bool ok = false;
+        const qint64 n = u.value(0).toString().trimmed().toLongLong(&ok);
+        if (ok) used.insert(n);
+    }
+    for (qint64 n = first; n <= last && n - first < 100000; ++n)
+        if (!used.contains(n)) free.push_back(n);
+    return free;
+}
+
+bool chequeUsed(QSqlDatabase conn, qint64 codChequera, const QString& codCuenta, qint64 numero)
+{
+    QSqlQuery u = rt::db::exec(conn,
+                               QStringLiteral("SELECT N_cheque FROM Movimientos WHERE Cod_Chequera = ? AND Cod_Cuenta = ? "
+                                              "LOCK IN SHARE MODE"),
+                               {QString::number(codChequera), codCuenta});
+    while (u.next()) {
+        bool ok = false;
+        if (u.value(0).toString().trimmed().toLongLong(&ok) == numero && ok) return true;
+    }
+    return false;
 }
 
 }  // namespace ledger

@@ -10,6 +10,8 @@
 #include "runtime/Decimal.h"
 
 #include <QDate>
+#include <QStringList>
+#include <optional>
 #include <QSqlDatabase>
 #include <QString>
 #include <QTime>
@@ -74,6 +76,9 @@ public:
 
     // Inserts the row through `conn`; returns the key the database gave it.
     qint64 insert(QSqlDatabase conn) const;
+    // Rewrites the columns set here on the row whose key is `codMovimientos` (the other
+    // columns keep their values). Returns the rows changed (0 when the row is gone).
+    int update(QSqlDatabase conn, qint64 codMovimientos) const;
 
 private:
     Row& put(const char* column, QVariant v);
@@ -118,5 +123,63 @@ int setDocumentState(QSqlDatabase conn, qint64 lanz, const QString& regStatus, c
 int deleteDocument(QSqlDatabase conn, qint64 lanz);
 int deleteCashOperation(QSqlDatabase conn, qint64 lanzCaja);
 int deleteAccountItem(QSqlDatabase conn, qint64 lanzRh);
+
+// ---------------------------------------------------------------- documents and formulas
+
+// The series whose rows make up an expense document: its line, its cash or cheque payment
+// and its payments through the payables screen. State changes and deletions of an expense
+// touch only these, whatever else might carry the same number.
+const QStringList& expenseSeries();
+// Rows that count as a supplier's payables / a customer's receivables (with
+// `Confirmado_Pendiente` '1'; payables also `Credito_contado` '1').
+const QStringList& payableSeries();
+const QStringList& receivableSeries();
+
+// The "G" line of an expense document, read with a lock inside the writing transaction, so
+// that a state change is decided on the state as it is now and made once.
+struct ExpenseLine {
+    qint64 codMovimientos = 0;
+    QString regStatus;
+    QString confirmado;
+    QString credito;  // `Credito_contado`
+    QString moneda;
+    bool pending() const { return confirmado != QLatin1String("1"); }
+};
+std::optional<ExpenseLine> lockExpenseLine(QSqlDatabase conn, qint64 lanz);
+
+// State of an expense document: `Reg_Status` and `Confirmado_Pendiente` of its rows of the
+// expense series. Returns the rows changed.
+int setExpenseState(QSqlDatabase conn, qint64 lanz, const QString& regStatus, const QString& confirmado);
+// Deletes the rows of the expense series that carry `lanz`. Returns the rows deleted.
+int deleteExpenseDocument(QSqlDatabase conn, qint64 lanz);
+// True when the payables screen has paid part of the document ("PC" rows), read with a
+// lock so that no payment slips in before the caller's change.
+bool hasPayablePayments(QSqlDatabase conn, qint64 lanz);
+
+// Factory cost of a project: Sum(`Valor_Pago`) of its "C_G" rows of expense type "176",
+// dollar rows converted to guaraníes at the rate stored on the row. nullopt when the
+// project has no such row (a cost of 0 is a cost).
+std::optional<Decimal> factoryCost(QSqlDatabase conn, const QString& codProyecto);
+
+// Divides `total` in proportion to `weights` (all > 0 in sum), each share rounded half away
+// from zero to `decimals` places, the last share taking what the rounding left, so that the
+// shares add up to `total` exactly. Equal weights give equal shares.
+std::vector<Decimal> splitAmount(const Decimal& total, const std::vector<Decimal>& weights, int decimals);
+
+// ---------------------------------------------------------------- cheque books
+
+// The cheque books in use of a bank account (`Cod_Banco`), newest first.
+struct ChequeBook {
+    qint64 codChequera = 0;
+    QString numero;  // `N_chequera`
+};
+std::vector<ChequeBook> chequeBooks(QSqlDatabase conn, const QString& codBanco);
+// The cheque book of that number in use at that bank account.
+std::optional<qint64> chequeBookCode(QSqlDatabase conn, const QString& numero, const QString& codBanco);
+// The free numbers of a book in a box: every number of its range not yet written as
+// `N_cheque` on a row of that book and box, ascending. An unknown or disabled book has none.
+std::vector<qint64> freeCheques(QSqlDatabase conn, qint64 codChequera, const QString& codCuenta);
+// True when the cheque number is already written on a row of that book and box.
+bool chequeUsed(QSqlDatabase conn, qint64 codChequera, const QString& codCuenta, qint64 numero);
 
 }  // namespace ledger

@@ -136,4 +136,108 @@ TEST_F(Ledger, StateChangesAndDeletionsNeverTouchRowsWithoutANumber)
     EXPECT_EQ(count("1"), 0);
 }
 
+TEST_F(Ledger, ExpenseStateAndDeletionTouchOnlyTheExpenseSeries)
+{
+    Row(ledger::serie::G).set("Lanz", 9).insert(conn());
+    Row(ledger::serie::C_G).set("Lanz", 9).set("Lanz_Caja", 2).insert(conn());
+    Row(ledger::serie::PC).set("Lanz", 9).insert(conn());
+    Row(ledger::serie::C).set("Lanz", 9).insert(conn());  // a purchase numbered from elsewhere
+    Row(ledger::serie::G).set("Lanz", 0).insert(conn());
+
+    EXPECT_EQ(ledger::setExpenseState(conn(), 9, "0", "1"), 3);
+    EXPECT_EQ(count("Serie = 'C' AND Confirmado_Pendiente = '0' AND Reg_Status = '0'"), 1);
+    EXPECT_EQ(ledger::setExpenseState(conn(), 0, "0", "1"), 0);
+    rt::db::transact(conn(), [] {
+        const auto line = ledger::lockExpenseLine(conn(), 9);
+        ASSERT_TRUE(line.has_value());
+        EXPECT_EQ(line->confirmado, "1");
+        EXPECT_FALSE(line->pending());
+        EXPECT_TRUE(ledger::hasPayablePayments(conn(), 9));
+        EXPECT_FALSE(ledger::lockExpenseLine(conn(), 0).has_value());
+    });
+    EXPECT_EQ(ledger::deleteExpenseDocument(conn(), 9), 3);
+    EXPECT_EQ(count("Lanz = 9"), 1);
+    EXPECT_EQ(count("1"), 2);
+}
+
+TEST_F(Ledger, RowUpdateRewritesOnlyTheNamedColumns)
+{
+    const qint64 key = Row(ledger::serie::G).set("Lanz", 4).set("Obs", "A").set("Valor", d("10")).insert(conn());
+    EXPECT_EQ(Row(ledger::serie::G).set("Obs", "B").update(conn(), key), 1);
+    EXPECT_EQ(testsupport::scalar("SELECT CONCAT(Obs, '/', Lanz, '/', Valor) FROM Movimientos").toString(), "B/4/10.00");
+    EXPECT_EQ(Row(ledger::serie::G).set("Obs", "C").update(conn(), key + 100), 0);
+}
+
+TEST_F(Ledger, FactoryCostSumsPaidFactoryExpensesInGuaranies)
+{
+    auto paid = [&](const char* serie, const char* tipo, const char* proyecto, const char* monto, const char* moneda,
+                    const char* cambio) {
+        Row(serie)
+            .set("Cod_Tipo_Gasto", tipo)
+            .set("Cod_proyecto", proyecto)
+            .set("Valor_Pago", d(monto))
+            .set("Moneda", moneda)
+            .set("Cambio", d(cambio))
+            .insert(conn());
+    };
+    paid("C_G", "176", "10", "100000", "G$", "7000");
+    paid("C_G", "176", "10", "10", "U$D", "7000");    // 70.000 guaraníes
+    paid("C_G", "175", "10", "999", "G$", "7000");    // another type
+    paid("G", "176", "10", "999", "G$", "7000");      // not a payment
+    paid("C_G", "176", "11", "0", "G$", "7000");      // a cost of zero is a cost
+    EXPECT_EQ(ledger::factoryCost(conn(), "10"), d("170000"));
+    EXPECT_EQ(ledger::factoryCost(conn(), "11"), d("0"));
+    EXPECT_FALSE(ledger::factoryCost(conn(), "12").has_value());
+}
+
+TEST_F(Ledger, SplitSharesAddUpToTheTotal)
+{
+    struct Case {
+        const char* total;
+        std::vector<const char*> weights;
+        int decimals;
+        std::vector<const char*> shares;
+    };
+    const Case cases[] = {
+        {"100", {"1", "1", "1"}, 0, {"33", "33", "34"}},
+        {"100", {"1", "1", "1"}, 2, {"33.33", "33.33", "33.34"}},
+        {"101", {"1", "3"}, 0, {"25", "76"}},
+        {"100", {"5"}, 0, {"100"}},
+        {"900000000", {"800000000", "100000000"}, 0, {"800000000", "100000000"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Decimal> w;
+        for (const char* x : c.weights) w.push_back(d(x));
+        const auto got = ledger::splitAmount(d(c.total), w, c.decimals);
+        ASSERT_EQ(got.size(), c.shares.size()) << c.total;
+        for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], d(c.shares[i])) << c.total << " share " << i;
+    }
+    EXPECT_THROW(ledger::splitAmount(d("10"), {d("0"), d("0")}, 0), std::domain_error);
+}
+
+TEST_F(Ledger, FreeChequesLeaveOutNumbersUsedInTheSameBookAndBox)
+{
+    testsupport::truncate({"Chequeras"});
+    testsupport::exec("INSERT INTO Chequeras (Cod_Chequera, N_chequera, Cod_Banco, Habilitada, N_ch_Inicio, N_Ch_Fin, "
+                      "Fecha_Adquisicion) VALUES (1, '55', '4', '1', 100, 105, '2024-01-01'), "
+                      "(2, '55', '5', '1', 1, 3, '2024-02-01'), (3, '56', '4', '0', 1, 3, '2024-03-01'), "
+                      "(4, '57', '4', '1', 9, 8, '2023-01-01')");
+    Row(ledger::serie::C_G).set("Cod_Chequera", "1").set("Cod_Cuenta", "4").set("N_cheque", "101").insert(conn());
+    Row(ledger::serie::C_G).set("Cod_Chequera", "1").set("Cod_Cuenta", "4").set("N_cheque", "103").insert(conn());
+    Row(ledger::serie::C_G).set("Cod_Chequera", "1").set("Cod_Cuenta", "9").set("N_cheque", "104").insert(conn());
+    EXPECT_EQ(ledger::freeCheques(conn(), 1, "4"), (std::vector<qint64>{100, 102, 104, 105}));
+    EXPECT_TRUE(ledger::freeCheques(conn(), 3, "4").empty());  // not in use
+    EXPECT_TRUE(ledger::freeCheques(conn(), 4, "4").empty());  // first above last
+    EXPECT_EQ(ledger::chequeBookCode(conn(), "55", "5"), 2);
+    EXPECT_FALSE(ledger::chequeBookCode(conn(), "56", "4").has_value());
+    const auto books = ledger::chequeBooks(conn(), "4");
+    ASSERT_EQ(books.size(), 2u);
+    EXPECT_EQ(books[0].numero, "55");
+    EXPECT_EQ(books[1].numero, "57");
+    rt::db::transact(conn(), [] {
+        EXPECT_TRUE(ledger::chequeUsed(conn(), 1, "4", 103));
+        EXPECT_FALSE(ledger::chequeUsed(conn(), 1, "4", 104));
+    });
+}
+
 }  // namespace
