@@ -11,6 +11,7 @@
 #include "session/Comandos_Consultas.h"
 #include "session/Login.h"
 #include "session/Permisos.h"
+#include "session/Session.h"
 
 #include <QSqlQuery>
 #include <QTimer>
@@ -236,7 +237,8 @@ void Ing_Egre_Caja::Form_Load()
 
 cash::BoxUser Ing_Egre_Caja::usuario() const
 {
-    return {Login::get()->Text3->Text(), Permisos::esTodos()};
+    const session::Session& s = session::Session::current();
+    return {s.userCode, s.isTodos()};
 }
 
 int Ing_Egre_Caja::NAO_DIJITAR(int KeyAscii)
@@ -564,15 +566,15 @@ void Ing_Egre_Caja::Command11_Click()
         for (int c : {0, 1, 2, 3, 5, 6, 8, 9}) cells << g->TextMatrix(r, c);
         filas << cells;
     }
-    Login* login = Login::get();
+    const session::Session& sesion = session::Session::current();
     cash::PageHeader h;
     h.title = QStringLiteral("REPORTE DE CAJA");
     h.criteria = {QStringLiteral("CAJA:   ") + QStringLiteral("   ") + Combo1->currentText(),
                   QStringLiteral("DESDE:  ") + primero, QStringLiteral("HASTA:   ") + ultimo};
-    h.user = login->Text1->Text();
-    h.branch = login->Text4->Text();
+    h.user = sesion.login;
+    h.branch = sesion.branch;
     h.issued = emitido;
-    h.version = login->Label7->Caption();
+    h.version = QString::number(Login::kVersion);
     const QList<cash::TabItem> cierre = {{66, QStringLiteral("ENTRADA:  ") + Label15->Caption()},
                                          {120, QStringLiteral("SALIDA:  ") + Label3->Caption()},
                                          {170, QStringLiteral("SALDO:  ") + Label17->Caption()}};

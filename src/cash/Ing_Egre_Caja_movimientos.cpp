@@ -8,7 +8,7 @@
 #include "runtime/Formats.h"
 #include "runtime/MsgBox.h"
 #include "session/Comandos_Consultas.h"
-#include "session/Login.h"
+#include "session/Session.h"
 #include "session/Permisos.h"
 
 #include <QSqlQuery>
@@ -163,9 +163,9 @@ void Ing_Egre_Caja::guardarPar(bool cambio)
     // The movement takes the server's time now.
     Comandos_Consultas::Hora_Servidor();
     const QDateTime ahora = Comandos_Consultas::FECHA_SERVIDOR;
-    Login* login = Login::get();
-    const QString usuarioLogin = login->Text1->Text();
-    const QString sucursal = login->Text4->Text();
+    const session::Session& sesion = session::Session::current();
+    const QString usuarioLogin = sesion.login;
+    const QString sucursal = sesion.branch;
     const cash::BoxUser u = usuario();
 
     const bool ok = escribir([&] {
@@ -346,7 +346,7 @@ void Ing_Egre_Caja::Command30_Click()
     if (MsgBox(QStringLiteral("Esta seguro que desea CONFIRMAR ESTA OPERACION "), vbYesNo, kTitulo) != vbYes) return;
     const qint64 doc = Label25->Caption().trimmed().toLongLong();
     const QString box = Text1->Text();
-    const QString usuarioLogin = Login::get()->Text1->Text();
+    const QString usuarioLogin = session::Session::current().login;
     const bool ok = escribir([&] {
         QSqlDatabase c = BD_S();
         // The pair as it is now: only a pending pair whose incoming row is on this box.

@@ -8,7 +8,7 @@
 #include "ledger/Ledger.h"
 #include "runtime/Decimal.h"
 #include "runtime/Formats.h"
-#include "session/Login.h"
+#include "session/Session.h"
 
 #include <gtest/gtest.h>
 
@@ -114,11 +114,12 @@ protected:
     // The session: user 10 "ANA", branch QUELMA, scope "TODOS" or the branch.
     static void sesion(bool todos)
     {
-        Login* l = Login::get();
-        l->Text1->setText("ANA");
-        l->Text3->setText("10");
-        l->Text4->setText("QUELMA");
-        l->Text5->setText(todos ? "TODOS" : "QUELMA");
+        session::Session s;
+        s.userCode = "10";
+        s.login = "ANA";
+        s.branch = "QUELMA";
+        s.scope = todos ? "TODOS" : "QUELMA";
+        session::Session::begin(s);
     }
 
     static Ing_Egre_Caja* abrir()
