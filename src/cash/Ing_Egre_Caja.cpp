@@ -496,16 +496,7 @@ void Ing_Egre_Caja::cargarMovimientos(const QDate& desde, const QDate& hasta, bo
     const QString box = Text1->Text();
     const bool usd = Text7->Text() == ledger::kUsd;
     if (!box.isEmpty()) {
-        QSqlQuery q = db::exec(
-            MYCONEX(),
-            QStringLiteral("SELECT Lanz_Caja AS DOC, DATE_FORMAT(Fecha,'%d/%m/%Y') AS FECHA, "
-                           "DATE_FORMAT(Hora,'%H:%i') AS HORA, Usuario AS USUARIO, Cod_Cliente AS COD, "
-                           "Cliente AS CLIENTE, Produto AS DESCRIPCION, Cambio AS CAMBIO, Cuenta_Entrada AS ENTRADA, "
-                           "Cuenta_Salida AS SALIDA, Cod_Movimientos, Serie, Confirmado_Pendiente "
-                           "FROM Movimientos WHERE Cod_Cuenta = ? AND Fecha_Cobro BETWEEN ? AND ? "
-                           "AND Cuenta_Entrada - Cuenta_Salida <> 0 ORDER BY Fecha_Cobro, Cod_Movimientos %1")
-                .arg(periodo ? QStringLiteral("ASC") : QStringLiteral("DESC")),
-            {box, desde, hasta});
+        QSqlQuery q = db::exec(MYCONEX(), consultaMovimientos(periodo), {box, desde, hasta});
         const bool hayFilas = q.next();
         if (hayFilas) g->bind(q);
 
@@ -534,6 +525,17 @@ void Ing_Egre_Caja::cargarMovimientos(const QDate& desde, const QDate& hasta, bo
     for (int c = 0; c < 10; ++c) g->setTextMatrix(0, c, QString::fromLatin1(kTitulos[c]));
     g->setVisible(Combo1->isVisible() || Frame1->isVisible());
     if (Combo1->currentText().isEmpty()) Combo1->setText(kSeleccionar);
+}
+
+QString Ing_Egre_Caja::consultaMovimientos(bool periodo)
+{
+    return QStringLiteral("SELECT Lanz_Caja AS DOC, DATE_FORMAT(Fecha,'%d/%m/%Y') AS FECHA, "
+                          "DATE_FORMAT(Hora,'%H:%i') AS HORA, Usuario AS USUARIO, Cod_Cliente AS COD, "
+                          "Cliente AS CLIENTE, Produto AS DESCRIPCION, Cambio AS CAMBIO, Cuenta_Entrada AS ENTRADA, "
+                          "Cuenta_Salida AS SALIDA, Cod_Movimientos, Serie, Confirmado_Pendiente "
+                          "FROM Movimientos WHERE Cod_Cuenta = ? AND Fecha_Cobro BETWEEN ? AND ? "
+                          "AND Cuenta_Entrada - Cuenta_Salida <> 0 ORDER BY Fecha_Cobro, Cod_Movimientos %1")
+        .arg(periodo ? QStringLiteral("ASC") : QStringLiteral("DESC"));
 }
 
 void Ing_Egre_Caja::recargarVista()

@@ -151,6 +151,9 @@ public:
     static const QString kFmtGs;   // "#,##0"
     static const QString kFmtUsd;  // "#,##0.#0"
     static QString formato(const QString& moneda);
+    // The movements of a box between two days (bound: box, first day, last day), newest
+    // first for the day view, oldest first for a period.
+    static QString consultaMovimientos(bool periodo);
 
 private:
     cash::BoxUser usuario() const;
