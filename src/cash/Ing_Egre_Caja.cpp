@@ -214,8 +214,9 @@ Ing_Egre_Caja* Ing_Egre_Caja::abrir()
 
 void Ing_Egre_Caja::Form_Load()
 {
+    // A screen without its connections says so and closes.
     Comandos_Consultas::Abrir_MYCONEX();
-    Comandos_Consultas::Abrir_BD_S();
+    if (MYCONEX().isOpen()) Comandos_Consultas::Abrir_BD_S();
     if (!MYCONEX().isOpen() || !BD_S().isOpen()) {
         MsgBox(kSinConexion, vbOKOnly);
         conectado_ = false;

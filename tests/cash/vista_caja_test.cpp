@@ -1,6 +1,12 @@
 // The cash-box screen's start, box list, day view and period listing.
 #include "caja_fixture.h"
 
+#include "runtime/Settings.h"
+#include "session/Comandos_Consultas.h"
+
+#include <QDir>
+#include <QFile>
+
 namespace caja {
 namespace {
 
@@ -205,6 +211,65 @@ TEST_F(VistaCaja, KeyFilters)
         EXPECT_EQ(Ing_Egre_Caja::NAO_DIJITAR(c.key), c.naoDijitar) << c.key;
         EXPECT_EQ(Ing_Egre_Caja::SOLONUMERO(c.key), c.soloNumero) << c.key;
     }
+}
+
+}  // namespace
+}  // namespace caja
+
+namespace caja {
+namespace {
+
+TEST_F(VistaCaja, EnterInTheListsAndTheExitButton)
+{
+    mov({.caja = kCentral, .fechaCobro = hoy(), .entrada = "10", .serie = "L_CC", .lanzCaja = 1});
+    Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+    periodo(f, hoy().addDays(-3), hoy().addDays(-1));
+    EXPECT_EQ(f->Vista_Periodo, 1);
+    // Enter in the box list shows the day again, lists the destinations by name, enables
+    // both OK buttons and keeps the period mark.
+    int key = 13;
+    f->Combo1_KeyPress(key);
+    EXPECT_EQ(key, 13);
+    EXPECT_EQ(f->Vista_Periodo, 1);
+    EXPECT_EQ(columna(f->MSHFlexGrid1, 0), QStringList({"1"}));
+    EXPECT_TRUE(f->Command5->isEnabledTo(f->Frame4));
+    EXPECT_TRUE(f->Command6->isEnabledTo(f->Frame3));
+    QStringList destinos;
+    for (int i = 0; i < f->Combo3->count(); ++i) destinos << f->Combo3->itemText(i);
+    EXPECT_EQ(destinos, QStringList({"BANCO ITAU", "CAJA CHICA G$"}));
+    // Letters are dropped in the lists.
+    key = 'A';
+    f->Combo1_KeyPress(key);
+    EXPECT_EQ(key, 0);
+    // Enter in the transfer origin empties the destinations until the box is chosen again.
+    key = 13;
+    f->Combo2_KeyPress(key);
+    EXPECT_EQ(f->Combo3->count(), 0);
+    elegir(f, "CAJA CENTRAL G$");
+    EXPECT_EQ(f->Combo3->count(), 2);
+    EXPECT_EQ(f->Vista_Periodo, 0);
+
+    f->Command1->press();
+    EXPECT_FALSE(Ing_Egre_Caja::isLoaded());
+}
+
+TEST_F(VistaCaja, WithoutADatabaseTheScreenSaysSoAndCloses)
+{
+    const QString bad = QDir::tempPath() + "/marvo_caja_sin_servidor.ini";
+    rt::DbSettings d = rt::Settings::database();
+    d.socket = QDir::tempPath() + "/no-such-server.sock";
+    d.server.clear();
+    ASSERT_TRUE(rt::Settings::write(bad, d, QString()));
+    const QString good = rt::Settings::file();
+    rt::Settings::setFile(bad);
+    Comandos_Consultas::closeAll();
+    Boxes::expect("ERROR EN LA CONEXION MYCONEX, DESEA REINTENTAR?", rt::vbNo);
+    Boxes::expect("NO SE PUDO CONECTAR CON LA BASE DE DATOS");
+    EXPECT_EQ(Ing_Egre_Caja::abrir(), nullptr);
+    EXPECT_FALSE(Ing_Egre_Caja::isLoaded());
+    rt::Settings::setFile(good);
+    Comandos_Consultas::closeAll();
+    QFile::remove(bad);
 }
 
 }  // namespace
