@@ -67,6 +67,7 @@ Ing_Egre_Caja::Ing_Egre_Caja()
     Text1->setEnabled(false);
     Text7 = new TextBox(this, "Text7", 6720, 120, 735, 315);
     Text7->setEnabled(false);
+    Text7->setVisible(false);  // holds the currency of the chosen box for the views
     Command1 = new CommandButton(this, "Command1", 13440, 60, 1695, 435, QStringLiteral("SALIR"));
     Command1->setBackColor(vbRed);
     MSHFlexGrid1 = new FlexGrid(this, "MSHFlexGrid1", 120, 600, 15015, 6255);
@@ -168,6 +169,14 @@ Ing_Egre_Caja::Ing_Egre_Caja()
     Command12 = new CommandButton(Frame6, "Command12", 2760, 360, 1695, 495, QStringLiteral("OK"));
     Command13 = new CommandButton(Frame6, "Command13", 2760, 960, 1695, 495, QStringLiteral("CANCELAR"));
     Frame6->setVisible(false);
+
+    // The frames that open over the main view cover it.
+    for (Frame* fr : {Frame3, Frame4, Frame5, Frame6}) fr->setBackColor(0xC0C0C0);
+    Frame7->setBackColor(0xC0C0C0);
+    MSHFlexGrid2->setBackColor(vbWhite);
+    for (TextBox* t : {Text2, Text3, Text4, Text5, Text6, Text9}) t->setBackColor(vbWhite);
+    for (ComboBox* c : {Combo2, Combo3, Combo4, Combo5}) c->setBackColor(vbWhite);
+    for (MaskEdBox* m : {MaskEdBox9, Maskedbox1}) m->setBackColor(vbWhite);
 
     // ---- handlers ----
     Combo1->Click = [this] { Combo1_Click(); };
