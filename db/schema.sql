@@ -251,7 +251,7 @@ CREATE TABLE IF NOT EXISTS Movimientos (
   KEY idx_mov_lanz (Lanz),
   KEY idx_mov_lanz_caja (Lanz_Caja),
   KEY idx_mov_lanz_rh (Lanz_rh),
-  KEY idx_mov_cuenta_fecha_cobro (Cod_Cuenta, Fecha_Cobro),
+  KEY idx_mov_cuenta_fecha_cobro (Cod_Cuenta, Fecha_Cobro, Cuenta_Entrada, Cuenta_Salida),  -- box balances read the index alone
   KEY idx_mov_serie_sucursal_fecha (Serie, Sucursal, Fecha),
   KEY idx_mov_serie_fecha_cobro (Serie, Fecha_Cobro),
   KEY idx_mov_proyecto_tipo_gasto (Cod_proyecto, Cod_Tipo_Gasto),

@@ -3,6 +3,7 @@
 #include "allowances/Vehiculos_Vale_Combustibles.h"
 #include "cash/Cobrar_Cuentas.h"
 #include "cash/Pagar_Cuentas.h"
+#include "cash/Ing_Egre_Caja.h"
 #include "catalogs/Cat_Cental_Costo.h"
 #include "catalogs/Cat_Productos.h"
 #include "catalogs/Cat_Proveedores.h"
@@ -153,6 +154,7 @@ Menu_Principal::Menu_Principal()
         s->Text1->setText(QString());
     });
     onClick(menu_pagar_cuentas, [] { Pagar_Cuentas::get()->Show(); });
+    onClick(Menu_Flujo_Cajas, [] { Ing_Egre_Caja::abrir(); });
     onClick(Menu_proveedores, [] { Cat_Proveedores::get()->Show(); });
     onClick(Menu_Central_Costos, [] { Cat_Cental_Costo::get()->Show(); });
     onClick(Menu_Productos, [] { Cat_Productos::get()->Show(); });
