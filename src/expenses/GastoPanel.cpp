@@ -1,6 +1,7 @@
 #include "expenses/GastoPanel.h"
 
 #include "expenses/GastoSesion.h"
+#include "lookup/Buscar_Central_Costo.h"
 #include "lookup/Buscar_Proveedores.h"
 #include "lookup/Buscar_Proyectos.h"
 #include "lookup/Buscar_Tipo_Gasto.h"
@@ -333,6 +334,7 @@ void GastoPanel::wire()
     Text1->KeyPress = [this](int& k) { Text1_KeyPress(k); };
     Text6->KeyPress = [this](int& k) { Text6_KeyPress(k); };
     Text5->KeyPress = [this](int& k) { Text5_KeyPress(k); };
+    Text9->KeyPress = [this](int& k) { Text9_KeyPress(k); };
     Text11->KeyPress = [this](int& k) { Text11_KeyPress(k); };
     Text11->Change = [this] { Text11_Change(); };
     Text15->KeyPress = [this](int& k) { Text15_KeyPress(k); };
@@ -684,6 +686,13 @@ bool GastoPanel::refrescarProveedor()
     Text8->setText(q.value(4).toString());
     Text2->setText(q.value(3).toString());
     return true;
+}
+
+// The code field lies hidden under the cost-centre list and never takes the focus; Esc
+// there would open the cost-centre dialog.
+void GastoPanel::Text9_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == vbKeyEscape) Buscar_Central_Costo::get()->ShowModalFor(form_);
 }
 
 void GastoPanel::Text11_KeyPress(int& KeyAscii)

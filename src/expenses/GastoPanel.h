@@ -181,6 +181,7 @@ public:
     void Text1_KeyPress(int& KeyAscii);
     void Text6_KeyPress(int& KeyAscii);
     void Text5_KeyPress(int& KeyAscii);
+    void Text9_KeyPress(int& KeyAscii);
     void Text11_KeyPress(int& KeyAscii);
     void Text11_Change();
     void Text15_KeyPress(int& KeyAscii);
