@@ -1,5 +1,7 @@
 #include "expenses/GastoPanel.h"
 
+#include "catalogs/FixedCodes.h"
+#include "catalogs/VehiculosDepositos.h"
 #include "expenses/GastoSesion.h"
 #include "lookup/Buscar_Central_Costo.h"
 #include "lookup/Buscar_Proveedores.h"
@@ -28,16 +30,18 @@ constexpr quint32 kGreen = 0x00C000;
 
 const QString kMoneda = QStringLiteral("MONEDA");
 
+// The codes are compared as the texts they are: "046" is not type 46.
 bool isVehicleRow(const QString& costCentre, const QString& type)
 {
-    return costCentre == QLatin1String("3") || type == QLatin1String("46");
+    using namespace catalogs::fixed;
+    return costCentre == texto(centro::VEHICULOS) || type == texto(tipo::VEHICULO);
 }
 
 bool needsKilometrage(const QString& type)
 {
-    static const QStringList types = {QStringLiteral("121"), QStringLiteral("87"), QStringLiteral("35"),
-                                      QStringLiteral("34"), QStringLiteral("119"), QStringLiteral("149")};
-    return types.contains(type);
+    for (int code : catalogs::fixed::kTiposConKilometraje)
+        if (type == catalogs::fixed::texto(code)) return true;
+    return false;
 }
 
 CommandButton* sideButton(QWidget* parent, const char* name, int top, const QString& caption)
@@ -404,9 +408,7 @@ void GastoPanel::loadLists()
     }
     QSqlQuery cc = db::exec(db, QStringLiteral("SELECT Descripcion FROM Central_Costo ORDER BY Descripcion"));
     while (cc.next()) Combo3->AddItem(cc.value(0).toString());
-    QSqlQuery v =
-        db::exec(db, QStringLiteral("SELECT Descripcion FROM Vehiculos WHERE Habilitado = '1' ORDER BY Descripcion"));
-    while (v.next()) Combo4->AddItem(v.value(0).toString());
+    for (const catalogs::Vehiculo& v : catalogs::vehiculosHabilitados(db)) Combo4->AddItem(v.descripcion);
     Combo2->AddItem(QStringLiteral("U$D"));
     Combo2->AddItem(QStringLiteral("G$"));
     Combo6->AddItem(QStringLiteral("SI"));
@@ -583,24 +585,16 @@ void GastoPanel::Combo3_KeyPress(int& KeyAscii)
 
 void GastoPanel::Combo4_Click()
 {
-    QSqlQuery q = db::exec(MYCONEX(),
-                           QStringLiteral("SELECT Cod_Vehiculo FROM Vehiculos WHERE Habilitado = '1' AND Descripcion = ?"),
-                           {Combo4->Text()});
-    while (q.next()) Text10->setText(q.value(0).toString());
+    if (const auto v = catalogs::vehiculoPorDescripcion(MYCONEX(), Combo4->Text())) Text10->setText(v->codigo);
 }
 
 void GastoPanel::Combo4_KeyPress(int& KeyAscii)
 {
     if (KeyAscii == vbKeyReturn) {
-        QSqlQuery q = db::exec(MYCONEX(),
-                               QStringLiteral("SELECT Cod_Vehiculo FROM Vehiculos WHERE Habilitado = '1' AND Descripcion = ?"),
-                               {Combo4->Text()});
-        bool found = false;
-        while (q.next()) {
-            Text10->setText(q.value(0).toString());
-            found = true;
+        if (const auto v = catalogs::vehiculoPorDescripcion(MYCONEX(), Combo4->Text())) {
+            Text10->setText(v->codigo);
+            focusIfPossible(Frame14->Visible() ? static_cast<QWidget*>(Text15) : Text18);
         }
-        if (found) focusIfPossible(Frame14->Visible() ? static_cast<QWidget*>(Text15) : Text18);
     }
     KeyAscii = NAO_DIJITAR(KeyAscii);
 }
