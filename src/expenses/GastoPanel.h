@@ -11,6 +11,8 @@
 #include "runtime/FlexGrid.h"
 
 #include <QDate>
+#include <QSqlDatabase>
+#include <functional>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -225,6 +227,18 @@ protected:
     void prepararMontos();
     // Fills the box list of the payment frame.
     void llenarCajas();
+
+    // What a write found of the loaded document.
+    enum Hallado { Hecho = 0, Borrado = 1, Cambiado = 2, Rehusado = 3 };
+    // Runs `trabajo` inside one transaction on the write connection, on the document's "G"
+    // line locked as it is now: Borrado when it is gone, Cambiado when `vigente` no longer
+    // accepts its state, else what `trabajo` answers (Hecho, or Rehusado for a refusal of
+    // its own). The state is always decided inside the write, so two stations change a
+    // document once.
+    Hallado enDocumento(qint64 lanz, const std::function<bool(const ledger::ExpenseLine&)>& vigente,
+                        const std::function<Hallado(QSqlDatabase)>& trabajo);
+    // The notice for a document deleted or changed at another station, and back to the list.
+    void avisoDocumento(Hallado h);
 
     // ---- where the two screens differ
     virtual bool travel() const = 0;

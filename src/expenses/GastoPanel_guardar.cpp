@@ -31,21 +31,31 @@ QTime horaServidor()
     return QTime(t.hour(), t.minute());
 }
 
-// What a write found of the document it meant to change.
-enum class Hallado { Ok, Borrado, Cambiado };
-
 }  // namespace
 
-namespace gasto {
-
-// Said when the document was deleted or changed at another station after it was loaded.
-void avisoDocumento(bool borrado)
+GastoPanel::Hallado GastoPanel::enDocumento(qint64 lanz, const std::function<bool(const ledger::ExpenseLine&)>& vigente,
+                                            const std::function<Hallado(QSqlDatabase)>& trabajo)
 {
-    MsgBox(borrado ? QStringLiteral("ESTE GASTO YA NO EXISTE, FUE ELIMINADO EN OTRA ESTACION")
-                   : QStringLiteral("EL ESTADO DE ESTE GASTO FUE CAMBIADO EN OTRA ESTACION"));
+    Hallado h = Hecho;
+    QSqlDatabase conn = BD_S();
+    db::transact(conn, [&] {
+        const auto line = ledger::lockExpenseLine(conn, lanz);
+        if (!line)
+            h = Borrado;
+        else if (!vigente(*line))
+            h = Cambiado;
+        else
+            h = trabajo(conn);
+    });
+    return h;
 }
 
-}  // namespace gasto
+void GastoPanel::avisoDocumento(Hallado h)
+{
+    MsgBox(h == Borrado ? QStringLiteral("ESTE GASTO YA NO EXISTE, FUE ELIMINADO EN OTRA ESTACION")
+                        : QStringLiteral("EL ESTADO DE ESTE GASTO FUE CAMBIADO EN OTRA ESTACION"));
+    volverALista();
+}
 
 Decimal GastoPanel::valor() const
 {
@@ -196,43 +206,30 @@ void GastoPanel::guardarModificacion()
     if (!pregunta(QStringLiteral("Esta seguro que desea MODIFICAR"))) return;
     const qint64 lanz = Text12->Text().toLongLong();
     const ledger::Row row = filaGasto(ledger::serie::G, true, false);
-    Hallado h = Hallado::Ok;
-    QSqlDatabase conn = BD_S();
-    db::transact(conn, [&] {
-        h = Hallado::Ok;
-        const auto line = ledger::lockExpenseLine(conn, lanz);
-        if (!line) {
-            h = Hallado::Borrado;
-            return;
-        }
-        if (!line->pending()) {
-            h = Hallado::Cambiado;
-            return;
-        }
-        row.update(conn, line->codMovimientos);
-    });
-    if (h != Hallado::Ok) gasto::avisoDocumento(h == Hallado::Borrado);
-    volverALista();
+    qint64 clave = 0;
+    const Hallado h = enDocumento(
+        lanz,
+        [&](const ledger::ExpenseLine& l) {
+            clave = l.codMovimientos;
+            return l.pending();
+        },
+        [&](QSqlDatabase conn) {
+            row.update(conn, clave);
+            return Hecho;
+        });
+    if (h != Hecho)
+        avisoDocumento(h);
+    else
+        volverALista();
 }
 
 void GastoPanel::guardarConfirmacion()
 {
     if (!pregunta(QStringLiteral("Esta seguro que desea CONFIRMAR"))) return;
     const qint64 lanz = Text12->Text().toLongLong();
-    Hallado h = Hallado::Ok;
-    QSqlDatabase conn = BD_S();
-    db::transact(conn, [&] {
-        h = Hallado::Ok;
-        const auto line = ledger::lockExpenseLine(conn, lanz);
-        if (!line) {
-            h = Hallado::Borrado;
-            return;
-        }
-        // Only a posted document awaits its confirmation, and it is confirmed once.
-        if (line->pending() || line->regStatus != QLatin1String("0")) {
-            h = Hallado::Cambiado;
-            return;
-        }
+    // Only a posted document awaits its confirmation, and it is confirmed once.
+    auto vigente = [](const ledger::ExpenseLine& l) { return !l.pending() && l.regStatus == QLatin1String("0"); };
+    const Hallado h = enDocumento(lanz, vigente, [&](QSqlDatabase conn) {
         QSqlQuery q = db::exec(conn,
                                QStringLiteral("SELECT Cod_Movimientos, Serie FROM Movimientos WHERE Lanz = ? AND Lanz <> 0 "
                                               "AND Serie IN ('G', 'C_G') ORDER BY Cod_Movimientos FOR UPDATE"),
@@ -240,9 +237,12 @@ void GastoPanel::guardarConfirmacion()
         std::vector<std::pair<qint64, QString>> rows;
         while (q.next()) rows.emplace_back(q.value(0).toLongLong(), q.value(1).toString());
         for (const auto& [key, serie] : rows) filaGasto(serie, true, true).update(conn, key);
+        return Hecho;
     });
-    if (h != Hallado::Ok) gasto::avisoDocumento(h == Hallado::Borrado);
-    volverALista();
+    if (h != Hecho)
+        avisoDocumento(h);
+    else
+        volverALista();
 }
 
 // ---------------------------------------------------------------- the shared expense

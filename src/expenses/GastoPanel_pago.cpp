@@ -9,12 +9,7 @@
 #include "session/Comandos_Consultas.h"
 
 using namespace rt;
-using Comandos_Consultas::BD_S;
 using Comandos_Consultas::MYCONEX;
-
-namespace gasto {
-void avisoDocumento(bool borrado);
-}
 
 namespace {
 
@@ -249,42 +244,23 @@ void GastoPanel::Command6_Click()
     r.set("Fobrix", Combo6->Text() == QLatin1String("NO") ? "0" : "1");
     if (!Label30->Caption().isEmpty()) r.set("Cod_Viatico", Label30->Caption());
 
-    enum class Fin { Pagado, Borrado, Cambiado, SinFondo, ChequeUsado } fin = Fin::Pagado;
-    QSqlDatabase conn = BD_S();
-    db::transact(conn, [&] {
-        fin = Fin::Pagado;
-        const auto line = ledger::lockExpenseLine(conn, lanz);
-        if (!line) {
-            fin = Fin::Borrado;
-            return;
-        }
-        // Paid once, even from two stations.
-        if (!line->pending()) {
-            fin = Fin::Cambiado;
-            return;
-        }
-        if (cheque) {
-            if (ledger::chequeUsed(conn, chequera, caja, numeroCheque)) {
-                fin = Fin::ChequeUsado;
-                return;
-            }
-        } else if (*montoCaja > ledger::lockedBoxBalance(conn, caja)) {
-            fin = Fin::SinFondo;
-            return;
-        }
-        ledger::setExpenseState(conn, lanz, QStringLiteral("0"), QStringLiteral("1"));
-        ledger::Row row = r;
-        row.set("Lanz_Caja", ledger::next(conn, ledger::Number::LanzCaja));
-        row.insert(conn);
-    });
-    switch (fin) {
-    case Fin::Pagado: despuesDePagar(); return;
-    case Fin::SinFondo: MsgBox(QStringLiteral("EL CAJA NO TIENE FONDO")); return;
-    case Fin::ChequeUsado: MsgBox(QStringLiteral("ESTE CHEQUE YA FUE UTILIZADO, SELECCIONE OTRO")); return;
-    case Fin::Borrado:
-    case Fin::Cambiado:
-        gasto::avisoDocumento(fin == Fin::Borrado);
-        volverALista();
-        return;
-    }
+    // Paid once, even from two stations: only a pending document is paid.
+    const Hallado h = enDocumento(
+        lanz, [](const ledger::ExpenseLine& l) { return l.pending(); },
+        [&](QSqlDatabase conn) {
+            if (cheque ? ledger::chequeUsed(conn, chequera, caja, numeroCheque)
+                       : *montoCaja > ledger::lockedBoxBalance(conn, caja))
+                return Rehusado;
+            ledger::setExpenseState(conn, lanz, QStringLiteral("0"), QStringLiteral("1"));
+            ledger::Row row = r;
+            row.set("Lanz_Caja", ledger::next(conn, ledger::Number::LanzCaja));
+            row.insert(conn);
+            return Hecho;
+        });
+    if (h == Hecho)
+        despuesDePagar();
+    else if (h == Rehusado)
+        MsgBox(cheque ? QStringLiteral("ESTE CHEQUE YA FUE UTILIZADO, SELECCIONE OTRO") : QStringLiteral("EL CAJA NO TIENE FONDO"));
+    else
+        avisoDocumento(h);
 }

@@ -8,12 +8,7 @@
 #include "session/Permisos.h"
 
 using namespace rt;
-using Comandos_Consultas::BD_S;
 using Comandos_Consultas::MYCONEX;
-
-namespace gasto {
-void avisoDocumento(bool borrado);
-}
 
 namespace {
 
@@ -186,8 +181,7 @@ void Lanz_Gasto::cargarDocumento(qint64 lanz)
                            {lanz});
     if (!q.next()) {
         // Deleted at another station since the list was read.
-        gasto::avisoDocumento(true);
-        arm(Timer1);
+        avisoDocumento(Borrado);
         return;
     }
     auto val = [&](const char* c) { return q.value(c).toString(); };
@@ -312,24 +306,14 @@ void Lanz_Gasto::Command8_Click()
 {
     if (MsgBox(QStringLiteral("Esta seguro que desea FACTURAR"), vbYesNo, kTitulo) != vbYes) return;
     const qint64 lanz = Text12->Text().toLongLong();
-    int hallado = 0;  // 0 done, 1 deleted, 2 no longer a pending credit expense
-    QSqlDatabase conn = BD_S();
-    db::transact(conn, [&] {
-        hallado = 0;
-        const auto line = ledger::lockExpenseLine(conn, lanz);
-        if (!line) {
-            hallado = 1;
-            return;
-        }
-        if (!line->pending() || line->credito != QLatin1String("1")) {
-            hallado = 2;
-            return;
-        }
-        ledger::setExpenseState(conn, lanz, QStringLiteral("0"), QStringLiteral("1"));
-    });
-    if (hallado != 0) {
-        gasto::avisoDocumento(hallado == 1);
-        arm(Timer1);
+    const Hallado h = enDocumento(
+        lanz, [](const ledger::ExpenseLine& l) { return l.pending() && l.credito == QLatin1String("1"); },
+        [lanz](QSqlDatabase conn) {
+            ledger::setExpenseState(conn, lanz, QStringLiteral("0"), QStringLiteral("1"));
+            return Hecho;
+        });
+    if (h != Hecho) {
+        avisoDocumento(h);
         return;
     }
     Unload();
@@ -340,53 +324,37 @@ void Lanz_Gasto::Command11_Click()
 {
     if (MsgBox(QStringLiteral("Esta seguro que desea CANCELAR ESTE GASTO?"), vbYesNo, kTitulo) != vbYes) return;
     const qint64 lanz = Text12->Text().toLongLong();
-    int hallado = 0;  // 0 done, 1 deleted, 2 no longer posted, 3 paid through the payables
-    QSqlDatabase conn = BD_S();
-    db::transact(conn, [&] {
-        hallado = 0;
-        const auto line = ledger::lockExpenseLine(conn, lanz);
-        if (!line) {
-            hallado = 1;
-            return;
-        }
-        if (line->pending()) {
-            hallado = 2;
-            return;
-        }
-        if (ledger::hasPayablePayments(conn, lanz)) {
-            hallado = 3;
-            return;
-        }
-        ledger::setExpenseState(conn, lanz, QStringLiteral("1"), QStringLiteral("0"));
-    });
-    if (hallado == 3) {
+    const Hallado h = enDocumento(
+        lanz, [](const ledger::ExpenseLine& l) { return !l.pending(); },
+        [lanz](QSqlDatabase conn) {
+            // A payment made through the payables keeps the document posted.
+            if (ledger::hasPayablePayments(conn, lanz)) return Rehusado;
+            ledger::setExpenseState(conn, lanz, QStringLiteral("1"), QStringLiteral("0"));
+            return Hecho;
+        });
+    if (h == Rehusado) {
         MsgBox(QStringLiteral("OPS, NO SE PUEDE CANCELAR ESTE GASTO POR QUE SE PAGO, POR FAVOR ELIMINAR EL PAGO DEL CAJA"),
                vbOKOnly, kTitulo);
         return;
     }
-    if (hallado != 0) gasto::avisoDocumento(hallado == 1);
-    arm(Timer1);
+    if (h != Hecho)
+        avisoDocumento(h);
+    else
+        arm(Timer1);
 }
 
 void Lanz_Gasto::Command4_Click()
 {
     if (MsgBox(QStringLiteral("Esta seguro que desea ELIMINAR"), vbYesNo, kTitulo) != vbYes) return;
     const qint64 lanz = Text12->Text().toLongLong();
-    int hallado = 0;  // 0 done, 1 deleted already, 2 no longer pending
-    QSqlDatabase conn = BD_S();
-    db::transact(conn, [&] {
-        hallado = 0;
-        const auto line = ledger::lockExpenseLine(conn, lanz);
-        if (!line) {
-            hallado = 1;
-            return;
-        }
-        if (!line->pending()) {
-            hallado = 2;
-            return;
-        }
-        ledger::deleteExpenseDocument(conn, lanz);
-    });
-    if (hallado != 0) gasto::avisoDocumento(hallado == 1);
-    arm(Timer1);
+    const Hallado h = enDocumento(
+        lanz, [](const ledger::ExpenseLine& l) { return l.pending(); },
+        [lanz](QSqlDatabase conn) {
+            ledger::deleteExpenseDocument(conn, lanz);
+            return Hecho;
+        });
+    if (h != Hecho)
+        avisoDocumento(h);
+    else
+        arm(Timer1);
 }

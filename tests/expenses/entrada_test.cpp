@@ -117,7 +117,9 @@ TEST_F(Entry, CostCentreAndExpenseTypeShowTheirRows)
         f->Text11->setText(c.tipo);
         EXPECT_EQ(f->Combo4->Visible(), c.vehiculo) << c.centro << "/" << c.tipo;
         EXPECT_EQ(f->Frame14->Visible(), c.kilometraje) << c.centro << "/" << c.tipo;
-        if (c.vehiculo) EXPECT_EQ(f->Combo4->Width(), c.kilometraje ? 4815 : 7335);
+        if (c.vehiculo) {
+            EXPECT_EQ(f->Combo4->Width(), c.kilometraje ? 4815 : 7335);
+        }
         EXPECT_EQ(f->Text18->Top(), c.vehiculo ? 5115 : 4635);
         for (QWidget* w : std::initializer_list<QWidget*>{f->Text23, f->Text25, f->Option8, f->Option9})
             EXPECT_EQ(!w->isHidden(), c.proyecto) << w->objectName().toStdString();
