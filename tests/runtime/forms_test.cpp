@@ -235,9 +235,11 @@ TEST_F(Forms, OneShotTimerArmedTwiceRunsOnce)
     Probe* p = Probe::get();
     rt::arm(p->Timer1);
     rt::arm(p->Timer1);
-    QTest::qWait(30);
+    // A loaded machine may be late to fire: wait for the first run, then long enough for
+    // a second one to show up if there were one.
+    for (int waited = 0; p->timerRuns == 0 && waited < 5000; waited += 10) QTest::qWait(10);
     EXPECT_EQ(p->timerRuns, 1);
-    QTest::qWait(30);
+    QTest::qWait(100);
     EXPECT_EQ(p->timerRuns, 1);
 }
 
@@ -273,6 +275,59 @@ TEST(KeyFilters, TableOfScreensAndCharacters)
         const int got = c.filter == Nao ? k.NAO_DIJITAR(c.code) : c.filter == Solo ? k.SOLONUMERO(c.code) : k.SOLONUMERO2(c.code);
         EXPECT_EQ(got, c.expected) << c.screen << " filter " << c.filter << " code " << c.code;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A screen whose load reads the database and can fail half-way.
+class FailingLoad : public rt::FormOf<FailingLoad> {
+public:
+    FailingLoad()
+        : FormOf("FailingLoad", "FAILING", 4000, 3000)
+    {
+        Text1 = new rt::TextBox(this, "Text1", 120, 120, 3000, 315);
+        ++built;
+    }
+    void Form_Load() override
+    {
+        Text1->setText("HALF");
+        if (fail) throw rt::DbError("ERROR EN LA BASE DE DATOS", "Table 'marvo.missing' doesn't exist", 1146);
+        Text1->setText("WHOLE");
+    }
+    rt::TextBox* Text1;
+    static inline bool fail = false;
+    static inline int built = 0;
+};
+
+TEST(FormLoad, AFailedLoadLeavesNothingLoadedAndTheNextOpeningLoadsAfresh)
+{
+    testsupport::resetProgram();
+    FailingLoad::fail = true;
+    FailingLoad::built = 0;
+    // Opened from a handler: the error shows once and the handler stops there.
+    bool shown = false;
+    std::function<void()> open = [&] {
+        FailingLoad::get()->Show();
+        shown = true;
+    };
+    Boxes::expect("ERROR EN LA BASE DE DATOS\nTable 'marvo.missing' doesn't exist");
+    rt::fire(open);
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(FailingLoad::isLoaded());
+    for (rt::Form* f : rt::Form::loadedForms()) EXPECT_NE(f->objectName(), "FailingLoad");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Once the cause is gone, the next opening builds and loads a new screen.
+    FailingLoad::fail = false;
+    rt::fire(open);
+    EXPECT_TRUE(shown);
+    ASSERT_TRUE(FailingLoad::isLoaded());
+    EXPECT_EQ(FailingLoad::get()->Text1->Text(), "WHOLE");
+    EXPECT_EQ(FailingLoad::built, 2);
+    EXPECT_EQ(Boxes::pending(), 0);
+    testsupport::resetProgram();
 }
 
 }  // namespace
