@@ -6,6 +6,7 @@
 #include "runtime/Db.h"
 #include "session/Comandos_Consultas.h"
 #include "session/Login.h"
+#include "session/Session.h"
 #include "support/TestServer.h"
 
 #include <benchmark/benchmark.h>
@@ -44,6 +45,12 @@ void prepareLedger()
                                      "SELECT seq, CONCAT('CAJA ', LPAD(seq, 2, '0')), 'G$' FROM seq_1_to_20"));
     testsupport::exec(QStringLiteral("INSERT INTO Sucursal (Sucursal) VALUES ('QUELMA')"));
     testsupport::exec(QStringLiteral("ANALYZE TABLE Movimientos, Cuentas"));
+    session::Session s;
+    s.userCode = QStringLiteral("1");
+    s.login = QStringLiteral("ADMIN");
+    s.scope = QStringLiteral("TODOS");
+    s.branch = QStringLiteral("QUELMA");
+    session::Session::begin(s);
     Login* l = Login::get();
     l->Text1->setText(QStringLiteral("ADMIN"));
     l->Text3->setText(QStringLiteral("1"));

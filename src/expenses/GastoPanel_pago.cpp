@@ -1,6 +1,7 @@
 // Paying a cash expense from a box or by cheque: the payment frame `Frame4`.
 #include "expenses/GastoPanel.h"
 
+#include "cash/CashRights.h"
 #include "expenses/GastoSesion.h"
 #include "runtime/Db.h"
 #include "runtime/Form.h"
@@ -22,8 +23,9 @@ struct Caja {
     QString nombre;
 };
 
-// The boxes the session's user may use, one item per rights row with the access mark, by
-// name. (The cash-box screen keeps the full rights rule; this is the part a payment needs.)
+// The boxes and bank accounts the session's user may pay from, one item per rights row with
+// the access mark, by name. (The cash rights service lists cash boxes only, by their order;
+// a payment also offers the bank accounts, so it reads the same rights rows here.)
 std::vector<Caja> cajasPermitidas()
 {
     std::vector<Caja> cajas;
@@ -36,13 +38,9 @@ std::vector<Caja> cajasPermitidas()
     return cajas;
 }
 
-bool puedeUsarCaja(const QString& codigo)
+cash::BoxUser usuarioCaja()
 {
-    if (gasto::todos()) return true;
-    return db::exists(MYCONEX(),
-                      QStringLiteral("SELECT Cod_Permiso_Caja FROM usuarios_permisos_cajas WHERE Cod_Usuario = ? "
-                                     "AND Cod_Caja = ? AND Acceso = 'X'"),
-                      {gasto::codUsuario(), codigo});
+    return {gasto::codUsuario(), gasto::todos()};
 }
 
 }  // namespace
@@ -80,10 +78,8 @@ void GastoPanel::llenarCajas()
         if (!moneda.isValid()) return;
         const QString codigo = moneda.toString() == ledger::kGs ? kCajaViaticosGs : kCajaViaticosUsd;
         // On the general screen the travel box is a box like any other: the user needs its right.
-        if (!travel() && !puedeUsarCaja(codigo)) return;
-        const QVariant nombre = db::scalar(MYCONEX(), QStringLiteral("SELECT Descripcion FROM Cuentas WHERE Cod_Cuenta = ?"), {codigo});
-        if (!nombre.isValid()) return;
-        add(codigo, nombre.toString());
+        if (!travel() && !cash::mayUseBox(MYCONEX(), usuarioCaja(), codigo)) return;
+        if (const auto caja = cash::boxByCode(MYCONEX(), codigo)) add(caja->code, caja->name);
     } else if (gasto::todos()) {
         QSqlQuery q = db::exec(MYCONEX(), QStringLiteral("SELECT Cod_Cuenta, Descripcion FROM Cuentas ORDER BY Descripcion"));
         while (q.next()) add(q.value(0).toString(), q.value(1).toString());
@@ -113,12 +109,10 @@ void GastoPanel::Combo1_Click()
 {
     const int i = Combo1->currentIndex();
     if (i < 0 || i >= int(cajas_.size()) || Combo1->List(i) != Combo1->Text()) return;
-    QSqlQuery q = db::exec(MYCONEX(), QStringLiteral("SELECT Cod_Cuenta, Moneda, Banco FROM Cuentas WHERE Cod_Cuenta = ?"),
-                           {cajas_[size_t(i)]});
-    if (q.next()) {
-        Text13->setText(q.value(0).toString());
-        Text14->setText(q.value(1).toString());
-        if (q.value(2).toString() == QLatin1String("1")) {
+    if (const auto caja = cash::boxByCode(MYCONEX(), cajas_[size_t(i)])) {
+        Text13->setText(caja->code);
+        Text14->setText(caja->moneda);
+        if (caja->bank) {
             Combo100->Clear();
             Combo100->setText(QString());
             chequeras_.clear();

@@ -1,7 +1,7 @@
-// What the expense screens read of the session: the fields the login leaves filled.
+// What the expense screens read of the session.
 #pragma once
 
-#include "session/Login.h"
+#include "session/Session.h"
 
 #include <QString>
 
@@ -10,22 +10,22 @@ namespace gasto {
 // Login name, stamped as `Usuario` on every row written.
 inline QString usuario()
 {
-    return Login::get()->Text1->Text();
+    return session::Session::current().login;
 }
 // User code (`Cod_Usuario`), the key of the permission and box-right look-ups.
 inline QString codUsuario()
 {
-    return Login::get()->Text3->Text();
+    return session::Session::current().userCode;
 }
 // The session's effective branch.
 inline QString sucursal()
 {
-    return Login::get()->Text4->Text();
+    return session::Session::current().branch;
 }
-// The user's branch scope as stored; "TODOS" grants everything.
+// The scope "TODOS" grants everything.
 inline bool todos()
 {
-    return Login::get()->Text5->Text() == QLatin1String("TODOS");
+    return session::Session::current().isTodos();
 }
 
 }  // namespace gasto

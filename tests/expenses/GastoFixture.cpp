@@ -2,6 +2,7 @@
 
 #include "runtime/Formats.h"
 #include "session/Login.h"
+#include "session/Session.h"
 
 #include <QApplication>
 #include <QSqlRecord>
@@ -51,6 +52,12 @@ qint64 GastoTest::sesion(const QString& usuario, const QString& alcance, const Q
          {usuario, alcance});
     const qint64 cod = testsupport::scalar("SELECT Cod_Usuario FROM Usuarios WHERE Usuario = ?", {usuario}).toLongLong();
     for (const QString& p : permisos) exec("INSERT INTO Usuario_Permisos (Cod_Usuario, Permisos) VALUES (?, ?)", {cod, p});
+    session::Session s;
+    s.userCode = QString::number(cod);
+    s.login = usuario;
+    s.scope = alcance;
+    s.branch = alcance == "TODOS" ? QStringLiteral("QUELMA") : alcance;
+    session::Session::begin(s);
     Login* l = Login::get();
     l->Text1->setText(usuario);
     l->Text3->setText(QString::number(cod));
