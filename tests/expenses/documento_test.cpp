@@ -6,6 +6,7 @@
 #include "lookup/Buscar_Proyectos.h"
 #include "runtime/Db.h"
 #include "runtime/MsgBox.h"
+#include "session/Menu_Principal.h"
 
 #include <QSqlDatabase>
 #include <QThread>
@@ -509,6 +510,23 @@ TEST_F(Document, UsersSeeTheBoxesTheyHaveRightsTo)
     QStringList cajas;
     for (int i = 0; i < f->Combo1->count(); ++i) cajas << f->Combo1->itemText(i);
     EXPECT_EQ(cajas, (QStringList{"BANCO ITAU", "CAJA DOLAR"}));
+}
+
+TEST_F(Document, TheMenuItemOpensTheScreenOnItsList)
+{
+    testsupport::exec("INSERT INTO Movimientos (Serie, Lanz, Sucursal, Valor, Moneda) VALUES ('G', 8, 'QUELMA', 5, 'G$')");
+    Menu_Principal::get()->Menu_Lanz_Gastos->trigger();
+    ASSERT_TRUE(Lanz_Gasto::isLoaded());
+    Lanz_Gasto* f = Lanz_Gasto::peek();
+    EXPECT_TRUE(f->isVisible());
+    f->Timer1->fireIfArmed();
+    EXPECT_EQ(f->MSHFlexGrid1->TextMatrix(1, 0), "8");
+    EXPECT_EQ(f->Label19->Caption(), "7.300") << "the latest rate";
+    // Shown again while open, it keeps its view.
+    f->Command1->click();
+    Menu_Principal::get()->Menu_Lanz_Gastos->trigger();
+    EXPECT_EQ(Lanz_Gasto::peek(), f);
+    EXPECT_TRUE(f->Frame3->Visible());
 }
 
 TEST_F(Document, ConcurrentSavesGetDifferentNumbers)
