@@ -2,6 +2,8 @@
 // list timer to the formatted grid) and the balance of a box chosen for a payment (from the
 // choice to the shown balance), each beside the bare query over the same rows (executed and
 // every value read), and the ratio of the two.
+#include "BenchData.h"
+
 #include "expenses/Lanz_Gasto.h"
 #include "runtime/Db.h"
 #include "session/Comandos_Consultas.h"
@@ -12,8 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace {
 
@@ -59,51 +59,17 @@ void prepareLedger()
     Comandos_Consultas::Abrir_MYCONEX();
 }
 
-qint64 bare(const QString& sql, const QVariantList& binds, int& rows)
-{
-    QElapsedTimer t;
-    t.start();
-    QSqlQuery q = rt::db::exec(Comandos_Consultas::MYCONEX(), sql, binds);
-    const int cols = q.record().count();
-    rows = 0;
-    while (q.next()) {
-        for (int c = 0; c < cols; ++c) benchmark::DoNotOptimize(q.value(c));
-        ++rows;
-    }
-    return t.nsecsElapsed();
-}
-
-template <class Screen, class Bare>
-void measure(benchmark::State& state, Screen screenRun, Bare bareRun)
-{
-    int rows = 0;
-    bareRun(rows);
-    screenRun();
-    double bareNs = 0;
-    double screenNs = 0;
-    for (auto _ : state) {
-        bareNs += double(bareRun(rows));
-        const qint64 s = screenRun();
-        screenNs += double(s);
-        state.SetIterationTime(double(s) / 1e9);
-    }
-    const double n = double(state.iterations());
-    state.counters["rows"] = rows;
-    state.counters["bare_ms"] = bareNs / n / 1e6;
-    state.counters["screen_ms"] = screenNs / n / 1e6;
-    state.counters["ratio"] = bareNs > 0 ? screenNs / bareNs : 0;
-}
-
 void BM_ExpenseListOfOneBranch(benchmark::State& state)
 {
     prepareLedger();
     Lanz_Gasto* f = Lanz_Gasto::get();
-    const QString sql = QStringLiteral(
+    const benchdata::Query list{QStringLiteral(
         "SELECT Lanz, MIN(Sucursal), MIN(Fecha), MIN(Credito_contado), MIN(Cod_Proveedor), MIN(Proveedor), MIN(Obs), "
         "SUM(Valor), MIN(Moneda), MIN(Confirmado_Pendiente), MIN(Usuario), MIN(Reg_Status) FROM Movimientos "
-        "WHERE Sucursal = ? AND Serie = 'G' GROUP BY Lanz ORDER BY 10, 12, Lanz DESC, 3 DESC LIMIT 300");
-    measure(
-        state,
+        "WHERE Sucursal = ? AND Serie = 'G' GROUP BY Lanz ORDER BY 10, 12, Lanz DESC, 3 DESC LIMIT 300"),
+                                {QStringLiteral("QUELMA")}};
+    benchdata::measureAgainstBare(
+        state, list,
         [f] {
             QElapsedTimer t;
             t.start();
@@ -112,7 +78,7 @@ void BM_ExpenseListOfOneBranch(benchmark::State& state)
             benchmark::DoNotOptimize(f->MSHFlexGrid1->Rows());
             return t.nsecsElapsed();
         },
-        [&](int& rows) { return bare(sql, {QStringLiteral("QUELMA")}, rows); });
+        300, "screen", "expense list of one branch");
 }
 BENCHMARK(BM_ExpenseListOfOneBranch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -122,10 +88,11 @@ void BM_BoxBalanceForAPayment(benchmark::State& state)
     Lanz_Gasto* f = Lanz_Gasto::get();
     f->Command2_Click();  // the payment frame with every box
     const int item = f->Combo1->findText(QStringLiteral("CAJA 07"));
-    const QString sql = QStringLiteral(
-        "SELECT COALESCE(SUM(Cuenta_Entrada - Cuenta_Salida), 0) FROM Movimientos WHERE Cod_Cuenta = ?");
-    measure(
-        state,
+    const benchdata::Query balance{
+        QStringLiteral("SELECT COALESCE(SUM(Cuenta_Entrada - Cuenta_Salida), 0) FROM Movimientos WHERE Cod_Cuenta = ?"),
+        {QStringLiteral("7")}};
+    benchdata::measureAgainstBare(
+        state, balance,
         [f, item] {
             QElapsedTimer t;
             t.start();
@@ -134,7 +101,7 @@ void BM_BoxBalanceForAPayment(benchmark::State& state)
             benchmark::DoNotOptimize(f->Label11->Caption());
             return t.nsecsElapsed();
         },
-        [&](int& rows) { return bare(sql, {QStringLiteral("7")}, rows); });
+        1, "screen", "box balance for a payment");
 }
 BENCHMARK(BM_BoxBalanceForAPayment)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -1,7 +1,10 @@
 #include "session/Menu_Principal.h"
 
+#include "catalogs/Cat_Cental_Costo.h"
+#include "catalogs/Cat_Productos.h"
+#include "catalogs/Cat_Proveedores.h"
+#include "customers/Clientes.h"
 #include "expenses/Lanz_Gasto.h"
-
 #include "session/Aut_Menu.h"
 #include "session/Central_Mensajes.h"
 #include "session/Panel_Lembretes.h"
@@ -142,6 +145,10 @@ Menu_Principal::Menu_Principal()
 
     onClick(Menu_Salir, [this] { Menu_Salir_Click(); });
     onClick(Menu_Control_Usuarios, [this] { Menu_Control_Usuarios_Click(); });
+    onClick(Menu_proveedores, [] { Cat_Proveedores::get()->Show(); });
+    onClick(Menu_Central_Costos, [] { Cat_Cental_Costo::get()->Show(); });
+    onClick(Menu_Productos, [] { Cat_Productos::get()->Show(); });
+    onClick(Menu_Clientes, [] { Clientes::Mostrar(); });
     onClick(Menu_Lanz_Gastos, [] { Lanz_Gasto::get()->Show(); });
     Command18->Click = [this] { Command18_Click(); };
     Command3->Click = [this] { Command3_Click(); };
