@@ -82,15 +82,15 @@ rt::OptionButton* clase(GastoPanel* f, const QString& caption)
     ADD_FAILURE() << "no tax option " << caption.toStdString();
     return f->Option6;
 }
+}  // namespace
 
-void elegir(rt::ComboBox* c, const QString& text)
+void GastoTest::elegir(rt::ComboBox* c, const QString& text)
 {
     const int i = c->findText(text);
     ASSERT_GE(i, 0) << "no item " << text.toStdString() << " in " << c->objectName().toStdString();
     c->setCurrentIndex(i);
     emit c->activated(i);
 }
-}  // namespace
 
 void GastoTest::llenar(GastoPanel* f, const Entrada& e)
 {

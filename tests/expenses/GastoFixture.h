@@ -59,6 +59,8 @@ protected:
     static qint64 guardar(Lanz_Gasto* f, const Entrada& e = {});
     // Clicks the list line of a document.
     static void cargar(Lanz_Gasto* f, qint64 lanz);
+    // A choice in a list, as the user makes it (the item becomes current, then its click).
+    static void elegir(rt::ComboBox* c, const QString& text);
     // PAGAR, the box chosen by name.
     static void elegirCaja(GastoPanel* f, const QString& caja);
 

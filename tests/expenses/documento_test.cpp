@@ -328,9 +328,7 @@ TEST_F(Document, ModificationRewritesAndClearsWhatThePanelNoLongerHolds)
     f->Command9->click();
     EXPECT_EQ(f->Command21->Caption(), "SALVAR");
     f->Option3->setChecked(true);
-    const int i = f->Combo3->findText("ADMINISTRACION");
-    f->Combo3->setCurrentIndex(i);
-    emit f->Combo3->activated(i);
+    elegir(f->Combo3, "ADMINISTRACION");
     f->Text11->setText("10");
     testsupport::press(f->Text11, Qt::Key_Return);
     Boxes::expect("Esta seguro que desea MODIFICAR", rt::vbYes);

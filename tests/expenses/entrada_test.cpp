@@ -111,9 +111,7 @@ TEST_F(Entry, CostCentreAndExpenseTypeShowTheirRows)
     Lanz_Gasto* f = abrir();
     for (const Case& c : cases) {
         f->Command1->click();
-        const int i = f->Combo3->findText(c.centro);
-        f->Combo3->setCurrentIndex(i);
-        emit f->Combo3->activated(i);
+        elegir(f->Combo3, c.centro);
         f->Text11->setText(c.tipo);
         EXPECT_EQ(f->Combo4->Visible(), c.vehiculo) << c.centro << "/" << c.tipo;
         EXPECT_EQ(f->Frame14->Visible(), c.kilometraje) << c.centro << "/" << c.tipo;
@@ -133,9 +131,7 @@ TEST_F(Entry, TheEnterLookupTakesOnlyATypeOfTheChosenCostCentre)
 {
     Lanz_Gasto* f = abrir();
     f->Command1->click();
-    const int i = f->Combo3->findText("ADMINISTRACION");
-    f->Combo3->setCurrentIndex(i);
-    emit f->Combo3->activated(i);
+    elegir(f->Combo3, "ADMINISTRACION");
     f->Text11->setText("121");  // a type of the vehicles centre
     testsupport::press(f->Text11, Qt::Key_Return);
     EXPECT_EQ(f->Text7->Text(), "");
