@@ -1,7 +1,360 @@
 #include "expenses/Lanz_Gasto.h"
 
+#include "expenses/GastoSesion.h"
+#include "runtime/Db.h"
+#include "runtime/Formats.h"
+#include "runtime/MsgBox.h"
+#include "session/Comandos_Consultas.h"
+#include "session/Permisos.h"
+
+using namespace rt;
+using Comandos_Consultas::MYCONEX;
+
+namespace {
+
+constexpr quint32 kRojo = 255;
+constexpr quint32 kAmarillo = 65535;
+const QString kTitulo = QStringLiteral(" MARVO ");
+
+// The list's columns, one document per line.
+const QString kListaColumnas = QStringLiteral(
+    "SELECT Lanz, MIN(Sucursal) AS Sucursal, MIN(Fecha) AS Fecha, MIN(Credito_contado) AS Credito_contado, "
+    "MIN(Cod_Proveedor) AS Cod_Proveedor, MIN(Proveedor) AS Proveedor, MIN(Obs) AS Obs, SUM(Valor) AS Valor, "
+    "MIN(Moneda) AS Moneda, MIN(Confirmado_Pendiente) AS Confirmado_Pendiente, MIN(Usuario) AS Usuario, "
+    "MIN(Reg_Status) AS Reg_Status FROM Movimientos WHERE Sucursal = ? AND Serie = 'G' ");
+
+}  // namespace
+
 Lanz_Gasto::Lanz_Gasto()
     : FormOf("Lanz_Gasto", QStringLiteral("MARVO - LANZAMIENTO DE GASTOS"), 20160, 10950),
       GastoPanel(this, QStringLiteral("Lanz_Gasto"))
 {
+    MSHFlexGrid1 = new FlexGrid(this, "MSHFlexGrid1", 11160, 120, 17295, 8895);
+    MSHFlexGrid1->setVisible(false);
+    MSHFlexGrid1->setCols(12);
+    Timer1 = new Timer(this, "Timer1", 1);
+    MSHFlexGrid1->lower();
+
+    Timer1->OnTimer = [this] { Timer1_Timer(); };
+    Command17->Click = [this] { Command17_Click(); };
+    Text21->Change = [this] { Text21_Change(); };
+    MSHFlexGrid1->Click = [this] { MSHFlexGrid1_Click(); };
+    Command8->Click = [this] { Command8_Click(); };
+    Command11->Click = [this] { Command11_Click(); };
+    Command4->Click = [this] { Command4_Click(); };
+}
+
+void Lanz_Gasto::Form_Load()
+{
+    Comandos_Consultas::Abrir_MYCONEX();
+    Comandos_Consultas::Abrir_BD_S();
+    MSHFlexGrid1->setLeft(100);
+    loadLists();
+    // The list shows the expenses of the branch new ones are saved under.
+    listaSucursal_ = gasto::sucursal();
+}
+
+void Lanz_Gasto::volverALista()
+{
+    arm(Timer1);
+}
+
+void Lanz_Gasto::despuesDeGuardar(qint64)
+{
+    arm(Timer1);
+}
+
+void Lanz_Gasto::despuesDePagar()
+{
+    arm(Timer1);
+}
+
+void Lanz_Gasto::despuesDeCompartido()
+{
+    arm(Timer1);
+}
+
+// ---------------------------------------------------------------- the list
+
+void Lanz_Gasto::Timer1_Timer()
+{
+    Timer1->setInterval(0);
+    MSHFlexGrid1->setVisible(false);
+    Frame2->setVisible(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{Frame12, Frame8, Frame3, Frame6, Frame4, Frame15, Frame9})
+        w->setVisible(false);
+    Frame10->setVisible(true);
+    Command17->setVisible(true);
+
+    const QString t = Text21->Text();
+    QSqlQuery q;
+    if (t.isEmpty()) {
+        q = db::exec(MYCONEX(),
+                     kListaColumnas + QStringLiteral("GROUP BY Lanz ORDER BY Confirmado_Pendiente, Reg_Status, Lanz DESC, "
+                                                     "Fecha DESC LIMIT 300"),
+                     {listaSucursal_});
+    } else {
+        // A date, an amount and a number are compared only when the text reads as one.
+        QVariant fecha;
+        if (t.size() == 10)
+            if (const auto d = ParseDate(t)) fecha = *d;
+        QVariant monto;
+        if (const auto v = Decimal::fromSql(t)) monto = v->toSql(2);
+        QVariant numero;
+        bool ok = false;
+        const qlonglong n = t.toLongLong(&ok);
+        if (ok) numero = n;
+        const QString like = db::likeContains(t);
+        q = db::exec(MYCONEX(),
+                     kListaColumnas +
+                         QStringLiteral("AND (Fecha = ? OR Obs LIKE ? OR Valor = ? OR Lanz = ? OR Recibo LIKE ? OR "
+                                        "Factura_Legal LIKE ? OR Proveedor LIKE ? OR Cod_Proveedor LIKE ?) "
+                                        "GROUP BY Lanz ORDER BY Confirmado_Pendiente, Reg_Status, Fecha DESC LIMIT 100"),
+                     {listaSucursal_, fecha, like, monto, numero, like, like, like, like});
+    }
+    MSHFlexGrid1->bind(q);
+    if (MSHFlexGrid1->Rows() < 2) MSHFlexGrid1->setRows(2);
+    for (int r = 1; r < MSHFlexGrid1->Rows(); ++r) {
+        if (MSHFlexGrid1->TextMatrix(r, 0).isEmpty()) continue;
+        MSHFlexGrid1->setTextMatrix(r, 3, MSHFlexGrid1->TextMatrix(r, 3) == QLatin1String("0") ? QStringLiteral("CONTADO")
+                                                                                               : QStringLiteral("CREDITO"));
+        const bool pendiente = MSHFlexGrid1->TextMatrix(r, 9) == QLatin1String("0");
+        MSHFlexGrid1->setTextMatrix(r, 9, pendiente ? QStringLiteral("PENDIENTE") : QStringLiteral("LANZADO"));
+        const Decimal v = Decimal::fromSql(MSHFlexGrid1->TextMatrix(r, 7)).value_or(Decimal());
+        MSHFlexGrid1->setTextMatrix(r, 7, Format(v, MSHFlexGrid1->TextMatrix(r, 8) == ledger::kGs ? QStringLiteral("#,##0")
+                                                                                                  : QStringLiteral("#,##0.#0")));
+        quint32 back = 0;
+        if (pendiente) back = kRojo;
+        if (MSHFlexGrid1->TextMatrix(r, 11) == QLatin1String("0")) back = kAmarillo;
+        if (back) MSHFlexGrid1->setRowColors(r, back, 0);
+    }
+    int col = 0;
+    for (int w : {1000, 1050, 1050, 950, 700, 4200, 4200, 1000, 600, 1000, 1200, 0}) MSHFlexGrid1->setColWidth(col++, w);
+    for (int c = 12; c < MSHFlexGrid1->Cols(); ++c) MSHFlexGrid1->setColWidth(c, 0);
+    col = 0;
+    for (const char* title : {"LANZ", "SUCURSAL", "FECHA", "TIPO", "COD", "CLIENTE", "OBS", "VALOR", "MON", "ESTADO", "USUARIO"})
+        MSHFlexGrid1->setTextMatrix(0, col++, QString::fromUtf8(title));
+    MSHFlexGrid1->setVisible(true);
+}
+
+void Lanz_Gasto::Command17_Click()
+{
+    if (!Frame10->Visible()) {
+        Frame10->setVisible(true);
+        Text21->setText(QString());
+        focusIfPossible(Text21);
+        Frame11->setVisible(true);
+    } else {
+        arm(Timer1);
+        Text21->setText(QString());
+        Frame10->setVisible(false);
+    }
+}
+
+void Lanz_Gasto::Text21_Change()
+{
+    Frame11->setVisible(false);
+    arm(Timer1);
+}
+
+// ---------------------------------------------------------------- loading a document
+
+void Lanz_Gasto::MSHFlexGrid1_Click()
+{
+    const int row = MSHFlexGrid1->MouseRow();
+    if (row < 1) return;
+    MSHFlexGrid1->setRow(row);
+    const int col = std::max(0, MSHFlexGrid1->MouseCol());
+    if (MSHFlexGrid1->TextMatrix(row, col).isEmpty()) return;
+    cargarDocumento(MSHFlexGrid1->TextMatrix(row, 0).toLongLong());
+}
+
+void Lanz_Gasto::cargarDocumento(qint64 lanz)
+{
+    QSqlQuery q = db::exec(MYCONEX(),
+                           QStringLiteral("SELECT Sucursal, Credito_contado, Fecha, Venc, Valor_Exenta, Valor_Iva_5, "
+                                          "Valor_Iva_10, Valor_Iva_100, Recibo, Factura_Legal, Moneda, Valor, Cod_Proveedor, "
+                                          "Proveedor, Ruc, Ciudad, Cod_Central_Costo, Central_Costo, Cod_Tipo_Gasto, "
+                                          "Tipo_Gasto, Cod_Vehiculo, Vehiculo, Obs, Cod_Cliente, Cliente, Cod_proyecto, "
+                                          "Proyecto, Kilometrage, Fobrix, Cod_Viatico, Confirmado_Pendiente, Reg_Status "
+                                          "FROM Movimientos WHERE Serie = 'G' AND Lanz = ? ORDER BY Cod_Movimientos"),
+                           {lanz});
+    if (!q.next()) {
+        // Deleted at another station since the list was read.
+        avisoDocumento(Borrado);
+        return;
+    }
+    auto val = [&](const char* c) { return q.value(c).toString(); };
+    auto monto = [&](const char* c) { return Decimal::fromVariant(q.value(c)); };
+
+    Label31->setCaption(QString());
+    Limpiar_Gasto();
+    MSHFlexGrid1->setVisible(false);
+    Text12->setText(QString::number(lanz));
+
+    Combo5->setText(val("Sucursal"));
+    if (val("Credito_contado") == QLatin1String("0")) {
+        Option2->setChecked(true);
+        Option2_Click();
+    } else {
+        Option1->setChecked(true);
+        Option1_Click();
+    }
+    Text3->setText(FormatDate(q.value("Fecha").toDate()));
+    Text4->setText(FormatDate(q.value("Venc").toDate()));
+    Option6->setChecked(true);
+    if (!monto("Valor_Exenta").isZero()) Option3->setChecked(true);
+    if (!monto("Valor_Iva_5").isZero()) Option4->setChecked(true);
+    if (!monto("Valor_Iva_10").isZero()) Option5->setChecked(true);
+    if (!monto("Valor_Iva_100").isZero()) Option7->setChecked(true);
+    Text1->setText(Option6->Value() ? val("Recibo") : val("Factura_Legal"));
+    Combo2->setText(val("Moneda"));
+    Text6->setText(Format(monto("Valor"), Combo2->Text() == ledger::kGs ? QStringLiteral("#,##0") : QStringLiteral("#,####.#0")));
+    Text5->setText(val("Cod_Proveedor"));
+    Text2->setText(val("Proveedor"));
+    Text19->setText(val("Ruc"));
+    Text8->setText(val("Ciudad"));
+    Text9->setText(val("Cod_Central_Costo"));
+    Combo3->setText(val("Central_Costo"));
+    Text11->setText(val("Cod_Tipo_Gasto"));
+    Text7->setText(val("Tipo_Gasto"));
+    Text10->setText(val("Cod_Vehiculo"));
+    Combo4->setText(val("Vehiculo"));
+    Text18->setText(val("Obs"));
+    Text24->setText(val("Cod_Cliente"));
+    Text25->setText(val("Cliente"));
+    Text23->setText(val("Cod_proyecto"));
+    Text22->setText(val("Proyecto"));
+    Text15->setText(val("Kilometrage"));
+    Combo6->setText(val("Fobrix") == QLatin1String("0") ? QStringLiteral("NO") : QStringLiteral("SI"));
+    const QString viatico = val("Cod_Viatico");
+    if (viatico != QLatin1String("0")) {
+        Label30->setCaption(viatico);
+        Label31->setCaption(QStringLiteral("VIATICO Nº ") + viatico);
+        Label31->setVisible(true);
+    } else {
+        Label31->setVisible(false);
+    }
+    if (Text9->Text() == QLatin1String("2"))
+        for (QWidget* w : std::initializer_list<QWidget*>{Label25, Text23, Text22, Label26, Text24, Text25}) w->setVisible(true);
+
+    // The buttons by the document's state and the user's permissions.
+    const bool posted = val("Confirmado_Pendiente") == QLatin1String("1");
+    const bool credito = val("Credito_contado") == QLatin1String("1");
+    using namespace Permisos::Codigo;
+    for (CommandButton* b : {Command8, Command2, Command9, Command10, Command4, Command11}) b->setEnabled(false);
+    if (!posted) {
+        Command2->setEnabled(!credito);
+        Command9->setEnabled(true);
+        Command4->setEnabled(Permisos::tiene(GASTO_ELIMINAR));
+        if (credito) Command8->setEnabled(Permisos::tiene(GASTO_FATURAR));
+    } else {
+        const bool cancelar = Permisos::tiene(GASTO_CANCELAR);
+        Command11->setEnabled(credito && cancelar);
+        if (val("Reg_Status") == QLatin1String("0")) Command10->setEnabled(Permisos::tiene(GASTO_CONFIRMAR));
+        if (!credito) {
+            QSqlQuery p = db::exec(MYCONEX(),
+                                   QStringLiteral("SELECT Fecha, Cuenta, Usuario FROM Movimientos WHERE Serie = 'C_G' "
+                                                  "AND Lanz = ? ORDER BY Cod_Movimientos"),
+                                   {lanz});
+            if (p.next()) {
+                Text16->setText(FormatDate(p.value(0).toDate()));
+                Text17->setText(p.value(1).toString());
+                Text20->setText(p.value(2).toString());
+                Frame9->setVisible(true);
+            } else {
+                Frame9->setVisible(false);
+            }
+        } else {
+            QSqlQuery p = db::exec(MYCONEX(),
+                                   QStringLiteral("SELECT Fecha, Recibo, Lanz_Caja, Cuenta, Descuento_Valor, Doc_descuento, "
+                                                  "Usuario, Moneda FROM Movimientos WHERE Serie = 'PC' AND Lanz = ? "
+                                                  "ORDER BY Cod_Movimientos"),
+                                   {lanz});
+            if (p.next()) {
+                MSHFlexGrid2->bind(p);
+                for (int r = 1; r < MSHFlexGrid2->Rows(); ++r) {
+                    const Decimal d = Decimal::fromSql(MSHFlexGrid2->TextMatrix(r, 4)).value_or(Decimal());
+                    MSHFlexGrid2->setTextMatrix(r, 4, Format(d, MSHFlexGrid2->TextMatrix(r, 7) == ledger::kGs
+                                                                    ? QStringLiteral("#,####")
+                                                                    : QStringLiteral("#,####.#0")));
+                }
+                int col = 0;
+                for (int w : {1100, 1200, 1200, 1800, 1100, 1100, 1200, 0}) MSHFlexGrid2->setColWidth(col++, w);
+                col = 0;
+                for (const char* t : {"FECHA", "N RECIBO", "LANZ CAJA", "CAJA", "DESCUENTO", "Nº DESC", "USUARIO"})
+                    MSHFlexGrid2->setTextMatrix(0, col++, QString::fromUtf8(t));
+                Frame12->setVisible(true);
+            } else {
+                Frame12->setVisible(false);
+            }
+        }
+    }
+    prepararMontos();
+
+    Frame2->setVisible(false);
+    Frame8->setVisible(true);
+    Frame3->setVisible(true);
+    Frame3->setEnabled(false);
+    Frame10->setVisible(false);
+    Command17->setVisible(false);
+}
+
+// ---------------------------------------------------------------- invoicing, cancelling, deleting
+
+void Lanz_Gasto::Command8_Click()
+{
+    if (MsgBox(QStringLiteral("Esta seguro que desea FACTURAR"), vbYesNo, kTitulo) != vbYes) return;
+    const qint64 lanz = Text12->Text().toLongLong();
+    const Hallado h = enDocumento(
+        lanz, [](const ledger::ExpenseLine& l) { return l.pending() && l.credito == QLatin1String("1"); },
+        [lanz](QSqlDatabase conn) {
+            ledger::setExpenseState(conn, lanz, QStringLiteral("0"), QStringLiteral("1"));
+            return Hecho;
+        });
+    if (h != Hecho) {
+        avisoDocumento(h);
+        return;
+    }
+    Unload();
+    Lanz_Gasto::get()->Show();
+}
+
+void Lanz_Gasto::Command11_Click()
+{
+    if (MsgBox(QStringLiteral("Esta seguro que desea CANCELAR ESTE GASTO?"), vbYesNo, kTitulo) != vbYes) return;
+    const qint64 lanz = Text12->Text().toLongLong();
+    const Hallado h = enDocumento(
+        lanz, [](const ledger::ExpenseLine& l) { return !l.pending(); },
+        [lanz](QSqlDatabase conn) {
+            // A payment made through the payables keeps the document posted.
+            if (ledger::hasPayablePayments(conn, lanz)) return Rehusado;
+            ledger::setExpenseState(conn, lanz, QStringLiteral("1"), QStringLiteral("0"));
+            return Hecho;
+        });
+    if (h == Rehusado) {
+        MsgBox(QStringLiteral("OPS, NO SE PUEDE CANCELAR ESTE GASTO POR QUE SE PAGO, POR FAVOR ELIMINAR EL PAGO DEL CAJA"),
+               vbOKOnly, kTitulo);
+        return;
+    }
+    if (h != Hecho)
+        avisoDocumento(h);
+    else
+        arm(Timer1);
+}
+
+void Lanz_Gasto::Command4_Click()
+{
+    if (MsgBox(QStringLiteral("Esta seguro que desea ELIMINAR"), vbYesNo, kTitulo) != vbYes) return;
+    const qint64 lanz = Text12->Text().toLongLong();
+    const Hallado h = enDocumento(
+        lanz, [](const ledger::ExpenseLine& l) { return l.pending(); },
+        [lanz](QSqlDatabase conn) {
+            ledger::deleteExpenseDocument(conn, lanz);
+            return Hecho;
+        });
+    if (h != Hecho)
+        avisoDocumento(h);
+    else
+        arm(Timer1);
 }

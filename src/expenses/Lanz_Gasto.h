@@ -1,5 +1,5 @@
-// The expense-entry screen. Its entry panel (GastoPanel) receives the picks of the
-// supplier, cost-centre, expense-type and project lookups under the tag "Lanz_Gasto".
+// The expense screen: the branch's expense documents, one new expense, and what can be
+// done with a loaded one (modify, confirm, invoice, cancel, delete, pay).
 #pragma once
 
 #include "expenses/GastoPanel.h"
@@ -8,4 +8,30 @@
 class Lanz_Gasto : public rt::FormOf<Lanz_Gasto>, public GastoPanel {
 public:
     Lanz_Gasto();
+
+    rt::FlexGrid* MSHFlexGrid1;  // the expense list
+    rt::Timer* Timer1;           // one-shot list load
+
+    void Form_Load() override;
+    void Timer1_Timer();
+    void Command17_Click();
+    void Text21_Change();
+    void MSHFlexGrid1_Click();
+    void Command8_Click();   // FATURAR
+    void Command11_Click();  // CANCELAR
+    void Command4_Click();   // ELIMINAR
+
+    // The branch whose expenses the list shows: the session's effective branch.
+    QString listaSucursal() const { return listaSucursal_; }
+
+protected:
+    bool travel() const override { return false; }
+    void volverALista() override;
+    void despuesDeGuardar(qint64 lanz) override;
+    void despuesDePagar() override;
+    void despuesDeCompartido() override;
+
+private:
+    void cargarDocumento(qint64 lanz);
+    QString listaSucursal_;
 };

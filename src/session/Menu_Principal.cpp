@@ -8,6 +8,7 @@
 #include "catalogs/Cat_Productos.h"
 #include "catalogs/Cat_Proveedores.h"
 #include "customers/Clientes.h"
+#include "expenses/Lanz_Gasto.h"
 #include "session/Aut_Menu.h"
 #include "session/Central_Mensajes.h"
 #include "session/Panel_Lembretes.h"
@@ -160,6 +161,7 @@ Menu_Principal::Menu_Principal()
     onClick(Menu_Productos, [] { Cat_Productos::get()->Show(); });
     onClick(Menu_Clientes, [] { Clientes::Mostrar(); });
     onClick(menu_vale_Combustible, [] { Vehiculos_Vale_Combustibles::get()->Show(); });
+    onClick(Menu_Lanz_Gastos, [] { Lanz_Gasto::get()->Show(); });
     Command18->Click = [this] { Command18_Click(); };
     Command3->Click = [this] { Command3_Click(); };
     Command15->Click = [this] { Command15_Click(); };
