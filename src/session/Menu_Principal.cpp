@@ -1,5 +1,6 @@
 #include "session/Menu_Principal.h"
 
+#include "projects/Control_De_Proyectos.h"
 #include "session/Aut_Menu.h"
 #include "session/Central_Mensajes.h"
 #include "session/Panel_Lembretes.h"
@@ -140,6 +141,7 @@ Menu_Principal::Menu_Principal()
 
     onClick(Menu_Salir, [this] { Menu_Salir_Click(); });
     onClick(Menu_Control_Usuarios, [this] { Menu_Control_Usuarios_Click(); });
+    onClick(Menu_Control_Proyectos, [] { Control_De_Proyectos::get()->Show(); });
     Command18->Click = [this] { Command18_Click(); };
     Command3->Click = [this] { Command3_Click(); };
     Command15->Click = [this] { Command15_Click(); };
