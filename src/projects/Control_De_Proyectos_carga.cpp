@@ -404,7 +404,6 @@ void Control_De_Proyectos::Command34_Click()
     l->Label3->setCaption(Label4->Caption());
     arm(l->Timer1);
     l->Show();
-    l->raise();
 }
 
 // ---------------------------------------------------------------- reservations
