@@ -1,0 +1,385 @@
+#include "ledger/Ledger.h"
+
+#include "runtime/Db.h"
+
+#include <QSet>
+#include <stdexcept>
+
+namespace ledger {
+
+namespace {
+
+// Every column of `Movimientos` a writer may name (the key and the server-kept times are
+// not among them).
+const QSet<QString>& columns()
+{
+    static const QSet<QString> set = [] {
+        const char* names[] = {
+            "Serie", "Fecha", "Venc", "Cod_Cliente", "Cliente", "Cod_Produto", "Produto", "Lanz",
+            "Factura_Legal", "Cantidad", "Precio_Unitario", "Valor", "Recibo", "Descuento_Valor",
+            "Usuario", "Sucursal", "Clase_Movimiento", "Cod_Cuenta", "Cuenta", "Obs", "Reg_Status",
+            "Confirmado_Pendiente", "Ciudad", "Cod_Vendedor", "Vendedor", "Valor_Pago",
+            "Cuenta_Entrada", "Cuenta_Salida", "Valor_Exenta", "Valor_Iva_5", "Valor_Iva_10",
+            "Cod_Central_Costo", "Central_Costo", "Cod_Tipo_Gasto", "Tipo_Gasto", "Fecha_Cobro",
+            "Hora", "Con_Factura", "Cod_Vehiculo", "Vehiculo", "Moneda", "Credito_contado",
+            "Lanz_Caja", "Cod_Funcionario", "Funcionario", "Cod_Asiento_rh", "Asiento_rh",
+            "RH_Credito", "RH_Debito", "Lanz_rh", "Debito_Credito_rh", "Cambio", "Cod_Proveedor",
+            "Proveedor", "Doc_descuento", "Cod_Chequera", "N_chequera", "N_cheque", "Cod_proyecto",
+            "Proyecto", "Ruc", "Valor_Iva_100", "Kilometrage", "Pago_Cheque", "Fobrix",
+            "Cod_Viatico", "Pago_Adelantado_Credito", "Stock_Entrada", "Stock_Salida", "Deposito",
+            "Precio", "Conmodato", "Cod_Tecnico_2", "Tipo_Serv", "Internet_Venta_Servicio",
+        };
+        QSet<QString> s;
+        for (const char* n : names) s.insert(QString::fromLatin1(n));
+        return s;
+    }();
+    return set;
+}
+
+Decimal dec(const QVariant& v)
+{
+    return Decimal::fromVariant(v);
+}
+
+}  // namespace
+
+bool isColumn(QStringView column)
+{
+    return columns().contains(column.toString());
+}
+
+Row::Row(const QString& serie)
+{
+    put("Serie", serie);
+}
+
+Row& Row::put(const char* column, QVariant v)
+{
+    const QString name = QString::fromLatin1(column);
+    if (!columns().contains(name)) throw std::logic_error(std::string("Movimientos has no column ") + column);
+    for (auto& c : cols_) {
+        if (c.first == name) {
+            c.second = std::move(v);
+            return *this;
+        }
+    }
+    cols_.emplace_back(name, std::move(v));
+    return *this;
+}
+
+Row& Row::set(const char* column, const QString& text)
+{
+    return put(column, text.isNull() ? QString(QStringLiteral("")) : text);
+}
+
+Row& Row::set(const char* column, const Decimal& amount)
+{
+    return put(column, amount.toSql(2));
+}
+
+Row& Row::set(const char* column, qint64 number)
+{
+    return put(column, number);
+}
+
+Row& Row::set(const char* column, const QDate& day)
+{
+    return put(column, day.isValid() ? QVariant(day) : QVariant());
+}
+
+Row& Row::set(const char* column, const QTime& time)
+{
+    return put(column, time.isValid() ? QVariant(time.toString(QStringLiteral("HH:mm:ss"))) : QVariant());
+}
+
+Row& Row::setNull(const char* column)
+{
+    return put(column, QVariant());
+}
+
+QVariant Row::value(const char* column) const
+{
+    const QString name = QString::fromLatin1(column);
+    for (const auto& c : cols_)
+        if (c.first == name) return c.second;
+    return {};
+}
+
+bool Row::has(const char* column) const
+{
+    const QString name = QString::fromLatin1(column);
+    for (const auto& c : cols_)
+        if (c.first == name) return true;
+    return false;
+}
+
+qint64 Row::insert(QSqlDatabase conn) const
+{
+    // Column names come from the checked list above, never from typed text.
+    QStringList names;
+    QStringList marks;
+    QVariantList binds;
+    for (const auto& c : cols_) {
+        names << QLatin1Char('`') + c.first + QLatin1Char('`');
+        marks << QStringLiteral("?");
+        binds << c.second;
+    }
+    const QString sql = QStringLiteral("INSERT INTO Movimientos (%1) VALUES (%2)")
+                            .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    QSqlQuery q = rt::db::exec(conn, sql, binds);
+    return q.lastInsertId().toLongLong();
+}
+
+int Row::update(QSqlDatabase conn, qint64 codMovimientos) const
+{
+    QStringList sets;
+    QVariantList binds;
+    for (const auto& c : cols_) {
+        sets << QLatin1Char('`') + c.first + QStringLiteral("` = ?");
+        binds << c.second;
+    }
+    binds << codMovimientos;
+    const QString sql =
+        QStringLiteral("UPDATE Movimientos SET %1 WHERE Cod_Movimientos = ?").arg(sets.join(QLatin1Char(',')));
+    return rt::db::execAffected(conn, sql, binds);
+}
+
+qint64 next(QSqlDatabase conn, Number which)
+{
+    switch (which) {
+    case Number::Lanz: return rt::db::nextNumber(conn, QStringLiteral("Movimientos"), QStringLiteral("Lanz"));
+    case Number::LanzCaja: return rt::db::nextNumber(conn, QStringLiteral("Movimientos"), QStringLiteral("Lanz_Caja"));
+    case Number::LanzRh: return rt::db::nextNumber(conn, QStringLiteral("Movimientos"), QStringLiteral("Lanz_rh"));
+    }
+    throw std::logic_error("unknown ledger number");
+}
+
+Decimal openAmount(QSqlDatabase conn, qint64 lanz)
+{
+    return dec(rt::db::scalar(conn,
+                              QStringLiteral("SELECT COALESCE(SUM(Valor - Valor_Pago), 0) FROM Movimientos "
+                                             "WHERE Lanz = ? AND Lanz <> 0"),
+                              {lanz}));
+}
+
+Decimal boxBalance(QSqlDatabase conn, const QString& codCuenta)
+{
+    return dec(rt::db::scalar(conn,
+                              QStringLiteral("SELECT COALESCE(SUM(Cuenta_Entrada - Cuenta_Salida), 0) "
+                                             "FROM Movimientos WHERE Cod_Cuenta = ?"),
+                              {codCuenta}));
+}
+
+Decimal boxBalanceBefore(QSqlDatabase conn, const QString& codCuenta, const QDate& day)
+{
+    return dec(rt::db::scalar(conn,
+                              QStringLiteral("SELECT COALESCE(SUM(Cuenta_Entrada - Cuenta_Salida), 0) "
+                                             "FROM Movimientos WHERE Cod_Cuenta = ? AND Fecha_Cobro < ?"),
+                              {codCuenta, day}));
+}
+
+DayTotals boxDay(QSqlDatabase conn, const QString& codCuenta, const QDate& day)
+{
+    QSqlQuery q = rt::db::exec(conn,
+                               QStringLiteral("SELECT COALESCE(SUM(Cuenta_Entrada), 0), COALESCE(SUM(Cuenta_Salida), 0) "
+                                              "FROM Movimientos WHERE Cod_Cuenta = ? AND Fecha_Cobro = ?"),
+                               {codCuenta, day});
+    DayTotals t;
+    if (q.next()) {
+        t.entrada = dec(q.value(0));
+        t.salida = dec(q.value(1));
+    }
+    return t;
+}
+
+Decimal lockedBoxBalance(QSqlDatabase conn, const QString& codCuenta)
+{
+    // The box row serialises the writers that take money out of this box; the sum is then
+    // read with a locking read, which sees what is committed now rather than the snapshot.
+    rt::db::exec(conn, QStringLiteral("SELECT Cod_Cuenta FROM Cuentas WHERE Cod_Cuenta = ? FOR UPDATE"), {codCuenta});
+    return dec(rt::db::scalar(conn,
+                              QStringLiteral("SELECT COALESCE(SUM(Cuenta_Entrada - Cuenta_Salida), 0) "
+                                             "FROM Movimientos WHERE Cod_Cuenta = ? LOCK IN SHARE MODE"),
+                              {codCuenta}));
+}
+
+int setDocumentState(QSqlDatabase conn, qint64 lanz, const QString& regStatus, const QString& confirmado)
+{
+    return rt::db::execAffected(conn,
+                                QStringLiteral("UPDATE Movimientos SET Reg_Status = ?, Confirmado_Pendiente = ? "
+                                               "WHERE Lanz = ? AND Lanz <> 0"),
+                                {regStatus, confirmado, lanz});
+}
+
+int deleteDocument(QSqlDatabase conn, qint64 lanz)
+{
+    return rt::db::execAffected(conn, QStringLiteral("DELETE FROM Movimientos WHERE Lanz = ? AND Lanz <> 0"), {lanz});
+}
+
+int deleteCashOperation(QSqlDatabase conn, qint64 lanzCaja)
+{
+    return rt::db::execAffected(conn, QStringLiteral("DELETE FROM Movimientos WHERE Lanz_Caja = ? AND Lanz_Caja <> 0"),
+                                {lanzCaja});
+}
+
+int deleteAccountItem(QSqlDatabase conn, qint64 lanzRh)
+{
+    return rt::db::execAffected(conn, QStringLiteral("DELETE FROM Movimientos WHERE Lanz_rh = ? AND Lanz_rh <> 0"),
+                                {lanzRh});
+}
+
+// ---------------------------------------------------------------- documents and formulas
+
+const QStringList& expenseSeries()
+{
+    static const QStringList s = {serie::G, serie::C_G, serie::PC};
+    return s;
+}
+
+const QStringList& payableSeries()
+{
+    static const QStringList s = {serie::G, serie::C, serie::CH, serie::PC};
+    return s;
+}
+
+const QStringList& receivableSeries()
+{
+    static const QStringList s = {serie::VM, serie::CC, serie::CC_C};
+    return s;
+}
+
+std::optional<ExpenseLine> lockExpenseLine(QSqlDatabase conn, qint64 lanz)
+{
+    QSqlQuery q = rt::db::exec(conn,
+                               QStringLiteral("SELECT Cod_Movimientos, Reg_Status, Confirmado_Pendiente, Credito_contado, "
+                                              "Moneda FROM Movimientos WHERE Serie = 'G' AND Lanz = ? AND Lanz <> 0 "
+                                              "ORDER BY Cod_Movimientos LIMIT 1 FOR UPDATE"),
+                               {lanz});
+    if (!q.next()) return std::nullopt;
+    ExpenseLine l;
+    l.codMovimientos = q.value(0).toLongLong();
+    l.regStatus = q.value(1).toString();
+    l.confirmado = q.value(2).toString();
+    l.credito = q.value(3).toString();
+    l.moneda = q.value(4).toString();
+    return l;
+}
+
+int setExpenseState(QSqlDatabase conn, qint64 lanz, const QString& regStatus, const QString& confirmado)
+{
+    return rt::db::execAffected(conn,
+                                QStringLiteral("UPDATE Movimientos SET Reg_Status = ?, Confirmado_Pendiente = ? "
+                                               "WHERE Lanz = ? AND Lanz <> 0 AND Serie IN ('G', 'C_G', 'PC')"),
+                                {regStatus, confirmado, lanz});
+}
+
+int deleteExpenseDocument(QSqlDatabase conn, qint64 lanz)
+{
+    return rt::db::execAffected(
+        conn, QStringLiteral("DELETE FROM Movimientos WHERE Lanz = ? AND Lanz <> 0 AND Serie IN ('G', 'C_G', 'PC')"),
+        {lanz});
+}
+
+bool hasPayablePayments(QSqlDatabase conn, qint64 lanz)
+{
+    return rt::db::exists(conn,
+                          QStringLiteral("SELECT Cod_Movimientos FROM Movimientos WHERE Serie = 'PC' AND Lanz = ? "
+                                         "AND Lanz <> 0 LOCK IN SHARE MODE"),
+                          {lanz});
+}
+
+std::optional<Decimal> factoryCost(QSqlDatabase conn, const QString& codProyecto)
+{
+    QSqlQuery q = rt::db::exec(
+        conn,
+        QStringLiteral("SELECT COUNT(*), COALESCE(SUM(CASE WHEN Moneda = 'U$D' AND Cambio > 0 THEN Valor_Pago * Cambio "
+                       "ELSE Valor_Pago END), 0) FROM Movimientos "
+                       "WHERE Serie = 'C_G' AND Cod_Tipo_Gasto = '176' AND Cod_proyecto = ?"),
+        {codProyecto});
+    if (!q.next() || q.value(0).toLongLong() == 0) return std::nullopt;
+    return dec(q.value(1));
+}
+
+std::vector<Decimal> splitAmount(const Decimal& total, const std::vector<Decimal>& weights, int decimals)
+{
+    std::vector<Decimal> shares;
+    if (weights.empty()) return shares;
+    __int128 sum = 0;
+    for (const Decimal& w : weights) sum += w.raw();
+    if (sum <= 0) throw std::domain_error("shares of a total weight of zero");
+    Decimal given;
+    for (size_t i = 0; i + 1 < weights.size(); ++i) {
+        // total * weight / sum on the raw values, rounded half away from zero.
+        const __int128 num = __int128(total.raw()) * weights[i].raw();
+        __int128 q = num / sum;
+        const __int128 r = num % sum;
+        if ((r < 0 ? -r : r) * 2 >= sum) q += num < 0 ? -1 : 1;
+        const Decimal share = Decimal::fromRaw(qint64(q)).round(decimals);
+        shares.push_back(share);
+        given += share;
+    }
+    shares.push_back(total - given);
+    return shares;
+}
+
+// ---------------------------------------------------------------- cheque books
+
+std::vector<ChequeBook> chequeBooks(QSqlDatabase conn, const QString& codBanco)
+{
+    QSqlQuery q = rt::db::exec(conn,
+                               QStringLiteral("SELECT Cod_Chequera, N_chequera FROM Chequeras WHERE Habilitada = '1' "
+                                              "AND Cod_Banco = ? ORDER BY Fecha_Adquisicion DESC, Cod_Chequera DESC"),
+                               {codBanco});
+    std::vector<ChequeBook> books;
+    while (q.next()) books.push_back({q.value(0).toLongLong(), q.value(1).toString()});
+    return books;
+}
+
+std::optional<qint64> chequeBookCode(QSqlDatabase conn, const QString& numero, const QString& codBanco)
+{
+    const QVariant v = rt::db::scalar(conn,
+                                      QStringLiteral("SELECT Cod_Chequera FROM Chequeras WHERE N_chequera = ? "
+                                                     "AND Cod_Banco = ? AND Habilitada = '1' ORDER BY Cod_Chequera LIMIT 1"),
+                                      {numero, codBanco});
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    return v.toLongLong();
+}
+
+std::vector<qint64> freeCheques(QSqlDatabase conn, qint64 codChequera, const QString& codCuenta)
+{
+    std::vector<qint64> free;
+    QSqlQuery r = rt::db::exec(conn,
+                               QStringLiteral("SELECT N_ch_Inicio, N_Ch_Fin FROM Chequeras WHERE Habilitada = '1' "
+                                              "AND Cod_Chequera = ?"),
+                               {codChequera});
+    if (!r.next()) return free;
+    const qint64 first = r.value(0).toLongLong();
+    const qint64 last = r.value(1).toLongLong();
+    QSet<qint64> used;
+    QSqlQuery u = rt::db::exec(conn,
+                               QStringLiteral("SELECT N_cheque FROM Movimientos WHERE Cod_Chequera = ? AND Cod_Cuenta = ?"),
+                               {QString::number(codChequera), codCuenta});
+    while (u.next()) {
+        bool ok = false;
+        const qint64 n = u.value(0).toString().trimmed().toLongLong(&ok);
+        if (ok) used.insert(n);
+    }
+    for (qint64 n = first; n <= last && n - first < 100000; ++n)
+        if (!used.contains(n)) free.push_back(n);
+    return free;
+}
+
+bool chequeUsed(QSqlDatabase conn, qint64 codChequera, const QString& codCuenta, qint64 numero)
+{
+    QSqlQuery u = rt::db::exec(conn,
+                               QStringLiteral("SELECT N_cheque FROM Movimientos WHERE Cod_Chequera = ? AND Cod_Cuenta = ? "
+                                              "LOCK IN SHARE MODE"),
+                               {QString::number(codChequera), codCuenta});
+    while (u.next()) {
+        bool ok = false;
+        if (u.value(0).toString().trimmed().toLongLong(&ok) == numero && ok) return true;
+    }
+    return false;
+}
+
+}  // namespace ledger

@@ -1,0 +1,182 @@
+// The money ledger `Movimientos`: every writer and every balance of the system goes through
+// here, so that rows are built by column name, document numbers are taken one way, and the
+// open-amount and box-balance formulas live in one place.
+//
+// Writers: build each row with `Row`, take numbers with `next()` inside the operation's
+// transaction (`rt::db::transact` on BD_S), insert the rows, and change or delete documents
+// with the helpers below (they never touch rows whose number is 0).
+#pragma once
+
+#include "runtime/Decimal.h"
+
+#include <QDate>
+#include <QStringList>
+#include <optional>
+#include <QSqlDatabase>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+#include <utility>
+#include <vector>
+
+namespace ledger {
+
+using rt::Decimal;
+
+// Series codes (`Serie`) this system writes or reads.
+namespace serie {
+inline const QString G = QStringLiteral("G");          // expense document line
+inline const QString C_G = QStringLiteral("C_G");      // cash or cheque payment of an expense
+inline const QString PC = QStringLiteral("PC");        // payment of one payable line
+inline const QString L_PC = QStringLiteral("L_PC");    // cash side of a payable payment
+inline const QString CC = QStringLiteral("CC");        // collection of one receivable line
+inline const QString L_CC = QStringLiteral("L_CC");    // cash side of a collection
+inline const QString CC_C = QStringLiteral("CC_C");    // collection counted with "CC"
+inline const QString VM = QStringLiteral("VM");        // project sale instalment
+inline const QString TR_C = QStringLiteral("TR_C");    // one side of a box transfer or exchange
+inline const QString TR_V_E = QStringLiteral("TR_V_E");  // sending side of an allowance transfer
+inline const QString TR_V_R = QStringLiteral("TR_V_R");  // receiving side of an allowance transfer
+inline const QString RH = QStringLiteral("RH");        // entry on an employee's account
+inline const QString RH_A = QStringLiteral("RH_A");    // advance to an employee out of a box
+inline const QString RH_L = QStringLiteral("RH_L");    // settlement of an account item
+inline const QString RH_LC = QStringLiteral("RH_LC");  // cash side of a settlement
+inline const QString C = QStringLiteral("C");          // purchase document
+inline const QString CH = QStringLiteral("CH");        // further payable document
+inline const QString DM = QStringLiteral("DM");
+inline const QString P_DM = QStringLiteral("P_DM");
+inline const QString PA = QStringLiteral("PA");
+inline const QString C_C_C = QStringLiteral("C_C_C");
+inline const QString C_V_C = QStringLiteral("C_V_C");
+}  // namespace serie
+
+// Currencies.
+inline const QString kGs = QStringLiteral("G$");
+inline const QString kUsd = QStringLiteral("U$D");
+
+// One row of `Movimientos`, its columns named. Columns not set take the table's defaults
+// (0 for amounts and numbers, '0' for codes and flags, '' for texts). Naming a column the
+// table does not have is a programming error and throws std::logic_error.
+class Row {
+public:
+    explicit Row(const QString& serie);
+
+    Row& set(const char* column, const QString& text);
+    Row& set(const char* column, const char* text) { return set(column, QString::fromUtf8(text)); }
+    Row& set(const char* column, const Decimal& amount);
+    Row& set(const char* column, qint64 number);
+    Row& set(const char* column, int number) { return set(column, qint64(number)); }
+    Row& set(const char* column, const QDate& day);
+    Row& set(const char* column, const QTime& time);
+    // NULL (for a date left empty).
+    Row& setNull(const char* column);
+
+    // The value set for a column (invalid when not set).
+    QVariant value(const char* column) const;
+    bool has(const char* column) const;
+
+    // Inserts the row through `conn`; returns the key the database gave it.
+    qint64 insert(QSqlDatabase conn) const;
+    // Rewrites the columns set here on the row whose key is `codMovimientos` (the other
+    // columns keep their values). Returns the rows changed (0 when the row is gone).
+    int update(QSqlDatabase conn, qint64 codMovimientos) const;
+
+private:
+    Row& put(const char* column, QVariant v);
+    std::vector<std::pair<QString, QVariant>> cols_;
+};
+
+// True when `column` is a column of `Movimientos`.
+bool isColumn(QStringView column);
+
+// Document numbers. `next` must run inside the writing transaction on `conn`: the number is
+// the greater of the counter plus one and the highest in use plus one, and the counter row's
+// update holds every other writer of that number until the transaction ends.
+enum class Number { Lanz, LanzCaja, LanzRh };
+qint64 next(QSqlDatabase conn, Number which);
+
+// Open amount of document `lanz`: Sum(`Valor` - `Valor_Pago`) over the rows carrying it.
+Decimal openAmount(QSqlDatabase conn, qint64 lanz);
+
+// Box balances: Sum(`Cuenta_Entrada` - `Cuenta_Salida`) of the box's rows, whatever their
+// series and state (all time; before a day; the entries and exits of one day).
+Decimal boxBalance(QSqlDatabase conn, const QString& codCuenta);
+Decimal boxBalanceBefore(QSqlDatabase conn, const QString& codCuenta, const QDate& day);
+struct DayTotals {
+    Decimal entrada;
+    Decimal salida;
+};
+DayTotals boxDay(QSqlDatabase conn, const QString& codCuenta, const QDate& day);
+
+// Inside a transaction that is about to take money out of a box: locks the box (its
+// `Cuentas` row), so that every other writer doing the same waits, and returns the box's
+// balance as committed now (not as the transaction's snapshot saw it).
+Decimal lockedBoxBalance(QSqlDatabase conn, const QString& codCuenta);
+
+// State of a document (every row with that `Lanz`, never a row with `Lanz` 0). Returns the
+// rows changed.
+int setDocumentState(QSqlDatabase conn, qint64 lanz, const QString& regStatus, const QString& confirmado);
+
+// Deletions; rows whose number is 0 are never touched. Return the rows deleted.
+int deleteDocument(QSqlDatabase conn, qint64 lanz);
+int deleteCashOperation(QSqlDatabase conn, qint64 lanzCaja);
+int deleteAccountItem(QSqlDatabase conn, qint64 lanzRh);
+
+// ---------------------------------------------------------------- documents and formulas
+
+// The series whose rows make up an expense document: its line, its cash or cheque payment
+// and its payments through the payables screen. State changes and deletions of an expense
+// touch only these, whatever else might carry the same number.
+const QStringList& expenseSeries();
+// Rows that count as a supplier's payables / a customer's receivables (with
+// `Confirmado_Pendiente` '1'; payables also `Credito_contado` '1').
+const QStringList& payableSeries();
+const QStringList& receivableSeries();
+
+// The "G" line of an expense document, read with a lock inside the writing transaction, so
+// that a state change is decided on the state as it is now and made once.
+struct ExpenseLine {
+    qint64 codMovimientos = 0;
+    QString regStatus;
+    QString confirmado;
+    QString credito;  // `Credito_contado`
+    QString moneda;
+    bool pending() const { return confirmado != QLatin1String("1"); }
+};
+std::optional<ExpenseLine> lockExpenseLine(QSqlDatabase conn, qint64 lanz);
+
+// State of an expense document: `Reg_Status` and `Confirmado_Pendiente` of its rows of the
+// expense series. Returns the rows changed.
+int setExpenseState(QSqlDatabase conn, qint64 lanz, const QString& regStatus, const QString& confirmado);
+// Deletes the rows of the expense series that carry `lanz`. Returns the rows deleted.
+int deleteExpenseDocument(QSqlDatabase conn, qint64 lanz);
+// True when the payables screen has paid part of the document ("PC" rows), read with a
+// lock so that no payment slips in before the caller's change.
+bool hasPayablePayments(QSqlDatabase conn, qint64 lanz);
+
+// Factory cost of a project: Sum(`Valor_Pago`) of its "C_G" rows of expense type "176",
+// dollar rows converted to guaraníes at the rate stored on the row. nullopt when the
+// project has no such row (a cost of 0 is a cost).
+std::optional<Decimal> factoryCost(QSqlDatabase conn, const QString& codProyecto);
+
+// Divides `total` in proportion to `weights` (all > 0 in sum), each share rounded half away
+// from zero to `decimals` places, the last share taking what the rounding left, so that the
+// shares add up to `total` exactly. Equal weights give equal shares.
+std::vector<Decimal> splitAmount(const Decimal& total, const std::vector<Decimal>& weights, int decimals);
+
+// ---------------------------------------------------------------- cheque books
+
+// The cheque books in use of a bank account (`Cod_Banco`), newest first.
+struct ChequeBook {
+    qint64 codChequera = 0;
+    QString numero;  // `N_chequera`
+};
+std::vector<ChequeBook> chequeBooks(QSqlDatabase conn, const QString& codBanco);
+// The cheque book of that number in use at that bank account.
+std::optional<qint64> chequeBookCode(QSqlDatabase conn, const QString& numero, const QString& codBanco);
+// The free numbers of a book in a box: every number of its range not yet written as
+// `N_cheque` on a row of that book and box, ascending. An unknown or disabled book has none.
+std::vector<qint64> freeCheques(QSqlDatabase conn, qint64 codChequera, const QString& codCuenta);
+// True when the cheque number is already written on a row of that book and box.
+bool chequeUsed(QSqlDatabase conn, qint64 codChequera, const QString& codCuenta, qint64 numero);
+
+}  // namespace ledger

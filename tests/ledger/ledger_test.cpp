@@ -1,0 +1,243 @@
+// The ledger service: rows by column name, numbering, open amounts, box balances, and the
+// state and deletion helpers that never touch rows without a number.
+#include "support/TestServer.h"
+
+#include "ledger/Ledger.h"
+#include "runtime/Db.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using ledger::Decimal;
+using ledger::Row;
+
+namespace {
+
+class Ledger : public ::testing::Test {
+protected:
+    void SetUp() override { testsupport::truncate({"Movimientos", "numeradores", "Cuentas"}); }
+    static QSqlDatabase conn() { return testsupport::db(); }
+    static Decimal d(const char* sql) { return *Decimal::fromSql(QString::fromLatin1(sql)); }
+    static qint64 count(const QString& where)
+    {
+        return testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE " + where).toLongLong();
+    }
+};
+
+TEST_F(Ledger, RowStoresNamedColumnsAndLeavesTheRestAtTheirDefaults)
+{
+    const qint64 key = Row(ledger::serie::G)
+                           .set("Fecha", QDate(2024, 3, 15))
+                           .set("Lanz", 7)
+                           .set("Valor", d("1500000.50"))
+                           .set("Produto", QString())  // a null text stores as ''
+                           .set("Hora", QTime(14, 5, 9))
+                           .insert(conn());
+    ASSERT_GT(key, 0);
+    QSqlQuery q = rt::db::exec(conn(),
+                               "SELECT Serie, Fecha, Lanz, Valor, Produto, Hora, Confirmado_Pendiente, Fobrix, "
+                               "Cod_Viatico, Valor_Pago, Venc FROM Movimientos WHERE Cod_Movimientos = ?",
+                               {key});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "G");
+    EXPECT_EQ(q.value(1).toDate(), QDate(2024, 3, 15));
+    EXPECT_EQ(q.value(2).toLongLong(), 7);
+    EXPECT_EQ(Decimal::fromVariant(q.value(3)), d("1500000.50"));
+    EXPECT_EQ(q.value(4).toString(), "");
+    EXPECT_EQ(q.value(5).toString(), "14:05:09");
+    EXPECT_EQ(q.value(6).toString(), "0");
+    EXPECT_EQ(q.value(7).toString(), "0");
+    EXPECT_EQ(q.value(8).toString(), "0");
+    EXPECT_EQ(Decimal::fromVariant(q.value(9)), d("0"));
+    EXPECT_TRUE(q.value(10).isNull());
+}
+
+TEST_F(Ledger, UnknownColumnIsRefusedBeforeAnythingIsWritten)
+{
+    EXPECT_THROW(Row(ledger::serie::G).set("Valor; DROP TABLE Movimientos", 1), std::logic_error);
+    EXPECT_THROW(Row(ledger::serie::G).set("Cod_Movimientos", 1), std::logic_error);
+    EXPECT_EQ(count("1"), 0);
+}
+
+TEST_F(Ledger, NumbersStartAtOneAndFollowTheHighestInUse)
+{
+    rt::db::transact(conn(), [] {
+        EXPECT_EQ(ledger::next(conn(), ledger::Number::Lanz), 1);
+        EXPECT_EQ(ledger::next(conn(), ledger::Number::LanzCaja), 1);
+        EXPECT_EQ(ledger::next(conn(), ledger::Number::LanzRh), 1);
+    });
+    // Rows written by other means count: the next number is above them.
+    testsupport::exec("INSERT INTO Movimientos (Serie, Lanz, Lanz_Caja) VALUES ('C', 40, 9)");
+    rt::db::transact(conn(), [] {
+        EXPECT_EQ(ledger::next(conn(), ledger::Number::Lanz), 41);
+        EXPECT_EQ(ledger::next(conn(), ledger::Number::LanzCaja), 10);
+        EXPECT_EQ(ledger::next(conn(), ledger::Number::LanzRh), 2);
+    });
+    // A number given out is not given again, even when its rows were never written.
+    rt::db::transact(conn(), [] { EXPECT_EQ(ledger::next(conn(), ledger::Number::Lanz), 42); });
+}
+
+TEST_F(Ledger, OpenAmountIsTheDocumentLineLessItsPayments)
+{
+    Row(ledger::serie::G).set("Lanz", 5).set("Valor", d("1000")).insert(conn());
+    Row(ledger::serie::PC).set("Lanz", 5).set("Valor_Pago", d("400")).insert(conn());
+    Row(ledger::serie::PC).set("Lanz", 6).set("Valor_Pago", d("50")).insert(conn());
+    EXPECT_EQ(ledger::openAmount(conn(), 5), d("600"));
+    // A payment alone shows a negative open amount; an unknown document is 0.
+    EXPECT_EQ(ledger::openAmount(conn(), 6), d("-50"));
+    EXPECT_EQ(ledger::openAmount(conn(), 99), d("0"));
+}
+
+TEST_F(Ledger, BoxBalancesCountEveryRowOfTheBoxPendingOnesToo)
+{
+    const QDate day(2024, 5, 10);
+    auto cash = [&](const char* box, const char* in, const char* out, QDate when, const char* conf) {
+        Row(ledger::serie::TR_C)
+            .set("Cod_Cuenta", box)
+            .set("Cuenta_Entrada", d(in))
+            .set("Cuenta_Salida", d(out))
+            .set("Fecha_Cobro", when)
+            .set("Confirmado_Pendiente", conf)
+            .insert(conn());
+    };
+    cash("1", "1000", "0", day.addDays(-1), "1");
+    cash("1", "0", "300", day, "0");  // a pending transfer already lowers the box
+    cash("1", "50", "0", day, "1");
+    cash("1", "0", "20", day.addDays(1), "1");
+    cash("2", "300", "0", day, "0");
+    EXPECT_EQ(ledger::boxBalance(conn(), "1"), d("730"));
+    EXPECT_EQ(ledger::boxBalanceBefore(conn(), "1", day), d("1000"));
+    const auto t = ledger::boxDay(conn(), "1", day);
+    EXPECT_EQ(t.entrada, d("50"));
+    EXPECT_EQ(t.salida, d("300"));
+    EXPECT_EQ(ledger::boxBalance(conn(), "2"), d("300"));
+    EXPECT_EQ(ledger::boxBalance(conn(), "3"), d("0"));
+    rt::db::transact(conn(), [] { EXPECT_EQ(ledger::lockedBoxBalance(conn(), "1"), d("730")); });
+}
+
+TEST_F(Ledger, StateChangesAndDeletionsNeverTouchRowsWithoutANumber)
+{
+    Row(ledger::serie::G).set("Lanz", 3).set("Lanz_Caja", 0).set("Lanz_rh", 0).insert(conn());
+    Row(ledger::serie::C_G).set("Lanz", 3).set("Lanz_Caja", 8).insert(conn());
+    Row(ledger::serie::RH).set("Lanz", 0).set("Lanz_Caja", 0).set("Lanz_rh", 4).insert(conn());
+
+    EXPECT_EQ(ledger::setDocumentState(conn(), 3, "0", "1"), 2);
+    EXPECT_EQ(count("Reg_Status = '0' AND Confirmado_Pendiente = '1'"), 2);
+    EXPECT_EQ(ledger::setDocumentState(conn(), 0, "0", "1"), 0);
+    EXPECT_EQ(ledger::deleteCashOperation(conn(), 0), 0);
+    EXPECT_EQ(ledger::deleteAccountItem(conn(), 0), 0);
+    EXPECT_EQ(ledger::deleteDocument(conn(), 0), 0);
+    EXPECT_EQ(count("1"), 3);
+
+    EXPECT_EQ(ledger::deleteCashOperation(conn(), 8), 1);
+    EXPECT_EQ(ledger::deleteAccountItem(conn(), 4), 1);
+    EXPECT_EQ(ledger::deleteDocument(conn(), 3), 1);
+    EXPECT_EQ(count("1"), 0);
+}
+
+TEST_F(Ledger, ExpenseStateAndDeletionTouchOnlyTheExpenseSeries)
+{
+    Row(ledger::serie::G).set("Lanz", 9).insert(conn());
+    Row(ledger::serie::C_G).set("Lanz", 9).set("Lanz_Caja", 2).insert(conn());
+    Row(ledger::serie::PC).set("Lanz", 9).insert(conn());
+    Row(ledger::serie::C).set("Lanz", 9).insert(conn());  // a purchase numbered from elsewhere
+    Row(ledger::serie::G).set("Lanz", 0).insert(conn());
+
+    EXPECT_EQ(ledger::setExpenseState(conn(), 9, "0", "1"), 3);
+    EXPECT_EQ(count("Serie = 'C' AND Confirmado_Pendiente = '0' AND Reg_Status = '0'"), 1);
+    EXPECT_EQ(ledger::setExpenseState(conn(), 0, "0", "1"), 0);
+    rt::db::transact(conn(), [] {
+        const auto line = ledger::lockExpenseLine(conn(), 9);
+        ASSERT_TRUE(line.has_value());
+        EXPECT_EQ(line->confirmado, "1");
+        EXPECT_FALSE(line->pending());
+        EXPECT_TRUE(ledger::hasPayablePayments(conn(), 9));
+        EXPECT_FALSE(ledger::lockExpenseLine(conn(), 0).has_value());
+    });
+    EXPECT_EQ(ledger::deleteExpenseDocument(conn(), 9), 3);
+    EXPECT_EQ(count("Lanz = 9"), 1);
+    EXPECT_EQ(count("1"), 2);
+}
+
+TEST_F(Ledger, RowUpdateRewritesOnlyTheNamedColumns)
+{
+    const qint64 key = Row(ledger::serie::G).set("Lanz", 4).set("Obs", "A").set("Valor", d("10")).insert(conn());
+    EXPECT_EQ(Row(ledger::serie::G).set("Obs", "B").update(conn(), key), 1);
+    EXPECT_EQ(testsupport::scalar("SELECT CONCAT(Obs, '/', Lanz, '/', Valor) FROM Movimientos").toString(), "B/4/10.00");
+    EXPECT_EQ(Row(ledger::serie::G).set("Obs", "C").update(conn(), key + 100), 0);
+}
+
+TEST_F(Ledger, FactoryCostSumsPaidFactoryExpensesInGuaranies)
+{
+    auto paid = [&](const char* serie, const char* tipo, const char* proyecto, const char* monto, const char* moneda,
+                    const char* cambio) {
+        Row(serie)
+            .set("Cod_Tipo_Gasto", tipo)
+            .set("Cod_proyecto", proyecto)
+            .set("Valor_Pago", d(monto))
+            .set("Moneda", moneda)
+            .set("Cambio", d(cambio))
+            .insert(conn());
+    };
+    paid("C_G", "176", "10", "100000", "G$", "7000");
+    paid("C_G", "176", "10", "10", "U$D", "7000");    // 70.000 guaraníes
+    paid("C_G", "175", "10", "999", "G$", "7000");    // another type
+    paid("G", "176", "10", "999", "G$", "7000");      // not a payment
+    paid("C_G", "176", "11", "0", "G$", "7000");      // a cost of zero is a cost
+    EXPECT_EQ(ledger::factoryCost(conn(), "10"), d("170000"));
+    EXPECT_EQ(ledger::factoryCost(conn(), "11"), d("0"));
+    EXPECT_FALSE(ledger::factoryCost(conn(), "12").has_value());
+}
+
+TEST_F(Ledger, SplitSharesAddUpToTheTotal)
+{
+    struct Case {
+        const char* total;
+        std::vector<const char*> weights;
+        int decimals;
+        std::vector<const char*> shares;
+    };
+    const Case cases[] = {
+        {"100", {"1", "1", "1"}, 0, {"33", "33", "34"}},
+        {"100", {"1", "1", "1"}, 2, {"33.33", "33.33", "33.34"}},
+        {"101", {"1", "3"}, 0, {"25", "76"}},
+        {"100", {"5"}, 0, {"100"}},
+        {"900000000", {"800000000", "100000000"}, 0, {"800000000", "100000000"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Decimal> w;
+        for (const char* x : c.weights) w.push_back(d(x));
+        const auto got = ledger::splitAmount(d(c.total), w, c.decimals);
+        ASSERT_EQ(got.size(), c.shares.size()) << c.total;
+        for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], d(c.shares[i])) << c.total << " share " << i;
+    }
+    EXPECT_THROW(ledger::splitAmount(d("10"), {d("0"), d("0")}, 0), std::domain_error);
+}
+
+TEST_F(Ledger, FreeChequesLeaveOutNumbersUsedInTheSameBookAndBox)
+{
+    testsupport::truncate({"Chequeras"});
+    testsupport::exec("INSERT INTO Chequeras (Cod_Chequera, N_chequera, Cod_Banco, Habilitada, N_ch_Inicio, N_Ch_Fin, "
+                      "Fecha_Adquisicion) VALUES (1, '55', '4', '1', 100, 105, '2024-01-01'), "
+                      "(2, '55', '5', '1', 1, 3, '2024-02-01'), (3, '56', '4', '0', 1, 3, '2024-03-01'), "
+                      "(4, '57', '4', '1', 9, 8, '2023-01-01')");
+    Row(ledger::serie::C_G).set("Cod_Chequera", "1").set("Cod_Cuenta", "4").set("N_cheque", "101").insert(conn());
+    Row(ledger::serie::C_G).set("Cod_Chequera", "1").set("Cod_Cuenta", "4").set("N_cheque", "103").insert(conn());
+    Row(ledger::serie::C_G).set("Cod_Chequera", "1").set("Cod_Cuenta", "9").set("N_cheque", "104").insert(conn());
+    EXPECT_EQ(ledger::freeCheques(conn(), 1, "4"), (std::vector<qint64>{100, 102, 104, 105}));
+    EXPECT_TRUE(ledger::freeCheques(conn(), 3, "4").empty());  // not in use
+    EXPECT_TRUE(ledger::freeCheques(conn(), 4, "4").empty());  // first above last
+    EXPECT_EQ(ledger::chequeBookCode(conn(), "55", "5"), 2);
+    EXPECT_FALSE(ledger::chequeBookCode(conn(), "56", "4").has_value());
+    const auto books = ledger::chequeBooks(conn(), "4");
+    ASSERT_EQ(books.size(), 2u);
+    EXPECT_EQ(books[0].numero, "55");
+    EXPECT_EQ(books[1].numero, "57");
+    rt::db::transact(conn(), [] {
+        EXPECT_TRUE(ledger::chequeUsed(conn(), 1, "4", 103));
+        EXPECT_FALSE(ledger::chequeUsed(conn(), 1, "4", 104));
+    });
+}
+
+}  // namespace
