@@ -8,6 +8,8 @@
 #include "session/Comandos_Consultas.h"
 #include "support/TestServer.h"
 
+#include "compare.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -96,24 +98,8 @@ template <class Run>
 void measure(benchmark::State& state, const Search& search, Run dialogRun, int expectedRows)
 {
     prepareTables();
-    int rows = 0;
-    bareQuery(search, rows);  // warm the server's caches for both
-    dialogRun();
-    if (rows != expectedRows) state.SkipWithError("the search does not match the expected rows");
-
-    double bareNs = 0;
-    double dialogNs = 0;
-    for (auto _ : state) {
-        bareNs += double(bareQuery(search, rows));
-        const qint64 d = dialogRun();
-        dialogNs += double(d);
-        state.SetIterationTime(double(d) / 1e9);
-    }
-    const double n = double(state.iterations());
-    state.counters["rows"] = rows;
-    state.counters["bare_ms"] = bareNs / n / 1e6;
-    state.counters["dialog_ms"] = dialogNs / n / 1e6;
-    state.counters["ratio"] = bareNs > 0 ? dialogNs / bareNs : 0;
+    compareWithBare(
+        state, nullptr, [&search](int& rows) { return bareQuery(search, rows); }, dialogRun, expectedRows, "dialog_ms");
 }
 
 void BM_SupplierSearch(benchmark::State& state, const char* text, int expectedRows)

@@ -11,6 +11,8 @@
 #include "session/Login.h"
 #include "support/TestServer.h"
 
+#include "compare.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -119,25 +121,7 @@ qint64 bare(const QList<Query>& qs, int& rows)
 template <class Run>
 void measure(benchmark::State& state, const char* name, const QList<Query>& qs, Run screenRun, int expectedRows)
 {
-    int rows = 0;
-    bare(qs, rows);  // warm the server's caches for both
-    screenRun();
-    if (rows != expectedRows) state.SkipWithError("the queries do not return the expected rows");
-    double bareNs = 0;
-    double screenNs = 0;
-    for (auto _ : state) {
-        bareNs += double(bare(qs, rows));
-        const qint64 d = screenRun();
-        screenNs += double(d);
-        state.SetIterationTime(double(d) / 1e9);
-    }
-    const double n = double(state.iterations());
-    state.counters["rows"] = rows;
-    state.counters["bare_ms"] = bareNs / n / 1e6;
-    state.counters["screen_ms"] = screenNs / n / 1e6;
-    state.counters["ratio"] = bareNs > 0 ? screenNs / bareNs : 0;
-    std::printf("%s: screen %.2f ms, bare queries %.2f ms, ratio %.2f\n", name, screenNs / n / 1e6,
-                bareNs / n / 1e6, bareNs > 0 ? screenNs / bareNs : 0);
+    compareWithBare(state, name, [&qs](int& rows) { return bare(qs, rows); }, screenRun, expectedRows);
 }
 
 void BM_ProyectosLista(benchmark::State& state, const char* text, int expectedRows)

@@ -269,11 +269,8 @@ void Control_De_Proyectos::Command1_Click()
 
     MSHFlexGrid2->Clear();
     MSHFlexGrid2->setRows(2);
-    int col = 0;
-    for (int w : {0, 800, 3000, 1000, 2500, 600, 1100, 1100}) MSHFlexGrid2->setColWidth(col++, w);
-    col = 1;
-    for (const char* t : {"ORDEN", "AMBIENTE", "TIPO", "LINEA", "CANT", "UNIT", "VALOR"})
-        MSHFlexGrid2->setTextMatrix(0, col++, QString::fromLatin1(t));
+    lookup::setWidths(MSHFlexGrid2, {0, 800, 3000, 1000, 2500, 600, 1100, 1100});
+    lookup::setTitles(MSHFlexGrid2, {"", "ORDEN", "AMBIENTE", "TIPO", "LINEA", "CANT", "UNIT", "VALOR"});
     MSHFlexGrid4->Clear();
     MSHFlexGrid4->setRows(2);
     MSHFlexGrid4->setCols(1);

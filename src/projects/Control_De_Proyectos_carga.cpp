@@ -212,12 +212,9 @@ void Control_De_Proyectos::Timer2_Timer()
     total_ = total;
     Label49->setCaption(formatoMoneda(total));
 
-    int col = 0;
-    for (int w : {0, 800, 2800, 1200, 2500, 600, 1100, 1100, 600, 0, 0}) MSHFlexGrid2->setColWidth(col++, w);
-    col = 0;
-    for (const char* t : {"", "ORDEN", "AMBIENTE", "TIPO", "LINEA", "CANT", "UNIT", "VALOR", "HAB", "", ""})
-        MSHFlexGrid2->setTextMatrix(0, col++, QString::fromLatin1(t));
-    for (int c = 0; c < MSHFlexGrid2->Cols(); ++c) MSHFlexGrid2->setCellColors(0, c, 0xC0FFC0, 0);
+    lookup::setWidths(MSHFlexGrid2, {0, 800, 2800, 1200, 2500, 600, 1100, 1100, 600, 0, 0});
+    lookup::setTitles(MSHFlexGrid2, {"", "ORDEN", "AMBIENTE", "TIPO", "LINEA", "CANT", "UNIT", "VALOR", "HAB", "", ""});
+    MSHFlexGrid2->setRowColors(0, 0xC0FFC0, 0);
     if (fila > 2) {
         MSHFlexGrid2->setCol(1);
         MSHFlexGrid2->setSort(1);
@@ -278,7 +275,7 @@ void Control_De_Proyectos::Timer2_Timer()
             MSHFlexGrid4->setTextMatrix(3, i, texto(f.value(5)));
         }
     }
-    for (int c = 0; c < MSHFlexGrid4->Cols(); ++c) MSHFlexGrid4->setCellColors(0, c, 0xC0E0FF, 0);
+    MSHFlexGrid4->setRowColors(0, 0xC0E0FF, 0);
 
     Text30->setVisible(false);
     Text33->setVisible(false);
@@ -437,12 +434,9 @@ void Control_De_Proyectos::Timer3_Timer()
         ++fila;
     }
     Label59->setCaption(Format(total, dolares ? QStringLiteral("#,###.#0") : QStringLiteral("#,##0")));
-    int col = 0;
-    for (int w : {0, 2800, 4000, 750, 1000, 1000, 550}) MSHFlexGrid3->setColWidth(col++, w);
-    col = 0;
-    for (const char* t : {"COD", "PROVEEDOR", "PRODUCTO", "CANT", "PRECIO", "TOTAL", "COM"})
-        MSHFlexGrid3->setTextMatrix(0, col++, QString::fromLatin1(t));
-    for (int c = 0; c < MSHFlexGrid3->Cols(); ++c) MSHFlexGrid3->setCellColors(0, c, 0xC0FFC0, 0);
+    lookup::setWidths(MSHFlexGrid3, {0, 2800, 4000, 750, 1000, 1000, 550});
+    lookup::setTitles(MSHFlexGrid3, {"COD", "PROVEEDOR", "PRODUCTO", "CANT", "PRECIO", "TOTAL", "COM"});
+    MSHFlexGrid3->setRowColors(0, 0xC0FFC0, 0);
     MSHFlexGrid3->setVisible(true);
     Frame27->setVisible(false);
 }

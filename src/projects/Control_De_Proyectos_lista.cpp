@@ -67,11 +67,8 @@ void Control_De_Proyectos::Timer1_Timer()
         }
     }
     MSHFlexGrid1->setCols(7);
-    int col = 0;
-    for (int w : {900, 1100, 700, 4500, 4500, 4500, 1300}) MSHFlexGrid1->setColWidth(col++, w);
-    col = 0;
-    for (const char* t : {"Nº PROY.", "FECHA", "COD", "CLIENTE", "DESCRIPCION", "PROYECTISTA", "ESTADO"})
-        MSHFlexGrid1->setTextMatrix(0, col++, QString::fromUtf8(t));
+    lookup::setWidths(MSHFlexGrid1, {900, 1100, 700, 4500, 4500, 4500, 1300});
+    lookup::setTitles(MSHFlexGrid1, {"Nº PROY.", "FECHA", "COD", "CLIENTE", "DESCRIPCION", "PROYECTISTA", "ESTADO"});
     MSHFlexGrid1->setVisible(true);
 }
 

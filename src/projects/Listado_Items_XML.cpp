@@ -57,13 +57,10 @@ void Listado_Items_XML::Timer1_Timer()
         ++fila;
     }
     Label10->setCaption(Format(total, QStringLiteral("#,##0.#0")));
-    int col = 0;
-    for (int w : {1200, 1200, 1200, 800, 5800, 0, 0, 0, 800, 1100, 1500}) MSHFlexGrid1->setColWidth(col++, w);
-    col = 0;
-    for (const char* t : {"GRUPO", "FAMILIA", "REFERENCIA", "CANT.", "DESCRIPCION", "Depth", "Height", "Width", "PRECIO",
-                          "USUARIO", "FECHA"})
-        MSHFlexGrid1->setTextMatrix(0, col++, QString::fromLatin1(t));
-    for (int c = 0; c < MSHFlexGrid1->Cols(); ++c) MSHFlexGrid1->setCellColors(0, c, 0xC0FFC0, 0);
+    lookup::setWidths(MSHFlexGrid1, {1200, 1200, 1200, 800, 5800, 0, 0, 0, 800, 1100, 1500});
+    lookup::setTitles(MSHFlexGrid1, {"GRUPO", "FAMILIA", "REFERENCIA", "CANT.", "DESCRIPCION", "Depth", "Height", "Width", "PRECIO",
+                          "USUARIO", "FECHA"});
+    MSHFlexGrid1->setRowColors(0, 0xC0FFC0, 0);
     MSHFlexGrid1->setVisible(true);
 }
 
