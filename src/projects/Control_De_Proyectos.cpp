@@ -52,6 +52,9 @@ Control_De_Proyectos::Control_De_Proyectos()
     conectar();
     conectarCampos();
 
+    // The panel and the frames that open over it hide what lies under them.
+    for (Frame* fr : findChildren<Frame*>()) fr->setAutoFillBackground(true);
+
     // The workflow buttons built elsewhere stay off until their handlers are assigned.
     for (CommandButton* b : {Command32, Command2, Command11, Command20, Command38, Command33, Command25, Command15,
                              Command24, Command26, Command27, Command29, Command30, Command31})
@@ -81,8 +84,8 @@ void Control_De_Proyectos::construirLista()
 void Control_De_Proyectos::construirCabecera()
 {
     Frame3 = new Frame(Frame5, "Frame3", 2400, 120, 12015, 3015, QStringLiteral(" DATOS DEL CLIENTE "));
-    Label_NroProyecto = new Label(Frame3, "Label_NroProyecto", 120, 360, 1095, 255, QStringLiteral("Nº PROYECTO"));
-    Label4 = new Label(Frame3, "Label4", 1320, 330, 1215, 285, QStringLiteral("00000"));
+    Label_NroProyecto = new Label(Frame3, "Label_NroProyecto", 120, 360, 1335, 255, QStringLiteral("Nº PROYECTO"));
+    Label4 = new Label(Frame3, "Label4", 1440, 330, 1095, 285, QStringLiteral("00000"));
     Label4->setForeColor(vbRed);
     Label4->setAlignmentVb(2);
     Label4->setFontBold(true);
@@ -104,16 +107,16 @@ void Control_De_Proyectos::construirCabecera()
 
     Label_RT = new Label(Frame3, "Label_RT", 120, 1500, 855, 255, QStringLiteral("RT"));
     Text45 = readOnly(new TextBox(Frame3, "Text45", 1080, 1470, 855, 285));
-    Text43 = readOnly(new TextBox(Frame3, "Text43", 2040, 1470, 2655, 285));
+    Text43 = readOnly(new TextBox(Frame3, "Text43", 2040, 1470, 2415, 285));
     Text43->setFocusPolicy(Qt::ClickFocus);
-    Label_ComRT = new Label(Frame3, "Label_ComRT", 4740, 1500, 495, 255, QStringLiteral("COM %"));
+    Label_ComRT = new Label(Frame3, "Label_ComRT", 4500, 1500, 735, 255, QStringLiteral("COM %"));
     Text50 = new TextBox(Frame3, "Text50", 5220, 1470, 555, 285);
     Command39 = botonImagen(Frame3, "Command39", 5880, 1440, 375, 345, QStyle::SP_TitleBarShadeButton);
     Label_Proyec = new Label(Frame3, "Label_Proyec", 120, 1890, 855, 255, QStringLiteral("PROYEC."));
     Text11 = readOnly(new TextBox(Frame3, "Text11", 1080, 1860, 855, 285));
-    Text14 = readOnly(new TextBox(Frame3, "Text14", 2040, 1860, 2655, 285));
+    Text14 = readOnly(new TextBox(Frame3, "Text14", 2040, 1860, 2415, 285));
     Text14->setFocusPolicy(Qt::ClickFocus);
-    Label_ComProyec = new Label(Frame3, "Label_ComProyec", 4740, 1890, 495, 255, QStringLiteral("COM %"));
+    Label_ComProyec = new Label(Frame3, "Label_ComProyec", 4500, 1890, 735, 255, QStringLiteral("COM %"));
     Text37 = new TextBox(Frame3, "Text37", 5220, 1860, 555, 285);
 
     Frame29 = new Frame(Frame3, "Frame29", 120, 1440, 5655, 855);
@@ -125,7 +128,7 @@ void Control_De_Proyectos::construirCabecera()
     Label_Moneda = new Label(Frame3, "Label_Moneda", 120, 2430, 855, 255, QStringLiteral("MONEDA"));
     Combo1 = new ComboBox(Frame3, "Combo1", 1080, 2400, 1215, 315);
     Label_Contrato = new Label(Frame3, "Label_Contrato", 2520, 2430, 975, 255, QStringLiteral("CONTRATO"));
-    Combo7 = new ComboBox(Frame3, "Combo7", 3480, 2400, 1695, 315);
+    Combo7 = new ComboBox(Frame3, "Combo7", 3600, 2400, 1575, 315);
 
     Label_Fecha = new Label(Frame3, "Label_Fecha", 6480, 360, 1575, 255, QStringLiteral("FECHA"));
     MaskEdBox2 = new MaskEdBox(Frame3, "MaskEdBox2", 8160, 330, 1335, 285, QStringLiteral("##/##/20##"));
@@ -137,14 +140,15 @@ void Control_De_Proyectos::construirCabecera()
     Text3 = new TextBox(Frame3, "Text3", 8160, 1470, 3735, 285);
     Label_Alias = new Label(Frame3, "Label_Alias", 6480, 1890, 1575, 255, QStringLiteral("ALIAS"));
     Text21 = new TextBox(Frame3, "Text21", 8160, 1860, 3735, 285);
-    Label_Direccion = new Label(Frame3, "Label_Direccion", 6480, 2250, 1695, 255, QStringLiteral("DIRECCION ENTREGA"));
+    Label_Direccion = new Label(Frame3, "Label_Direccion", 5400, 2250, 2655, 255, QStringLiteral("DIRECCION ENTREGA"));
+    Label_Direccion->setAlignmentVb(1);
     Text31 = new TextBox(Frame3, "Text31", 8160, 2220, 3735, 285);
-    Label_Barrio = new Label(Frame3, "Label_Barrio", 5400, 2640, 615, 255, QStringLiteral("BARRIO"));
-    Text29 = new TextBox(Frame3, "Text29", 6000, 2610, 1455, 285);
-    Label_Ciudad = new Label(Frame3, "Label_Ciudad", 7560, 2640, 735, 255, QStringLiteral("CIUDAD"));
-    Text34 = new TextBox(Frame3, "Text34", 8280, 2610, 1335, 285);
-    Label_Depto = new Label(Frame3, "Label_Depto", 9720, 2640, 1215, 255, QStringLiteral("DEPARTAMENTO"));
-    Text51 = new TextBox(Frame3, "Text51", 10920, 2610, 975, 285);
+    Label_Barrio = new Label(Frame3, "Label_Barrio", 5280, 2640, 855, 255, QStringLiteral("BARRIO"));
+    Text29 = new TextBox(Frame3, "Text29", 6120, 2610, 1335, 285);
+    Label_Ciudad = new Label(Frame3, "Label_Ciudad", 7560, 2640, 855, 255, QStringLiteral("CIUDAD"));
+    Text34 = new TextBox(Frame3, "Text34", 8400, 2610, 1215, 285);
+    Label_Depto = new Label(Frame3, "Label_Depto", 9720, 2640, 1455, 255, QStringLiteral("DEPARTAMENTO"));
+    Text51 = new TextBox(Frame3, "Text51", 11160, 2610, 735, 285);
 
     // Column widths of the stored texts: a longer text is refused by typing, not by the server.
     for (auto [t, n] : {std::pair{Text2, 255}, {Text1, 60}, {Text3, 255}, {Text21, 255}, {Text31, 255},
@@ -229,16 +233,16 @@ void Control_De_Proyectos::construirDetalle()
     Text20 = new ComboBox(Frame19, "Text20", 1320, 1080, 735, 315);
     Label_Linea = new Label(Frame19, "Label_Linea", 2160, 1110, 615, 255, QStringLiteral("LINEA"));
     Combo2 = new ComboBox(Frame19, "Combo2", 2760, 1080, 3255, 315);
-    Label_Cuerpo = new Label(Frame19, "Label_Cuerpo", 120, 1470, 1215, 255, QStringLiteral("CUERPO"));
-    Text8 = new TextBox(Frame19, "Text8", 1320, 1440, 4695, 285);
-    Label_Puerta = new Label(Frame19, "Label_Puerta", 120, 1830, 1215, 255, QStringLiteral("PUERTA"));
-    Text10 = new TextBox(Frame19, "Text10", 1320, 1800, 4695, 285);
-    Label_Complemento = new Label(Frame19, "Label_Complemento", 120, 2190, 1215, 255, QStringLiteral("COMPLEMENTO"));
-    Text9 = new TextBox(Frame19, "Text9", 1320, 2160, 4695, 285);
-    Label_Tirador = new Label(Frame19, "Label_Tirador", 120, 2550, 1215, 255, QStringLiteral("TIRADOR"));
-    Text12 = new TextBox(Frame19, "Text12", 1320, 2520, 4695, 285);
-    Label_Accesorios = new Label(Frame19, "Label_Accesorios", 120, 2910, 1215, 255, QStringLiteral("ACCESORIOS"));
-    Text6 = new TextArea(Frame19, "Text6", 1320, 2880, 2295, 855);
+    Label_Cuerpo = new Label(Frame19, "Label_Cuerpo", 60, 1470, 1375, 255, QStringLiteral("CUERPO"));
+    Text8 = new TextBox(Frame19, "Text8", 1440, 1440, 4575, 285);
+    Label_Puerta = new Label(Frame19, "Label_Puerta", 60, 1830, 1375, 255, QStringLiteral("PUERTA"));
+    Text10 = new TextBox(Frame19, "Text10", 1440, 1800, 4575, 285);
+    Label_Complemento = new Label(Frame19, "Label_Complemento", 60, 2190, 1375, 255, QStringLiteral("COMPLEMENTO"));
+    Text9 = new TextBox(Frame19, "Text9", 1440, 2160, 4575, 285);
+    Label_Tirador = new Label(Frame19, "Label_Tirador", 60, 2550, 1375, 255, QStringLiteral("TIRADOR"));
+    Text12 = new TextBox(Frame19, "Text12", 1440, 2520, 4575, 285);
+    Label_Accesorios = new Label(Frame19, "Label_Accesorios", 60, 2910, 1375, 255, QStringLiteral("ACCESORIOS"));
+    Text6 = new TextArea(Frame19, "Text6", 1440, 2880, 2175, 855);
     Label_Obs = new Label(Frame19, "Label_Obs", 3720, 2910, 495, 255, QStringLiteral("OBS"));
     Text23 = new TextArea(Frame19, "Text23", 4200, 2880, 1815, 855);
     Label38 = new Label(Frame19, "Label38", 5280, 600, 735, 255);
@@ -276,7 +280,7 @@ void Control_De_Proyectos::construirDetalle()
     MSHFlexGrid3->setCols(7);
     MSHFlexGrid3->setFixedRows(1);
     MSHFlexGrid3->setFixedCols(0);
-    Label_TotalReserva = new Label(Frame22, "Label_TotalReserva", 5760, 2310, 1455, 255, QStringLiteral("TOTAL RESERVA"));
+    Label_TotalReserva = new Label(Frame22, "Label_TotalReserva", 5280, 2310, 1815, 255, QStringLiteral("TOTAL RESERVA"));
     Label59 = new Label(Frame22, "Label59", 7200, 2280, 2175, 285, QStringLiteral("0"));
     Label59->setAlignmentVb(1);
     Command27 = botonImagen(Frame22, "Command27", 120, 2250, 495, 405, QStyle::SP_FileIcon);
