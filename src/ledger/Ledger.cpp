@@ -192,6 +192,20 @@ DayTotals boxDay(QSqlDatabase conn, const QString& codCuenta, const QDate& day)
     return t;
 }
 
+DayTotals boxPeriod(QSqlDatabase conn, const QString& codCuenta, const QDate& from, const QDate& to)
+{
+    QSqlQuery q = rt::db::exec(conn,
+                               QStringLiteral("SELECT COALESCE(SUM(Cuenta_Entrada), 0), COALESCE(SUM(Cuenta_Salida), 0) "
+                                              "FROM Movimientos WHERE Cod_Cuenta = ? AND Fecha_Cobro BETWEEN ? AND ?"),
+                               {codCuenta, from, to});
+    DayTotals t;
+    if (q.next()) {
+        t.entrada = dec(q.value(0));
+        t.salida = dec(q.value(1));
+    }
+    return t;
+}
+
 Decimal lockedBoxBalance(QSqlDatabase conn, const QString& codCuenta)
 {
     // The box row serialises the writers that take money out of this box; the sum is then

@@ -106,6 +106,9 @@ struct DayTotals {
     Decimal salida;
 };
 DayTotals boxDay(QSqlDatabase conn, const QString& codCuenta, const QDate& day);
+// The entries and exits of the days from `from` to `to`, both included (none when `to` is
+// before `from`).
+DayTotals boxPeriod(QSqlDatabase conn, const QString& codCuenta, const QDate& from, const QDate& to);
 
 // Inside a transaction that is about to take money out of a box: locks the box (its
 // `Cuentas` row), so that every other writer doing the same waits, and returns the box's

@@ -1,7 +1,5 @@
 #include "lookup/Buscar_Central_Costo.h"
 
-#include "expenses/Lanz_Gasto.h"
-#include "expenses/Lanz_Gasto_Viaticos.h"
 #include "runtime/Db.h"
 #include "session/Comandos_Consultas.h"
 
@@ -10,22 +8,12 @@ using lookup::Row;
 
 namespace {
 
-const lookup::Target kTargets[] = {
-    {"Lanz_Gasto", [](const Row& r) { Lanz_Gasto::get()->Text9->setText(r[1]); }},
-    {"Lanz_Gasto_Viaticos", [](const Row& r) { Lanz_Gasto_Viaticos::get()->Text9->setText(r[1]); }},
-};
-
 constexpr int kCodeCol = 1;
 
 }  // namespace
 
-std::span<const lookup::Target> Buscar_Central_Costo::targets()
-{
-    return kTargets;
-}
-
 Buscar_Central_Costo::Buscar_Central_Costo()
-    : FormOf("Buscar_Central_Costo", QStringLiteral("MARVO - BUSCAR CENTRAL DE COSTO"), 7005, 7800)
+    : Dialog(QStringLiteral("MARVO - BUSCAR CENTRAL DE COSTO"), 7005, 7800, kCodeCol)
 {
     constexpr lookup::Layout layout{.searchCaption = " DIGITE PARA BUSCAR ", .width = 6735, .cols = 2, .fixedCols = 1};
     setBackColor(lookup::kDialogBackColor);
@@ -87,27 +75,8 @@ void Buscar_Central_Costo::Text1_KeyPress(int& KeyAscii)
     lookup::searchKeyPress(this, Timer2, MSHFlexGrid1, kCodeCol, Text1, KeyAscii);
 }
 
-void Buscar_Central_Costo::Command6_Click()
-{
-    Unload();
-}
-
-bool Buscar_Central_Costo::pick(int row)
-{
-    if (!caller_) return false;
-    return lookup::pickRow(MSHFlexGrid1, row, kCodeCol, targets(), caller_->objectName());
-}
-
-void Buscar_Central_Costo::MSHFlexGrid1_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii != vbKeyReturn) return;
-    KeyAscii = 0;
-    pick(MSHFlexGrid1->Row());
-    Unload();
-}
-
 void Buscar_Central_Costo::MSHFlexGrid1_Click()
 {
     // A click writes and leaves the dialog open; Enter, VOLVER or the close box close it.
-    pick(MSHFlexGrid1->MouseRow());
+    write(MSHFlexGrid1->MouseRow());
 }

@@ -10,23 +10,18 @@
 
 #include <QPointer>
 
-class Buscar_Central_Costo : public rt::FormOf<Buscar_Central_Costo> {
+class Buscar_Central_Costo : public lookup::Dialog<Buscar_Central_Costo> {
 public:
+    static constexpr const char* kName = "Buscar_Central_Costo";
     Buscar_Central_Costo();
 
-    rt::Frame* Frame1;
     rt::MaskEdBox* Text1;  // search text (no mask), upper case
-    rt::Label* Label1;
-    rt::FlexGrid* MSHFlexGrid1;  // one fixed column
-    rt::CommandButton* Command6;  // VOLVER
     rt::Timer* Timer2;            // the deferred search
 
     void Form_Load() override;
     void Timer2_Timer();
     void Text1_Change();
     void Text1_KeyPress(int& KeyAscii);
-    void Command6_Click();
-    void MSHFlexGrid1_KeyPress(int& KeyAscii);
     void MSHFlexGrid1_Click();
 
     // The screen whose cost-centre field receives the pick; a screen that has been
@@ -36,12 +31,8 @@ public:
     // Shows the dialog modally for `caller`.
     void ShowModalFor(rt::Form* caller);
 
-    // Writes the code of a data row into the caller's cost-centre field (nothing for the
-    // title row or a row without code). Returns true when it wrote.
-    bool pick(int row);
-
-    // Opening screens (by their name) and the field each receives the code in.
-    static std::span<const lookup::Target> targets();
+    // The caller tag of the pick.
+    QString callerTag() const { return caller_ ? caller_->objectName() : QString(); }
 
 private:
     void search();

@@ -1,7 +1,5 @@
 #include "lookup/Buscar_Cliente.h"
 
-#include "cash/Cobrar_Cuentas.h"
-#include "projects/Control_De_Proyectos.h"
 #include "runtime/Db.h"
 #include "session/Comandos_Consultas.h"
 
@@ -9,13 +7,6 @@ using namespace rt;
 using lookup::Row;
 
 namespace {
-
-// "Comodato" has no target: its pick only closes the dialog.
-const lookup::Target kTargets[] = {
-    {"Cobrar_Cuentas", [](const Row& r) { Cobrar_Cuentas::get()->Text1->setText(r[0]); }},
-    {"Control_De_Proyectos", [](const Row& r) { Control_De_Proyectos::get()->Text27->setText(r[0]); }},
-    {"Presupuesto_Duplicar", [](const Row& r) { Control_De_Proyectos::get()->Text41->setText(r[0]); }},
-};
 
 constexpr int kCodeCol = 0;
 
@@ -25,13 +16,8 @@ const QString kColumns = QStringLiteral(
 
 }  // namespace
 
-std::span<const lookup::Target> Buscar_Cliente::targets()
-{
-    return kTargets;
-}
-
 Buscar_Cliente::Buscar_Cliente()
-    : FormOf("Buscar_Cliente", QStringLiteral("MARVO - BUSCAR CLIENTE"), 13980, 7800)
+    : Dialog(QStringLiteral("MARVO - BUSCAR CLIENTE"), 13980, 7800, kCodeCol)
 {
     constexpr lookup::Layout layout{.searchCaption = "DIGITE PARA BUSCAR", .width = 13725, .cols = 6};
     setBackColor(lookup::kDialogBackColor);
@@ -106,25 +92,3 @@ void Buscar_Cliente::narrowToCode()
     titles();
 }
 
-void Buscar_Cliente::Command6_Click()
-{
-    Unload();
-}
-
-void Buscar_Cliente::MSHFlexGrid1_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii != vbKeyReturn) return;
-    KeyAscii = 0;
-    pick(MSHFlexGrid1->Row());
-}
-
-void Buscar_Cliente::MSHFlexGrid1_Click()
-{
-    pick(MSHFlexGrid1->MouseRow());
-}
-
-void Buscar_Cliente::pick(int row)
-{
-    lookup::pickRow(MSHFlexGrid1, row, kCodeCol, targets(), Label10->Caption());
-    Unload();
-}

@@ -7,15 +7,12 @@
 #include "runtime/FlexGrid.h"
 #include "runtime/Form.h"
 
-class Buscar_Cliente : public rt::FormOf<Buscar_Cliente> {
+class Buscar_Cliente : public lookup::Dialog<Buscar_Cliente> {
 public:
+    static constexpr const char* kName = "Buscar_Cliente";
     Buscar_Cliente();
 
-    rt::Frame* Frame1;
     rt::TextBox* Text2;  // search text, upper case
-    rt::Label* Label1;
-    rt::FlexGrid* MSHFlexGrid1;
-    rt::CommandButton* Command6;  // VOLVER
     rt::Label* Label10;           // caller tag (hidden), design caption "Formulario"
     rt::Timer* Timer1;            // the deferred search; runs once right after the dialog appears
 
@@ -23,18 +20,11 @@ public:
     void Timer1_Timer();
     void Text2_Change();
     void Text2_KeyPress(int& KeyAscii);
-    void Command6_Click();
-    void MSHFlexGrid1_KeyPress(int& KeyAscii);
-    void MSHFlexGrid1_Click();
-
-    // The pick of one grid row (Enter in the grid, a click): a data row with a code is
-    // written to the targets of the tag in Label10; then the dialog closes.
-    void pick(int row);
-
-    // Caller tags and what a pick writes for each (column 0, the customer code).
-    static std::span<const lookup::Target> targets();
 
     static constexpr int kRowLimit = 50;
+
+    // The caller tag of the pick.
+    QString callerTag() const { return Label10->Caption(); }
 
 private:
     void titles();

@@ -8,15 +8,12 @@
 #include "runtime/FlexGrid.h"
 #include "runtime/Form.h"
 
-class Buscar_Funcionario : public rt::FormOf<Buscar_Funcionario> {
+class Buscar_Funcionario : public lookup::Dialog<Buscar_Funcionario> {
 public:
+    static constexpr const char* kName = "Buscar_Funcionario";
     Buscar_Funcionario();
 
-    rt::Frame* Frame1;
     rt::TextBox* Text1;  // search text, upper case
-    rt::Label* Label1;
-    rt::FlexGrid* MSHFlexGrid1;
-    rt::CommandButton* Command6;  // VOLVER
     rt::Label* Label2;            // caller tag (hidden)
     rt::Timer* Timer1;            // the deferred search
 
@@ -24,16 +21,9 @@ public:
     void Timer1_Timer();
     void Text1_Change();
     void Text1_KeyPress(int& KeyAscii);
-    void Command6_Click();
-    void MSHFlexGrid1_KeyPress(int& KeyAscii);
-    void MSHFlexGrid1_Click();
 
-    // The pick of one grid row (Enter in the grid, a click): a data row with a code is
-    // written to the targets of the tag in Label2; then the dialog closes.
-    void pick(int row);
-
-    // Caller tags and what a pick writes for each (column 0 the code, column 1 the name).
-    static std::span<const lookup::Target> targets();
+    // The caller tag of the pick.
+    QString callerTag() const { return Label2->Caption(); }
 
 private:
     void format();

@@ -1,6 +1,5 @@
 #include "lookup/Buscar_Produto.h"
 
-#include "purchasing/Control_Orden_Compra.h"
 #include "runtime/Db.h"
 #include "session/Comandos_Consultas.h"
 
@@ -9,21 +8,12 @@ using lookup::Row;
 
 namespace {
 
-const lookup::Target kTargets[] = {
-    {"Orden_Compra", [](const Row& r) { Control_Orden_Compra::get()->Text6->setText(r[Buscar_Produto::kCodeCol]); }},
-};
-
 constexpr int kPriceCols[] = {5, 6};
 
 }  // namespace
 
-std::span<const lookup::Target> Buscar_Produto::targets()
-{
-    return kTargets;
-}
-
 Buscar_Produto::Buscar_Produto()
-    : FormOf("Buscar_Produto", QStringLiteral("MARVO - BUSCAR PRODUTO"), 11250, 8280)
+    : Dialog(QStringLiteral("MARVO - BUSCAR PRODUTO"), 11250, 8280, kCodeCol)
 {
     // The search frame leaves room beside it for the choice of field.
     constexpr lookup::Layout layout{.searchCaption = " DIGITE PARA BUSCAR ",
@@ -115,18 +105,6 @@ void Buscar_Produto::Option3_Click()
     Text1->SetFocus();
 }
 
-void Buscar_Produto::Command6_Click()
-{
-    Unload();
-}
-
-void Buscar_Produto::MSHFlexGrid1_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii != vbKeyReturn) return;
-    KeyAscii = 0;
-    pick(MSHFlexGrid1->Row());
-}
-
 void Buscar_Produto::MSHFlexGrid1_Click()
 {
     // A click on the title row does nothing; the dialog stays open.
@@ -135,8 +113,3 @@ void Buscar_Produto::MSHFlexGrid1_Click()
     pick(row);
 }
 
-void Buscar_Produto::pick(int row)
-{
-    lookup::pickRow(MSHFlexGrid1, row, kCodeCol, targets(), Label10->Caption());
-    Unload();
-}

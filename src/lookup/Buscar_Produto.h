@@ -7,18 +7,15 @@
 #include "runtime/FlexGrid.h"
 #include "runtime/Form.h"
 
-class Buscar_Produto : public rt::FormOf<Buscar_Produto> {
+class Buscar_Produto : public lookup::Dialog<Buscar_Produto> {
 public:
+    static constexpr const char* kName = "Buscar_Produto";
     Buscar_Produto();
 
-    rt::Frame* Frame1;
     rt::TextBox* Text1;  // search text, upper case
     rt::Frame* Frame2;   // "Busqueda por:"
     rt::OptionButton* Option3;  // "Codigo"
     rt::OptionButton* Option1;  // "Nombre"
-    rt::Label* Label1;
-    rt::FlexGrid* MSHFlexGrid1;  // one fixed column; the code is column 1
-    rt::CommandButton* Command6;  // VOLVER
     rt::Label* Label10;           // caller tag (hidden), design caption "Label3"
     rt::Timer* Timer1;            // one shot after the dialog appears: focus to the search text
     rt::Timer* Timer2;            // the deferred search
@@ -30,20 +27,14 @@ public:
     void Text1_KeyPress(int& KeyAscii);
     void Option1_Click();
     void Option3_Click();
-    void Command6_Click();
-    void MSHFlexGrid1_KeyPress(int& KeyAscii);
     void MSHFlexGrid1_Click();
-
-    // The pick of one grid row: a data row with a code is written to the targets of the
-    // tag in Label10; then the dialog closes.
-    void pick(int row);
-
-    // Caller tags and what a pick writes for each (column 1, the product code).
-    static std::span<const lookup::Target> targets();
 
     // Grid columns: 0 fixed, 1 code, 2 description, 3 group, 4 unit, 5 and 6 the two
     // sale prices.
     static constexpr int kCodeCol = 1;
+
+    // The caller tag of the pick.
+    QString callerTag() const { return Label10->Caption(); }
 
 private:
     void format();

@@ -1,11 +1,5 @@
 #include "lookup/Buscar_Proveedores.h"
 
-#include "cash/Pagar_Cuentas.h"
-#include "catalogs/Cat_Productos.h"
-#include "expenses/Lanz_Gasto.h"
-#include "expenses/Lanz_Gasto_Viaticos.h"
-#include "projects/Control_De_Proyectos.h"
-#include "purchasing/Control_Orden_Compra.h"
 #include "runtime/Db.h"
 #include "session/Comandos_Consultas.h"
 
@@ -14,27 +8,12 @@ using lookup::Row;
 
 namespace {
 
-const lookup::Target kTargets[] = {
-    {"Pagar_Cuentas", [](const Row& r) { Pagar_Cuentas::get()->Text1->setText(r[0]); }},
-    {"Lanz_Gasto", [](const Row& r) { Lanz_Gasto::get()->Text5->setText(r[0]); }},
-    {"Lanz_Gasto_Viaticos", [](const Row& r) { Lanz_Gasto_Viaticos::get()->Text5->setText(r[0]); }},
-    {"Cat_Productos", [](const Row& r) { Cat_Productos::get()->Text23->setText(r[0]); }},
-    {"Orden_Compra", [](const Row& r) { Control_Orden_Compra::get()->Text9->setText(r[0]); }},
-    {"Control_Proyectos_Reserva", [](const Row& r) { Control_De_Proyectos::get()->Text46->setText(r[0]); }},
-    {"Control_Proyectos_Indicador", [](const Row& r) { Control_De_Proyectos::get()->Text45->setText(r[0]); }},
-};
-
 constexpr int kCodeCol = 0;
 
 }  // namespace
 
-std::span<const lookup::Target> Buscar_Proveedores::targets()
-{
-    return kTargets;
-}
-
 Buscar_Proveedores::Buscar_Proveedores()
-    : FormOf("Buscar_Proveedores", QStringLiteral("MARVO  - BUSCAR PROVEEDORES"), 11610, 7800)
+    : Dialog(QStringLiteral("MARVO  - BUSCAR PROVEEDORES"), 11610, 7800, kCodeCol)
 {
     constexpr lookup::Layout layout{.searchCaption = "DIGITE PARA BUSCAR", .width = 11355, .cols = 4};
     setBackColor(lookup::kDialogBackColor);
@@ -99,25 +78,3 @@ void Buscar_Proveedores::Text2_KeyPress(int& KeyAscii)
     lookup::searchKeyPress(this, Timer2, MSHFlexGrid1, kCodeCol, Text2, KeyAscii);
 }
 
-void Buscar_Proveedores::Command6_Click()
-{
-    Unload();
-}
-
-void Buscar_Proveedores::MSHFlexGrid1_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii != vbKeyReturn) return;
-    KeyAscii = 0;
-    pick(MSHFlexGrid1->Row());
-}
-
-void Buscar_Proveedores::MSHFlexGrid1_Click()
-{
-    pick(MSHFlexGrid1->MouseRow());
-}
-
-void Buscar_Proveedores::pick(int row)
-{
-    lookup::pickRow(MSHFlexGrid1, row, kCodeCol, targets(), Label2->Caption());
-    Unload();
-}

@@ -7,15 +7,12 @@
 #include "runtime/FlexGrid.h"
 #include "runtime/Form.h"
 
-class Buscar_Proveedores : public rt::FormOf<Buscar_Proveedores> {
+class Buscar_Proveedores : public lookup::Dialog<Buscar_Proveedores> {
 public:
+    static constexpr const char* kName = "Buscar_Proveedores";
     Buscar_Proveedores();
 
-    rt::Frame* Frame1;
     rt::TextBox* Text2;  // search text, upper case
-    rt::Label* Label1;
-    rt::FlexGrid* MSHFlexGrid1;
-    rt::CommandButton* Command6;  // VOLVER
     rt::Label* Label2;            // caller tag (hidden)
     rt::Timer* Timer1;            // one shot after the dialog appears: focus to the search text
     rt::Timer* Timer2;            // the deferred search
@@ -25,16 +22,9 @@ public:
     void Timer2_Timer();
     void Text2_Change();
     void Text2_KeyPress(int& KeyAscii);
-    void Command6_Click();
-    void MSHFlexGrid1_KeyPress(int& KeyAscii);
-    void MSHFlexGrid1_Click();
 
-    // The pick of one grid row, as Enter in the grid and a click make it: a data row with
-    // a code is written to the targets of the tag in Label2; then the dialog closes.
-    void pick(int row);
-
-    // Caller tags and what a pick writes for each (column 0, the supplier code).
-    static std::span<const lookup::Target> targets();
+    // The caller tag of the pick.
+    QString callerTag() const { return Label2->Caption(); }
 
 private:
     void titles();

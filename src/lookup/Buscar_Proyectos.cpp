@@ -1,54 +1,10 @@
 #include "lookup/Buscar_Proyectos.h"
 
-#include "allowances/Vehiculos_Vale_Combustibles.h"
-#include "expenses/Lanz_Gasto.h"
-#include "expenses/Lanz_Gasto_Viaticos.h"
-#include "hr/RRHH.h"
-#include "purchasing/Control_Orden_Compra.h"
 #include "runtime/Db.h"
 #include "session/Comandos_Consultas.h"
 
 using namespace rt;
 using lookup::Row;
-
-namespace {
-
-// Customer code, customer name, project number, description, each written right after
-// it is read.
-template <class Screen>
-void writeFields(Screen* s, const Row& r)
-{
-    s->Text24->setText(r[0]);
-    s->Text25->setText(r[1]);
-    s->Text23->setText(r[2]);
-    s->Text22->setText(r[3]);
-}
-
-const lookup::Target kTargets[] = {
-    {"Lanz_Gasto", [](const Row& r) { writeFields(Lanz_Gasto::get(), r); }},
-    {"Vale_Combustibles", [](const Row& r) { writeFields(Vehiculos_Vale_Combustibles::get(), r); }},
-    {"Lanz_Gasto_Viaticos", [](const Row& r) { writeFields(Lanz_Gasto_Viaticos::get(), r); }},
-    {"Lanz_Gasto_Compartilhado",
-     [](const Row& r) { Buscar_Proyectos::addToSharedGrid(Lanz_Gasto::get()->MSHFlexGrid4, r); }},
-    {"Lanz_Gasto_Viaticos_Compartilhado",
-     [](const Row& r) { Buscar_Proyectos::addToSharedGrid(Lanz_Gasto_Viaticos::get()->MSHFlexGrid4, r); }},
-    {"Orden_Compra", [](const Row& r) { writeFields(Control_Orden_Compra::get(), r); }},
-    {"RRHH_Comision",
-     [](const Row& r) {
-         RRHH* s = RRHH::get();
-         s->Text35->setText(r[0]);
-         s->Text34->setText(r[1]);
-         s->Text32->setText(r[2]);
-         s->Text33->setText(r[3]);
-     }},
-};
-
-}  // namespace
-
-std::span<const lookup::Target> Buscar_Proyectos::targets()
-{
-    return kTargets;
-}
 
 void Buscar_Proyectos::addToSharedGrid(rt::FlexGrid* grid, const Row& row)
 {
@@ -67,7 +23,7 @@ void Buscar_Proyectos::addToSharedGrid(rt::FlexGrid* grid, const Row& row)
 }
 
 Buscar_Proyectos::Buscar_Proyectos()
-    : FormOf("Buscar_Proyectos", QStringLiteral("MARVO - BUSCAR PROYECTOS"), 10995, 7800)
+    : Dialog(QStringLiteral("MARVO - BUSCAR PROYECTOS"), 10995, 7800, kProjectCol, 0)
 {
     // The back colour stays the system's default.
     constexpr lookup::Layout layout{.searchCaption = "DIGITE PARA BUSCAR", .width = 10740, .cols = 4};
@@ -124,26 +80,3 @@ void Buscar_Proyectos::Text2_KeyPress(int& KeyAscii)
     lookup::searchKeyPress(this, Timer1, MSHFlexGrid1, kProjectCol, Text2, KeyAscii);
 }
 
-void Buscar_Proyectos::Command6_Click()
-{
-    Unload();
-}
-
-void Buscar_Proyectos::MSHFlexGrid1_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii != vbKeyReturn) return;
-    KeyAscii = 0;
-    pick(MSHFlexGrid1->Row());
-}
-
-void Buscar_Proyectos::MSHFlexGrid1_Click()
-{
-    pick(MSHFlexGrid1->MouseRow());
-}
-
-void Buscar_Proyectos::pick(int row)
-{
-    // A row with a project number is picked; column 0 becomes current.
-    lookup::pickRow(MSHFlexGrid1, row, kProjectCol, targets(), Label2->Caption(), 0);
-    Unload();
-}

@@ -9,15 +9,12 @@
 #include "runtime/FlexGrid.h"
 #include "runtime/Form.h"
 
-class Buscar_Proyectos : public rt::FormOf<Buscar_Proyectos> {
+class Buscar_Proyectos : public lookup::Dialog<Buscar_Proyectos> {
 public:
+    static constexpr const char* kName = "Buscar_Proyectos";
     Buscar_Proyectos();
 
-    rt::Frame* Frame1;
     rt::TextBox* Text2;  // search text, upper case
-    rt::Label* Label1;
-    rt::FlexGrid* MSHFlexGrid1;
-    rt::CommandButton* Command6;  // VOLVER
     rt::Label* Label2;            // caller tag (hidden)
     rt::Timer* Timer1;            // the deferred search
 
@@ -25,23 +22,28 @@ public:
     void Timer1_Timer();
     void Text2_Change();
     void Text2_KeyPress(int& KeyAscii);
-    void Command6_Click();
-    void MSHFlexGrid1_KeyPress(int& KeyAscii);
-    void MSHFlexGrid1_Click();
-
-    // The pick of one grid row: a row with a project number is written to the targets of
-    // the tag in Label2; then the dialog closes.
-    void pick(int row);
-
-    // Caller tags and what a pick writes for each (columns 0 to 3).
-    static std::span<const lookup::Target> targets();
 
     // Puts a picked project into a shared-expense project grid: into row 1 while that
     // row holds no project number (column 2), otherwise into a new last row.
     static void addToSharedGrid(rt::FlexGrid* grid, const lookup::Row& row);
 
+    // The usual target: customer code, customer name, project number and description
+    // into Text24, Text25, Text23 and Text22 of the screen, each written right after it
+    // is read.
+    template <class Screen>
+    static void writeProjectFields(Screen* s, const lookup::Row& r)
+    {
+        s->Text24->setText(r[0]);
+        s->Text25->setText(r[1]);
+        s->Text23->setText(r[2]);
+        s->Text22->setText(r[3]);
+    }
+
     static constexpr int kRowLimit = 100;
     static constexpr int kProjectCol = 2;
+
+    // The caller tag of the pick.
+    QString callerTag() const { return Label2->Caption(); }
 
 private:
     void titles();

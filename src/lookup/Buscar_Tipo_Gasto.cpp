@@ -1,7 +1,5 @@
 #include "lookup/Buscar_Tipo_Gasto.h"
 
-#include "expenses/Lanz_Gasto.h"
-#include "expenses/Lanz_Gasto_Viaticos.h"
 #include "runtime/Db.h"
 #include "session/Comandos_Consultas.h"
 
@@ -10,32 +8,12 @@ using lookup::Row;
 
 namespace {
 
-// The code is written first: the code field's change handler runs before the
-// description is in place.
-const lookup::Target kTargets[] = {
-    {"Lanz_Gasto",
-     [](const Row& r) {
-         Lanz_Gasto::get()->Text11->setText(r[0]);
-         Lanz_Gasto::get()->Text7->setText(r[1]);
-     }},
-    {"Lanz_Gasto_Viaticos",
-     [](const Row& r) {
-         Lanz_Gasto_Viaticos::get()->Text11->setText(r[0]);
-         Lanz_Gasto_Viaticos::get()->Text7->setText(r[1]);
-     }},
-};
-
 constexpr int kCodeCol = 0;
 
 }  // namespace
 
-std::span<const lookup::Target> Buscar_Tipo_Gasto::targets()
-{
-    return kTargets;
-}
-
 Buscar_Tipo_Gasto::Buscar_Tipo_Gasto()
-    : FormOf("Buscar_Tipo_Gasto", QStringLiteral("MARVO - BUSCAR TIPO DE GASTO"), 9840, 7800)
+    : Dialog(QStringLiteral("MARVO - BUSCAR TIPO DE GASTO"), 9840, 7800, kCodeCol)
 {
     constexpr lookup::Layout layout{.searchCaption = " DIGITE PARA BUSCAR ", .width = 9585, .cols = 3};
     setBackColor(lookup::kDialogBackColor);
@@ -84,25 +62,3 @@ void Buscar_Tipo_Gasto::Text1_KeyPress(int& KeyAscii)
     lookup::searchKeyPress(this, Timer1, MSHFlexGrid1, kCodeCol, Text1, KeyAscii);
 }
 
-void Buscar_Tipo_Gasto::Command6_Click()
-{
-    Unload();
-}
-
-void Buscar_Tipo_Gasto::MSHFlexGrid1_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii != vbKeyReturn) return;
-    KeyAscii = 0;
-    pick(MSHFlexGrid1->Row());
-}
-
-void Buscar_Tipo_Gasto::MSHFlexGrid1_Click()
-{
-    pick(MSHFlexGrid1->MouseRow());
-}
-
-void Buscar_Tipo_Gasto::pick(int row)
-{
-    lookup::pickRow(MSHFlexGrid1, row, kCodeCol, targets(), Label2->Caption());
-    Unload();
-}

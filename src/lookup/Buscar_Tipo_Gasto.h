@@ -8,15 +8,12 @@
 #include "runtime/FlexGrid.h"
 #include "runtime/Form.h"
 
-class Buscar_Tipo_Gasto : public rt::FormOf<Buscar_Tipo_Gasto> {
+class Buscar_Tipo_Gasto : public lookup::Dialog<Buscar_Tipo_Gasto> {
 public:
+    static constexpr const char* kName = "Buscar_Tipo_Gasto";
     Buscar_Tipo_Gasto();
 
-    rt::Frame* Frame1;
     rt::TextBox* Text1;  // search text, upper case
-    rt::Label* Label1;
-    rt::FlexGrid* MSHFlexGrid1;
-    rt::CommandButton* Command6;  // VOLVER
     rt::Label* Label2;            // caller tag (hidden)
     rt::Label* Label100;          // the caller's cost-centre code (hidden)
     rt::Timer* Timer1;            // the deferred search; runs once right after the dialog appears
@@ -24,16 +21,9 @@ public:
     void Timer1_Timer();
     void Text1_Change();
     void Text1_KeyPress(int& KeyAscii);
-    void Command6_Click();
-    void MSHFlexGrid1_KeyPress(int& KeyAscii);
-    void MSHFlexGrid1_Click();
 
-    // The pick of one grid row (Enter in the grid, a click): a data row with a code is
-    // written to the targets of the tag in Label2, code first; then the dialog closes.
-    void pick(int row);
-
-    // Caller tags and what a pick writes for each (column 0 the code, column 1 the description).
-    static std::span<const lookup::Target> targets();
+    // The caller tag of the pick.
+    QString callerTag() const { return Label2->Caption(); }
 
 private:
     void widths();

@@ -3,19 +3,44 @@
 #include "runtime/Fields.h"
 #include "runtime/Formats.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 namespace lookup {
 
-bool deliver(std::span<const Target> table, const QString& tag, const Row& row)
+namespace {
+// Pick targets by dialog, then by tag. Filled by static objects of the receiving screens
+// before main, so built on first use.
+QHash<QString, QHash<QString, Write>>& registry()
 {
-    for (const Target& t : table) {
-        if (tag == QLatin1String(t.tag)) {
-            t.write(row);
-            return true;
-        }
-    }
-    return false;
+    static QHash<QString, QHash<QString, Write>> r;
+    return r;
+}
+}  // namespace
+
+PickTarget::PickTarget(const char* dialog, const char* tag, Write write)
+{
+    QHash<QString, Write>& tags = registry()[QString::fromLatin1(dialog)];
+    const QString t = QString::fromLatin1(tag);
+    if (tags.contains(t)) qFatal("pick target %s registered twice for %s", tag, dialog);
+    tags.insert(t, std::move(write));
+}
+
+bool deliver(const QString& dialog, const QString& tag, const Row& row)
+{
+    const auto d = registry().constFind(dialog);
+    if (d == registry().constEnd()) return false;
+    const auto t = d->constFind(tag);
+    if (t == d->constEnd()) return false;
+    (*t)(row);
+    return true;
+}
+
+QStringList pickTags(const QString& dialog)
+{
+    QStringList tags = registry().value(dialog).keys();
+    tags.sort();
+    return tags;
 }
 
 Row rowOf(const rt::FlexGrid* grid, int row)
@@ -127,13 +152,13 @@ void searchKeyPress(rt::Form* dialog, rt::Timer* search, rt::FlexGrid* grid, int
     }
 }
 
-bool pickRow(rt::FlexGrid* grid, int row, int codeCol, std::span<const Target> targets, const QString& tag,
+bool pickRow(rt::FlexGrid* grid, int row, int codeCol, const QString& dialog, const QString& tag,
              std::optional<int> currentCol)
 {
     if (!pickable(grid, row, codeCol)) return false;
     grid->setRow(row);
     grid->setCol(currentCol.value_or(codeCol));
-    return deliver(targets, tag, rowOf(grid, row));
+    return deliver(dialog, tag, rowOf(grid, row));
 }
 
 void armSearch(rt::Timer* timer)

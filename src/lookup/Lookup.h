@@ -3,10 +3,11 @@
 // table of caller tags and the fields each tag writes, and the grid after a search; and,
 // for the screens that open a dialog, the opening itself.
 //
-// A dialog keeps one table of targets: a caller tag and the function that writes the
-// picked row into the receiving screen's fields, in order. The receiving screen is
-// reached through its global instance, so a screen that is not loaded is loaded hidden
-// first, and every write raises the field's change handler at once, inside the pick.
+// The pick targets are not the dialogs' business: each receiving screen registers, in its
+// own files, what a dialog's pick writes into its fields for a caller tag (PickTarget).
+// The receiving screen is reached through its global instance, so a screen that is not
+// loaded is loaded hidden first, and every write raises the field's change handler at
+// once, inside the pick.
 #pragma once
 
 #include "runtime/Controls.h"
@@ -15,9 +16,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 #include <optional>
-#include <span>
 #include <type_traits>
 
 class QSqlQuery;
@@ -28,15 +29,28 @@ namespace lookup {
 // The cells of the picked grid row, column 0 first.
 using Row = QStringList;
 
-// One line of a dialog's target table.
-struct Target {
-    const char* tag;                // the caller tag, compared exactly (letter case counts)
-    void (*write)(const Row& row);  // writes the picked values into the receiving fields
+// What a pick writes into the receiving screen's fields, in order.
+using Write = std::function<void(const Row& row)>;
+
+// A pick target, registered by the receiving screen at program start: a pick made in
+// `dialog` (the dialog's kName) while its caller tag equals `tag` (exactly, letter case
+// counts) runs `write`. Declare them at namespace scope in the receiving screen's files:
+//
+//   const lookup::PickTarget kPicks[] = {
+//       {Buscar_Proveedores::kName, "Lanz_Gasto", [](const lookup::Row& r) { Lanz_Gasto::get()->Text5->setText(r[0]); }},
+//   };
+//
+// A tag registered twice for one dialog is a programming error and stops the program.
+class PickTarget {
+public:
+    PickTarget(const char* dialog, const char* tag, Write write);
 };
 
-// Writes `row` through the first target whose tag equals `tag`. Returns false (and
-// writes nothing) when no tag matches.
-bool deliver(std::span<const Target> table, const QString& tag, const Row& row);
+// Writes `row` through the target registered for `dialog` and `tag`. Returns false (and
+// writes nothing) when there is none.
+bool deliver(const QString& dialog, const QString& tag, const Row& row);
+// The tags registered for a dialog, sorted.
+QStringList pickTags(const QString& dialog);
 
 // The cells of a data row of the grid; an empty row for the title row or a row that
 // does not exist.
@@ -160,10 +174,60 @@ void searchKeyPress(rt::Form* dialog, rt::Timer* search, rt::FlexGrid* grid, int
 
 // The pick of grid row `row`: a data row whose cell in `codeCol` holds something becomes
 // the current row, with `currentCol` (the code column unless given) the current column,
-// and its cells are written through the target of `tag`. Returns true when a target
-// wrote; a title row, an empty row or an unknown tag writes nothing.
-bool pickRow(rt::FlexGrid* grid, int row, int codeCol, std::span<const Target> targets, const QString& tag,
+// and its cells are written through the target of `dialog` for `tag`. Returns true when a
+// target wrote; a title row, an empty row or an unknown tag writes nothing.
+bool pickRow(rt::FlexGrid* grid, int row, int codeCol, const QString& dialog, const QString& tag,
              std::optional<int> currentCol = std::nullopt);
+
+// The base of every lookup dialog: `class Buscar_Cliente : public lookup::Dialog<Buscar_Cliente>`.
+// It holds the skeleton's controls and the handlers the dialogs share: VOLVER closes; Enter
+// in the list and a click on it pick the row (the current one, the one clicked) and close.
+// The dialog gives its name (`kName`, also its objectName), its code column and its caller
+// tag (`callerTag()`); it declares a handler of the same name where its own differs.
+template <class D>
+class Dialog : public rt::FormOf<D> {
+public:
+    Dialog(const QString& caption, int widthTwips, int heightTwips, int codeCol,
+           std::optional<int> currentCol = std::nullopt)
+        : rt::FormOf<D>(D::kName, caption, widthTwips, heightTwips), codeCol_(codeCol), currentCol_(currentCol)
+    {
+    }
+
+    rt::Frame* Frame1 = nullptr;
+    rt::Label* Label1 = nullptr;
+    rt::FlexGrid* MSHFlexGrid1 = nullptr;
+    rt::CommandButton* Command6 = nullptr;  // VOLVER
+
+    void Command6_Click() { this->Unload(); }
+    void MSHFlexGrid1_KeyPress(int& KeyAscii)
+    {
+        if (KeyAscii != rt::vbKeyReturn) return;
+        KeyAscii = 0;
+        self()->pick(MSHFlexGrid1->Row());
+    }
+    void MSHFlexGrid1_Click() { self()->pick(MSHFlexGrid1->MouseRow()); }
+
+    // The pick of one grid row: a data row with a code is written to the target of the
+    // caller tag; then the dialog closes.
+    void pick(int row)
+    {
+        write(row);
+        this->Unload();
+    }
+    // Writes a data row with a code to the target of the caller tag, and nothing else.
+    // Returns true when a target wrote.
+    bool write(int row)
+    {
+        return pickRow(MSHFlexGrid1, row, codeCol_, QString::fromLatin1(D::kName), self()->callerTag(), currentCol_);
+    }
+    // The tags that receiving screens registered for this dialog.
+    static QStringList targetTags() { return pickTags(QString::fromLatin1(D::kName)); }
+
+private:
+    D* self() { return static_cast<D*>(this); }
+    int codeCol_;
+    std::optional<int> currentCol_;
+};
 
 // ---------------------------------------------------------------- opening a dialog
 

@@ -2,13 +2,26 @@
 
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QHash>
 #include <QThread>
+#include <stdexcept>
 
 namespace rt::db {
 
 namespace {
 
-thread_local int inTransaction = 0;
+// The transaction state of each connection (by its name): a transaction is open on it,
+// and whether the connection broke inside it.
+struct TxState {
+    bool open = false;
+    bool broken = false;
+};
+
+QHash<QString, TxState>& txStates()
+{
+    thread_local QHash<QString, TxState> states;
+    return states;
+}
 
 std::function<bool(QSqlDatabase&)>& reopener()
 {
@@ -17,6 +30,24 @@ std::function<bool(QSqlDatabase&)>& reopener()
         return c.open();
     };
     return r;
+}
+
+// True when running the statement a second time cannot change anything: it only reads.
+bool onlyReads(const QString& sql)
+{
+    static const QStringList kReads = {QStringLiteral("SELECT"), QStringLiteral("SHOW"), QStringLiteral("DESCRIBE"),
+                                       QStringLiteral("EXPLAIN"), QStringLiteral("START TRANSACTION")};
+    QString head = sql.trimmed();
+    while (head.startsWith(QLatin1Char('('))) head = head.mid(1).trimmed();
+    for (const QString& r : kReads)
+        if (head.startsWith(r, Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+QString lostMessage()
+{
+    return QStringLiteral("SE PERDIO LA CONEXION CON LA BASE DE DATOS. LA OPERACION NO PUDO SER CONFIRMADA, "
+                          "VERIFIQUE SI FUE GUARDADA");
 }
 
 int nativeCode(const QSqlError& e)
@@ -70,11 +101,32 @@ QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds)
 {
     if (!conn.isValid() || !conn.isOpen())
         throw DbError(QStringLiteral("NO HAY CONEXION CON LA BASE DE DATOS (%1)").arg(conn.connectionName()));
+    TxState& tx = txStates()[conn.connectionName()];
+    if (tx.open && tx.broken)
+        throw DbError(QStringLiteral("SE PERDIO LA CONEXION CON LA BASE DE DATOS. LA OPERACION NO FUE GUARDADA"));
     QSqlError err;
     QSqlQuery q = runOnce(conn, sql, binds, err);
-    if (err.isValid() && isConnectionLost(nativeCode(err)) && inTransaction == 0) {
-        // The connection broke after it was opened: open it again and run the statement once more.
-        if (reopener()(conn)) q = runOnce(conn, sql, binds, err);
+    if (err.isValid() && isConnectionLost(nativeCode(err))) {
+        if (tx.open) {
+            // The server rolled the transaction back when the connection ended; nothing of it
+            // may run again on a fresh connection, COMMIT least of all.
+            // A COMMIT lost on its way back may have been applied: the user is told to look.
+            tx.broken = true;
+            const bool commit = sql.trimmed().startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive);
+            throw DbError(commit && nativeCode(err) != 2006
+                              ? lostMessage()
+                              : QStringLiteral("SE PERDIO LA CONEXION CON LA BASE DE DATOS. LA OPERACION NO FUE GUARDADA"),
+                          err.databaseText().isEmpty() ? err.text() : err.databaseText(), nativeCode(err));
+        }
+        // Open it again for this and later statements. A statement that never reached the
+        // server (2006), or one that only reads, runs once more; a write that was lost on its
+        // way back (2013 and the like) may already be stored and is never sent twice.
+        const int code = nativeCode(err);
+        const QString text = err.databaseText().isEmpty() ? err.text() : err.databaseText();
+        const bool reopened = reopener()(conn);
+        if (!reopened) throw DbError(lostMessage(), text, code);
+        if (code != 2006 && !onlyReads(sql)) throw DbError(lostMessage(), text, code);
+        q = runOnce(conn, sql, binds, err);
     }
     if (err.isValid())
         throw DbError(QStringLiteral("ERROR EN LA BASE DE DATOS"), err.databaseText().isEmpty() ? err.text() : err.databaseText(),
@@ -122,31 +174,60 @@ QString likeStarts(const QString& typed)
     return likeEscape(typed) + QStringLiteral("%");
 }
 
+bool inTransaction(QSqlDatabase conn)
+{
+    return txStates().value(conn.connectionName()).open;
+}
+
 Transaction::Transaction(QSqlDatabase conn)
     : conn_(conn)
 {
     if (!conn_.isValid() || !conn_.isOpen())
         throw DbError(QStringLiteral("NO HAY CONEXION CON LA BASE DE DATOS (%1)").arg(conn_.connectionName()));
+    // A transaction inside another one on the same connection would commit the outer one
+    // early (the server has no nesting): a fault of the calling code.
+    if (inTransaction(conn_))
+        throw std::logic_error(QStringLiteral("transaction already open on connection %1")
+                                   .arg(conn_.connectionName())
+                                   .toStdString());
     // Begin through exec so that a connection that broke is opened again first.
     exec(conn_, QStringLiteral("START TRANSACTION"));
-    ++inTransaction;
+    txStates()[conn_.connectionName()] = TxState{true, false};
 }
 
 Transaction::~Transaction()
 {
     if (!done_) {
-        --inTransaction;
-        QSqlQuery q(conn_);
-        q.exec(QStringLiteral("ROLLBACK"));
+        const bool broken = end();
+        if (!broken) {
+            QSqlQuery q(conn_);
+            q.exec(QStringLiteral("ROLLBACK"));
+        }
     }
+}
+
+bool Transaction::end()
+{
+    done_ = true;
+    const bool broken = txStates().value(conn_.connectionName()).broken;
+    txStates().remove(conn_.connectionName());
+    // A connection that broke inside the transaction is opened afresh for later use.
+    if (broken) reopener()(conn_);
+    return broken;
 }
 
 void Transaction::commit()
 {
     if (done_) return;
-    done_ = true;
-    --inTransaction;
-    exec(conn_, QStringLiteral("COMMIT"));
+    // COMMIT is sent while the transaction is still marked open, so a lost connection
+    // fails it instead of running it on a fresh, empty connection.
+    try {
+        exec(conn_, QStringLiteral("COMMIT"));
+    } catch (...) {
+        end();
+        throw;
+    }
+    end();
 }
 
 void transact(QSqlDatabase conn, const std::function<void()>& work)
@@ -169,17 +250,25 @@ void transact(QSqlDatabase conn, const std::function<void()>& work)
 
 qint64 nextNumber(QSqlDatabase conn, const QString& table, const QString& column)
 {
+    if (!inTransaction(conn))
+        throw std::logic_error(("nextNumber outside a transaction: " + table + "." + column).toStdString());
     // table and column are constants of the calling code, never typed text.
     const QString key = table + QLatin1Char('.') + column;
     exec(conn, QStringLiteral("INSERT INTO numeradores (nombre, ultimo) VALUES (?, 0) "
                               "ON DUPLICATE KEY UPDATE ultimo = ultimo"),
          {key});
-    // The update takes the counter row's lock; other writers wait here until we commit.
-    exec(conn, QStringLiteral("UPDATE numeradores SET ultimo = ultimo WHERE nombre = ?"), {key});
-    const qint64 counter = scalar(conn, QStringLiteral("SELECT ultimo FROM numeradores WHERE nombre = ?"), {key}).toLongLong();
-    const qint64 inUse =
-        scalar(conn, QStringLiteral("SELECT COALESCE(MAX(`%1`), 0) FROM `%2`").arg(column, table)).toLongLong();
+    // Locking reads: they see the latest committed rows, not the snapshot this transaction
+    // may have taken with an earlier read, and the counter row's lock makes every other
+    // writer of this number wait here until we end.
+    const qint64 counter =
+        scalar(conn, QStringLiteral("SELECT ultimo FROM numeradores WHERE nombre = ? FOR UPDATE"), {key}).toLongLong();
+    const qint64 inUse = scalar(conn, QStringLiteral("SELECT `%1` FROM `%2` WHERE `%1` IS NOT NULL "
+                                                     "ORDER BY `%1` DESC LIMIT 1 FOR UPDATE")
+                                          .arg(column, table))
+                             .toLongLong();
     const qint64 next = std::max(counter, inUse) + 1;
+    // A real change of the counter row: on a cluster, two nodes giving the same number
+    // conflict here and one of them is retried by the transaction guard.
     exec(conn, QStringLiteral("UPDATE numeradores SET ultimo = ? WHERE nombre = ?"), {next, key});
     return next;
 }

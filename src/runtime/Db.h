@@ -38,9 +38,16 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
 private:
+    // Forgets the transaction; true when its connection broke inside it.
+    bool end();
     QSqlDatabase conn_;
     bool done_ = false;
 };
+
+// True while a Transaction is open on the connection. A second Transaction on it throws
+// std::logic_error: the server cannot nest them.
+
+bool inTransaction(QSqlDatabase conn);
 
 // Runs work inside one transaction; a deadlock or lock time-out is retried a few times.
 void transact(QSqlDatabase conn, const std::function<void()>& work);

@@ -56,6 +56,19 @@ void Form::runLoad()
     Form_Load();
 }
 
+void Form::discard()
+{
+    unloading_ = true;
+    forget();
+    registry().removeAll(this);
+    hide();
+    if (loop_) {
+        loop_->quit();
+        loop_ = nullptr;
+    }
+    deleteLater();
+}
+
 void Form::Show()
 {
     if (maximized_) {
@@ -104,15 +117,7 @@ bool Form::Unload()
     int cancel = 0;
     Form_Unload(cancel);
     if (cancel) return false;
-    unloading_ = true;
-    forget();
-    registry().removeAll(this);
-    hide();
-    if (loop_) {
-        loop_->quit();
-        loop_ = nullptr;
-    }
-    deleteLater();
+    discard();
     return true;
 }
 

@@ -45,6 +45,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void runLoad();
+    // Drops a screen whose load failed: forgotten, hidden and deleted, no handler runs.
+    void discard();
     virtual void forget() = 0;
 
 private:
@@ -55,7 +57,8 @@ private:
 };
 
 // Base of every screen class: `class Lanz_Gasto : public rt::FormOf<Lanz_Gasto>`.
-// get() loads the screen (hidden) on first use and returns the instance.
+// get() loads the screen (hidden) on first use and returns the instance. When Form_Load
+// throws, get() throws the same error and the screen is not loaded.
 template <class T>
 class FormOf : public Form {
 public:
@@ -65,7 +68,14 @@ public:
         if (!inst_) {
             T* f = new T;
             inst_ = f;
-            f->runLoad();
+            // A load that fails leaves nothing behind: the half-built screen is unloaded
+            // (without its closing handler) and the next use loads it afresh.
+            try {
+                f->runLoad();
+            } catch (...) {
+                f->discard();
+                throw;
+            }
         }
         return inst_;
     }

@@ -5,11 +5,9 @@
 #include "runtime/MsgBox.h"
 #include "session/Comandos_Consultas.h"
 #include "session/Crear_Usuario.h"
-#include "session/Login.h"
-#include "session/Menu_Principal.h"
+#include "session/Passwords.h"
 #include "session/Permisos.h"
-
-#include <sodium.h>
+#include "session/Session.h"
 
 using namespace rt;
 
@@ -38,19 +36,26 @@ void Aut_Menu::Form_Load()
     Comandos_Consultas::Abrir_BD_S();
 }
 
-QString Aut_Menu::claveEspecial()
+bool Aut_Menu::claveEspecialCorrecta(const QString& tipeada)
 {
-    const QString empleado = Menu_Principal::get()->Label9->Caption().trimmed();
+    const session::Session& ses = session::Session::current();
+    if (!ses.active()) return false;
     Comandos_Consultas::Abrir_MYCONEX();
     const QVariant entrada = db::scalar(Comandos_Consultas::MYCONEX(),
                                         QStringLiteral("SELECT Fecha_Entrada FROM Funcionarios WHERE Cod_Funcionario = ?"),
-                                        {empleado});
-    if (!entrada.isValid() || entrada.isNull()) return {};
+                                        {ses.employeeCode.trimmed()});
+    if (!entrada.isValid() || entrada.isNull()) return false;
     const QDate d = entrada.toDate();
-    if (!d.isValid()) return {};
-    const QString clave = Login::get()->Text2->Text();
-    if (clave.isEmpty()) return {};
-    return d.toString(QStringLiteral("ddMMyyyy")) + clave;
+    if (!d.isValid()) return false;
+    // The hire date first, then the login password, checked against its stored hash.
+    const QString prefijo = d.toString(QStringLiteral("ddMMyyyy"));
+    if (!tipeada.startsWith(prefijo)) return false;
+    const QString clave = tipeada.mid(prefijo.size());
+    if (clave.isEmpty()) return false;
+    const QVariant guardada = db::scalar(Comandos_Consultas::MYCONEX(),
+                                         QStringLiteral("SELECT Password FROM Usuarios WHERE Cod_Usuario = ?"),
+                                         {ses.userCode});
+    return guardada.isValid() && !guardada.isNull() && Passwords::verify(clave, guardada.toString());
 }
 
 void Aut_Menu::Text1_KeyPress(int& KeyAscii)
@@ -67,11 +72,7 @@ void Aut_Menu::Text1_KeyPress(int& KeyAscii)
         MsgBox(QStringLiteral("POR FAVOR INFORME UNA CLAVE"), vbOKOnly);
         return;
     }
-    const QByteArray esperada = claveEspecial().toUtf8();
-    const QByteArray tipeada = Text1->Text().toUtf8();
-    const bool igual = !esperada.isEmpty() && esperada.size() == tipeada.size() &&
-                       sodium_memcmp(esperada.constData(), tipeada.constData(), size_t(esperada.size())) == 0;
-    if (!igual) {
+    if (!claveEspecialCorrecta(Text1->Text())) {
         MsgBox(QStringLiteral("CLAVE INCORRECTA"), vbOKOnly);
         return;
     }

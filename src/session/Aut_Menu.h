@@ -1,6 +1,6 @@
 // The special-password prompt that guards the user register. The special password is
 // never stored: it is the hire date of the session's employee ("ddmmyyyy") followed by
-// the password typed at this login.
+// the password of the user logged in.
 #pragma once
 
 #include "runtime/Controls.h"
@@ -19,7 +19,8 @@ public:
     void Text1_KeyPress(int& KeyAscii);
     void Command7_Click();
 
-    // The special password of the session, or an empty text when it cannot be built
-    // (no employee row, or no hire date).
-    static QString claveEspecial();
+    // True when the entry is the special password of the session: the hire date of the
+    // session's employee ("ddmmyyyy"), then the user's password (checked against its
+    // stored hash). False without an employee or a hire date.
+    static bool claveEspecialCorrecta(const QString& tipeada);
 };

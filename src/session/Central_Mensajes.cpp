@@ -3,7 +3,7 @@
 #include "runtime/Db.h"
 #include "runtime/MsgBox.h"
 #include "session/Comandos_Consultas.h"
-#include "session/Login.h"
+#include "session/Session.h"
 #include "session/Menu_Principal.h"
 
 #include <QGuiApplication>
@@ -31,7 +31,7 @@ const QString kLeido = QStringLiteral("LEIDO");
 // The session's login name: sender of what is written, recipient of what is read.
 QString usuarioSesion()
 {
-    return Login::get()->Text1->Text();
+    return session::Session::current().login;
 }
 
 // Received list of the session user, messages from enabled users only. The condition on

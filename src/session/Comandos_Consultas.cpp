@@ -22,25 +22,6 @@ QSqlDatabase named(const QString& name)
     return QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
 }
 
-struct Target {
-    QString server, database, user, password;
-};
-
-void configure(QSqlDatabase& c, const Target& t, const rt::DbSettings& s, int timeoutSeconds)
-{
-    c.setHostName(t.server.trimmed());
-    c.setDatabaseName(t.database.trimmed());
-    c.setUserName(t.user.trimmed());
-    c.setPassword(t.password.trimmed());
-    c.setPort(s.port > 0 ? s.port : 3306);
-    // DECIMAL columns arrive as exact text, never as binary floating point.
-    c.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    QStringList options;
-    if (!s.socket.trimmed().isEmpty()) options << QStringLiteral("UNIX_SOCKET=") + s.socket.trimmed();
-    if (timeoutSeconds > 0) options << QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(timeoutSeconds);
-    c.setConnectOptions(options.join(QLatin1Char(';')));
-}
-
 // Opens the connection; on failure asks whether to retry. Returns when it is open or
 // the user said No.
 void openWithRetry(QSqlDatabase& c, const QString& question)
@@ -52,6 +33,22 @@ void openWithRetry(QSqlDatabase& c, const QString& question)
 }
 
 }  // namespace
+
+void configurar(QSqlDatabase& c, int timeoutSeconds)
+{
+    const rt::DbSettings s = rt::Settings::database();
+    c.setHostName(s.server.trimmed());
+    c.setDatabaseName(s.database.trimmed());
+    c.setUserName(s.user.trimmed());
+    c.setPassword(s.password.trimmed());
+    c.setPort(s.port > 0 ? s.port : 3306);
+    // DECIMAL columns arrive as exact text, never as binary floating point.
+    c.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    QStringList options;
+    if (!s.socket.trimmed().isEmpty()) options << QStringLiteral("UNIX_SOCKET=") + s.socket.trimmed();
+    if (timeoutSeconds > 0) options << QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(timeoutSeconds);
+    c.setConnectOptions(options.join(QLatin1Char(';')));
+}
 
 QSqlDatabase MYCONEX()
 {
@@ -67,19 +64,18 @@ void Abrir_MYCONEX()
 {
     QSqlDatabase c = MYCONEX();
     if (c.isOpen()) return;
-    const rt::DbSettings s = rt::Settings::database();
-    configure(c, Target{s.server, s.database, s.user, s.password}, s, 0);
+    configurar(c, 0);
     openWithRetry(c, QStringLiteral("ERROR EN LA CONEXION MYCONEX, DESEA REINTENTAR?"));
 }
 
 void Abrir_BD_S()
 {
-    // The hidden fields of the main window are read on every call (and load it, hidden).
-    Menu_Principal* m = Menu_Principal::get();
-    const Target t{m->Text5->Text(), m->Text4->Text(), m->Text6->Text(), m->Text3->Text()};
+    // The main window is loaded (hidden) as before: its hidden connection fields show the
+    // settings, but the connection itself is always built from the settings file.
+    Menu_Principal::get();
     QSqlDatabase c = BD_S();
     if (c.isOpen()) return;
-    configure(c, t, rt::Settings::database(), 60);
+    configurar(c, 60);
     openWithRetry(c, QStringLiteral("ERROR EN LA CONEXION BD_S, DESEA REINTENTAR?"));
 }
 

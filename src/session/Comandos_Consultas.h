@@ -14,6 +14,11 @@ QSqlDatabase BD_S();
 // The server's date and time at the last call of Hora_Servidor (invalid before the first).
 extern QDateTime FECHA_SERVIDOR;
 
+// Points a connection at the database of the settings file (account, server or socket,
+// exact decimals); a connect time-out in seconds when > 0. Every connection of the
+// program is set up here.
+void configurar(QSqlDatabase& c, int timeoutSeconds);
+
 // Open their connection when it is closed; on failure ask to retry ("No" leaves it closed).
 void Abrir_MYCONEX();
 void Abrir_BD_S();

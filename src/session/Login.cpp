@@ -10,6 +10,7 @@
 #include "session/Menu_Principal.h"
 #include "session/Passwords.h"
 #include "session/Permisos.h"
+#include "session/Session.h"
 
 #include <QSqlRecord>
 #include <optional>
@@ -243,11 +244,22 @@ void Login::iniciarSesion()
                  {FECHA_SERVIDOR, stored, Passwords::hash(typed), codUsuario});
     }
 
-    // 4. Session record.
-    Text3->setText(codUsuario.toString());
-    Text5->setText(scope);
+    // 4. Session record: the session value, shown in the hidden fields. The typed
+    // password is not kept: what needs it again checks the stored hash.
     const bool todos = scope == QLatin1String("TODOS");
-    Text4->setText(todos ? QStringLiteral("QUELMA") : scope);
+    session::Session ses;
+    ses.userCode = codUsuario.toString();
+    ses.login = Text1->Text();
+    ses.scope = scope;
+    ses.branch = todos ? QStringLiteral("QUELMA") : scope;
+    ses.employeeCode = codFuncionario;
+    ses.employeeName = nombre;
+    ses.employeeBranch = sucursal;
+    session::Session::begin(ses);
+    Text3->setText(ses.userCode);
+    Text5->setText(ses.scope);
+    Text4->setText(ses.branch);
+    Text2->setText(QString());
 
     // 6-8. Session labels of the main window.
     Menu_Principal* m = Menu_Principal::get();

@@ -6,6 +6,7 @@
 #include "runtime/Settings.h"
 #include "session/Comandos_Consultas.h"
 #include "session/Menu_Principal.h"
+#include "session/Session.h"
 
 #include <QHideEvent>
 #include <QShowEvent>
@@ -75,7 +76,7 @@ Panel_Lembretes::Panel_Lembretes(QWidget* parent)
 
 QString Panel_Lembretes::empleado() const
 {
-    return Menu_Principal::get()->Label9->Caption().trimmed();
+    return session::Session::current().employeeCode.trimmed();
 }
 
 QSqlDatabase Panel_Lembretes::conexion() const
@@ -85,21 +86,11 @@ QSqlDatabase Panel_Lembretes::conexion() const
 
 void Panel_Lembretes::Conectar_Datos()
 {
-    // The server and the database come from the main window's hidden connection fields;
-    // the account is always the program's configured one, never the login name.
-    Menu_Principal* m = Menu_Principal::get();
-    const DbSettings s = Settings::database();
+    // The panel's own connection, set up as every other one: from the settings file.
     QSqlDatabase c = QSqlDatabase::contains(kConexion) ? QSqlDatabase::database(kConexion, false)
                                                        : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), kConexion);
     c.close();
-    c.setHostName(m->Text5->Text().trimmed());
-    c.setDatabaseName(m->Text4->Text().trimmed());
-    c.setUserName(s.user.trimmed());
-    c.setPassword(s.password.trimmed());
-    c.setPort(s.port > 0 ? s.port : 3306);
-    QStringList options{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=60")};
-    if (!s.socket.trimmed().isEmpty()) options << QStringLiteral("UNIX_SOCKET=") + s.socket.trimmed();
-    c.setConnectOptions(options.join(QLatin1Char(';')));
+    Comandos_Consultas::configurar(c, 60);
     if (!c.open())
         throw DbError(QStringLiteral("ERROR EN LA CONEXION DE LEMBRETES"), c.lastError().databaseText().isEmpty()
                                                                               ? c.lastError().text()

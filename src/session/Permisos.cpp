@@ -2,7 +2,7 @@
 
 #include "runtime/Db.h"
 #include "session/Comandos_Consultas.h"
-#include "session/Login.h"
+#include "session/Session.h"
 
 namespace Permisos {
 
@@ -10,7 +10,7 @@ namespace {
 // The session's user code as a number; nullopt before a login.
 std::optional<int> usuarioDeSesion()
 {
-    return codigo(Login::get()->Text3->Text());
+    return codigo(session::Session::current().userCode);
 }
 }  // namespace
 
@@ -28,7 +28,7 @@ std::optional<int> codigo(const QVariant& stored)
 bool esTodos()
 {
     // Without a logged-in user (no user code) there is no scope to pass on.
-    return usuarioDeSesion() && Login::get()->Text5->Text() == QLatin1String("TODOS");
+    return usuarioDeSesion() && session::Session::current().scope == QLatin1String("TODOS");
 }
 
 bool tieneFila(int code)

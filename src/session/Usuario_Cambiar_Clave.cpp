@@ -5,6 +5,7 @@
 #include "runtime/MsgBox.h"
 #include "session/Comandos_Consultas.h"
 #include "session/Login.h"
+#include "session/Session.h"
 #include "session/Menu_Principal.h"
 #include "session/Passwords.h"
 
@@ -44,8 +45,18 @@ void Usuario_Cambiar_Clave::Command20_Click()
 {
     if (MsgBox(QStringLiteral("Esta seguro que desea CAMBIAR TU CLAVE?"), vbYesNo, QStringLiteral(" MARVO ")) != vbYes)
         return;
-    Login* login = Login::get();
-    if (Text15->Text() != login->Text2->Text()) {
+    // The old password is checked against the stored one of the session's user.
+    const QString usuario = session::Session::current().userCode.trimmed();
+    Comandos_Consultas::Abrir_BD_S();
+    const QVariant guardada =
+        usuario.isEmpty() ? QVariant()
+                          : db::scalar(Comandos_Consultas::BD_S(),
+                                       QStringLiteral("SELECT Password FROM Usuarios WHERE Cod_Usuario = ?"), {usuario});
+    if (!guardada.isValid()) {
+        MsgBox(QStringLiteral("NO SE ENCONTRO TU USUARIO, LA CLAVE NO FUE CAMBIADA"), vbOKOnly);
+        return;
+    }
+    if (guardada.isNull() || !Passwords::verify(Text15->Text(), guardada.toString())) {
         MsgBox(QStringLiteral("LA CLAVE ANTIGUA ESTA INCORRECTA"), vbOKOnly);
         return;
     }
@@ -58,10 +69,8 @@ void Usuario_Cambiar_Clave::Command20_Click()
         MsgBox(QStringLiteral("POR FAVOR INFORME UNA CLAVE NUEVA"), vbOKOnly);
         return;
     }
-    Comandos_Consultas::Abrir_BD_S();
 
     // The user's own row, by the session's user code; exactly that one row must change.
-    const QString usuario = login->Text3->Text().trimmed();
     const QString hash = Passwords::hash(Text16->Text());
     bool cambiada = false;
     if (!usuario.isEmpty()) {
@@ -87,6 +96,7 @@ void Usuario_Cambiar_Clave::terminarSesion()
     Menu_Principal* menu = Menu_Principal::get();
     menu->Hide();
     for (TextBox* t : {login->Text1, login->Text2, login->Text3, login->Text4, login->Text5}) t->setText(QString());
+    session::Session::end();
     // Every other screen of the finished session closes, this one included.
     Form::unloadAll({login, menu});
     login->Show();

@@ -3,6 +3,17 @@
 // receiving screen that is not loaded is loaded hidden, and that Esc and VOLVER write
 // nothing.
 #include "LookupFixture.h"
+#include "lookup/Buscar_Central_Costo.h"
+#include "lookup/Buscar_Cliente.h"
+#include "lookup/Buscar_Funcionario.h"
+#include "lookup/Buscar_Produto.h"
+#include "lookup/Buscar_Proveedores.h"
+#include "lookup/Buscar_Proyectos.h"
+#include "lookup/Buscar_Tipo_Gasto.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 
 #include "cash/Cobrar_Cuentas.h"
 #include "cash/Pagar_Cuentas.h"
@@ -220,3 +231,41 @@ TEST_P(Protocol, UnknownTagWritesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, Protocol, ::testing::Range<size_t>(0, cases().size()), caseName);
+
+// The receiving screens register their own pick targets: every tag the screens use is
+// known to its dialog, and no dialog includes a screen it writes into.
+TEST(PickTargets, EachDialogKnowsTheTagsItsReceiversRegistered)
+{
+    const struct {
+        QStringList tags;
+        QStringList registered;
+    } cases[] = {
+        {{"Cat_Productos", "Control_Proyectos_Indicador", "Control_Proyectos_Reserva", "Lanz_Gasto",
+          "Lanz_Gasto_Viaticos", "Orden_Compra", "Pagar_Cuentas"},
+         Buscar_Proveedores::targetTags()},
+        {{"Cobrar_Cuentas", "Control_De_Proyectos", "Presupuesto_Duplicar"}, Buscar_Cliente::targetTags()},
+        {{"Lanz_Gasto", "Lanz_Gasto_Viaticos"}, Buscar_Central_Costo::targetTags()},
+        {{"Lanz_Gasto", "Lanz_Gasto_Viaticos"}, Buscar_Tipo_Gasto::targetTags()},
+        {{"Control_Viatico", "Control_Viatico_Antecipo", "Crear_Usuario", "Orden_Compra", "Proyectista_Proyectos",
+          "Vale_Combustibles"},
+         Buscar_Funcionario::targetTags()},
+        {{"Orden_Compra"}, Buscar_Produto::targetTags()},
+        {{"Lanz_Gasto", "Lanz_Gasto_Compartilhado", "Lanz_Gasto_Viaticos", "Lanz_Gasto_Viaticos_Compartilhado",
+          "Orden_Compra", "RRHH_Comision", "Vale_Combustibles"},
+         Buscar_Proyectos::targetTags()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.registered, c.tags);
+
+    // An unknown tag, or a tag of another dialog, writes nothing.
+    EXPECT_FALSE(lookup::deliver(QStringLiteral("Buscar_Produto"), QStringLiteral("Lanz_Gasto"), {QStringLiteral("1")}));
+    EXPECT_FALSE(lookup::deliver(QStringLiteral("Buscar_Cliente"), QStringLiteral("cobrar_cuentas"), {QStringLiteral("1")}));
+
+    const QDir dir(testsupport::sourceDir() + QStringLiteral("/src/lookup"));
+    const QRegularExpression screenInclude(
+        QStringLiteral("#include \"(allowances|cash|catalogs|expenses|hr|projects|purchasing|session/(?!Comandos_Consultas))"));
+    for (const QString& name : dir.entryList({QStringLiteral("*.h"), QStringLiteral("*.cpp")})) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(QString::fromUtf8(f.readAll()).contains(screenInclude)) << name.toStdString();
+    }
+}

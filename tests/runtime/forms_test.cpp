@@ -276,3 +276,56 @@ TEST(KeyFilters, TableOfScreensAndCharacters)
 }
 
 }  // namespace
+
+namespace {
+
+// A screen whose load reads the database and can fail half-way.
+class FailingLoad : public rt::FormOf<FailingLoad> {
+public:
+    FailingLoad()
+        : FormOf("FailingLoad", "FAILING", 4000, 3000)
+    {
+        Text1 = new rt::TextBox(this, "Text1", 120, 120, 3000, 315);
+        ++built;
+    }
+    void Form_Load() override
+    {
+        Text1->setText("HALF");
+        if (fail) throw rt::DbError("ERROR EN LA BASE DE DATOS", "Table 'marvo.missing' doesn't exist", 1146);
+        Text1->setText("WHOLE");
+    }
+    rt::TextBox* Text1;
+    static inline bool fail = false;
+    static inline int built = 0;
+};
+
+TEST(FormLoad, AFailedLoadLeavesNothingLoadedAndTheNextOpeningLoadsAfresh)
+{
+    testsupport::resetProgram();
+    FailingLoad::fail = true;
+    FailingLoad::built = 0;
+    // Opened from a handler: the error shows once and the handler stops there.
+    bool shown = false;
+    std::function<void()> open = [&] {
+        FailingLoad::get()->Show();
+        shown = true;
+    };
+    Boxes::expect("ERROR EN LA BASE DE DATOS\nTable 'marvo.missing' doesn't exist");
+    rt::fire(open);
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(FailingLoad::isLoaded());
+    for (rt::Form* f : rt::Form::loadedForms()) EXPECT_NE(f->objectName(), "FailingLoad");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Once the cause is gone, the next opening builds and loads a new screen.
+    FailingLoad::fail = false;
+    rt::fire(open);
+    EXPECT_TRUE(shown);
+    ASSERT_TRUE(FailingLoad::isLoaded());
+    EXPECT_EQ(FailingLoad::get()->Text1->Text(), "WHOLE");
+    EXPECT_EQ(FailingLoad::built, 2);
+    EXPECT_EQ(Boxes::pending(), 0);
+    testsupport::resetProgram();
+}
+
+}  // namespace

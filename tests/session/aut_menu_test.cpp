@@ -60,7 +60,7 @@ TEST_F(SpecialPassword, TheRightEntryOpensTheRegisterAndClosesThePrompt)
 TEST_F(SpecialPassword, WrongEmptyAndUnbuildableEntriesAreRefused)
 {
     struct Case {
-        const char* empleado;  // Menu_Principal.Label9
+        const char* empleado;  // the session's employee
         const char* tipeado;
         const char* mensaje;
     };
@@ -80,7 +80,7 @@ TEST_F(SpecialPassword, WrongEmptyAndUnbuildableEntriesAreRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.empleado) + " / " + c.tipeado);
-        Menu_Principal::get()->Label9->setCaption(c.empleado);
+        usuarios::cambiarSesion([&](session::Session& s) { s.employeeCode = c.empleado; });
         Aut_Menu* a = abrir();
         Boxes::expect(c.mensaje);
         entrar(a, c.tipeado);

@@ -51,7 +51,7 @@ protected:
     void sesionIntacta()
     {
         EXPECT_EQ(Login::get()->Text1->Text(), "ADMIN");
-        EXPECT_EQ(Login::get()->Text2->Text(), "ADMIN");
+        EXPECT_EQ(session::Session::current().userCode, QString::number(admin));
         EXPECT_EQ(Login::get()->Text3->Text(), QString::number(admin));
         EXPECT_EQ(Login::get()->Text5->Text(), "TODOS");
         EXPECT_TRUE(Menu_Principal::get()->isVisible());
@@ -122,18 +122,20 @@ TEST_F(PasswordChange, SuccessStoresTheHashOnTheOwnRowAndEndsTheSession)
     Login* l = Login::get();
     EXPECT_TRUE(l->isVisible());
     for (auto* t : {l->Text1, l->Text2, l->Text3, l->Text4, l->Text5}) EXPECT_TRUE(t->Text().isEmpty()) << t->objectName().toStdString();
+    EXPECT_FALSE(session::Session::current().active());
+    EXPECT_TRUE(session::Session::current().login.isEmpty());
     EXPECT_EQ(rt::Form::loadedForms().size(), 2);
 }
 
 TEST_F(PasswordChange, AUserWithoutARowKeepsHisSessionWithAMessage)
 {
-    Login::get()->Text3->setText("999");
+    usuarios::cambiarSesion([](session::Session& s) { s.userCode = "999"; });
     Usuario_Cambiar_Clave* c = abrir();
     tipear(c, "admin", "nueva", "nueva");
     Boxes::expect("Esta seguro que desea CAMBIAR TU CLAVE?", rt::vbYes);
     Boxes::expect("NO SE ENCONTRO TU USUARIO, LA CLAVE NO FUE CAMBIADA");
     c->Command20->click();
-    Login::get()->Text3->setText(QString::number(admin));
+    usuarios::cambiarSesion([&](session::Session& s) { s.userCode = QString::number(admin); });
     sesionIntacta();
 }
 

@@ -441,7 +441,7 @@ TEST_F(Register, OnlyTheScopeTodosMayUseIt)
     f->Text6->setText("INTRUSO");
     f->Text7->setText("X");
     f->Combo1->setText("TODOS");
-    Login::get()->Text5->setText("QUELMA");
+    usuarios::cambiarSesion([](session::Session& s) { s.scope = "QUELMA"; });
     Boxes::expect("NO TIENES PERMISO");
     f->Command1->click();
     EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Usuarios WHERE Usuario = 'INTRUSO'").toInt(), 0);

@@ -106,7 +106,7 @@ TEST_F(Reminders, TheListShowsTheOpenRemindersOfTheEmployeeNewestFirst)
 
     // The main window's showing (at a login) lists that session's reminders; its
     // hiding (the session ended) leaves nothing on the panel.
-    Menu_Principal::get()->Label9->setCaption("2");
+    usuarios::cambiarSesion([](session::Session& s) { s.employeeCode = "2"; });
     Menu_Principal::get()->Show();
     EXPECT_EQ(titulos(p), QStringList{"DE OTRO"});
     Menu_Principal::get()->Hide();

@@ -2,11 +2,13 @@
 // failures that must stop without a session, and the field behaviours.
 #include "session_fixtures.h"
 
+#include "runtime/Db.h"
 #include "runtime/Formats.h"
 #include "runtime/Settings.h"
 #include "session/Central_Mensajes.h"
 #include "session/Comandos_Consultas.h"
 #include "session/Login.h"
+#include "session/Session.h"
 #include "session/Menu_Principal.h"
 #include "session/Passwords.h"
 #include "session/Permisos.h"
@@ -252,10 +254,20 @@ TEST_P(LoginCasos, Entrar)
         const QVariant cod = testsupport::scalar(QStringLiteral("SELECT Cod_Usuario FROM Usuarios WHERE Usuario = ?"), {nombre});
         const QString scope = testsupport::scalar(QStringLiteral("SELECT Sucursal FROM Usuarios WHERE Usuario = ?"), {nombre}).toString();
         EXPECT_EQ(l->Text1->Text(), nombre);
-        EXPECT_EQ(l->Text2->Text(), c.clave.toUpper());
+        // The typed password is not kept once the user is in.
+        EXPECT_EQ(l->Text2->Text(), QString());
         EXPECT_EQ(l->Text3->Text(), cod.toString());
         EXPECT_EQ(l->Text5->Text(), scope);
         EXPECT_EQ(l->Text4->Text(), c.sucursal);
+        // The session value holds what the hidden fields show.
+        const session::Session& ses = session::Session::current();
+        EXPECT_EQ(ses.userCode, cod.toString());
+        EXPECT_EQ(ses.login, nombre);
+        EXPECT_EQ(ses.scope, scope);
+        EXPECT_EQ(ses.branch, c.sucursal);
+        EXPECT_EQ(ses.employeeCode, c.label9);
+        EXPECT_EQ(ses.employeeName, c.label6);
+        EXPECT_EQ(ses.employeeBranch, c.label7);
         EXPECT_FALSE(l->isVisible());
         EXPECT_TRUE(Login::isLoaded());
 
@@ -282,6 +294,7 @@ TEST_P(LoginCasos, Entrar)
         EXPECT_EQ(l->Text3->Text(), QString());
         EXPECT_EQ(l->Text4->Text(), QString());
         EXPECT_EQ(l->Text5->Text(), QString());
+        EXPECT_FALSE(session::Session::current().active());
         EXPECT_FALSE(Menu_Principal::isLoaded() && Menu_Principal::get()->isVisible());
         EXPECT_EQ(testsupport::scalar(QStringLiteral("SELECT COUNT(*) FROM Usuarios WHERE Online IS NOT NULL")).toInt(), 0);
         if (c.fines == 0) {
@@ -349,13 +362,38 @@ TEST_F(LoginTest, SinConexionPrincipalNoHaySesion)
 TEST_F(LoginTest, SinConexionSecundariaNoHaySesion)
 {
     fixtures::crearUsuario({.nombre = QStringLiteral("ANA"), .clave = QStringLiteral("SECRETO")});
-    Menu_Principal::get()->Text3->setText(QStringLiteral("no-es-la-clave"));
+    // MYCONEX is open; the account is then locked, so only BD_S cannot be opened.
+    Comandos_Consultas::Abrir_MYCONEX();
+    testsupport::exec(QStringLiteral("ALTER USER 'marvo'@'localhost' ACCOUNT LOCK"));
     Boxes::expect(QStringLiteral("ERROR EN LA CONEXION BD_S, DESEA REINTENTAR?"), rt::vbNo);
     Boxes::expect(Login::mensajeSinConexion());
     fixtures::entrar(QStringLiteral("ANA"), QStringLiteral("SECRETO"));
+    testsupport::exec(QStringLiteral("ALTER USER 'marvo'@'localhost' ACCOUNT UNLOCK"));
     EXPECT_EQ(Login::get()->Text3->Text(), QString());
+    EXPECT_FALSE(session::Session::current().active());
     EXPECT_FALSE(Menu_Principal::get()->isVisible());
     EXPECT_TRUE(testsupport::scalar(QStringLiteral("SELECT Online FROM Usuarios")).isNull());
+}
+
+TEST_F(LoginTest, BdSSeAbreDeNuevoTrasElLoginConLaCuentaDeLaConfiguracion)
+{
+    // The login writes the login name into the hidden account field; the connection is
+    // built from the settings file, so it opens again after the login, as the program's
+    // account, whatever the hidden fields hold.
+    fixtures::crearUsuario({.nombre = QStringLiteral("ANA"), .clave = QStringLiteral("SECRETO")});
+    fixtures::entrar(QStringLiteral("ANA"), QStringLiteral("SECRETO"));
+    Menu_Principal* m = Menu_Principal::get();
+    ASSERT_TRUE(m->isVisible());
+    EXPECT_EQ(m->Text6->Text(), QStringLiteral("ANA"));
+    m->Text3->setText(QStringLiteral("no-es-la-clave"));
+    m->Text5->setText(QStringLiteral("otro-servidor"));
+    Comandos_Consultas::BD_S().close();
+    Comandos_Consultas::Abrir_BD_S();
+    ASSERT_TRUE(Comandos_Consultas::BD_S().isOpen());
+    EXPECT_EQ(rt::db::scalar(Comandos_Consultas::BD_S(), QStringLiteral("SELECT SUBSTRING_INDEX(CURRENT_USER(), '@', 1)"))
+                  .toString(),
+              QStringLiteral("marvo"));
+    EXPECT_TRUE(Boxes::texts().isEmpty());
 }
 
 TEST_F(LoginTest, ConsultaFallidaNoDejaSesion)
@@ -423,7 +461,8 @@ TEST_F(LoginTest, EnterEnElUsuarioSoloPasaALaClave)
     // Enter in the password field logs in; the Enter itself does not reach the field.
     QTest::keyClick(l->Text2, Qt::Key_Return);
     EXPECT_TRUE(Menu_Principal::get()->isVisible());
-    EXPECT_EQ(l->Text2->Text(), QStringLiteral("SECRETO"));
+    // Once in, the typed password is not kept.
+    EXPECT_EQ(l->Text2->Text(), QString());
 }
 
 TEST_F(LoginTest, CerrarElLoginTerminaElPrograma)
@@ -452,6 +491,7 @@ TEST_F(LoginTest, UnNuevoLoginSobreElMenuCargadoReescribeTodo)
     m->Hide();
     Login* l = Login::get();
     for (rt::TextBox* t : {l->Text1, l->Text2, l->Text3, l->Text4}) t->setText(QString());
+    session::Session::end();
 
     fixtures::entrar(QStringLiteral("ANA"), QStringLiteral("DOS"));
     EXPECT_EQ(Menu_Principal::get(), m);
@@ -459,6 +499,8 @@ TEST_F(LoginTest, UnNuevoLoginSobreElMenuCargadoReescribeTodo)
     EXPECT_EQ(l->Text4->Text(), QStringLiteral("ENCARNACION"));
     EXPECT_EQ(m->Label6->Caption(), QStringLiteral("NO REGISTRADO"));
     EXPECT_EQ(m->Label9->Caption(), QStringLiteral("0"));
+    EXPECT_EQ(session::Session::current().login, QStringLiteral("ANA"));
+    EXPECT_EQ(session::Session::current().employeeCode, QStringLiteral("0"));
     QSet<QString> expected = {QStringLiteral("Menu_Cadastro_titulo"), QStringLiteral("Menu_Clientes"),
                               QStringLiteral("Menu_proveedores"),     QStringLiteral("Menu_Productos"),
                               QStringLiteral("Menu_Salir"),           QStringLiteral("Menu_gastos_Titulo"),

@@ -5,6 +5,7 @@
 #include "session/Comandos_Consultas.h"
 #include "session/Login.h"
 #include "session/Menu_Principal.h"
+#include "session/Session.h"
 #include "support/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,10 @@ protected:
     void login(const QString& name)
     {
         Login::get()->Text1->setText(name);
+        session::Session s;
+        s.userCode = QStringLiteral("1");
+        s.login = name;
+        session::Session::begin(s);
         Comandos_Consultas::Abrir_MYCONEX();
     }
     Central_Mensajes* open()

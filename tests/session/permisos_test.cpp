@@ -5,6 +5,7 @@
 #include "session/Comandos_Consultas.h"
 #include "session/Login.h"
 #include "session/Permisos.h"
+#include "session/Session.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,23 @@ protected:
     }
     void TearDown() override { testsupport::resetProgram(); }
 
+    // The session's user code replaced, the rest kept.
+    static void conCodigo(const QString& cod)
+    {
+        session::Session s = session::Session::current();
+        s.userCode = cod;
+        session::Session::begin(s);
+    }
+
     // The session record as the login leaves it.
     static void sesion(int codUsuario, const QString& scope)
     {
+        session::Session s;
+        s.userCode = QString::number(codUsuario);
+        s.scope = scope;
+        session::Session::begin(s);
         Login* l = Login::get();
-        l->Text3->setText(QString::number(codUsuario));
+        l->Text3->setText(s.userCode);
         l->Text5->setText(scope);
     }
 };
@@ -80,15 +93,16 @@ TEST_F(PermisosTest, SinSesionNadaSeConcede)
 {
     fixtures::darPermisos(0, {QStringLiteral("22")});
     sesion(0, QString());
-    Login::get()->Text3->setText(QString());
+    conCodigo(QString());
     EXPECT_FALSE(Permisos::tiene(22));
-    Login::get()->Text3->setText(QStringLiteral("1 OR 1=1"));
+    conCodigo(QStringLiteral("1 OR 1=1"));
     EXPECT_FALSE(Permisos::tiene(22));
 
     // A scope left from an earlier session grants nothing once the user code is emptied
     // (what the password change does before the next login).
-    Login::get()->Text3->setText(QString());
-    Login::get()->Text5->setText(QStringLiteral("TODOS"));
+    session::Session s;
+    s.scope = QStringLiteral("TODOS");
+    session::Session::begin(s);
     EXPECT_FALSE(Permisos::esTodos());
     EXPECT_FALSE(Permisos::tiene(22));
 }

@@ -7,6 +7,7 @@
 #include "session/Login.h"
 #include "session/Menu_Principal.h"
 #include "session/Passwords.h"
+#include "session/Session.h"
 
 #include <gtest/gtest.h>
 
@@ -51,17 +52,35 @@ inline qint64 crearUsuario(const QString& nombre, const QString& clave, const QS
     return testsupport::scalar("SELECT Cod_Usuario FROM Usuarios WHERE Usuario = ?", {nombre}).toLongLong();
 }
 
-// The session fields as a login fills them.
+// The session as a login leaves it: the session value, and the hidden fields that show
+// it. The login keeps no password: `clave` only documents what the user typed.
 inline void iniciarSesion(const QString& usuario, const QString& clave, qint64 codUsuario, const QString& alcance,
                           const QString& empleado)
 {
+    (void)clave;
+    session::Session s;
+    s.userCode = QString::number(codUsuario);
+    s.login = usuario;
+    s.scope = alcance;
+    s.branch = alcance == "TODOS" ? QString("QUELMA") : alcance;
+    s.employeeCode = empleado;
+    session::Session::begin(s);
     Login* l = Login::get();
     l->Text1->setText(usuario);
-    l->Text2->setText(clave);
-    l->Text3->setText(QString::number(codUsuario));
-    l->Text5->setText(alcance);
-    l->Text4->setText(alcance == "TODOS" ? QString("QUELMA") : alcance);
+    l->Text2->setText(QString());
+    l->Text3->setText(s.userCode);
+    l->Text5->setText(s.scope);
+    l->Text4->setText(s.branch);
     Menu_Principal::get()->Label9->setCaption(empleado);
+}
+
+// Changes one field of the session in place (a test's variation of the login).
+template <class F>
+inline void cambiarSesion(F change)
+{
+    session::Session s = session::Session::current();
+    change(s);
+    session::Session::begin(s);
 }
 
 // The values of one column of a query, as texts ("<NULL>" for NULL).

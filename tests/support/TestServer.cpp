@@ -3,6 +3,7 @@
 #include "runtime/Form.h"
 #include "runtime/Settings.h"
 #include "session/Comandos_Consultas.h"
+#include "session/Session.h"
 
 #include <gtest/gtest.h>
 
@@ -276,6 +277,7 @@ void resetProgram()
     rt::Form::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Comandos_Consultas::closeAll();
+    session::Session::end();
     Boxes::reset();
     ProgramEvents::reset();
 }

@@ -1,0 +1,187 @@
+#include "cash/PrintedPage.h"
+
+#include "runtime/Formats.h"
+#include "runtime/Printer.h"
+#include "runtime/Settings.h"
+
+#include <QSettings>
+#include <exception>
+
+namespace cash {
+
+PrintedPage::PrintedPage(rt::Printer& printer, QList<TabColumn> columns, int rowsPerPage)
+    : p_(printer), columns_(std::move(columns)), rowsPerPage_(rowsPerPage > 0 ? rowsPerPage : 1)
+{
+}
+
+QString PrintedPage::companyName()
+{
+    return QStringLiteral("MARVO S.A.");
+}
+
+QString PrintedPage::webEmpresa()
+{
+    QSettings s(rt::Settings::file(), QSettings::IniFormat);
+    return s.value(QStringLiteral("program/Web_Empresa")).toString().trimmed();
+}
+
+QString PrintedPage::rule()
+{
+    return QString(240, QLatin1Char('-'));
+}
+
+QString PrintedPage::cut(const QString& text, int keep)
+{
+    return keep > 0 ? text.left(keep) : text;
+}
+
+void PrintedPage::font(const QString& name, double size, bool bold)
+{
+    if (!name.isEmpty()) p_.setFontName(name);
+    p_.setFontSize(size);
+    p_.setFontBold(bold);
+}
+
+void PrintedPage::emptyLine()
+{
+    p_.Print();
+}
+
+void PrintedPage::companyLine()
+{
+    p_.setFontSize(6);
+    p_.Tab(20).PrintNoNewline(companyName());
+    const QString web = webEmpresa();
+    p_.Tab(165);
+    if (!web.isEmpty()) p_.PrintNoNewline(web);
+    p_.Print();
+}
+
+void PrintedPage::titleLine(const QString& title, int column)
+{
+    font(QStringLiteral("Consolas"), 18, true);
+    p_.Tab(column).Print(title);
+}
+
+void PrintedPage::criteriaTitle()
+{
+    font(QStringLiteral("ARIAL"), 8, true);
+    p_.Tab(25).PrintNoNewline(QStringLiteral("CRITERIOS DE BUSQUEDA:"));
+}
+
+void PrintedPage::criteriaLine(const QString& left, const QString& right)
+{
+    font(QStringLiteral("ARIAL"), 8, false);
+    if (!left.isEmpty()) p_.Tab(20).PrintNoNewline(left);
+    if (!right.isEmpty()) p_.Tab(105).PrintNoNewline(right);
+    p_.Print();
+}
+
+void PrintedPage::ruleLine()
+{
+    font(QStringLiteral("ARIAL"), 6, false);
+    p_.Tab(15).Print(rule());
+}
+
+void PrintedPage::header(const PageHeader& h)
+{
+    emptyLine();
+    companyLine();
+    titleLine(h.title, h.titleColumn);
+    criteriaTitle();
+    const QStringList right = {
+        QStringLiteral("USUARIO:  ") + h.user,
+        QStringLiteral("SUCURSAL:  ") + h.branch,
+        QStringLiteral("EMITIDO EL:  ") + rt::Format(h.issued, QStringLiteral("dd/mm/yyyy hh:mm")),
+        QStringLiteral("VERS. SIST:   ") + h.version,
+    };
+    const qsizetype lines = std::max(h.criteria.size(), right.size());
+    for (qsizetype i = 0; i < lines; ++i)
+        criteriaLine(i < h.criteria.size() ? h.criteria[i] : QString(), i < right.size() ? right[i] : QString());
+    ruleLine();
+}
+
+void PrintedPage::printRow(const QStringList& cells)
+{
+    font(QStringLiteral("ARIAL"), 6, false);
+    for (qsizetype i = 0; i < columns_.size(); ++i) {
+        p_.Tab(columns_[i].tab);
+        const QString text = i < cells.size() ? cut(cells[i], columns_[i].keep) : QString();
+        if (!text.isEmpty()) p_.PrintNoNewline(text);
+    }
+}
+
+void PrintedPage::pageLine()
+{
+    p_.setFontSize(6);
+    p_.Tab(20).PrintNoNewline(companyName());
+    p_.Tab(95).PrintNoNewline(QStringLiteral("PAGINA: ") + QString::number(pages_));
+    const QString web = webEmpresa();
+    p_.Tab(165);
+    if (!web.isEmpty()) p_.PrintNoNewline(web);
+    p_.Print();
+}
+
+void PrintedPage::rows(const QList<QStringList>& rows)
+{
+    int row = 0;
+    int base = 0;
+    bool end = rows.isEmpty();
+    while (!end) {
+        printRow(rows[row]);
+        if (row == 0) {
+            p_.Print();
+            ruleLine();
+        }
+        if (row + 1 < rows.size())
+            ++row;
+        else
+            end = true;
+        if (!end && row - base == rowsPerPage_) {
+            base += rowsPerPage_;
+            ++pages_;
+            p_.Print();
+            ruleLine();
+            p_.Print();
+            pageLine();
+            p_.NewPage();
+            for (int i = 0; i < 5; ++i) p_.Print();
+        }
+    }
+}
+
+void PrintedPage::closing(const QList<TabItem>& items, int pageColumn)
+{
+    font(QStringLiteral("ARIAL"), 6, false);
+    p_.Tab(15).PrintNoNewline(rule());
+    if (pages_ > 0) p_.Tab(pageColumn).PrintNoNewline(QStringLiteral("PAGINA: ") + QString::number(pages_ + 1));
+    for (const TabItem& it : items) p_.Tab(it.first).PrintNoNewline(it.second);
+    p_.Tab(15).Print(rule());
+}
+
+bool PrintedPage::document(QWidget* parent, const std::function<void(rt::Printer&)>& body, QString* error)
+{
+    rt::Printer& p = rt::Printer::get();
+    if (!p.choose(parent)) {
+        if (error) *error = QStringLiteral("cancelled");
+        return false;
+    }
+    try {
+        body(p);
+    } catch (const std::exception& e) {
+        p.KillDoc();
+        if (error) *error = QString::fromUtf8(e.what());
+        return false;
+    } catch (...) {
+        p.KillDoc();
+        if (error) *error = QStringLiteral("printing failed");
+        return false;
+    }
+    if (!p.EndDoc()) {
+        if (error) *error = p.lastError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace cash

@@ -1,0 +1,113 @@
+// The printed page shared by the system's listings (the cash report, the product list,
+// the reports): the page header, a grid printed in tab columns with each cell cut to its
+// width, a page line after every so many grid rows, and the closing lines.
+//
+// Header, first page only:
+//   1  an empty line (the printer's current font)
+//   2  size 6:              20 "MARVO S.A."; 165 the company's web address (setting)
+//   3  "Consolas" 18 bold:  the title (column 22 unless told)
+//   4  "ARIAL" 8 bold:      25 "CRITERIOS DE BUSQUEDA:" (the line stays open)
+//   5+ "ARIAL" 8:           20 each criterion; 105 "USUARIO:  ", "SUCURSAL:  ",
+//                           "EMITIDO EL:  " (dd/mm/yyyy hh:mm), "VERS. SIST:   "
+//   9  "ARIAL" 6:           15 the rule (240 "-")
+// Grid: "ARIAL" 6, not bold; the title row, then the rule on a line of its own, then one
+// line per row. After every `rowsPerPage` grid rows that are followed by another (the
+// title row counts) the page ends with the rule, an empty line and the page line
+// (20 "MARVO S.A."; 95 "PAGINA: " n; 165 the web address); the next page starts with
+// five empty lines, without header or title row.
+// Closing: the rule; a line with "PAGINA: " and the last page number when the grid ran
+// over more than one page, and the caller's items; the rule again.
+//
+// The web address is the setting `Web_Empresa` of the settings file's [program] group.
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <utility>
+
+class QWidget;
+
+namespace rt {
+class Printer;
+}
+
+namespace cash {
+
+struct PageHeader {
+    QString title;
+    int titleColumn = 22;
+    // The left column of the criteria, one text per line (column 20); the right column
+    // holds the user, branch, issue time and version on the lines that follow the
+    // criteria title, as many lines as the longer column needs.
+    QStringList criteria;
+    QString user;         // login name
+    QString branch;       // effective branch
+    QDateTime issued;     // the server's clock read for this printout
+    QString version;      // program version
+};
+
+// A printed grid column: its tab column and how many characters of a cell are kept
+// (0 keeps the whole text).
+struct TabColumn {
+    int tab = 0;
+    int keep = 0;
+};
+
+// An item of a closing line: tab column and text.
+using TabItem = std::pair<int, QString>;
+
+class PrintedPage {
+public:
+    PrintedPage(rt::Printer& printer, QList<TabColumn> columns, int rowsPerPage);
+
+    static QString companyName();   // "MARVO S.A."
+    static QString webEmpresa();    // the company's web address (setting)
+    static QString rule();          // 240 "-"
+    static QString cut(const QString& text, int keep);
+
+    // ---- header pieces ----
+    void emptyLine();
+    void companyLine();
+    void titleLine(const QString& title, int column = 22);
+    // "CRITERIOS DE BUSQUEDA:" in bold; the line stays open.
+    void criteriaTitle();
+    // One line of criteria, not bold: `left` at 20, `right` at 105 (either may be empty;
+    // an empty left keeps a right item on the line left open before).
+    void criteriaLine(const QString& left, const QString& right);
+    // The rule at 15, in "ARIAL" 6, on a line of its own.
+    void ruleLine();
+    // The whole header, lines 1 to 9.
+    void header(const PageHeader& h);
+
+    // ---- grid ----
+    // Prints the rows (the first is the title row) with their page lines.
+    void rows(const QList<QStringList>& rows);
+    // Grid rows printed on pages that ended with a page line.
+    int finishedPages() const { return pages_; }
+
+    // ---- closing ----
+    // The rule, the closing line (the last page number at `pageColumn` when a page line
+    // was printed, then the items) and the rule again.
+    void closing(const QList<TabItem>& items, int pageColumn);
+
+    // Runs one document: the printer dialog, `body`, the end of the document. False when
+    // the dialog was cancelled or printing failed (anything thrown by `body` included);
+    // nothing is printed then and `error` says why.
+    static bool document(QWidget* parent, const std::function<void(rt::Printer&)>& body,
+                         QString* error = nullptr);
+
+private:
+    void font(const QString& name, double size, bool bold);
+    void printRow(const QStringList& cells);
+    void pageLine();
+
+    rt::Printer& p_;
+    QList<TabColumn> columns_;
+    int rowsPerPage_;
+    int pages_ = 0;
+};
+
+}  // namespace cash

@@ -1,0 +1,193 @@
+// Transactions, lost connections and document numbers on the private server: a commit
+// that did not happen is never reported as done, a write is never sent twice, and two
+// stations never take the same number.
+#include "support/TestServer.h"
+
+#include "runtime/Db.h"
+#include "session/Comandos_Consultas.h"
+
+#include <gtest/gtest.h>
+
+#include <QSqlDatabase>
+#include <QThread>
+#include <atomic>
+#include <thread>
+
+using namespace Comandos_Consultas;
+
+namespace {
+
+class Transactions : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::resetProgram();
+        testsupport::exec("CREATE TABLE IF NOT EXISTS tx_probe (id INT AUTO_INCREMENT PRIMARY KEY, v INT)");
+        testsupport::exec("DELETE FROM tx_probe");
+        Abrir_MYCONEX();
+        ASSERT_TRUE(MYCONEX().isOpen());
+    }
+    void TearDown() override
+    {
+        testsupport::exec("DROP TABLE IF EXISTS tx_probe");
+        testsupport::resetProgram();
+    }
+    static qint64 connectionId(QSqlDatabase c) { return rt::db::scalar(c, "SELECT CONNECTION_ID()").toLongLong(); }
+    static void kill(qint64 id)
+    {
+        testsupport::exec(QString("KILL CONNECTION %1").arg(id));
+        QThread::msleep(100);
+    }
+    static int rows() { return testsupport::scalar("SELECT COUNT(*) FROM tx_probe").toInt(); }
+};
+
+TEST_F(Transactions, ACommitOnAConnectionThatBrokeFailsAndStoresNothing)
+{
+    const qint64 id = connectionId(MYCONEX());
+    {
+        rt::db::Transaction tx(MYCONEX());
+        rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {1});
+        rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {2});
+        kill(id);
+        try {
+            tx.commit();
+            FAIL() << "a lost commit was reported as done";
+        } catch (const rt::DbError& e) {
+            EXPECT_TRUE(e.message().startsWith("SE PERDIO LA CONEXION CON LA BASE DE DATOS")) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(rows(), 0);
+    // The connection serves again, on a new session of the server, outside any transaction.
+    EXPECT_FALSE(rt::db::inTransaction(MYCONEX()));
+    EXPECT_NE(connectionId(MYCONEX()), id);
+    rt::db::transact(MYCONEX(), [] { rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {3}); });
+    EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(Transactions, NoStatementOfABrokenTransactionRunsOnTheNewConnection)
+{
+    // Through the guard: the work goes on after the break (a caller that swallowed the
+    // error), yet nothing of it reaches the server and the guard reports the failure.
+    const qint64 id = connectionId(MYCONEX());
+    int failures = 0;
+    EXPECT_THROW(rt::db::transact(MYCONEX(),
+                                  [&] {
+                                      rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {1});
+                                      kill(id);
+                                      for (int v : {2, 3}) {
+                                          try {
+                                              rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {v});
+                                          } catch (const rt::DbError&) {
+                                              ++failures;
+                                          }
+                                      }
+                                  }),
+                 rt::DbError);
+    EXPECT_EQ(failures, 2);
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(rt::db::scalar(MYCONEX(), "SELECT 40 + 2").toInt(), 42);
+}
+
+TEST_F(Transactions, AWriteLostOnItsWayBackIsNeverSentTwice)
+{
+    // The statement is stored, then its connection dies before the answer arrives.
+    testsupport::exec("DROP PROCEDURE IF EXISTS tx_probe_write_and_die");
+    testsupport::exec("CREATE PROCEDURE tx_probe_write_and_die() BEGIN "
+                      "INSERT INTO tx_probe (v) VALUES (7); KILL CONNECTION CONNECTION_ID(); END");
+    testsupport::exec("GRANT EXECUTE ON PROCEDURE marvo.tx_probe_write_and_die TO 'marvo'@'localhost'");
+    EXPECT_THROW(rt::db::exec(MYCONEX(), "CALL tx_probe_write_and_die()"), rt::DbError);
+    EXPECT_EQ(rows(), 1);
+    // The connection was opened again for what comes next.
+    EXPECT_EQ(rt::db::scalar(MYCONEX(), "SELECT COUNT(*) FROM tx_probe").toInt(), 1);
+    testsupport::exec("DROP PROCEDURE tx_probe_write_and_die");
+}
+
+TEST_F(Transactions, AfterAnIdleConnectionBrokeReadsRunAndAWriteIsStoredOnceOrReported)
+{
+    kill(connectionId(MYCONEX()));
+    EXPECT_EQ(rt::db::scalar(MYCONEX(), "SELECT 6 * 7").toInt(), 42);
+
+    kill(connectionId(MYCONEX()));
+    bool reported = false;
+    try {
+        rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {5});
+    } catch (const rt::DbError&) {
+        reported = true;
+    }
+    EXPECT_EQ(rows(), reported ? 0 : 1);
+    rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {6});
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM tx_probe WHERE v = 6").toInt(), 1);
+}
+
+TEST_F(Transactions, ASecondTransactionOnTheSameConnectionIsAFault)
+{
+    Abrir_BD_S();
+    rt::db::Transaction outer(MYCONEX());
+    EXPECT_THROW(rt::db::Transaction inner(MYCONEX()), std::logic_error);
+    EXPECT_THROW(rt::db::transact(MYCONEX(), [] {}), std::logic_error);
+    // Each connection has its own state: the other one may open its own.
+    EXPECT_TRUE(rt::db::inTransaction(MYCONEX()));
+    EXPECT_FALSE(rt::db::inTransaction(BD_S()));
+    rt::db::transact(BD_S(), [] { rt::db::exec(BD_S(), "INSERT INTO tx_probe (v) VALUES (?)", {1}); });
+    rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {2});
+    outer.commit();
+    EXPECT_FALSE(rt::db::inTransaction(MYCONEX()));
+    EXPECT_EQ(rows(), 2);
+    // A number is taken only inside the writing transaction.
+    EXPECT_THROW(rt::db::nextNumber(MYCONEX(), "tx_probe", "v"), std::logic_error);
+}
+
+TEST_F(Transactions, TwoStationsThatReadFirstTakeDifferentNumbersInTurn)
+{
+    testsupport::exec("DELETE FROM numeradores WHERE nombre = 'tx_probe.v'");
+    testsupport::exec("INSERT INTO tx_probe (v) VALUES (4)");
+
+    // Station A reads, then takes a number and keeps its transaction open.
+    rt::db::Transaction a(MYCONEX());
+    rt::db::scalar(MYCONEX(), "SELECT COUNT(*) FROM tx_probe");
+    const qint64 first = rt::db::nextNumber(MYCONEX(), "tx_probe", "v");
+    EXPECT_EQ(first, 5);
+
+    // Station B, on its own connection, reads first (its snapshot is taken before A
+    // commits), then asks for a number: it must wait for A.
+    std::atomic<bool> bRead = false, bDone = false;
+    qint64 second = 0;
+    QString bError;
+    std::thread b([&] {
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase("QMYSQL", "station_b");
+            configurar(c, 10);
+            if (!c.open()) {
+                bError = "cannot open";
+                bRead = true;
+                bDone = true;
+            } else {
+                try {
+                    rt::db::Transaction tx(c);
+                    rt::db::scalar(c, "SELECT COUNT(*) FROM tx_probe");
+                    bRead = true;
+                    second = rt::db::nextNumber(c, "tx_probe", "v");
+                    rt::db::exec(c, "INSERT INTO tx_probe (v) VALUES (?)", {second});
+                    tx.commit();
+                } catch (const std::exception& e) {
+                    bError = QString::fromLocal8Bit(e.what());
+                }
+                c.close();
+                bDone = true;
+            }
+        }
+        QSqlDatabase::removeDatabase("station_b");
+    });
+    while (!bRead) QThread::msleep(5);
+    QThread::msleep(300);
+    EXPECT_FALSE(bDone) << "station B took a number while A held it";
+    rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {first});
+    a.commit();
+    b.join();
+    EXPECT_TRUE(bError.isEmpty()) << bError.toStdString();
+    EXPECT_EQ(second, 6);
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(DISTINCT v) FROM tx_probe").toInt(), 3);
+    EXPECT_EQ(testsupport::scalar("SELECT ultimo FROM numeradores WHERE nombre = 'tx_probe.v'").toInt(), 6);
+}
+
+}  // namespace
