@@ -8,7 +8,7 @@
 #include "projects/Control_De_Proyectos.h"
 #include "runtime/Db.h"
 #include "session/Comandos_Consultas.h"
-#include "session/Login.h"
+#include "session/Session.h"
 #include "support/TestServer.h"
 
 #include "compare.h"
@@ -57,10 +57,12 @@ void prepareTables()
                           .arg(kCargado + 50));
     testsupport::exec(QStringLiteral("ANALYZE TABLE proyectos, proyectos_itens, proyectos_forma_pago, Clientes"));
     Comandos_Consultas::Abrir_MYCONEX();
-    Login* l = Login::get();
-    l->Text1->setText(QStringLiteral("ANA"));
-    l->Text3->setText(QStringLiteral("1"));
-    l->Text5->setText(QStringLiteral("TODOS"));
+    session::Session s;
+    s.userCode = QStringLiteral("1");
+    s.login = QStringLiteral("ANA");
+    s.scope = QStringLiteral("TODOS");
+    s.branch = QStringLiteral("QUELMA");
+    session::Session::begin(s);
 }
 
 struct Query {

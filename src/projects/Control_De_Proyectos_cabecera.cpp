@@ -11,7 +11,7 @@
 #include "runtime/Formats.h"
 #include "runtime/MsgBox.h"
 #include "session/Comandos_Consultas.h"
-#include "session/Login.h"
+#include "session/Session.h"
 
 #include <QSqlQuery>
 
@@ -337,7 +337,7 @@ std::optional<proyectos::Cabecera> Control_De_Proyectos::cabeceraValida()
     c.alias = Text21->Text();
     c.codProyectista = Text11->Text();
     c.proyectista = Text14->Text();
-    c.usuario = Login::get()->Text1->Text();
+    c.usuario = session::Session::current().login;
     c.sucursal = Combo4->Text();
     c.moneda = Combo1->Text();
     c.obs = Text16->Text();
@@ -375,7 +375,7 @@ void Control_De_Proyectos::Command35_Click()
         Label60->setCaption(QString::number(alta.ambiente));
     } else {
         const auto proyecto = lookup::codeOf(Label4->Caption());
-        const auto item = proyecto ? proyectos::agregarAmbiente(BD_S(), *proyecto, tipo, Login::get()->Text1->Text())
+        const auto item = proyecto ? proyectos::agregarAmbiente(BD_S(), *proyecto, tipo, session::Session::current().login)
                                    : std::nullopt;
         if (!item) {
             MsgBox(QStringLiteral("NO SE ENCONTRO EL PROYECTO"));

@@ -4,7 +4,7 @@
 #include "lookup/Lookup.h"
 #include "runtime/Db.h"
 #include "session/Comandos_Consultas.h"
-#include "session/Login.h"
+#include "session/Session.h"
 
 #include <QSqlQuery>
 
@@ -39,7 +39,7 @@ void Control_De_Proyectos::Timer1_Timer()
     QVariantList binds = {Combo4->Text()};
     if (Acceso_Proyectos != QStringLiteral("PERMITIDO")) {
         sql += QStringLiteral(" AND Usuario_Modificado = ?");
-        binds << Login::get()->Text1->Text();
+        binds << session::Session::current().login;
     }
     const QString buscar = Maskedbox1->Text();
     if (buscar.isEmpty()) {

@@ -1,6 +1,6 @@
 #include "ProyectosFixture.h"
 
-#include "session/Login.h"
+#include "session/Session.h"
 
 #include <QSqlQuery>
 
@@ -18,11 +18,13 @@ void limpiar(const QString& alcance)
                       "(2, '222', '800222', '', 'MARIA LOPEZ', 'QUELMA', 'ASUNCION', 'MARIA@MAIL.COM'), "
                       "(123, '333', '800333', '1', 'PEDRO GOMEZ', 'QUELMA', 'LUQUE', '')");
     testsupport::exec("INSERT INTO Proveedores (Cod_Proveedores, Proveedor) VALUES (4, 'VIDRIOS DEL SUR')");
-    Login* l = Login::get();
-    l->Text1->setText(QStringLiteral("ANA"));
-    l->Text3->setText(QString::number(kUsuario));
-    l->Text5->setText(alcance);
-    l->Text4->setText(alcance == QStringLiteral("TODOS") ? QStringLiteral("QUELMA") : alcance);
+    session::Session s;
+    s.userCode = QString::number(kUsuario);
+    s.login = QStringLiteral("ANA");
+    s.scope = alcance;
+    s.branch = alcance == QStringLiteral("TODOS") ? QStringLiteral("QUELMA") : alcance;
+    s.employeeCode = QStringLiteral("0");
+    session::Session::begin(s);
 }
 
 void permisos(std::initializer_list<int> codigos)
