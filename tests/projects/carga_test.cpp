@@ -66,6 +66,34 @@ TEST_F(Carga, StateButtonsOverTheStates)
     }
 }
 
+// What one project leaves on the buttons never reaches the next one.
+TEST_F(Carga, APendingProjectAfterAWaitingAndARejectedOne)
+{
+    proy::proyecto({.numero = 1, .estado = "AGUARDANDO"});
+    proy::proyecto({.numero = 2, .estado = "RECUSADO"});
+    proy::proyecto({.numero = 3, .estado = "PENDIENTE"});
+    Control_De_Proyectos* f = proy::abrir();
+    for (int anterior : {1, 2}) {
+        SCOPED_TRACE(anterior);
+        proy::cargar(f, anterior);
+        f->Command5->click();
+        proy::cargar(f, 3);
+        EXPECT_EQ(f->Command2->Caption(), "APRESENTAR");
+        EXPECT_TRUE(f->Command4->isEnabled());
+        EXPECT_TRUE(f->Command8->isEnabled());
+        EXPECT_TRUE(f->Command14->isEnabled());
+        EXPECT_TRUE(f->Command3->isEnabled());
+        f->Command5->click();
+    }
+    // After NUEVO was used and left, the next project shows its state again.
+    f->Command1->click();
+    EXPECT_FALSE(f->Label30->Visible());
+    f->Command28->click();
+    proy::cargar(f, 3);
+    EXPECT_TRUE(f->Label30->Visible());
+    EXPECT_EQ(f->Label30->Caption(), "PENDIENTE");
+}
+
 TEST_F(Carga, HeaderFieldsAndCustomerData)
 {
     proy::proyecto({.numero = 1, .moneda = "U$D"});
