@@ -11,7 +11,7 @@
 #include "session/Session.h"
 #include "support/TestServer.h"
 
-#include "compare.h"
+#include "BenchData.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,10 +65,7 @@ void prepareTables()
     session::Session::begin(s);
 }
 
-struct Query {
-    QString sql;
-    QVariantList binds;
-};
+using benchdata::Query;
 
 // The statements the screen runs, with their bound values.
 QList<Query> listQueries(const QString& text)
@@ -103,37 +100,14 @@ QList<Query> loadQueries(int proyecto)
     };
 }
 
-// The bare queries: executed on the same connection, every value of every row read.
-qint64 bare(const QList<Query>& qs, int& rows)
-{
-    QElapsedTimer t;
-    t.start();
-    rows = 0;
-    for (const Query& s : qs) {
-        QSqlQuery q = rt::db::exec(Comandos_Consultas::MYCONEX(), s.sql, s.binds);
-        const int cols = q.record().count();
-        while (q.next()) {
-            for (int c = 0; c < cols; ++c) benchmark::DoNotOptimize(q.value(c));
-            ++rows;
-        }
-    }
-    return t.nsecsElapsed();
-}
-
-template <class Run>
-void measure(benchmark::State& state, const char* name, const QList<Query>& qs, Run screenRun, int expectedRows)
-{
-    compareWithBare(state, name, [&qs](int& rows) { return bare(qs, rows); }, screenRun, expectedRows);
-}
-
 void BM_ProyectosLista(benchmark::State& state, const char* text, int expectedRows)
 {
     prepareTables();
     Control_De_Proyectos* f = Control_De_Proyectos::get();
     f->Timer1->fireIfArmed();
     const QString t = QString::fromLatin1(text);
-    measure(
-        state, text, listQueries(t),
+    benchdata::measureAgainstBare(
+        state, listQueries(t),
         [f, t] {
             {
                 const QSignalBlocker quiet(f->Maskedbox1);
@@ -146,7 +120,7 @@ void BM_ProyectosLista(benchmark::State& state, const char* text, int expectedRo
             benchmark::DoNotOptimize(f->MSHFlexGrid1->Rows());
             return e.nsecsElapsed();
         },
-        expectedRows);
+        expectedRows, "screen", text);
     f->Unload();
 }
 
@@ -155,8 +129,8 @@ void BM_ProyectosCarga(benchmark::State& state)
     prepareTables();
     Control_De_Proyectos* f = Control_De_Proyectos::get();
     f->Timer1->fireIfArmed();
-    measure(
-        state, "load of one project", loadQueries(kCargado),
+    benchdata::measureAgainstBare(
+        state, loadQueries(kCargado),
         [f] {
             QElapsedTimer e;
             e.start();
@@ -168,7 +142,7 @@ void BM_ProyectosCarga(benchmark::State& state)
             return e.nsecsElapsed();
         },
         // header, customer, 10 ambientes, the plan number, 4 plan columns
-        1 + 1 + 10 + 1 + 4);
+        1 + 1 + 10 + 1 + 4, "screen", "load of one project");
     f->Unload();
 }
 

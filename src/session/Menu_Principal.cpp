@@ -1,5 +1,9 @@
 #include "session/Menu_Principal.h"
 
+#include "catalogs/Cat_Cental_Costo.h"
+#include "catalogs/Cat_Productos.h"
+#include "catalogs/Cat_Proveedores.h"
+#include "customers/Clientes.h"
 #include "projects/Control_De_Proyectos.h"
 #include "session/Aut_Menu.h"
 #include "session/Central_Mensajes.h"
@@ -142,6 +146,10 @@ Menu_Principal::Menu_Principal()
     onClick(Menu_Salir, [this] { Menu_Salir_Click(); });
     onClick(Menu_Control_Usuarios, [this] { Menu_Control_Usuarios_Click(); });
     onClick(Menu_Control_Proyectos, [] { Control_De_Proyectos::get()->Show(); });
+    onClick(Menu_proveedores, [] { Cat_Proveedores::get()->Show(); });
+    onClick(Menu_Central_Costos, [] { Cat_Cental_Costo::get()->Show(); });
+    onClick(Menu_Productos, [] { Cat_Productos::get()->Show(); });
+    onClick(Menu_Clientes, [] { Clientes::Mostrar(); });
     Command18->Click = [this] { Command18_Click(); };
     Command3->Click = [this] { Command3_Click(); };
     Command15->Click = [this] { Command15_Click(); };

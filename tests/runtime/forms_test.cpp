@@ -235,9 +235,11 @@ TEST_F(Forms, OneShotTimerArmedTwiceRunsOnce)
     Probe* p = Probe::get();
     rt::arm(p->Timer1);
     rt::arm(p->Timer1);
-    QTest::qWait(30);
+    // A loaded machine may be late to fire: wait for the first run, then long enough for
+    // a second one to show up if there were one.
+    for (int waited = 0; p->timerRuns == 0 && waited < 5000; waited += 10) QTest::qWait(10);
     EXPECT_EQ(p->timerRuns, 1);
-    QTest::qWait(30);
+    QTest::qWait(100);
     EXPECT_EQ(p->timerRuns, 1);
 }
 

@@ -246,7 +246,7 @@ TEST_F(MenuTest, ItemsSinPantallaTodaviaNoHacenNada)
 {
     Menu_Principal* m = Menu_Principal::get();
     const QList<rt::Form*> before = rt::Form::loadedForms();
-    for (QAction* a : {m->Menu_Crm_Servicios, m->menu_control_comisiones, m->Menu_Clientes, m->Menu_Lanz_Gastos}) {
+    for (QAction* a : {m->Menu_Crm_Servicios, m->menu_control_comisiones, m->Menu_Lanz_Gastos}) {
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
         a->trigger();
     }
