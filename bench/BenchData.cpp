@@ -46,17 +46,31 @@ qint64 bareQuery(const Query& s, int& rows)
     return t.nsecsElapsed();
 }
 
-void measureAgainstBare(benchmark::State& state, const Query& query, const std::function<qint64()>& run,
+// The bare queries of one operation, one after the other; rows receives the rows of all.
+qint64 bareQueries(const QList<Query>& queries, int& rows)
+{
+    qint64 ns = 0;
+    int total = 0;
+    for (const Query& q : queries) {
+        int r = 0;
+        ns += bareQuery(q, r);
+        total += r;
+    }
+    rows = total;
+    return ns;
+}
+
+void measureAgainstBare(benchmark::State& state, const QList<Query>& queries, const std::function<qint64()>& run,
                         int expectedRows, const char* side, const char* label)
 {
     int rows = 0;
-    bareQuery(query, rows);  // warm the server's caches for both
+    bareQueries(queries, rows);  // warm the server's caches for both
     run();
     if (rows != expectedRows) state.SkipWithError("the query does not return the expected rows");
     double bareNs = 0;
     double sideNs = 0;
     for (auto _ : state) {
-        bareNs += double(bareQuery(query, rows));
+        bareNs += double(bareQueries(queries, rows));
         const qint64 d = run();
         sideNs += double(d);
         state.SetIterationTime(double(d) / 1e9);
@@ -70,6 +84,12 @@ void measureAgainstBare(benchmark::State& state, const Query& query, const std::
     if (label)
         std::printf("%s: %d rows, %s %.1f ms, bare query %.1f ms, ratio %.2f (goal 1.5)\n", label, rows, side,
                     sideNs / n / 1e6, bareNs / n / 1e6, ratio);
+}
+
+void measureAgainstBare(benchmark::State& state, const Query& query, const std::function<qint64()>& run,
+                        int expectedRows, const char* side, const char* label)
+{
+    measureAgainstBare(state, QList<Query>{query}, run, expectedRows, side, label);
 }
 
 }  // namespace benchdata

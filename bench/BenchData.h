@@ -2,6 +2,7 @@
 // a screen's time is compared with.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -32,6 +33,10 @@ qint64 bareQuery(const Query& q, int& rows);
 // the bare query, once warmed; reports rows, "bare_ms", `side` + "_ms" and "ratio". With a
 // label, also prints one line with the figures.
 void measureAgainstBare(benchmark::State& state, const Query& query, const std::function<qint64()>& run,
+                        int expectedRows, const char* side, const char* label = nullptr);
+// The same beside several bare queries run one after the other (an operation that reads
+// several statements); the rows are those of all of them.
+void measureAgainstBare(benchmark::State& state, const QList<Query>& queries, const std::function<qint64()>& run,
                         int expectedRows, const char* side, const char* label = nullptr);
 
 }  // namespace benchdata

@@ -545,8 +545,8 @@ CREATE TABLE IF NOT EXISTS proyectos (
   Activo                CHAR(1)       NOT NULL DEFAULT '0',            -- '0' listed, '1' deleted
   ESTADO_CONF           CHAR(1)       NOT NULL DEFAULT '0',            -- '0' not for checking, '1' pending, '2' finished
   PRIMARY KEY (Cod_Mov),
-  KEY idx_proyectos_numero (Cod_Proyecto),
-  KEY idx_proyectos_sucursal (Sucursal, Activo, Estado),
+  UNIQUE KEY idx_proyectos_numero (Cod_Proyecto),
+  KEY idx_proyectos_sucursal (Sucursal, Activo, Estado, Cod_Proyecto),
   KEY idx_proyectos_cliente (Cod_Cliente),
   KEY idx_proyectos_conf (ESTADO_CONF)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

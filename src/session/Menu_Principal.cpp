@@ -9,6 +9,7 @@
 #include "catalogs/Cat_Proveedores.h"
 #include "customers/Clientes.h"
 #include "expenses/Lanz_Gasto.h"
+#include "projects/Control_De_Proyectos.h"
 #include "session/Aut_Menu.h"
 #include "session/Central_Mensajes.h"
 #include "session/Panel_Lembretes.h"
@@ -156,6 +157,7 @@ Menu_Principal::Menu_Principal()
     });
     onClick(menu_pagar_cuentas, [] { Pagar_Cuentas::get()->Show(); });
     onClick(Menu_Flujo_Cajas, [] { Ing_Egre_Caja::abrir(); });
+    onClick(Menu_Control_Proyectos, [] { Control_De_Proyectos::get()->Show(); });
     onClick(Menu_proveedores, [] { Cat_Proveedores::get()->Show(); });
     onClick(Menu_Central_Costos, [] { Cat_Cental_Costo::get()->Show(); });
     onClick(Menu_Productos, [] { Cat_Productos::get()->Show(); });

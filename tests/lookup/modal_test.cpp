@@ -126,27 +126,17 @@ TEST_F(LookupTest, SharedExpenseButtonAddsAProject)
     EXPECT_EQ(s->MSHFlexGrid4->TextMatrix(1, 1), QStringLiteral("JUAN PEREZ"));
 }
 
-// Esc in the project's customer name opens the customer dialog as "Comodato"; the pick of
-// a customer only closes the dialog and writes nothing into the project screen.
-TEST_F(LookupTest, EscInTheProjectCustomerNameOpensTheCustomerDialogForNothing)
+// Esc and Enter in the project's customer name open nothing and write nothing: the name
+// comes from the customer code alone.
+TEST_F(LookupTest, EscAndEnterInTheProjectCustomerNameDoNothing)
 {
     Control_De_Proyectos* s = Control_De_Proyectos::get();
+    s->Text2->setText(QStringLiteral("CONTACTO"));
     ChangeLog log(s, [] { return Buscar_Cliente::isLoaded(); });
-    bool picked = false;
-    WhenModal modal([&picked] {
-        Buscar_Cliente* d = Buscar_Cliente::peek();
-        ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->Label10->Caption(), QStringLiteral("Comodato"));
-        d->Timer1->fireIfArmed();
-        testsupport::type(d->Text2, QStringLiteral("PEREZ"));
-        d->Timer1->fireIfArmed();
-        ASSERT_FALSE(d->MSHFlexGrid1->TextMatrix(1, 0).isEmpty());
-        d->MSHFlexGrid1->clickCell(1, 0);
-        picked = true;
-    });
     key(s->Text5, Qt::Key_Escape);
+    key(s->Text5, Qt::Key_Return);
 
-    EXPECT_TRUE(picked);
     EXPECT_FALSE(Buscar_Cliente::isLoaded());
+    EXPECT_EQ(s->Text2->Text(), QStringLiteral("CONTACTO"));
     EXPECT_TRUE(log.entries.isEmpty()) << log.entries.join(QLatin1Char(' ')).toStdString();
 }
