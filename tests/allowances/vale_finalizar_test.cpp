@@ -241,6 +241,7 @@ TEST_F(ValeTest, TwoStationsFinalisingTogetherWriteOneRow)
         {
             QSqlDatabase c = QSqlDatabase::addDatabase("QMYSQL", "otra_estacion");
             c.setUserName("root");
+            c.setPassword(testsupport::rootPassword());
             c.setDatabaseName("marvo");
             c.setConnectOptions("UNIX_SOCKET=" + socket);
             if (!c.open()) {

@@ -185,6 +185,11 @@ QString socketPath()
     return st().socket;
 }
 
+QString rootPassword()
+{
+    return st().rootPassword;
+}
+
 QString settingsFile()
 {
     return st().settings;

@@ -24,6 +24,8 @@ void installServerEnvironment();
 QString sourceDir();
 // Socket of the private server, and the settings file that points the program at it.
 QString socketPath();
+// The private server's root password (for a test that opens a second station's connection).
+QString rootPassword();
 QString settingsFile();
 
 // An administrator connection to database "marvo" on the private server.
