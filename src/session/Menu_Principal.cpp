@@ -1,5 +1,6 @@
 #include "session/Menu_Principal.h"
 
+#include "allowances/Control_Viaticos.h"
 #include "customers/Clientes.h"
 #include "session/Aut_Menu.h"
 #include "session/Central_Mensajes.h"
@@ -142,6 +143,7 @@ Menu_Principal::Menu_Principal()
     onClick(Menu_Salir, [this] { Menu_Salir_Click(); });
     onClick(Menu_Control_Usuarios, [this] { Menu_Control_Usuarios_Click(); });
     onClick(Menu_Clientes, [] { Clientes::Mostrar(); });
+    onClick(menu_control_viaticos, [] { Control_Viaticos::Mostrar(); });
     Command18->Click = [this] { Command18_Click(); };
     Command3->Click = [this] { Command3_Click(); };
     Command15->Click = [this] { Command15_Click(); };
