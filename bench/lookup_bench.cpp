@@ -2,6 +2,7 @@
 // that matches 1,000 rows and one that matches every row, the time from the typed text to
 // the filled grid is measured beside the bare query over the same rows (executed and
 // every value read), and the ratio of the two is reported.
+#include "BenchData.h"
 #include "lookup/Buscar_Produto.h"
 #include "lookup/Buscar_Proveedores.h"
 #include "runtime/Db.h"
@@ -17,33 +18,14 @@
 
 namespace {
 
-constexpr int kRows = 100000;
+constexpr int kRows = benchdata::kCatalogRows;
 
 void prepareTables()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    testsupport::resetDatabase(false);
-    // Every hundredth name carries "ZQX": 1,000 rows; every name carries the table's word.
-    testsupport::exec(QStringLiteral(
-        "INSERT INTO Proveedores (Cod_Proveedores, Proveedor, Proveedor_Fantasia, Produtos, Ciudad) "
-        "SELECT seq, CONCAT('PROVEEDOR ', seq, IF(seq % 100 = 0, ' ZQX', '')), CONCAT('FANTASIA ', seq), "
-        "'MADERAS, HERRAJES Y TORNILLOS', 'ASUNCION' FROM seq_1_to_%1").arg(kRows));
-    testsupport::exec(QStringLiteral(
-        "INSERT INTO produtos (Cod_Produtos, Produto, Grupo, Unidad, Precio_Compra, Precio_Venta_Contado, "
-        "Precio_Venta_Credito, Cod_Provedor, Provedor) "
-        "SELECT seq, CONCAT('PRODUCTO ', seq, IF(seq % 100 = 0, ' ZQX', '')), 'PRODUTO P/ VENTA', 'UN', "
-        "seq * 7.25, seq * 10.5, seq * 12.75, '1', 'PROVEEDOR 1' FROM seq_1_to_%1").arg(kRows));
-    testsupport::exec(QStringLiteral("ANALYZE TABLE Proveedores, produtos"));
-    Comandos_Consultas::Abrir_MYCONEX();
+    benchdata::fillCatalogTables();
 }
 
-// The statements the dialogs run, with their bound values.
-struct Search {
-    QString sql;
-    QVariantList binds;
-};
+using Search = benchdata::Query;
 
 Search supplierSearch(const QString& text)
 {
@@ -61,20 +43,7 @@ Search productSearch(const QString& text)
             {rt::db::likeContains(text)}};
 }
 
-// The bare query: executed on the same connection, every value of every row read.
-qint64 bareQuery(const Search& s, int& rows)
-{
-    QElapsedTimer t;
-    t.start();
-    QSqlQuery q = rt::db::exec(Comandos_Consultas::MYCONEX(), s.sql, s.binds);
-    const int cols = q.record().count();
-    rows = 0;
-    while (q.next()) {
-        for (int c = 0; c < cols; ++c) benchmark::DoNotOptimize(q.value(c));
-        ++rows;
-    }
-    return t.nsecsElapsed();
-}
+using benchdata::bareQuery;
 
 // From the typed text to the filled grid: the text changes, the search timer fires.
 template <class Dialog, class Field>
@@ -96,24 +65,7 @@ template <class Run>
 void measure(benchmark::State& state, const Search& search, Run dialogRun, int expectedRows)
 {
     prepareTables();
-    int rows = 0;
-    bareQuery(search, rows);  // warm the server's caches for both
-    dialogRun();
-    if (rows != expectedRows) state.SkipWithError("the search does not match the expected rows");
-
-    double bareNs = 0;
-    double dialogNs = 0;
-    for (auto _ : state) {
-        bareNs += double(bareQuery(search, rows));
-        const qint64 d = dialogRun();
-        dialogNs += double(d);
-        state.SetIterationTime(double(d) / 1e9);
-    }
-    const double n = double(state.iterations());
-    state.counters["rows"] = rows;
-    state.counters["bare_ms"] = bareNs / n / 1e6;
-    state.counters["dialog_ms"] = dialogNs / n / 1e6;
-    state.counters["ratio"] = bareNs > 0 ? dialogNs / bareNs : 0;
+    benchdata::measureAgainstBare(state, search, dialogRun, expectedRows, "dialog");
 }
 
 void BM_SupplierSearch(benchmark::State& state, const char* text, int expectedRows)

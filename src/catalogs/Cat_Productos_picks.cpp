@@ -5,6 +5,6 @@
 namespace {
 using lookup::Row;
 const lookup::PickTarget kPicks[] = {
-    {Buscar_Proveedores::kName, "Cat_Productos", [](const Row& r) { Cat_Productos::get()->Text23->setText(r[0]); }},
+    {Buscar_Proveedores::kName, "Cat_Productos", [](const Row& r) { Cat_Productos::get()->recibirProveedor(r[0]); }},
 };
 }  // namespace

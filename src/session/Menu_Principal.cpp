@@ -1,6 +1,9 @@
 #include "session/Menu_Principal.h"
 
 #include "allowances/Control_Viaticos.h"
+#include "catalogs/Cat_Cental_Costo.h"
+#include "catalogs/Cat_Productos.h"
+#include "catalogs/Cat_Proveedores.h"
 #include "customers/Clientes.h"
 #include "session/Aut_Menu.h"
 #include "session/Central_Mensajes.h"
@@ -142,6 +145,9 @@ Menu_Principal::Menu_Principal()
 
     onClick(Menu_Salir, [this] { Menu_Salir_Click(); });
     onClick(Menu_Control_Usuarios, [this] { Menu_Control_Usuarios_Click(); });
+    onClick(Menu_proveedores, [] { Cat_Proveedores::get()->Show(); });
+    onClick(Menu_Central_Costos, [] { Cat_Cental_Costo::get()->Show(); });
+    onClick(Menu_Productos, [] { Cat_Productos::get()->Show(); });
     onClick(Menu_Clientes, [] { Clientes::Mostrar(); });
     onClick(menu_control_viaticos, [] { Control_Viaticos::Mostrar(); });
     Command18->Click = [this] { Command18_Click(); };

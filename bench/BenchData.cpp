@@ -1,0 +1,75 @@
+#include "BenchData.h"
+
+#include "runtime/Db.h"
+#include "session/Comandos_Consultas.h"
+#include "support/TestServer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cstdio>
+
+namespace benchdata {
+
+void fillCatalogTables()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    testsupport::resetDatabase(false);
+    testsupport::exec(QStringLiteral(
+        "INSERT INTO Proveedores (Cod_Proveedores, Proveedor, Proveedor_Fantasia, Produtos, Ciudad) "
+        "SELECT seq, CONCAT('PROVEEDOR ', seq, IF(seq % 100 = 0, ' ZQX', '')), CONCAT('FANTASIA ', seq), "
+        "'MADERAS, HERRAJES Y TORNILLOS', 'ASUNCION' FROM seq_1_to_%1").arg(kCatalogRows));
+    testsupport::exec(QStringLiteral(
+        "INSERT INTO produtos (Cod_Produtos, Produto, Grupo, Unidad, Precio_Compra, Precio_Venta_Contado, "
+        "Precio_Venta_Credito, Cod_Provedor, Provedor) "
+        "SELECT seq, CONCAT('PRODUCTO ', seq, IF(seq % 100 = 0, ' ZQX', '')), 'PRODUTO P/ VENTA', 'UN', "
+        "seq * 7.25, seq * 10.5, seq * 12.75, '1', 'PROVEEDOR 1' FROM seq_1_to_%1").arg(kCatalogRows));
+    testsupport::exec(QStringLiteral("ANALYZE TABLE Proveedores, produtos"));
+    Comandos_Consultas::Abrir_MYCONEX();
+}
+
+qint64 bareQuery(const Query& s, int& rows)
+{
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery q = rt::db::exec(Comandos_Consultas::MYCONEX(), s.sql, s.binds);
+    const int cols = q.record().count();
+    rows = 0;
+    while (q.next()) {
+        for (int c = 0; c < cols; ++c) benchmark::DoNotOptimize(q.value(c));
+        ++rows;
+    }
+    return t.nsecsElapsed();
+}
+
+void measureAgainstBare(benchmark::State& state, const Query& query, const std::function<qint64()>& run,
+                        int expectedRows, const char* side, const char* label)
+{
+    int rows = 0;
+    bareQuery(query, rows);  // warm the server's caches for both
+    run();
+    if (rows != expectedRows) state.SkipWithError("the query does not return the expected rows");
+    double bareNs = 0;
+    double sideNs = 0;
+    for (auto _ : state) {
+        bareNs += double(bareQuery(query, rows));
+        const qint64 d = run();
+        sideNs += double(d);
+        state.SetIterationTime(double(d) / 1e9);
+    }
+    const double n = double(state.iterations());
+    const double ratio = bareNs > 0 ? sideNs / bareNs : 0;
+    state.counters["rows"] = rows;
+    state.counters["bare_ms"] = bareNs / n / 1e6;
+    state.counters[std::string(side) + "_ms"] = sideNs / n / 1e6;
+    state.counters["ratio"] = ratio;
+    if (label)
+        std::printf("%s: %d rows, %s %.1f ms, bare query %.1f ms, ratio %.2f (goal 1.5)\n", label, rows, side,
+                    sideNs / n / 1e6, bareNs / n / 1e6, ratio);
+}
+
+}  // namespace benchdata
