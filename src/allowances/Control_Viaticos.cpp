@@ -179,6 +179,7 @@ Control_Viaticos::Control_Viaticos()
 void Control_Viaticos::Mostrar()
 {
     // The menu item is hidden without permission 11; the screen asks again itself.
+    Abrir_MYCONEX();
     if (!Permisos::tiene(Permisos::Codigo::MENU_CONTROL_VIATICOS)) {
         MsgBox(QStringLiteral("NO TIENES PERMISO"), vbOKOnly | vbExclamation, kTitulo);
         return;

@@ -74,7 +74,7 @@ TEST_F(ViaticosOpening, ValueAgainstBalanceAndZero)
         EXPECT_EQ(valor("SELECT COUNT(*) FROM control_viaticos"), c.refusal ? "0" : "1") << c.valor;
         if (c.refusal) EXPECT_TRUE(f->Command14->Visible()) << c.valor;
     }
-    EXPECT_EQ(valor("SELECT SUM(Cuenta_Entrada - Cuenta_Salida) FROM Movimientos WHERE Cod_Cuenta = '1'"), "0.00");
+    EXPECT_EQ(valor("SELECT CONCAT(SUM(Cuenta_Entrada - Cuenta_Salida)) FROM Movimientos WHERE Cod_Cuenta = '1'"), "0.00");
 }
 
 TEST_F(ViaticosOpening, TheBalanceIsReadAgainWhenWriting)
@@ -97,7 +97,7 @@ TEST_F(ViaticosOpening, DollarsGoToBoxEightAndOtherCurrenciesAreRefused)
     confirmarNuevo();
     EXPECT_EQ(valor("SELECT CONCAT_WS('|', Cod_Cuenta, Cuenta, Cuenta_Entrada, Moneda) FROM Movimientos WHERE Serie = 'TR_V_R'"),
               "8|CAJA VIATICOS U$D QLM|120.50|U$D");
-    EXPECT_EQ(valor("SELECT VALOR FROM control_viaticos"), "120.50");
+    EXPECT_EQ(valor("SELECT CONCAT(VALOR) FROM control_viaticos"), "120.50");
 
     nuevo(kEuros, "100");
     Boxes::expect("ESTA CAJA NO ES EN G$ NI EN U$D");

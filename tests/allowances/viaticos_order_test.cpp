@@ -39,10 +39,11 @@ TEST_F(ViaticosOrder, OnePageWithTwoCopies)
 {
     const qint64 v = viatico("U$D", "1234.5");
     const QString largo = QString(40, 'N');
-    testsupport::exec("UPDATE control_viaticos SET Cod_Responsable = ?, RESPONSABLE = ? WHERE Cod_Mov_Viatico = ?",
-                      {QString(40, '1'), largo, v});
+    testsupport::exec("UPDATE control_viaticos SET RESPONSABLE = ? WHERE Cod_Mov_Viatico = ?", {largo, v});
     abrir();
     elegir(v);
+    // A code longer than the printed field.
+    f->Text18->setText(QString(40, '1'));
     f->Command8->press();
     ASSERT_EQ(Printer::recorder().count(), 1);
     const rt::PrintedDocument& doc = Printer::recorder().last();
