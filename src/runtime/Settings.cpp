@@ -46,6 +46,7 @@ void Settings::setFile(const QString& path)
 
 DbSettings Settings::database()
 {
+    warnIfReadableByOthers(file());
     QSettings s(file(), QSettings::IniFormat);
     s.beginGroup(QStringLiteral("database"));
     DbSettings d;
@@ -56,6 +57,17 @@ DbSettings Settings::database()
     d.user = s.value(QStringLiteral("user"), d.user).toString();
     d.password = s.value(QStringLiteral("password"), d.password).toString();
     return d;
+}
+
+bool Settings::warnIfReadableByOthers(const QString& path)
+{
+    // The file holds the database password: only its owner should read it.
+    const QFileInfo info(path);
+    if (!info.exists()) return false;
+    if (!(info.permissions() & (QFile::ReadGroup | QFile::ReadOther))) return false;
+    qWarning("marvo: the settings file %s can be read by other users; make it private (chmod 600)",
+             qPrintable(info.absoluteFilePath()));
+    return true;
 }
 
 QString Settings::updater()

@@ -22,7 +22,11 @@ public:
     static QString file();
     static void setFile(const QString& path);
 
+    // Reads the [database] group; warns (once per read) when the file can be read by others.
     static DbSettings database();
+    // Warns on the program's log when the file can be read by its group or others.
+    // Returns true when it warned.
+    static bool warnIfReadableByOthers(const QString& path);
     // The external program that installs a new version of the system.
     static QString updater();
 
