@@ -13,8 +13,14 @@
 #include "runtime/FlexGrid.h"
 #include "runtime/Form.h"
 
+#include <functional>
+
 namespace rt {
 class Printer;
+}
+namespace viaticos {
+struct Allowance;
+struct TravelBox;
 }
 
 class Control_Viaticos : public rt::FormOf<Control_Viaticos> {
@@ -165,6 +171,11 @@ private:
     qint64 viaticoEnPantalla() const;
     // Re-reads the allowance on show: true when it is still pending; otherwise says so.
     bool sigue_pendiente();
+    // Writes one movement of the allowance on show in one transaction: the allowance is read
+    // again with a lock, must still be pending and `importe` must fit in what remains; then
+    // `escribir` adds the rows. Closes `panel` and reloads the movements when written.
+    void registrarMovimiento(const rt::Decimal& importe, rt::Frame* panel,
+                             const std::function<void(const viaticos::Allowance&, const viaticos::TravelBox&)>& escribir);
     // The remaining value of the allowance on show as the screen holds it.
     rt::Decimal restante() const;
 

@@ -114,6 +114,41 @@ bool Control_Viaticos::sigue_pendiente()
     return false;
 }
 
+void Control_Viaticos::registrarMovimiento(const Decimal& importe, Frame* panel,
+                                           const std::function<void(const viaticos::Allowance&, const viaticos::TravelBox&)>& escribir)
+{
+    const qint64 numero = viaticoEnPantalla();
+    Estado estado = Estado::Ok;
+    db::transact(BD_S(), [&] {
+        estado = Estado::Ok;
+        // Decided on the allowance as it is now, whatever another station did meanwhile.
+        const auto v = viaticos::lockAllowance(BD_S(), numero);
+        if (!v || !v->pending()) {
+            estado = Estado::NoPendiente;
+            return;
+        }
+        if (v->valor - viaticos::movementsTotal(BD_S(), numero, v->lanzCaja) < importe) {
+            estado = Estado::Excede;
+            return;
+        }
+        const auto viaje = viaticos::travelBox(v->moneda);
+        if (!viaje) throw DbError(QStringLiteral("ESTE VIATICO NO ES EN G$ NI EN U$D"));
+        escribir(*v, *viaje);
+    });
+    if (estado == Estado::NoPendiente) {
+        ocultarPaneles();
+        MsgBox(kNoPendiente);
+        return;
+    }
+    if (estado == Estado::Excede) {
+        MsgBox(kExcede);
+        arm(Timer1);
+        return;
+    }
+    panel->setVisible(false);
+    arm(Timer1);
+}
+
 // ---------------------------------------------------------------- the chooser
 
 void Control_Viaticos::Command4_Click()
@@ -252,39 +287,25 @@ void Control_Viaticos::Command18_Click()
     }
 
     const session::Session& s = session::Session::current();
-    const qint64 numero = viaticoEnPantalla();
-    const QString cod = QString::number(numero);
+    const QString cod = QString::number(viaticoEnPantalla());
     const QString codDestino = Text7->Text();
     const QString destino = Combo4->Text();
     const QString sucursal = Combo3->Text();
     Hora_Servidor();
     const QDateTime ahora = FECHA_SERVIDOR;
-    Estado estado = Estado::Ok;
-    db::transact(BD_S(), [&] {
-        estado = Estado::Ok;
-        const auto v = viaticos::lockAllowance(BD_S(), numero);
-        if (!v || !v->pending()) {
-            estado = Estado::NoPendiente;
-            return;
-        }
-        if (v->valor - viaticos::movementsTotal(BD_S(), numero, v->lanzCaja) < importe) {
-            estado = Estado::Excede;
-            return;
-        }
-        const auto viaje = viaticos::travelBox(v->moneda);
-        if (!viaje) throw DbError(QStringLiteral("ESTE VIATICO NO ES EN G$ NI EN U$D"));
+    registrarMovimiento(importe, Frame4, [&](const viaticos::Allowance& v, const viaticos::TravelBox& viaje) {
         const qint64 lanzCaja = ledger::next(BD_S(), ledger::Number::LanzCaja);
         auto comun = [&](ledger::Row& r) {
             r.set("Fecha", ahora.date()).set("Venc", ahora.date()).set("Cod_Cliente", "0").set("Cod_Produto", "0")
                 .set("Confirmado_Pendiente", "1").set("Usuario", s.login).set("Sucursal", sucursal)
-                .set("Fecha_Cobro", ahora.date()).set("Hora", ahora.time()).set("Moneda", v->moneda)
+                .set("Fecha_Cobro", ahora.date()).set("Hora", ahora.time()).set("Moneda", v.moneda)
                 .set("Lanz_Caja", lanzCaja);
         };
         ledger::Row e(ledger::serie::TR_V_E);
         comun(e);
         const QString envio = QStringLiteral("ENVIADO A ") + destino;
         e.set("Cliente", "DEVOLUCION DE VIATICOS").set("Produto", envio).set("Valor", importe)
-            .set("Cod_Cuenta", viaje->code).set("Cuenta", viaje->name).set("Obs", envio).set("Cuenta_Salida", importe)
+            .set("Cod_Cuenta", viaje.code).set("Cuenta", viaje.name).set("Obs", envio).set("Cuenta_Salida", importe)
             .set("Cod_Viatico", cod);
         e.insert(BD_S());
         ledger::Row r(ledger::serie::TR_V_R);
@@ -294,18 +315,6 @@ void Control_Viaticos::Command18_Click()
             .set("Cuenta", destino).set("Obs", recibo).set("Cuenta_Entrada", importe);
         r.insert(BD_S());
     });
-    if (estado == Estado::NoPendiente) {
-        ocultarPaneles();
-        MsgBox(kNoPendiente);
-        return;
-    }
-    if (estado == Estado::Excede) {
-        MsgBox(kExcede);
-        arm(Timer1);
-        return;
-    }
-    Frame4->setVisible(false);
-    arm(Timer1);
 }
 
 // ---------------------------------------------------------------- advances
@@ -377,29 +386,16 @@ void Control_Viaticos::Command13_Click()
     const QString obs = Text27->Text();
     Hora_Servidor();
     const QDateTime ahora = FECHA_SERVIDOR;
-    Estado estado = Estado::Ok;
-    db::transact(BD_S(), [&] {
-        estado = Estado::Ok;
-        const auto v = viaticos::lockAllowance(BD_S(), numero);
-        if (!v || !v->pending()) {
-            estado = Estado::NoPendiente;
-            return;
-        }
-        if (v->valor - viaticos::movementsTotal(BD_S(), numero, v->lanzCaja) < importe) {
-            estado = Estado::Excede;
-            return;
-        }
-        const auto viaje = viaticos::travelBox(v->moneda);
-        if (!viaje) throw DbError(QStringLiteral("ESTE VIATICO NO ES EN G$ NI EN U$D"));
-        if ((v->moneda == ledger::kUsd) != dolares) throw DbError(QStringLiteral("LA MONEDA DEL VIATICO NO CORRESPONDE"));
+    registrarMovimiento(importe, Frame11, [&](const viaticos::Allowance& v, const viaticos::TravelBox& viaje) {
+        if ((v.moneda == ledger::kUsd) != dolares) throw DbError(QStringLiteral("LA MONEDA DEL VIATICO NO CORRESPONDE"));
         const Decimal debito = dolares ? (importe * *tasa).round(0) : importe;
         ledger::Row a(ledger::serie::RH_A);
         a.set("Fecha", ahora.date()).set("Venc", ahora.date()).set("Cod_Cliente", "0").set("Cliente", funcionario)
             .set("Cod_Produto", "0").set("Produto", "ANTECIPO").set("Confirmado_Pendiente", "1").set("Valor", importe)
-            .set("Usuario", s.login).set("Sucursal", s.branch).set("Cod_Cuenta", viaje->code)
-            .set("Cuenta", viaje->name).set("Cuenta_Salida", importe)
+            .set("Usuario", s.login).set("Sucursal", s.branch).set("Cod_Cuenta", viaje.code)
+            .set("Cuenta", viaje.name).set("Cuenta_Salida", importe)
             .set("Lanz_Caja", ledger::next(BD_S(), ledger::Number::LanzCaja)).set("Fecha_Cobro", ahora.date())
-            .set("Hora", ahora.time()).set("Moneda", v->moneda).set("Cod_Funcionario", codFuncionario)
+            .set("Hora", ahora.time()).set("Moneda", v.moneda).set("Cod_Funcionario", codFuncionario)
             .set("Funcionario", funcionario).set("Cod_Asiento_rh", "9").set("Asiento_rh", "ANTECIPO")
             .set("Cod_Central_Costo", "7").set("Central_Costo", "GASTOS CON FUNCIONARIOS").set("Cod_Tipo_Gasto", "97")
             .set("Tipo_Gasto", "ANTECIPOS").set("RH_Debito", debito).set("RH_Credito", Decimal())
@@ -408,16 +404,4 @@ void Control_Viaticos::Command13_Click()
         if (dolares) a.set("Cambio", *tasa);
         a.insert(BD_S());
     });
-    if (estado == Estado::NoPendiente) {
-        ocultarPaneles();
-        MsgBox(kNoPendiente);
-        return;
-    }
-    if (estado == Estado::Excede) {
-        MsgBox(kExcede);
-        arm(Timer1);
-        return;
-    }
-    Frame11->setVisible(false);
-    arm(Timer1);
 }

@@ -151,6 +151,21 @@ void Control_Viaticos::imprimirOrden(Printer& p)
             }
         }
     };
+    // Pictures, number and responsible line of one copy.
+    const auto cabecera = [&](int logoY, int logoH, int marcaY, int reglaY, int tituloY) {
+        p.PaintPicture(logo, 1000, logoY, 3500, logoH, QStringLiteral("Image1"));
+        p.PaintPicture(marca, 7500, marcaY, 1450, 230, QStringLiteral("Image2"));
+        p.PaintPicture(rule, 900, reglaY, 9350, 32, QStringLiteral("Picture2"));
+        p.setCurrentY(tituloY);
+        p.setFontSize(14);
+        p.Tab(47).PrintNoNewline(QStringLiteral("ORDEN DE VIATICO Nº")).Print(numero);
+        p.setFontSize(6);
+        p.Print().Print();
+        responsable();
+        p.setFontSize(6);
+        p.Print().Print();
+        p.setFontSize(10);
+    };
     const auto pie = [&] {
         p.setFontSize(6);
         p.setFontItalic(true);
@@ -163,18 +178,7 @@ void Control_Viaticos::imprimirOrden(Printer& p)
     p.setFontSize(6);
     p.setFontName(QStringLiteral("CALIBRI"));
     p.setFontBold(false);
-    p.PaintPicture(logo, 1000, 300, 3500, 1200, QStringLiteral("Image1"));
-    p.PaintPicture(marca, 7500, 800, 1450, 230, QStringLiteral("Image2"));
-    p.PaintPicture(rule, 900, 1560, 9350, 32, QStringLiteral("Picture2"));
-    p.setCurrentY(1100);
-    p.setFontSize(14);
-    p.Tab(47).PrintNoNewline(QStringLiteral("ORDEN DE VIATICO Nº")).Print(numero);
-    p.setFontSize(6);
-    p.Print().Print();
-    responsable();
-    p.setFontSize(6);
-    p.Print().Print();
-    p.setFontSize(10);
+    cabecera(300, 1200, 800, 1560, 1100);
     p.Tab(40).Print(QStringLiteral("DETALLE DE VIATICO:"));
     p.setFontSize(8);
     p.Print();
@@ -202,18 +206,7 @@ void Control_Viaticos::imprimirOrden(Printer& p)
     const int y0 = p.CurrentY();
     p.setFontSize(6);
     p.setFontName(QStringLiteral("CALIBRI"));
-    p.PaintPicture(logo, 1000, y0 + 200, 3500, 1300, QStringLiteral("Image1"));
-    p.PaintPicture(marca, 7500, y0 + 700, 1450, 230, QStringLiteral("Image2"));
-    p.PaintPicture(rule, 900, y0 + 1600, 9350, 32, QStringLiteral("Picture2"));
-    p.setCurrentY(y0 + 1050);
-    p.setFontSize(14);
-    p.Tab(47).PrintNoNewline(QStringLiteral("ORDEN DE VIATICO Nº")).Print(numero);
-    p.setFontSize(6);
-    p.Print().Print();
-    responsable();
-    p.setFontSize(6);
-    p.Print().Print();
-    p.setFontSize(10);
+    cabecera(y0 + 200, 1300, y0 + 700, y0 + 1600, y0 + 1050);
     p.Tab(40).PrintNoNewline(QStringLiteral("DETALLE DE VIATICO:"));
     p.setFontSize(8);
     p.Print().Print();
