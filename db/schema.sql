@@ -251,14 +251,14 @@ CREATE TABLE IF NOT EXISTS Movimientos (
   KEY idx_mov_lanz (Lanz),
   KEY idx_mov_lanz_caja (Lanz_Caja),
   KEY idx_mov_lanz_rh (Lanz_rh),
-  KEY idx_mov_cuenta_fecha_cobro (Cod_Cuenta, Fecha_Cobro),
+  KEY idx_mov_cuenta_fecha_cobro (Cod_Cuenta, Fecha_Cobro, Cuenta_Entrada, Cuenta_Salida),  -- box balances read the index alone
   KEY idx_mov_serie_sucursal_fecha (Serie, Sucursal, Fecha),
   KEY idx_mov_serie_fecha_cobro (Serie, Fecha_Cobro),
   KEY idx_mov_proyecto_tipo_gasto (Cod_proyecto, Cod_Tipo_Gasto),
   KEY idx_mov_tipo_gasto_fecha_cobro (Cod_Tipo_Gasto, Fecha_Cobro),
   KEY idx_mov_viatico (Cod_Viatico),
-  KEY idx_mov_cliente (Cod_Cliente, Serie),
-  KEY idx_mov_proveedor (Cod_Proveedor, Serie),
+  KEY idx_mov_cliente (Cod_Cliente, Serie, Moneda),
+  KEY idx_mov_proveedor (Cod_Proveedor, Serie, Moneda),
   KEY idx_mov_funcionario (Cod_Funcionario, Serie),
   KEY idx_mov_chequera (Cod_Chequera, Cod_Cuenta)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

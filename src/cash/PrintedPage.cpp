@@ -105,6 +105,12 @@ void PrintedPage::printRow(const QStringList& cells)
 {
     font(QStringLiteral("ARIAL"), 6, false);
     for (qsizetype i = 0; i < columns_.size(); ++i) {
+        // The first cell starts the row's line; the others stay on it even when the cell
+        // before ran past their column, so that a row is one line and a page holds its rows.
+        if (i > 0) {
+            const int x = p_.columnX(columns_[i].tab);
+            if (p_.CurrentX() > x) p_.setCurrentX(x);
+        }
         p_.Tab(columns_[i].tab);
         const QString text = i < cells.size() ? cut(cells[i], columns_[i].keep) : QString();
         if (!text.isEmpty()) p_.PrintNoNewline(text);

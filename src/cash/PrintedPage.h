@@ -11,7 +11,8 @@
 //                           "EMITIDO EL:  " (dd/mm/yyyy hh:mm), "VERS. SIST:   "
 //   9  "ARIAL" 6:           15 the rule (240 "-")
 // Grid: "ARIAL" 6, not bold; the title row, then the rule on a line of its own, then one
-// line per row. After every `rowsPerPage` grid rows that are followed by another (the
+// line per row (a cell that runs past the next column does not push that column's cell
+// to another line). After every `rowsPerPage` grid rows that are followed by another (the
 // title row counts) the page ends with the rule, an empty line and the page line
 // (20 "MARVO S.A."; 95 "PAGINA: " n; 165 the web address); the next page starts with
 // five empty lines, without header or title row.

@@ -180,16 +180,7 @@ Decimal boxBalanceBefore(QSqlDatabase conn, const QString& codCuenta, const QDat
 
 DayTotals boxDay(QSqlDatabase conn, const QString& codCuenta, const QDate& day)
 {
-    QSqlQuery q = rt::db::exec(conn,
-                               QStringLiteral("SELECT COALESCE(SUM(Cuenta_Entrada), 0), COALESCE(SUM(Cuenta_Salida), 0) "
-                                              "FROM Movimientos WHERE Cod_Cuenta = ? AND Fecha_Cobro = ?"),
-                               {codCuenta, day});
-    DayTotals t;
-    if (q.next()) {
-        t.entrada = dec(q.value(0));
-        t.salida = dec(q.value(1));
-    }
-    return t;
+    return boxPeriod(conn, codCuenta, day, day);
 }
 
 DayTotals boxPeriod(QSqlDatabase conn, const QString& codCuenta, const QDate& from, const QDate& to)

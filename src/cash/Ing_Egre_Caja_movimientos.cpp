@@ -1,0 +1,429 @@
+// The cash-box screen's operations on movements: the detail of a movement, transfers and
+// exchanges, the confirmation of a transfer, and the deletion of a cash document.
+#include "cash/Ing_Egre_Caja.h"
+
+#include "ledger/Ledger.h"
+#include "runtime/Db.h"
+#include "runtime/Fields.h"
+#include "runtime/Formats.h"
+#include "runtime/MsgBox.h"
+#include "session/Comandos_Consultas.h"
+#include "session/Session.h"
+#include "session/Permisos.h"
+
+#include <QSqlQuery>
+#include <stdexcept>
+
+using namespace rt;
+using Comandos_Consultas::BD_S;
+using Comandos_Consultas::MYCONEX;
+
+namespace {
+
+const QString kTitulo = QStringLiteral(" MARVO ");
+const QString kCompleteCajas = QStringLiteral("POR FAVOR COMPLETE CORRECTAMENTE LOS CAJAS");
+const QString kValorInvalido = QStringLiteral("VALOR INVALIDO");
+const QString kValorIncorrecto = QStringLiteral("VALOR INCORRECTO");
+const QString kSaldoInsuficiente = QStringLiteral("SALDO INSUFICIENTE");
+const QString kSinCotizacion = QStringLiteral("NO HAY COTIZACION REGISTRADA");
+const QString kSinPermiso = QStringLiteral("NO TIENES PERMISO");
+
+// A refusal decided inside a write: the transaction rolls back and the text is shown.
+struct Rechazo : std::runtime_error {
+    explicit Rechazo(QString t) : std::runtime_error("refused"), texto(std::move(t)) {}
+    QString texto;
+};
+
+// Runs a write in one transaction on BD_S; a refusal is shown and gives false.
+bool escribir(const std::function<void()>& work)
+{
+    try {
+        db::transact(BD_S(), work);
+    } catch (const Rechazo& r) {
+        MsgBox(r.texto, vbOKOnly);
+        return false;
+    }
+    return true;
+}
+
+// amount ÷ rate in cents, rounded half away from zero, without an intermediate rounding.
+Decimal dividirEnCentavos(const Decimal& amount, const Decimal& rate)
+{
+    const __int128 num = __int128(amount.raw()) * 100;
+    const __int128 den = rate.raw();
+    __int128 q = num / den;
+    const __int128 r = num % den;
+    if (2 * (r < 0 ? -r : r) >= den) q += (num < 0 ? -1 : 1);
+    return Decimal::fromRaw(qint64(q * (Decimal::One / 100)));
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ amount fields
+
+void Ing_Egre_Caja::Text9_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == vbKeyReturn) {
+        if (const auto v = ParseAmount(Text9->Text())) {
+            const bool usd = Label18->Caption() == ledger::kUsd;
+            Text9->setText(Format(v->round(usd ? 2 : 0), formato(Label18->Caption())));
+        }
+        const auto v = ParseAmount(Text9->Text());
+        if (v && v->sign() > 0) focusIfPossible(Command6);
+    }
+    KeyAscii = SOLONUMERO(KeyAscii);
+}
+
+void Ing_Egre_Caja::Text6_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == vbKeyReturn && convertirCambio()) {
+        Command5->setEnabled(true);
+        focusIfPossible(Command5);
+    }
+    KeyAscii = SOLONUMERO(KeyAscii);
+}
+
+bool Ing_Egre_Caja::convertirCambio()
+{
+    const bool usd = Label18->Caption() == ledger::kUsd;
+    // The amount as its currency keeps it: whole guaraníes, dollars with cents.
+    const std::optional<Decimal> monto = ParseAmount(Text6->Text());
+    if (!monto || monto->round(usd ? 2 : 0).sign() <= 0) {
+        MsgBox(kValorIncorrecto, vbOKOnly);
+        return false;
+    }
+    // The rate is the whole number the screen shows.
+    const std::optional<Decimal> rate = ParseAmount(Label19->Caption());
+    if (!rate || rate->sign() <= 0) {
+        MsgBox(kSinCotizacion, vbOKOnly);
+        return false;
+    }
+    if (usd) {
+        const Decimal dolares = monto->round(2);
+        Text6->setText(Format(dolares, kFmtUsd));
+        Label20->setCaption(Format((*rate * dolares).round(0), kFmtGs));
+    } else {
+        const Decimal guaranies = monto->round(0);
+        Text6->setText(Format(guaranies, kFmtGs));
+        Label20->setCaption(Format(dividirEnCentavos(guaranies, *rate), kFmtUsd));
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------ transfer and exchange
+
+void Ing_Egre_Caja::Command6_Click()
+{
+    if (Combo2->currentText().isEmpty() || Combo3->currentText().isEmpty() || Text2->Text().isEmpty() ||
+        Text3->Text().isEmpty() || Text9->Text().isEmpty()) {
+        MsgBox(kCompleteCajas, vbOKOnly);
+        return;
+    }
+    const std::optional<Decimal> monto = ParseAmount(Text9->Text());
+    if (!monto || monto->round(Label18->Caption() == ledger::kUsd ? 2 : 0).sign() <= 0) {
+        MsgBox(kValorInvalido, vbOKOnly);
+        return;
+    }
+    if (MsgBox(QStringLiteral("Esta seguro que desea TRANSFERIR"), vbYesNo, kTitulo) != vbYes) return;
+    if (Label22->Caption().isEmpty()) {
+        MsgBox(kValorInvalido, vbOKOnly);
+        return;
+    }
+    guardarPar(false);
+}
+
+void Ing_Egre_Caja::Command5_Click()
+{
+    if (!convertirCambio()) return;
+    if (Combo4->currentText().isEmpty() || Combo5->currentText().isEmpty() || Text4->Text().isEmpty() ||
+        Text5->Text().isEmpty() || Text6->Text().isEmpty()) {
+        MsgBox(kCompleteCajas, vbOKOnly);
+        return;
+    }
+    if (MsgBox(QStringLiteral("Esta seguro que desea REALIZAR EL CAMBIO"), vbYesNo, kTitulo) != vbYes) return;
+    if (Label20->Caption().isEmpty()) {
+        MsgBox(kValorInvalido, vbOKOnly);
+        return;
+    }
+    guardarPar(true);
+}
+
+void Ing_Egre_Caja::guardarPar(bool cambio)
+{
+    const QString origen = cambio ? Text5->Text() : Text2->Text();
+    const QString destino = cambio ? Text4->Text() : Text3->Text();
+    const QString monedaOrigen = Label18->Caption();
+    const bool usd = monedaOrigen == ledger::kUsd;
+    const Decimal monto = (cambio ? ParseAmount(Text6->Text()) : ParseAmount(Text9->Text()))
+                              .value_or(Decimal())
+                              .round(usd ? 2 : 0);
+    const Decimal convertido = cambio ? ParseAmount(Label20->Caption()).value_or(Decimal()) : monto;
+    const QString monedaDestino = cambio ? (usd ? ledger::kGs : ledger::kUsd) : monedaOrigen;
+
+    // The movement takes the server's time now.
+    Comandos_Consultas::Hora_Servidor();
+    const QDateTime ahora = Comandos_Consultas::FECHA_SERVIDOR;
+    const session::Session& sesion = session::Session::current();
+    const QString usuarioLogin = sesion.login;
+    const QString sucursal = sesion.branch;
+    const cash::BoxUser u = usuario();
+
+    const bool ok = escribir([&] {
+        QSqlDatabase c = BD_S();
+        const auto o = cash::boxByCode(c, origen);
+        const auto d = cash::boxByCode(c, destino);
+        if (!o || !d || o->code == d->code || (cambio ? d->moneda == o->moneda : d->moneda != o->moneda))
+            throw Rechazo(kCompleteCajas);
+        if (!cash::mayUseBox(c, u, o->code) ||
+            !(cambio ? cash::mayUseBox(c, u, d->code) : cash::mayTransferTo(c, u, d->code)))
+            throw Rechazo(kSinPermiso);
+        // The balance of the box now, whatever the screen shows; an equal balance passes.
+        if (ledger::lockedBoxBalance(c, o->code) < monto) throw Rechazo(kSaldoInsuficiente);
+
+        const qint64 lanzCaja = ledger::next(c, ledger::Number::LanzCaja);
+        const QString cliente = cambio ? QStringLiteral("CAMBIO DE MONEDAS") : QStringLiteral("TRANSFERENCIA ENTRE CAJAS");
+        const auto fila = [&](const cash::Box& caja, const QString& produto, const Decimal& valor, bool entrada,
+                              const QString& moneda) {
+            ledger::Row r(ledger::serie::TR_C);
+            r.set("Fecha", ahora.date())
+                .set("Venc", ahora.date())
+                .set("Cod_Cliente", "0")
+                .set("Cliente", cliente)
+                .set("Cod_Produto", "0")
+                .set("Produto", produto)
+                .set("Confirmado_Pendiente", cambio ? "1" : "0")
+                .set("Usuario", usuarioLogin)
+                .set("Sucursal", sucursal)
+                .set("Cod_Cuenta", caja.code)
+                .set("Cuenta", caja.name)
+                .set("Obs", produto)
+                .set("Valor_Pago", valor)
+                .set(entrada ? "Cuenta_Entrada" : "Cuenta_Salida", valor)
+                .set("Fecha_Cobro", ahora.date())
+                .set("Hora", ahora.time())
+                .set("Moneda", moneda)
+                .set("Lanz_Caja", lanzCaja);
+            r.insert(c);
+        };
+        fila(*o, QStringLiteral("ENVIADO A ") + d->name, monto, false, monedaOrigen);
+        fila(*d, QStringLiteral("RECIBIDO DE ") + o->name, convertido, true, monedaDestino);
+    });
+    if (!ok) return;
+    Cargar_Dia_Caja();
+    Mostrar_Panel_Caja();
+    (cambio ? Frame4 : Frame3)->setVisible(false);
+}
+
+// ------------------------------------------------------------------ movement detail
+
+void Ing_Egre_Caja::MSHFlexGrid1_Click()
+{
+    FlexGrid* g = MSHFlexGrid1;
+    const int r = g->MouseRow();
+    const int c = g->MouseCol();
+    if (r < 1 || r >= g->Rows()) return;
+    g->setRow(r);
+    if (g->TextMatrix(r, c).isEmpty()) return;
+    mostrarDetalle(r);
+}
+
+void Ing_Egre_Caja::mostrarDetalle(int row)
+{
+    const FlexGrid* g = MSHFlexGrid1;
+    const QString doc = g->TextMatrix(row, 0);
+    const QString cod = g->TextMatrix(row, 4);
+    const QString clave = g->TextMatrix(row, 10);
+    const QString serie = g->TextMatrix(row, 11);
+    const QString box = Text1->Text();
+    Label25->setCaption(doc);
+    serieDetalle_ = serie;
+
+    // The detail never keeps the rows of a movement shown before.
+    FlexGrid* d = MSHFlexGrid2;
+    d->setRows(2);
+    d->setCols(6);
+    d->Clear();
+
+    const QString cols = QStringLiteral("SELECT Lanz AS LANZ, Factura_Legal AS FACTURA, Obs AS OBSERVACION, %1, "
+                                        "Moneda AS MONEDA, Serie%2 FROM Movimientos WHERE %3 ORDER BY Cod_Movimientos");
+    QString sql;
+    QVariantList binds;
+    QList<int> montos = {3};
+    const auto es = [&](std::initializer_list<const char*> series) {
+        for (const char* s : series)
+            if (serie == QLatin1String(s)) return true;
+        return false;
+    };
+    if (serie == ledger::serie::TR_C) {
+        sql = cols.arg(QStringLiteral("Valor_Pago AS VALOR"),
+                       QStringLiteral(", Funcionario, hora_registro AS hora_Registro, Confirmado_Pendiente"),
+                       QStringLiteral("Serie = 'TR_C' AND Lanz_Caja = ?"));
+        binds = {doc};
+    } else if (es({"L_CC"})) {
+        sql = cols.arg(QStringLiteral("Valor_Pago AS VALOR"), QString(),
+                       QStringLiteral("Cod_Cliente = ? AND Lanz_Caja = ? AND Cod_Movimientos <> ?"));
+        binds = {cod, doc, clave};
+    } else if (es({"PA"})) {
+        sql = cols.arg(QStringLiteral("Pago_Adelantado_Credito AS VALOR"), QString(),
+                       QStringLiteral("Cod_Cliente = ? AND Lanz_Caja = ?"));
+        binds = {cod, doc};
+    } else if (es({"L_PC"})) {
+        sql = cols.arg(QStringLiteral("Cuenta_Salida AS VALOR"), QString(),
+                       QStringLiteral("Serie = 'L_PC' AND Cod_Cuenta = ? AND Lanz_Caja = ?"));
+        binds = {box, doc};
+    } else if (es({"C_G", "P_DM", "C_C_C", "C_V_C"})) {
+        sql = cols.arg(QStringLiteral("Valor_Pago AS VALOR"), QString(), QStringLiteral("Cod_Cuenta = ? AND Lanz_Caja = ?"));
+        binds = {box, doc};
+    } else if (es({"RH_A", "RH_L", "RH_LC"})) {
+        sql = cols.arg(QStringLiteral("Cuenta_Salida AS VALOR"), QString(),
+                       QStringLiteral("Cod_Cuenta = ? AND Lanz_Caja = ?"));
+        binds = {box, doc};
+    } else if (ParseAmount(doc).value_or(Decimal()).sign() != 0) {
+        // Bank transfers, and any other series: every row of the cash document.
+        sql = cols.arg(QStringLiteral("Cuenta_Entrada AS ENTRADA"), QStringLiteral(", Cuenta_Salida AS SALIDA"),
+                       QStringLiteral("Lanz_Caja = ? AND Lanz_Caja <> 0"));
+        binds = {doc};
+        montos = {3, 6};
+    }
+    if (!sql.isEmpty()) {
+        QSqlQuery q = db::exec(MYCONEX(), sql, binds);
+        if (q.next()) {
+            d->bind(q);
+            for (int r = 1; r < d->Rows(); ++r) {
+                const QString fmt = formato(d->TextMatrix(r, 4));
+                for (int c : montos)
+                    if (const auto v = Decimal::fromSql(d->TextMatrix(r, c))) d->setTextMatrix(r, c, Format(*v, fmt));
+            }
+        }
+    }
+
+    if (serie == ledger::serie::TR_C)
+        detalleTransferencia();
+    else
+        Frame7->setVisible(false);
+
+    const int anchos[] = {1100, 1500, 6000, 1400, 0, 0};
+    for (int c = 0; c < 6 && c < d->Cols(); ++c) d->setColWidth(c, anchos[c]);
+    if (serie == ledger::serie::TR_C)
+        for (int c = 6; c < d->Cols(); ++c) d->setColWidth(c, 0);
+    else if (d->Cols() > 6)
+        d->setColWidth(6, 1400);
+    Frame5->Move(1920, 1560, Frame5->Width(), Frame5->Height());
+    Frame5->setVisible(true);
+    Frame5->raise();
+}
+
+void Ing_Egre_Caja::detalleTransferencia()
+{
+    const QString doc = Label25->Caption();
+    QSqlQuery q = db::exec(MYCONEX(),
+                           QStringLiteral("SELECT Confirmado_Pendiente, Cuenta_Entrada FROM Movimientos "
+                                          "WHERE Serie = 'TR_C' AND Lanz_Caja = ? AND Cod_Cuenta = ? "
+                                          "ORDER BY Cod_Movimientos LIMIT 1"),
+                           {doc, Text1->Text()});
+    Command30->setVisible(false);
+    if (q.next() && q.value(0).toString() == QLatin1String("0")) {
+        // Pending: nobody has confirmed it yet, so there is no confirmation time either.
+        Label28->setCaption(QString());
+        Label30->setCaption(QStringLiteral("PENDIENTE"));
+        if (Decimal::fromVariant(q.value(1)).sign() != 0) Command30->setVisible(true);
+    } else {
+        QSqlQuery p = db::exec(MYCONEX(),
+                               QStringLiteral("SELECT hora_registro, Funcionario FROM Movimientos "
+                                              "WHERE Serie = 'TR_C' AND Lanz_Caja = ? ORDER BY Cod_Movimientos LIMIT 1"),
+                               {doc});
+        const bool hay = p.next();
+        Label28->setCaption(hay ? Format(p.value(0).toDateTime(), QStringLiteral("dd-mm-yyyy hh:mm")) : QString());
+        Label30->setCaption(hay ? p.value(1).toString() : QString());
+    }
+    Frame7->setVisible(true);
+}
+
+// ------------------------------------------------------------------ confirmation
+
+void Ing_Egre_Caja::Command30_Click()
+{
+    if (MsgBox(QStringLiteral("Esta seguro que desea CONFIRMAR ESTA OPERACION "), vbYesNo, kTitulo) != vbYes) return;
+    const qint64 doc = Label25->Caption().trimmed().toLongLong();
+    const QString box = Text1->Text();
+    const QString usuarioLogin = session::Session::current().login;
+    const bool ok = escribir([&] {
+        QSqlDatabase c = BD_S();
+        // The pair as it is now: only a pending pair whose incoming row is on this box.
+        QSqlQuery q = db::exec(c,
+                               QStringLiteral("SELECT Cod_Cuenta, Cuenta_Entrada, Confirmado_Pendiente FROM Movimientos "
+                                              "WHERE Serie = 'TR_C' AND Lanz_Caja = ? AND Lanz_Caja <> 0 FOR UPDATE"),
+                               {doc});
+        bool entrante = false;
+        bool pendiente = false;
+        bool confirmado = false;
+        while (q.next()) {
+            if (q.value(2).toString() == QLatin1String("0"))
+                pendiente = true;
+            else
+                confirmado = true;
+            if (q.value(0).toString() == box && Decimal::fromVariant(q.value(1)).sign() != 0) entrante = true;
+        }
+        if (confirmado || !pendiente)
+            throw Rechazo(QStringLiteral("ESTA OPERACION YA FUE CONFIRMADA"));
+        if (!entrante) throw Rechazo(QStringLiteral("SOLO LA CAJA QUE RECIBE PUEDE CONFIRMAR ESTA OPERACION"));
+        db::exec(c,
+                 QStringLiteral("UPDATE Movimientos SET Confirmado_Pendiente = '1', Funcionario = ? "
+                                "WHERE Serie = 'TR_C' AND Lanz_Caja = ? AND Lanz_Caja <> 0"),
+                 {usuarioLogin, doc});
+    });
+    if (!ok) return;
+    recargarVista();
+    Frame5->setVisible(false);
+}
+
+// ------------------------------------------------------------------ deletion
+
+void Ing_Egre_Caja::Command14_Click()
+{
+    if (!Permisos::tiene(Permisos::Codigo::CAJA_ELIMINAR_LANZAMIENTO)) {
+        MsgBox(kSinPermiso, vbOKOnly);
+        return;
+    }
+    if (MsgBox(QStringLiteral("Esta seguro que desea ELIMINAR "), vbYesNo, kTitulo) != vbYes) return;
+    const qint64 doc = Label25->Caption().trimmed().toLongLong();
+    if (doc != 0) {
+        db::transact(BD_S(), [&] {
+            QSqlDatabase c = BD_S();
+            // The rows of the document as they are now, not as the detail showed them.
+            QList<std::pair<qint64, QString>> fuentes;
+            QSqlQuery q = db::exec(c,
+                                   QStringLiteral("SELECT Lanz, Serie FROM Movimientos WHERE Lanz_Caja = ? "
+                                                  "AND Lanz_Caja <> 0 ORDER BY Cod_Movimientos FOR UPDATE"),
+                                   {doc});
+            while (q.next()) fuentes.append({q.value(0).toLongLong(), q.value(1).toString()});
+            ledger::deleteCashOperation(c, doc);
+            for (const auto& [lanz, serie] : fuentes) {
+                if (lanz == 0) continue;
+                if (serie == ledger::serie::C_G || serie == ledger::serie::P_DM) {
+                    // The first row of the expense (or document) goes back to pending.
+                    const bool gasto = serie == ledger::serie::C_G;
+                    const QVariant key = db::scalar(
+                        c,
+                        QStringLiteral("SELECT Cod_Movimientos FROM Movimientos WHERE Serie = ? AND Lanz = ? "
+                                       "ORDER BY Cod_Movimientos LIMIT 1 FOR UPDATE"),
+                        {gasto ? ledger::serie::G : ledger::serie::DM, lanz});
+                    if (!key.isValid()) continue;
+                    db::exec(c,
+                             gasto ? QStringLiteral("UPDATE Movimientos SET Reg_Status = '1', Confirmado_Pendiente = '0' "
+                                                    "WHERE Cod_Movimientos = ?")
+                                   : QStringLiteral("UPDATE Movimientos SET Confirmado_Pendiente = '0' "
+                                                    "WHERE Cod_Movimientos = ?"),
+                             {key});
+                } else if (serie == ledger::serie::C_C_C || serie == ledger::serie::C_V_C) {
+                    db::exec(c,
+                             QStringLiteral("UPDATE Movimientos SET Confirmado_Pendiente = '0' "
+                                            "WHERE Serie = ? AND Lanz = ? AND Lanz <> 0"),
+                             {serie == ledger::serie::C_C_C ? ledger::serie::C : ledger::serie::VM, lanz});
+                }
+            }
+        });
+    }
+    recargarVista();
+    Frame5->setVisible(false);
+}

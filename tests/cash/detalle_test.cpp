@@ -1,0 +1,294 @@
+// The detail of a movement, the confirmation of a pending transfer, and the deletion of a
+// cash document with the set-back of what it paid.
+#include "caja_fixture.h"
+
+namespace caja {
+namespace {
+
+class Detalle : public Fixture {
+protected:
+    // Clicks the movement of the grid whose DOC is `doc`.
+    static void clic(Ing_Egre_Caja* f, const QString& doc)
+    {
+        const int r = fila(f->MSHFlexGrid1, 0, doc);
+        ASSERT_GE(r, 1) << doc.toStdString();
+        f->MSHFlexGrid1->clickCell(r, 5);
+    }
+    // A pending transfer of 1000 from box 1 to box 2, document 40.
+    static void transferenciaPendiente()
+    {
+        mov({.caja = kCentral, .fechaCobro = hoy(), .salida = "1000", .confirmado = "0", .lanzCaja = 40});
+        mov({.caja = kChica, .fechaCobro = hoy(), .entrada = "1000", .confirmado = "0", .lanzCaja = 40});
+    }
+    static QString estados(qint64 lanzCaja)
+    {
+        return testsupport::scalar("SELECT GROUP_CONCAT(CONCAT(Confirmado_Pendiente, '/', Funcionario) "
+                                   "ORDER BY Cod_Movimientos) FROM Movimientos WHERE Lanz_Caja = ?",
+                                   {lanzCaja})
+            .toString();
+    }
+};
+
+TEST_F(Detalle, PendingTransferOnEachBox)
+{
+    transferenciaPendiente();
+    struct Case {
+        const char* box;
+        bool confirmar;
+    };
+    for (const Case& c : {Case{"CAJA CENTRAL G$", false}, Case{"CAJA CHICA G$", true}}) {
+        SCOPED_TRACE(c.box);
+        Ing_Egre_Caja* f = abrirCaja(c.box);
+        f->Label28->setCaption("01/01/2000 00:00");
+        clic(f, "40");
+        EXPECT_TRUE(f->Frame5->Visible());
+        EXPECT_EQ(f->Label25->Caption(), "40");
+        EXPECT_TRUE(f->Frame7->Visible());
+        EXPECT_EQ(f->Label30->Caption(), "PENDIENTE");
+        EXPECT_EQ(f->Label28->Caption(), "");  // no confirmation time while pending
+        EXPECT_EQ(f->Command30->Visible(), c.confirmar);
+        rt::FlexGrid* d = f->MSHFlexGrid2;
+        EXPECT_EQ(d->TextMatrix(0, 0), "LANZ");
+        EXPECT_EQ(d->TextMatrix(0, 3), "VALOR");
+        EXPECT_EQ(columna(d, 3), QStringList({"1.000", "1.000"}));  // both rows of the pair
+        EXPECT_EQ(d->ColWidth(2), 6000);
+        EXPECT_EQ(d->ColWidth(4), 0);
+        EXPECT_EQ(d->ColWidth(7), 0);
+        // A click on the title row or on an empty cell opens nothing.
+        f->Command9->press();
+        f->MSHFlexGrid1->clickCell(0, 0);
+        EXPECT_FALSE(f->Frame5->Visible());
+        testsupport::resetProgram();
+        sesion(true);
+    }
+}
+
+TEST_F(Detalle, ConfirmingOnTheReceivingBoxConfirmsThePairOnce)
+{
+    transferenciaPendiente();
+    mov({.caja = kCentral, .fechaCobro = hoy(), .entrada = "5", .serie = "L_CC", .confirmado = "0", .lanzCaja = 40});
+    Ing_Egre_Caja* f = abrirCaja("CAJA CHICA G$");
+    clic(f, "40");
+    ASSERT_TRUE(f->Command30->Visible());
+    Boxes::expect("Esta seguro que desea CONFIRMAR ESTA OPERACION ", rt::vbNo);
+    f->Command30->press();
+    EXPECT_EQ(estados(40), "0/,0/,0/");
+    Boxes::expect("Esta seguro que desea CONFIRMAR ESTA OPERACION ", rt::vbYes);
+    f->Command30->press();
+    EXPECT_EQ(estados(40), "1/ANA,1/ANA,0/");  // other series of the number are not touched
+    EXPECT_FALSE(f->Frame5->Visible());
+    EXPECT_NE(f->MSHFlexGrid1->cellBackColor(fila(f->MSHFlexGrid1, 0, "40"), 0), rt::vbRed);
+
+    // Confirmed: the detail shows when and who, and offers nothing more.
+    const QDateTime escrito = testsupport::scalar("SELECT MAX(hora_registro) FROM Movimientos WHERE Lanz_Caja = 40 "
+                                                  "AND Serie = 'TR_C'")
+                                  .toDateTime();
+    clic(f, "40");
+    EXPECT_EQ(f->Label30->Caption(), "ANA");
+    EXPECT_EQ(f->Label28->Caption(), rt::Format(escrito, "dd-mm-yyyy hh:mm"));
+    EXPECT_FALSE(f->Command30->Visible());
+
+    // A second confirmation (another station's stale detail) changes nothing.
+    testsupport::exec("UPDATE Movimientos SET Funcionario = 'LUIS' WHERE Lanz_Caja = 40 AND Serie = 'TR_C'");
+    Boxes::expect("Esta seguro que desea CONFIRMAR ESTA OPERACION ", rt::vbYes);
+    Boxes::expect("ESTA OPERACION YA FUE CONFIRMADA");
+    f->Command30_Click();
+    EXPECT_EQ(estados(40), "1/LUIS,1/LUIS,0/");
+}
+
+TEST_F(Detalle, OnlyTheReceivingBoxConfirms)
+{
+    transferenciaPendiente();
+    Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+    clic(f, "40");
+    EXPECT_FALSE(f->Command30->Visible());
+    Boxes::expect("Esta seguro que desea CONFIRMAR ESTA OPERACION ", rt::vbYes);
+    Boxes::expect("SOLO LA CAJA QUE RECIBE PUEDE CONFIRMAR ESTA OPERACION");
+    f->Command30_Click();
+    EXPECT_EQ(estados(40), "0/,0/");
+}
+
+TEST_F(Detalle, ConfirmingDuringThePeriodListingRunsItAgain)
+{
+    transferenciaPendiente();
+    Ing_Egre_Caja* f = abrirCaja("CAJA CHICA G$");
+    periodo(f, hoy().addDays(-1), hoy());
+    clic(f, "40");
+    Boxes::expect("Esta seguro que desea CONFIRMAR ESTA OPERACION ", rt::vbYes);
+    f->Command30->press();
+    EXPECT_EQ(f->Vista_Periodo, 1);
+    EXPECT_EQ(f->MaskEdBox9->Text(), rt::FormatDate(hoy().addDays(-1)));
+    EXPECT_EQ(f->Label15->Caption(), "1.000");
+}
+
+TEST_F(Detalle, ExchangeShowsItsRowsEachInItsCurrency)
+{
+    mov({.caja = kCentral, .fechaCobro = hoy(), .salida = "730000", .lanzCaja = 41});
+    mov({.caja = kDolares, .fechaCobro = hoy(), .entrada = "100", .lanzCaja = 41, .moneda = "U$D"});
+    testsupport::exec("UPDATE Movimientos SET Funcionario = '' WHERE Lanz_Caja = 41");
+    Ing_Egre_Caja* f = abrirCaja("CAJA DOLARES");
+    clic(f, "41");
+    EXPECT_EQ(columna(f->MSHFlexGrid2, 3), QStringList({"730.000", "100,00"}));
+    EXPECT_TRUE(f->Frame7->Visible());
+    EXPECT_FALSE(f->Command30->Visible());
+    EXPECT_EQ(f->Label30->Caption(), "");
+}
+
+TEST_F(Detalle, EachSeriesListsItsRows)
+{
+    const QDate d0 = hoy();
+    // A collection: its cash row and two collection lines of customer 55.
+    const qint64 cash = mov({.caja = kCentral, .fechaCobro = d0, .entrada = "300", .serie = "L_CC", .lanzCaja = 50,
+                             .codCliente = "55"});
+    mov({.caja = "0", .fechaCobro = d0, .serie = "CC", .lanzCaja = 50, .lanz = 7, .codCliente = "55",
+         .valorPago = "100"});
+    mov({.caja = "0", .fechaCobro = d0, .serie = "CC", .lanzCaja = 50, .lanz = 8, .codCliente = "55",
+         .valorPago = "200"});
+    // An expense payment and an allowance transfer.
+    mov({.caja = kCentral, .fechaCobro = d0, .salida = "900", .serie = "C_G", .lanzCaja = 51, .lanz = 120});
+    mov({.caja = kCentral, .fechaCobro = d0, .salida = "400", .serie = "TR_V_E", .lanzCaja = 52});
+    mov({.caja = "7", .fechaCobro = d0, .entrada = "400", .serie = "TR_V_R", .lanzCaja = 52});
+    Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+    rt::FlexGrid* d = f->MSHFlexGrid2;
+
+    clic(f, "50");
+    EXPECT_EQ(columna(d, 0), QStringList({"7", "8"}));  // the clicked cash row is left out
+    EXPECT_EQ(columna(d, 3), QStringList({"100", "200"}));
+    EXPECT_FALSE(f->Frame7->Visible());
+    Q_UNUSED(cash);
+
+    clic(f, "51");
+    EXPECT_EQ(columna(d, 0), QStringList({"120"}));
+    EXPECT_EQ(columna(d, 5), QStringList({"C_G"}));
+
+    // A series without a rule of its own right after: its own document, never the last one's.
+    clic(f, "52");
+    EXPECT_EQ(f->Label25->Caption(), "52");
+    EXPECT_EQ(columna(d, 5), QStringList({"TR_V_E", "TR_V_R"}));
+    EXPECT_EQ(d->TextMatrix(0, 3), "ENTRADA");
+    EXPECT_EQ(d->TextMatrix(0, 6), "SALIDA");
+    EXPECT_EQ(columna(d, 6), QStringList({"400", "0"}));
+}
+
+// ------------------------------------------------------------------ deletion
+
+class Borrar : public Detalle {
+protected:
+    static QStringList estadosDe(const QString& serie, qint64 lanz)
+    {
+        QSqlQuery q(testsupport::db());
+        q.prepare("SELECT CONCAT(Reg_Status, Confirmado_Pendiente) FROM Movimientos WHERE Serie = ? AND Lanz = ? "
+                  "ORDER BY Cod_Movimientos");
+        q.addBindValue(serie);
+        q.addBindValue(lanz);
+        q.exec();
+        QStringList out;
+        while (q.next()) out << q.value(0).toString();
+        return out;
+    }
+    static void eliminar(Ing_Egre_Caja* f, const QString& doc)
+    {
+        clic(f, doc);
+        Boxes::expect("Esta seguro que desea ELIMINAR ", rt::vbYes);
+        f->Command14->press();
+    }
+};
+
+TEST_F(Borrar, ExpensePaymentReturnsTheExpenseToPending)
+{
+    mov({.caja = "0", .fechaCobro = hoy(), .serie = "G", .confirmado = "1", .lanz = 120, .valorPago = "900"});
+    mov({.caja = "0", .fechaCobro = hoy(), .serie = "G", .confirmado = "1", .lanz = 120, .valorPago = "900"});
+    mov({.caja = kCentral, .fechaCobro = hoy(), .salida = "900", .serie = "C_G", .lanzCaja = 5, .lanz = 120});
+    Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+    clic(f, "5");
+    Boxes::expect("Esta seguro que desea ELIMINAR ", rt::vbNo);
+    f->Command14->press();
+    EXPECT_EQ(cuenta("Lanz_Caja = 5"), 1);
+    EXPECT_TRUE(f->Frame5->Visible());
+
+    Boxes::expect("Esta seguro que desea ELIMINAR ", rt::vbYes);
+    f->Command14->press();
+    EXPECT_EQ(cuenta("Lanz_Caja = 5"), 0);
+    EXPECT_EQ(estadosDe("G", 120), QStringList({"10", "01"}));  // the first row only
+    EXPECT_FALSE(f->Frame5->Visible());
+    EXPECT_EQ(f->Label3->Caption(), "0");
+}
+
+TEST_F(Borrar, TransferFromEitherBoxRemovesBothRowsOnly)
+{
+    for (const char* box : {"CAJA CENTRAL G$", "CAJA CHICA G$"}) {
+        SCOPED_TRACE(box);
+        testsupport::truncate({"Movimientos"});
+        transferenciaPendiente();
+        mov({.caja = kCentral, .fechaCobro = hoy(), .entrada = "5", .serie = "L_CC", .lanzCaja = 39});
+        mov({.caja = kCentral, .fechaCobro = hoy(), .entrada = "6", .serie = "L_CC", .lanzCaja = 0});
+        Ing_Egre_Caja* f = abrirCaja(box);
+        eliminar(f, "40");
+        EXPECT_EQ(cuenta("1"), 2);
+        EXPECT_EQ(cuenta("Lanz_Caja = 40"), 0);
+        testsupport::resetProgram();
+        sesion(true);
+    }
+}
+
+TEST_F(Borrar, SetBacksOfPurchasesSalesAndDocuments)
+{
+    for (qint64 lanz : {30, 30, 31}) mov({.caja = "0", .fechaCobro = hoy(), .serie = "C", .confirmado = "1", .lanz = lanz});
+    for (int i = 0; i < 2; ++i) mov({.caja = "0", .fechaCobro = hoy(), .serie = "VM", .confirmado = "1", .lanz = 40});
+    for (int i = 0; i < 2; ++i) mov({.caja = "0", .fechaCobro = hoy(), .serie = "DM", .confirmado = "1", .lanz = 50});
+    mov({.caja = "0", .fechaCobro = hoy(), .serie = "C", .confirmado = "1", .lanz = 32});  // not paid by it
+    mov({.caja = kCentral, .fechaCobro = hoy(), .salida = "10", .serie = "C_C_C", .lanzCaja = 60, .lanz = 30});
+    mov({.caja = kCentral, .fechaCobro = hoy(), .salida = "20", .serie = "C_C_C", .lanzCaja = 60, .lanz = 31});
+    mov({.caja = kCentral, .fechaCobro = hoy(), .entrada = "30", .serie = "C_V_C", .lanzCaja = 61, .lanz = 40});
+    mov({.caja = kCentral, .fechaCobro = hoy(), .salida = "40", .serie = "P_DM", .lanzCaja = 62, .lanz = 50});
+    Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+    eliminar(f, "60");
+    EXPECT_EQ(estadosDe("C", 30), QStringList({"00", "00"}));
+    EXPECT_EQ(estadosDe("C", 31), QStringList({"00"}));
+    EXPECT_EQ(estadosDe("C", 32), QStringList({"01"}));
+    eliminar(f, "61");
+    EXPECT_EQ(estadosDe("VM", 40), QStringList({"00", "00"}));
+    eliminar(f, "62");
+    EXPECT_EQ(estadosDe("DM", 50), QStringList({"00", "01"}));
+    EXPECT_EQ(cuenta("Lanz_Caja <> 0"), 0);
+}
+
+TEST_F(Borrar, AFailureMidWayRollsEverythingBack)
+{
+    for (qint64 lanz : {30, 31}) mov({.caja = "0", .fechaCobro = hoy(), .serie = "C", .confirmado = "1", .lanz = lanz});
+    mov({.caja = kCentral, .fechaCobro = hoy(), .salida = "10", .serie = "C_C_C", .lanzCaja = 60, .lanz = 30});
+    mov({.caja = kCentral, .fechaCobro = hoy(), .salida = "20", .serie = "C_C_C", .lanzCaja = 60, .lanz = 31});
+    testsupport::exec("CREATE TRIGGER falla_caja BEFORE UPDATE ON Movimientos FOR EACH ROW "
+                      "IF NEW.Lanz = 31 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'bloqueado'; END IF");
+    Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+    clic(f, "60");
+    Boxes::expect("Esta seguro que desea ELIMINAR ", rt::vbYes);
+    Boxes::expect("");  // the failure is reported
+    f->Command14->press();
+    EXPECT_EQ(cuenta("Lanz_Caja = 60"), 2);
+    EXPECT_EQ(estadosDe("C", 30), QStringList({"01"}));
+    EXPECT_TRUE(f->Frame5->Visible());
+}
+
+TEST_F(Borrar, NoDocumentNumberNoPermission)
+{
+    mov({.caja = kCentral, .fechaCobro = hoy(), .entrada = "10", .serie = "L_CC", .lanzCaja = 0});
+    Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+    eliminar(f, "0");
+    EXPECT_EQ(cuenta("1"), 1);
+    EXPECT_FALSE(f->Frame5->Visible());
+
+    testsupport::resetProgram();
+    sesion(false);
+    testsupport::exec("INSERT INTO usuarios_permisos_cajas (Cod_Caja, Cod_Usuario, Acceso) VALUES ('1', 10, 'X')");
+    mov({.caja = kCentral, .fechaCobro = hoy(), .entrada = "10", .serie = "L_CC", .lanzCaja = 9});
+    f = abrirCaja("CAJA CENTRAL G$");
+    clic(f, "9");
+    EXPECT_FALSE(f->Command14->Visible());
+    Boxes::expect("NO TIENES PERMISO");
+    f->Command14_Click();
+    EXPECT_EQ(cuenta("Lanz_Caja = 9"), 1);
+}
+
+}  // namespace
+}  // namespace caja

@@ -1,0 +1,161 @@
+// The printed cash report of the day or the period: header, columns, page lines, totals,
+// a cancelled dialog, and one real PDF rendered to a picture for a person to look at.
+#include "caja_fixture.h"
+
+#include "runtime/Printer.h"
+#include "runtime/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+
+namespace caja {
+namespace {
+
+using rt::Printer;
+
+class ReporteCaja : public Fixture {
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        Printer::useRecorder(true);
+        Printer::cancelDialogs(false);
+        Printer::get().KillDoc();
+        Printer::recorder().clear();
+        QSettings(rt::Settings::file(), QSettings::IniFormat).setValue("program/Web_Empresa", "www.marvo.com.py");
+    }
+    void TearDown() override
+    {
+        Printer::get().KillDoc();
+        Printer::usePdf(QString());
+        Printer::useRecorder(true);
+        Printer::cancelDialogs(false);
+        Printer::recorder().clear();
+        QSettings(rt::Settings::file(), QSettings::IniFormat).remove("program/Web_Empresa");
+        Fixture::TearDown();
+    }
+    // `n` movements of box 1 today, numbered from 1.
+    static void movimientos(int n)
+    {
+        testsupport::exec(
+            "INSERT INTO Movimientos (Serie, Cod_Cuenta, Fecha, Fecha_Cobro, Hora, Lanz_Caja, Cuenta_Entrada, "
+            "Confirmado_Pendiente, Usuario, Cliente, Produto) "
+            "SELECT 'L_CC', '1', CURDATE(), CURDATE(), '14:30', seq, 1000, '1', 'ANA', "
+            "CONCAT('CLIENTE CON UN NOMBRE MUY LARGO DE PRUEBA ', seq), 'COBRO' FROM seq_1_to_" +
+            QString::number(n));
+    }
+};
+
+TEST_F(ReporteCaja, DayReportHeaderColumnsAndTotals)
+{
+    movimientos(2);
+    mov({.caja = kCentral, .fechaCobro = hoy(), .salida = "500", .serie = "C_G", .lanzCaja = 7});
+    Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+    f->Command11->press();
+    ASSERT_EQ(Printer::recorder().count(), 1);
+    const rt::PrintedDocument& doc = Printer::recorder().last();
+    EXPECT_EQ(doc.pageCount(), 1);
+    const QString dia = rt::FormatDate(hoy());
+    for (const QString& t : {QString("REPORTE DE CAJA"), QString("CAJA:      CAJA CENTRAL G$"), "DESDE:  " + dia,
+                             "HASTA:   " + dia, QString("USUARIO:  ANA"), QString("SUCURSAL:  QUELMA"),
+                             QString("VERS. SIST:   12"), QString("ENTRADA:  2.000"), QString("SALIDA:  500"),
+                             QString("SALDO:  1.500"), QString("www.marvo.com.py")})
+        EXPECT_NE(doc.find(t), nullptr) << t.toStdString();
+    EXPECT_NE(doc.findContaining("EMITIDO EL:  " + dia + " "), nullptr);
+    // The title row and the movements: DOC, FECHA, HORA, USUARIO, CLIENTE (cut to 32),
+    // DESCRIPCION, ENTRADA, SALIDA; COD and CAMBIO are not printed.
+    const QStringList lines = doc.pages[0].lines();
+    EXPECT_TRUE(lines.contains("DOC | FECHA | HORA | USUARIO | CLIENTE | DESCRIPCION | ENTRADA | SALIDA"));
+    EXPECT_TRUE(lines.contains("2 | " + dia + " | 14:30 | ANA | CLIENTE CON UN NOMBRE MUY LARGO  | COBRO | 1.000 | 0"));
+    EXPECT_EQ(doc.find("CLIENTE CON UN NOMBRE MUY LARGO ")->column, 66);
+    EXPECT_EQ(doc.find("SALIDA")->column, 190);
+    EXPECT_EQ(doc.texts().filter("PAGINA").size(), 0);
+}
+
+TEST_F(ReporteCaja, PeriodReportPrintsTheTypedDates)
+{
+    movimientos(1);
+    Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+    periodo(f, hoy().addDays(-30), hoy());
+    f->Command11->press();
+    const rt::PrintedDocument& doc = Printer::recorder().last();
+    EXPECT_NE(doc.find("DESDE:  " + rt::FormatDate(hoy().addDays(-30))), nullptr);
+    EXPECT_NE(doc.find("HASTA:   " + rt::FormatDate(hoy())), nullptr);
+
+    // An empty period: the header, the title row, its rule, one empty row and the totals.
+    periodo(f, hoy().addDays(-60), hoy().addDays(-31));
+    Printer::recorder().clear();
+    f->Command11->press();
+    const rt::PrintedDocument& vacio = Printer::recorder().last();
+    EXPECT_NE(vacio.find("ENTRADA:  0"), nullptr);
+    EXPECT_NE(vacio.find("SALDO:  0"), nullptr);
+    EXPECT_EQ(vacio.texts().filter("COBRO").size(), 0);
+}
+
+TEST_F(ReporteCaja, NinetyRowsAPage)
+{
+    struct Case {
+        int movimientos;
+        int paginas;
+        QStringList numeros;
+    };
+    // 89 movements and the title row fill one page; one more opens a second one.
+    for (const Case& c : {Case{89, 1, {}}, Case{90, 2, {"PAGINA: 1", "PAGINA: 2"}}}) {
+        SCOPED_TRACE(c.movimientos);
+        testsupport::truncate({"Movimientos"});
+        movimientos(c.movimientos);
+        testsupport::resetProgram();
+        sesion(true);
+        Printer::recorder().clear();
+        Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+        ASSERT_EQ(f->MSHFlexGrid1->Rows(), c.movimientos + 1);
+        f->Command11->press();
+        const rt::PrintedDocument& doc = Printer::recorder().last();
+        EXPECT_EQ(doc.pageCount(), c.paginas);
+        EXPECT_EQ(doc.texts().filter("PAGINA: "), c.numeros);
+        if (c.paginas == 2) {
+            EXPECT_EQ(doc.pages[0].find("PAGINA: 1")->column, 95);
+            EXPECT_EQ(doc.pages[1].find("PAGINA: 2")->column, 20);
+            EXPECT_NE(doc.pages[1].find("1"), nullptr);  // the oldest movement, last in the day view
+        }
+    }
+}
+
+TEST_F(ReporteCaja, CancelledDialog)
+{
+    Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+    Printer::cancelDialogs(true);
+    Boxes::expect("LA IMPRESION SE CANCELO");
+    f->Command11->press();
+    EXPECT_EQ(Printer::recorder().count(), 0);
+}
+
+TEST_F(ReporteCaja, RealPdfAndPicture)
+{
+    movimientos(95);
+    mov({.caja = kCentral, .fechaCobro = hoy(), .salida = "12345", .serie = "C_G", .confirmado = "0", .lanzCaja = 200});
+    const QString dir = qEnvironmentVariable("MARVO_BUILD_DIR", QDir::tempPath()) + "/printed";
+    QDir().mkpath(dir);
+    const QString pdf = dir + "/reporte_de_caja.pdf";
+    QFile::remove(pdf);
+    Printer::usePdf(pdf);
+    Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+    f->Command11->press();
+    ASSERT_TRUE(QFile::exists(pdf));
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(out.contains("REPORTE DE CAJA"));
+    EXPECT_TRUE(out.contains("PAGINA: 2"));
+    EXPECT_TRUE(out.simplified().contains("SALDO: 82.655"));
+    QProcess png;
+    png.start("pdftoppm", {"-png", "-r", "80", pdf, dir + "/reporte_de_caja"});
+    ASSERT_TRUE(png.waitForFinished(60000));
+    EXPECT_TRUE(QFile::exists(dir + "/reporte_de_caja-1.png"));
+}
+
+}  // namespace
+}  // namespace caja

@@ -1,0 +1,244 @@
+// Transfers between boxes of one currency and exchanges into the other: the refusals,
+// the balance test inside the write, the pair of rows, and a write that fails half-way.
+#include "caja_fixture.h"
+
+namespace caja {
+namespace {
+
+class Transferencia : public Fixture {
+protected:
+    // Money in a box before the test: one collection row.
+    static void fondos(const QString& caja, const QDate& dia, const char* monto, const QString& moneda = "G$")
+    {
+        mov({.caja = caja, .fechaCobro = dia, .entrada = monto, .serie = "L_CC", .lanzCaja = 1, .moneda = moneda});
+    }
+    // Opens the transfer frame of box 1 towards box 2 with an amount typed.
+    static void transferir(Ing_Egre_Caja* f, const QString& destino, const QString& monto)
+    {
+        f->Command3->press();
+        const int i = f->Combo3->findText(destino);
+        ASSERT_GE(i, 0);
+        f->Combo3->setCurrentIndex(i);
+        emit f->Combo3->activated(i);
+        f->Text9->setText(monto);
+    }
+    static void cambiar(Ing_Egre_Caja* f, const QString& destino, const QString& monto)
+    {
+        f->Command2->press();
+        const int i = f->Combo4->findText(destino);
+        ASSERT_GE(i, 0);
+        f->Combo4->setCurrentIndex(i);
+        emit f->Combo4->activated(i);
+        f->Text6->setText(monto);
+    }
+    // The pair of the last cash document: "box:out:in:value:currency:state" per row.
+    static QStringList par()
+    {
+        QSqlQuery q(testsupport::db());
+        q.exec("SELECT Cod_Cuenta, CAST(Cuenta_Salida AS CHAR), CAST(Cuenta_Entrada AS CHAR), CAST(Valor_Pago AS CHAR), "
+               "Moneda, Confirmado_Pendiente, Lanz_Caja "
+               "FROM Movimientos WHERE Serie = 'TR_C' AND Lanz_Caja = (SELECT MAX(Lanz_Caja) FROM Movimientos) "
+               "ORDER BY Cod_Movimientos");
+        QStringList out;
+        while (q.next())
+            out << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                               q.value(3).toString(), q.value(4).toString(), q.value(5).toString()}
+                       .join(':');
+        return out;
+    }
+};
+
+TEST_F(Transferencia, BalanceEqualToTheAmountPassesOneUnitMoreIsRefused)
+{
+    fondos(kCentral, hoy().addDays(-3), "100000");
+    Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+    transferir(f, "CAJA CHICA G$", "100001");
+    EXPECT_EQ(f->Label22->Caption(), "100.000");
+    Boxes::expect("Esta seguro que desea TRANSFERIR", rt::vbYes);
+    Boxes::expect("SALDO INSUFICIENTE");
+    f->Command6->press();
+    EXPECT_EQ(cuenta("Serie = 'TR_C'"), 0);
+    EXPECT_TRUE(f->Frame3->Visible());  // the frame stays open with its fields
+    EXPECT_EQ(f->Text9->Text(), "100001");
+
+    f->Text9->setText("100000");
+    Boxes::expect("Esta seguro que desea TRANSFERIR", rt::vbYes);
+    f->Command6->press();
+    EXPECT_EQ(par(), QStringList({"1:100000.00:0.00:100000.00:G$:0", "2:0.00:100000.00:100000.00:G$:0"}));
+    EXPECT_FALSE(f->Frame3->Visible());
+    EXPECT_TRUE(f->MSHFlexGrid1->Visible());
+    EXPECT_EQ(f->Label17->Caption(), "0");
+    // The rows carry the server's day and time, the session and the names of both boxes.
+    QSqlQuery q(testsupport::db());
+    q.exec("SELECT Fecha, Fecha_Cobro, Venc, Hora IS NOT NULL, Usuario, Sucursal, Cliente, Produto, Obs, Cuenta, "
+           "Lanz_Caja FROM Movimientos WHERE Serie = 'TR_C' ORDER BY Cod_Movimientos");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toDate(), hoy());
+    EXPECT_EQ(q.value(1).toDate(), hoy());
+    EXPECT_EQ(q.value(2).toDate(), hoy());
+    EXPECT_TRUE(q.value(3).toBool());
+    EXPECT_EQ(q.value(4).toString(), "ANA");
+    EXPECT_EQ(q.value(5).toString(), "QUELMA");
+    EXPECT_EQ(q.value(6).toString(), "TRANSFERENCIA ENTRE CAJAS");
+    EXPECT_EQ(q.value(7).toString(), "ENVIADO A CAJA CHICA G$");
+    EXPECT_EQ(q.value(8).toString(), "ENVIADO A CAJA CHICA G$");
+    EXPECT_EQ(q.value(9).toString(), "CAJA CENTRAL G$");
+    EXPECT_EQ(q.value(10).toLongLong(), 2);  // one above the highest cash document
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(7).toString(), "RECIBIDO DE CAJA CENTRAL G$");
+    EXPECT_EQ(q.value(9).toString(), "CAJA CHICA G$");
+    EXPECT_EQ(q.value(10).toLongLong(), 2);
+}
+
+TEST_F(Transferencia, AmountsThatAreNoAmountAreRefusedBeforeTheQuestion)
+{
+    fondos(kCentral, hoy(), "100000");
+    fondos(kDolares, hoy(), "500", "U$D");
+    struct Case {
+        const char* monto;
+        const char* transferencia;
+        const char* cambio;
+    };
+    const Case cases[] = {
+        {"0", "VALOR INVALIDO", "VALOR INCORRECTO"},
+        {"-5", "VALOR INVALIDO", "VALOR INCORRECTO"},
+        {"0,4", "VALOR INVALIDO", "VALOR INCORRECTO"},  // nothing left once rounded to guaraníes
+        {"1.2.3", "VALOR INVALIDO", "VALOR INCORRECTO"},
+        {"", "POR FAVOR COMPLETE CORRECTAMENTE LOS CAJAS", "VALOR INCORRECTO"},
+    };
+    Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.monto);
+        transferir(f, "CAJA CHICA G$", c.monto);
+        Boxes::expect(c.transferencia);
+        f->Command6->press();
+        f->Command7->press();
+        cambiar(f, "CAJA DOLARES", c.monto);
+        Boxes::expect(c.cambio);
+        f->Command5_Click();
+        f->Command8->press();
+    }
+    // An exchange without a destination is refused after its conversion.
+    f->Command2->press();
+    f->Text6->setText("1000");
+    Boxes::expect("POR FAVOR COMPLETE CORRECTAMENTE LOS CAJAS");
+    f->Command5_Click();
+    EXPECT_EQ(cuenta("Serie = 'TR_C'"), 0);
+    // A "No" writes nothing.
+    f->Command8->press();
+    transferir(f, "CAJA CHICA G$", "10");
+    Boxes::expect("Esta seguro que desea TRANSFERIR", rt::vbNo);
+    f->Command6->press();
+    EXPECT_EQ(cuenta("Serie = 'TR_C'"), 0);
+}
+
+TEST_F(Transferencia, ExchangeConvertsAtTheWholeRateShown)
+{
+    fondos(kCentral, hoy(), "1000000");
+    fondos(kDolares, hoy(), "100", "U$D");
+    Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+    cambiar(f, "CAJA DOLARES", "1000000");
+    f->show();
+    testsupport::press(f->Text6, Qt::Key_Return);  // Enter previews the conversion
+    EXPECT_EQ(f->Text6->Text(), "1.000.000");
+    EXPECT_EQ(f->Label20->Caption(), "136,99");
+    EXPECT_TRUE(f->Command5->isEnabled());
+    Boxes::expect("Esta seguro que desea REALIZAR EL CAMBIO", rt::vbYes);
+    f->Command5->press();
+    EXPECT_EQ(par(), QStringList({"1:1000000.00:0.00:1000000.00:G$:1", "3:0.00:136.99:136.99:U$D:1"}));
+    EXPECT_EQ(valor("SELECT MAX(Cliente) FROM Movimientos WHERE Serie = 'TR_C'"), "CAMBIO DE MONEDAS");
+
+    elegir(f, "CAJA DOLARES");
+    cambiar(f, "CAJA CENTRAL G$", "100");
+    Boxes::expect("Esta seguro que desea REALIZAR EL CAMBIO", rt::vbYes);
+    f->Command5->press();
+    EXPECT_EQ(par(), QStringList({"3:100.00:0.00:100.00:U$D:1", "1:0.00:730000.00:730000.00:G$:1"}));
+    EXPECT_EQ(f->Label17->Caption(), "136,99");
+}
+
+TEST_F(Transferencia, ExchangeWithoutARateIsRefused)
+{
+    fondos(kCentral, hoy(), "1000000");
+    for (const char* rate : {"", "0"}) {
+        SCOPED_TRACE(rate);
+        testsupport::resetProgram();
+        sesion(true);
+        testsupport::exec("DELETE FROM Cambio");
+        if (*rate) testsupport::exec("INSERT INTO Cambio (Fecha, USD_GS) VALUES (CURDATE(), ?)", {rate});
+        Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+        cambiar(f, "CAJA DOLARES", "1000");
+        Boxes::expect("NO HAY COTIZACION REGISTRADA");
+        f->Command5_Click();
+        EXPECT_EQ(cuenta("Serie = 'TR_C'"), 0);
+    }
+}
+
+TEST_F(Transferencia, ThePeriodViewDoesNotDecideTheBalance)
+{
+    const QDate d0 = hoy();
+    fondos(kCentral, d0.addDays(-5), "500000");
+    mov({.caja = kCentral, .fechaCobro = d0, .salida = "400000", .serie = "C_G", .lanzCaja = 2});
+    Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+    periodo(f, d0.addDays(-6), d0.addDays(-1));
+    EXPECT_EQ(f->Label17->Caption(), "500.000");  // the balance at the end of the period
+    transferir(f, "CAJA CHICA G$", "200000");
+    EXPECT_EQ(f->Label22->Caption(), "500.000");
+    Boxes::expect("Esta seguro que desea TRANSFERIR", rt::vbYes);
+    Boxes::expect("SALDO INSUFICIENTE");  // only 100.000 are in the box today
+    f->Command6->press();
+    transferir(f, "CAJA CHICA G$", "100000");
+    Boxes::expect("Esta seguro que desea TRANSFERIR", rt::vbYes);
+    f->Command6->press();
+    EXPECT_EQ(cuenta("Serie = 'TR_C'"), 2);
+}
+
+TEST_F(Transferencia, AFailingSecondRowLeavesNothing)
+{
+    fondos(kCentral, hoy(), "100000");
+    testsupport::exec("CREATE TRIGGER falla_caja BEFORE INSERT ON Movimientos FOR EACH ROW "
+                      "IF NEW.Serie = 'TR_C' AND NEW.Cuenta_Entrada > 0 THEN "
+                      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'disco lleno'; END IF");
+    Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+    transferir(f, "CAJA CHICA G$", "1000");
+    Boxes::expect("Esta seguro que desea TRANSFERIR", rt::vbYes);
+    Boxes::expect("");  // the failure is reported
+    f->Command6->press();
+    EXPECT_EQ(cuenta("Serie = 'TR_C'"), 0);
+    EXPECT_TRUE(f->Frame3->Visible());
+    testsupport::exec("DROP TRIGGER falla_caja");
+    // The screen stays usable: the same transfer goes through.
+    Boxes::expect("Esta seguro que desea TRANSFERIR", rt::vbYes);
+    f->Command6->press();
+    EXPECT_EQ(cuenta("Serie = 'TR_C'"), 2);
+}
+
+TEST_F(Transferencia, DestinationsAreTakenByCodeAndRightsCheckedOnWriting)
+{
+    // Two boxes of one name: the one picked receives the money.
+    testsupport::exec("INSERT INTO Cuentas (Cod_Cuenta, Descripcion, Moneda, Banco, Orden) VALUES "
+                      "(5, 'CAJA CHICA G$', 'G$', '0', 5)");
+    fondos(kCentral, hoy(), "100000");
+    Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+    f->Command3->press();
+    ASSERT_EQ(f->Combo3->itemText(0), "CAJA CHICA G$");
+    f->Combo3->setCurrentIndex(0);
+    emit f->Combo3->activated(0);
+    EXPECT_EQ(f->Text3->Text(), "2");
+    f->Text9->setText("10");
+    Boxes::expect("Esta seguro que desea TRANSFERIR", rt::vbYes);
+    f->Command6->press();
+    EXPECT_EQ(par().last(), "2:0.00:10.00:10.00:G$:0");
+
+    // Rights withdrawn while the frame is open: the write refuses.
+    sesion(false);
+    testsupport::exec("INSERT INTO usuarios_permisos_cajas (Cod_Caja, Cod_Usuario, Acceso, Transferencia) VALUES "
+                      "('1', 10, 'X', '')");
+    transferir(f, "CAJA CHICA G$", "10");
+    Boxes::expect("Esta seguro que desea TRANSFERIR", rt::vbYes);
+    Boxes::expect("NO TIENES PERMISO");
+    f->Command6->press();
+    EXPECT_EQ(cuenta("Serie = 'TR_C'"), 2);
+}
+
+}  // namespace
+}  // namespace caja
