@@ -1,5 +1,6 @@
 #include "session/Menu_Principal.h"
 
+#include "allowances/Control_Viaticos.h"
 #include "allowances/Vehiculos_Vale_Combustibles.h"
 #include "cash/Cobrar_Cuentas.h"
 #include "cash/Pagar_Cuentas.h"
@@ -162,6 +163,7 @@ Menu_Principal::Menu_Principal()
     onClick(Menu_Central_Costos, [] { Cat_Cental_Costo::get()->Show(); });
     onClick(Menu_Productos, [] { Cat_Productos::get()->Show(); });
     onClick(Menu_Clientes, [] { Clientes::Mostrar(); });
+    onClick(menu_control_viaticos, [] { Control_Viaticos::Mostrar(); });
     onClick(menu_vale_Combustible, [] { Vehiculos_Vale_Combustibles::get()->Show(); });
     onClick(Menu_Lanz_Gastos, [] { Lanz_Gasto::get()->Show(); });
     Command18->Click = [this] { Command18_Click(); };

@@ -1,0 +1,407 @@
+// The travel-allowance screen: the movements of the allowance on show, the movement-kind
+// chooser, FINALIZAR, returns and advances.
+#include "allowances/Control_Viaticos.h"
+
+#include "allowances/Viaticos.h"
+#include "expenses/Lanz_Gasto_Viaticos.h"
+#include "ledger/Ledger.h"
+#include "lookup/Buscar_Funcionario.h"
+#include "lookup/Lookup.h"
+#include "runtime/Db.h"
+#include "runtime/Formats.h"
+#include "runtime/MsgBox.h"
+#include "session/Cambio.h"
+#include "session/Comandos_Consultas.h"
+#include "session/Session.h"
+
+#include <QSqlQuery>
+
+using namespace rt;
+using namespace Comandos_Consultas;
+
+namespace {
+const QString kTitulo = QStringLiteral(" MARVO ");
+const QString kNoPendiente = QStringLiteral("ESTE VIATICO YA NO ESTA PENDIENTE");
+const QString kNoCierra = QStringLiteral("ERROR, EL VALOR DE ESTE VIATICO AUN NO CIERRA");
+const QString kExcede = QStringLiteral("ESTE VALOR NO CORRESPONDE AL VALOR QUE RESTA DEL VIATICO");
+const QString kCompleteCampos = QStringLiteral("POR FAVOR COMPLETE CORRECTAMENTE LOS CAMPOS");
+const QString kSinCotizacion = QStringLiteral("NO HAY COTIZACION REGISTRADA");
+
+// An amount field: empty, a number above zero, or wrong (typed but not a number above 0).
+struct Monto {
+    bool vacio = true;
+    std::optional<Decimal> valor;
+    bool invalido() const { return !vacio && !valor; }
+};
+Monto leerMonto(const QString& texto)
+{
+    Monto m;
+    m.vacio = texto.trimmed().isEmpty();
+    if (m.vacio) return m;
+    const auto v = ParseAmount(texto);
+    if (v && *v > Decimal()) m.valor = v;
+    return m;
+}
+
+// What a writer found when it re-read the allowance inside its transaction.
+enum class Estado { Ok, NoPendiente, Excede };
+}  // namespace
+
+// ---------------------------------------------------------------- movements
+
+void Control_Viaticos::Timer1_Timer()
+{
+    Timer1->setInterval(0);
+    MSHFlexGrid2->setVisible(false);
+    struct Show {
+        FlexGrid* g;
+        ~Show() { g->setVisible(true); }
+    } show{MSHFlexGrid2};
+    total_ = Decimal();
+    Label1->setCaption(QStringLiteral("0"));
+
+    const qint64 numero = viaticoEnPantalla();
+    if (numero > 0) {
+        QSqlQuery q = db::exec(MYCONEX(), viaticos::movementsSql(), {QString::number(numero), Text28->Text().toLongLong()});
+        MSHFlexGrid2->bind(q);
+    } else {
+        MSHFlexGrid2->Clear();
+        MSHFlexGrid2->setRows(2);
+    }
+    FlexGrid* g = MSHFlexGrid2;
+    for (int r = 1; r < g->Rows(); ++r) {
+        const QString serie = g->TextMatrix(r, 0);
+        if (serie.isEmpty()) continue;
+        if (serie == ledger::serie::C_G) {
+            g->setTextMatrix(r, 0, QStringLiteral("GASTO"));
+        } else if (serie == ledger::serie::RH_A) {
+            g->setTextMatrix(r, 0, QStringLiteral("ANTECIPO"));
+            g->setTextMatrix(r, 4, g->TextMatrix(r, 7));
+            g->setTextMatrix(r, 1, g->TextMatrix(r, 8));
+        } else if (serie == ledger::serie::TR_V_E) {
+            g->setTextMatrix(r, 0, QStringLiteral("DEVOLUCION"));
+            g->setTextMatrix(r, 1, g->TextMatrix(r, 9));
+            g->setTextMatrix(r, 4, g->TextMatrix(r, 10));
+        }
+        const auto valor = Decimal::fromSql(g->TextMatrix(r, 6));
+        if (valor && *valor > Decimal()) g->setTextMatrix(r, 6, Format(valor->round(0), QStringLiteral("#,###")));
+        // The total counts what left the travel box, in the allowance's currency, exactly.
+        total_ += Decimal::fromVariant(g->TextMatrix(r, 11));
+    }
+    const QString fmt = viaticos::amountFormat(Text9->Text());
+    if (total_ > Decimal()) Label1->setCaption(fmt.isEmpty() ? Format(total_, QStringLiteral("#,##0")) : Format(total_, fmt));
+
+    static const char* titles[] = {"TIPO", "LANZ", "FECHA", "COD", "DESTINO", "OBS", "VALOR"};
+    static const int widths[] = {1100, 700, 1100, 700, 3200, 3500, 1150, 0, 0, 0, 0, 0};
+    for (int c = 0; c < 12; ++c) g->setColWidth(c, widths[c]);
+    for (int c = 0; c < 7; ++c) g->setTextMatrix(0, c, QString::fromLatin1(titles[c]));
+}
+
+Decimal Control_Viaticos::restante() const
+{
+    return ParseAmount(Text8->Text()).value_or(Decimal()) - total_;
+}
+
+bool Control_Viaticos::sigue_pendiente()
+{
+    const qint64 numero = viaticoEnPantalla();
+    const QVariant estado =
+        numero > 0 ? db::scalar(MYCONEX(), QStringLiteral("SELECT ESTADO FROM control_viaticos WHERE Cod_Mov_Viatico = ?"), {numero})
+                   : QVariant();
+    if (estado.toString() == QLatin1String("0")) return true;
+    ocultarPaneles();
+    MsgBox(kNoPendiente);
+    return false;
+}
+
+void Control_Viaticos::registrarMovimiento(const Decimal& importe, Frame* panel,
+                                           const std::function<void(const viaticos::Allowance&, const viaticos::TravelBox&)>& escribir)
+{
+    const qint64 numero = viaticoEnPantalla();
+    Estado estado = Estado::Ok;
+    db::transact(BD_S(), [&] {
+        estado = Estado::Ok;
+        // Decided on the allowance as it is now, whatever another station did meanwhile.
+        const auto v = viaticos::lockAllowance(BD_S(), numero);
+        if (!v || !v->pending()) {
+            estado = Estado::NoPendiente;
+            return;
+        }
+        if (v->valor - viaticos::movementsTotal(BD_S(), numero, v->lanzCaja) < importe) {
+            estado = Estado::Excede;
+            return;
+        }
+        const auto viaje = viaticos::travelBox(v->moneda);
+        if (!viaje) throw DbError(QStringLiteral("ESTE VIATICO NO ES EN G$ NI EN U$D"));
+        escribir(*v, *viaje);
+    });
+    if (estado == Estado::NoPendiente) {
+        ocultarPaneles();
+        MsgBox(kNoPendiente);
+        return;
+    }
+    if (estado == Estado::Excede) {
+        MsgBox(kExcede);
+        arm(Timer1);
+        return;
+    }
+    panel->setVisible(false);
+    arm(Timer1);
+}
+
+// ---------------------------------------------------------------- the chooser
+
+void Control_Viaticos::Command4_Click()
+{
+    Combo2->Clear();
+    Combo2->AddItem(QStringLiteral("GASTO"));
+    Combo2->AddItem(QStringLiteral("ANTECIPO"));
+    Combo2->AddItem(QStringLiteral("DEVOLUCION"));
+    Frame9->setTop(3960);
+    Frame9->setLeft(6120);
+    Frame9->setVisible(true);
+    Frame9->raise();
+    Combo2->setText(QStringLiteral("SELECCIONE"));
+    focusIfPossible(Combo2);
+}
+
+void Control_Viaticos::Command3_Click()
+{
+    Frame9->setVisible(false);
+    focusIfPossible(Command4);
+}
+
+void Control_Viaticos::Command2_Click()
+{
+    const QString elegido = Combo2->Text();
+    if (elegido != QLatin1String("GASTO") && elegido != QLatin1String("ANTECIPO") && elegido != QLatin1String("DEVOLUCION"))
+        return;
+    if (!sigue_pendiente()) return;
+    if (elegido == QLatin1String("GASTO")) {
+        Lanz_Gasto_Viaticos* gasto = Lanz_Gasto_Viaticos::get();
+        gasto->Show();
+        Frame9->setVisible(false);
+    } else if (elegido == QLatin1String("ANTECIPO")) {
+        Frame11->setTop(3960);
+        Frame11->setLeft(3960);
+        Text14->setText(Text18->Text());
+        Text20->setText(Text16->Text());
+        Text26->setText(QString());
+        Frame9->setVisible(false);
+        Frame11->setVisible(true);
+        Frame11->raise();
+        focusIfPossible(Text14);
+    } else {
+        Frame4->setTop(3960);
+        Frame4->setLeft(4800);
+        Text7->setText(Text1->Text());
+        // The money goes back to the allowance's own box only.
+        Combo4->Clear();
+        Combo4->addItem(Combo1->Text(), Text1->Text());
+        Combo4->setListIndex(0);
+        Text10->setText(QString());
+        Frame9->setVisible(false);
+        Frame4->setVisible(true);
+        Frame4->raise();
+        focusIfPossible(Text10);
+    }
+}
+
+// ---------------------------------------------------------------- FINALIZAR
+
+void Control_Viaticos::Command5_Click()
+{
+    if (MsgBox(QStringLiteral("Esta seguro que desea FINALIZAR ESTE VIATICO?"), vbYesNo, kTitulo) != vbYes) return;
+    const QString moneda = Text9->Text();
+    const int unidad = viaticos::unitDecimals(moneda);
+    const auto valor = ParseAmount(Text8->Text());
+    if (!valor || valor->round(unidad) != total_.round(unidad)) {
+        MsgBox(kNoCierra);
+        return;
+    }
+    const qint64 numero = viaticoEnPantalla();
+    const QString login = session::Session::current().login;
+    enum class Fin { Hecho, NoPendiente, NoCierra } fin = Fin::Hecho;
+    db::transact(BD_S(), [&] {
+        fin = Fin::Hecho;
+        const auto v = viaticos::lockAllowance(BD_S(), numero);
+        if (!v || !v->pending()) {
+            fin = Fin::NoPendiente;
+            return;
+        }
+        const int d = viaticos::unitDecimals(v->moneda);
+        if (v->valor.round(d) != viaticos::movementsTotal(BD_S(), numero, v->lanzCaja).round(d)) {
+            fin = Fin::NoCierra;
+            return;
+        }
+        if (db::execAffected(BD_S(),
+                             QStringLiteral("UPDATE control_viaticos SET ESTADO = '1', Fecha_Cierre = NOW(), "
+                                            "Usuario_Cierre = ? WHERE Cod_Mov_Viatico = ? AND ESTADO = '0'"),
+                             {login, numero}) != 1)
+            fin = Fin::NoPendiente;
+    });
+    if (fin == Fin::NoCierra) {
+        // Another station added a movement meanwhile.
+        MsgBox(kNoCierra);
+        arm(Timer1);
+        return;
+    }
+    if (fin == Fin::NoPendiente) MsgBox(kNoPendiente);
+    arm(Timer2);
+}
+
+// ---------------------------------------------------------------- returns
+
+void Control_Viaticos::Text10_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == vbKeyReturn) {
+        formatearValor(Text10);
+        focusIfPossible(Command18);
+    }
+    KeyAscii = SOLONUMERO(KeyAscii);
+}
+
+void Control_Viaticos::Command17_Click()
+{
+    Frame4->setVisible(false);
+}
+
+void Control_Viaticos::Command18_Click()
+{
+    const Monto monto = leerMonto(Text10->Text());
+    if (monto.invalido()) {
+        MsgBox(QStringLiteral("VALOR INVALIDO"));
+        focusIfPossible(Text10);
+        return;
+    }
+    if (!sigue_pendiente()) return;
+    if (MsgBox(QStringLiteral("Esta seguro que desea ADICIONAR ESTA DEVOLUCION?"), vbYesNo, kTitulo) != vbYes) return;
+    if (Text7->Text().isEmpty() || monto.vacio) {
+        MsgBox(kCompleteCampos);
+        return;
+    }
+    const Decimal importe = *monto.valor;
+    if (restante() < importe) {
+        MsgBox(kExcede);
+        return;
+    }
+
+    const session::Session& s = session::Session::current();
+    const QString cod = QString::number(viaticoEnPantalla());
+    const QString codDestino = Text7->Text();
+    const QString destino = Combo4->Text();
+    const QString sucursal = Combo3->Text();
+    Hora_Servidor();
+    const QDateTime ahora = FECHA_SERVIDOR;
+    registrarMovimiento(importe, Frame4, [&](const viaticos::Allowance& v, const viaticos::TravelBox& viaje) {
+        const qint64 lanzCaja = ledger::next(BD_S(), ledger::Number::LanzCaja);
+        auto comun = [&](ledger::Row& r) {
+            r.set("Fecha", ahora.date()).set("Venc", ahora.date()).set("Cod_Cliente", "0").set("Cod_Produto", "0")
+                .set("Confirmado_Pendiente", "1").set("Usuario", s.login).set("Sucursal", sucursal)
+                .set("Fecha_Cobro", ahora.date()).set("Hora", ahora.time()).set("Moneda", v.moneda)
+                .set("Lanz_Caja", lanzCaja);
+        };
+        ledger::Row e(ledger::serie::TR_V_E);
+        comun(e);
+        const QString envio = QStringLiteral("ENVIADO A ") + destino;
+        e.set("Cliente", "DEVOLUCION DE VIATICOS").set("Produto", envio).set("Valor", importe)
+            .set("Cod_Cuenta", viaje.code).set("Cuenta", viaje.name).set("Obs", envio).set("Cuenta_Salida", importe)
+            .set("Cod_Viatico", cod);
+        e.insert(BD_S());
+        ledger::Row r(ledger::serie::TR_V_R);
+        comun(r);
+        const QString recibo = QStringLiteral("RECIBIDO DEV. VIATICO Nº ") + cod;
+        r.set("Cliente", "RECEBIDO DE VIATICOS").set("Produto", recibo).set("Cod_Cuenta", codDestino)
+            .set("Cuenta", destino).set("Obs", recibo).set("Cuenta_Entrada", importe);
+        r.insert(BD_S());
+    });
+}
+
+// ---------------------------------------------------------------- advances
+
+void Control_Viaticos::Text14_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == vbKeyEscape) lookup::open(&Buscar_Funcionario::Label2, QStringLiteral("Control_Viatico_Antecipo"));
+    enterMovesOn(KeyAscii, Text26);
+    KeyAscii = SOLONUMERO(KeyAscii);
+}
+
+void Control_Viaticos::Text26_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == vbKeyReturn) {
+        formatearValor(Text26);
+        focusIfPossible(Text27);
+    }
+    KeyAscii = SOLONUMERO(KeyAscii);
+}
+
+void Control_Viaticos::Text27_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == vbKeyReturn) {
+        KeyAscii = 12;
+        focusIfPossible(Command13);
+        KeyAscii = 0;  // no line break enters the text
+    }
+}
+
+void Control_Viaticos::Command16_Click()
+{
+    Frame11->setVisible(false);
+}
+
+void Control_Viaticos::Command13_Click()
+{
+    const Monto monto = leerMonto(Text26->Text());
+    if (monto.invalido()) {
+        MsgBox(QStringLiteral("VALOR INVALIDO"));
+        focusIfPossible(Text26);
+        return;
+    }
+    if (!sigue_pendiente()) return;
+    // A dollar advance is owed by the employee in guaraníes at the latest rate.
+    const bool dolares = Text9->Text() == ledger::kUsd;
+    Cambio::Tasa tasa;
+    if (dolares) {
+        tasa = Cambio::ultimo();
+        if (!tasa) {
+            MsgBox(kSinCotizacion);
+            return;
+        }
+    }
+    if (MsgBox(QStringLiteral("Esta seguro que desea ADICIONAR ESTE ANTECIPO?"), vbYesNo, kTitulo) != vbYes) return;
+    if (Text14->Text().isEmpty() || monto.vacio) {
+        MsgBox(kCompleteCampos);
+        return;
+    }
+    const Decimal importe = *monto.valor;
+    if (restante() < importe) {
+        MsgBox(kExcede);
+        return;
+    }
+
+    const session::Session& s = session::Session::current();
+    const qint64 numero = viaticoEnPantalla();
+    const QString codFuncionario = Text14->Text();
+    const QString funcionario = Text20->Text();
+    const QString obs = Text27->Text();
+    Hora_Servidor();
+    const QDateTime ahora = FECHA_SERVIDOR;
+    registrarMovimiento(importe, Frame11, [&](const viaticos::Allowance& v, const viaticos::TravelBox& viaje) {
+        if ((v.moneda == ledger::kUsd) != dolares) throw DbError(QStringLiteral("LA MONEDA DEL VIATICO NO CORRESPONDE"));
+        const Decimal debito = dolares ? (importe * *tasa).round(0) : importe;
+        ledger::Row a(ledger::serie::RH_A);
+        a.set("Fecha", ahora.date()).set("Venc", ahora.date()).set("Cod_Cliente", "0").set("Cliente", funcionario)
+            .set("Cod_Produto", "0").set("Produto", "ANTECIPO").set("Confirmado_Pendiente", "1").set("Valor", importe)
+            .set("Usuario", s.login).set("Sucursal", s.branch).set("Cod_Cuenta", viaje.code)
+            .set("Cuenta", viaje.name).set("Cuenta_Salida", importe)
+            .set("Lanz_Caja", ledger::next(BD_S(), ledger::Number::LanzCaja)).set("Fecha_Cobro", ahora.date())
+            .set("Hora", ahora.time()).set("Moneda", v.moneda).set("Cod_Funcionario", codFuncionario)
+            .set("Funcionario", funcionario).set("Cod_Asiento_rh", "9").set("Asiento_rh", "ANTECIPO")
+            .set("Cod_Central_Costo", "7").set("Central_Costo", "GASTOS CON FUNCIONARIOS").set("Cod_Tipo_Gasto", "97")
+            .set("Tipo_Gasto", "ANTECIPOS").set("RH_Debito", debito).set("RH_Credito", Decimal())
+            .set("Debito_Credito_rh", "1").set("Lanz_rh", ledger::next(BD_S(), ledger::Number::LanzRh)).set("Obs", obs)
+            .set("Cod_Viatico", QString::number(numero));
+        if (dolares) a.set("Cambio", *tasa);
+        a.insert(BD_S());
+    });
+}
