@@ -4,6 +4,8 @@
 #include "catalogs/Cat_Productos.h"
 #include "catalogs/Cat_Proveedores.h"
 #include "customers/Clientes.h"
+#include "purchasing/Control_Orden_Compra.h"
+#include "purchasing/Crm_Conferencia.h"
 #include "session/Aut_Menu.h"
 #include "session/Central_Mensajes.h"
 #include "session/Panel_Lembretes.h"
@@ -148,6 +150,8 @@ Menu_Principal::Menu_Principal()
     onClick(Menu_Central_Costos, [] { Cat_Cental_Costo::get()->Show(); });
     onClick(Menu_Productos, [] { Cat_Productos::get()->Show(); });
     onClick(Menu_Clientes, [] { Clientes::Mostrar(); });
+    onClick(Menu_Orden_Compra, [] { Control_Orden_Compra::get()->Show(); });
+    onClick(Menu_Crm_Conferencia, [] { Crm_Conferencia::get()->Show(); });
     Command18->Click = [this] { Command18_Click(); };
     Command3->Click = [this] { Command3_Click(); };
     Command15->Click = [this] { Command15_Click(); };
