@@ -254,6 +254,8 @@ Control_Orden_Compra::Control_Orden_Compra()
 
 void Control_Orden_Compra::Form_Load()
 {
+    Comandos_Consultas::Abrir_MYCONEX();
+    if (MYCONEX().isOpen()) Comandos_Consultas::Abrir_BD_S();
     arm(Timer2);
     Combo3->Clear();
     Combo3->AddItem(QStringLiteral("QUELMA"));

@@ -224,6 +224,8 @@ Crm_Conferencia::Crm_Conferencia()
 
 void Crm_Conferencia::Form_Load()
 {
+    Comandos_Consultas::Abrir_MYCONEX();
+    if (MYCONEX().isOpen()) Comandos_Consultas::Abrir_BD_S();
     arm(Timer2);
     Combo3->Clear();
     Combo3->AddItem(QStringLiteral("QUELMA"));

@@ -28,7 +28,7 @@ int orden(const QString& sucursal, const QString& fecha, int codProv, const QStr
 {
     testsupport::exec("INSERT INTO orden_compra (Sucursal, Fecha_Orden, Cod_Provedor, Proveedor, Obs, Estado, USUARIO, "
                       "Fecha_Factura) VALUES (?, ?, ?, ?, ?, ?, 'ANA', ?)",
-                      {sucursal, fecha, QString::number(codProv), prov, obs, estado,
+                      {sucursal, fecha, QString::number(codProv), prov, obs.isNull() ? QStringLiteral("") : obs, estado,
                        fechaFactura.isEmpty() ? QVariant() : QVariant(fechaFactura)});
     return testsupport::scalar("SELECT MAX(Cod_Mov_Orden) FROM orden_compra").toInt();
 }
@@ -38,7 +38,9 @@ void item(int orden, const QString& codProd, const QString& prod, const QString&
 {
     testsupport::exec("INSERT INTO orden_compra_itens (Cod_Orden, Cod_Produto, Produto, Cantidad, Precio, Total, "
                       "Cod_proyecto, Proyecto, Cod_Cliente, Cliente) VALUES (?, ?, ?, ?, ?, ? * ?, ?, ?, ?, ?)",
-                      {orden, codProd, prod, cant, precio, cant, precio, codProy, proy, codCli, cli});
+                      {orden, codProd.isNull() ? QStringLiteral("") : codProd, prod, cant, precio, cant, precio,
+                       QStringLiteral("") + codProy, QStringLiteral("") + proy, QStringLiteral("") + codCli,
+                       QStringLiteral("") + cli});
 }
 
 QStringList columna(const QString& sql, const QVariantList& binds)

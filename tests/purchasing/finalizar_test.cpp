@@ -168,6 +168,7 @@ TEST_F(Finalizar, CambioCanceladoNoLlegaAlLibro)
     f->Command13->press();
     f->Text9->setText("2");
     f->Command2->press();
+    f->Timer1->fireIfArmed();
     f->Command5->press();
     f->Maskedbox1->setText("15/03/2024");
     f->Text10->setText("77");

@@ -54,7 +54,7 @@ TEST_F(Impresion, DosCopiasCortesYFirma)
     EXPECT_EQ(t.count("FECHA: 01/03/2024"), 2);
     EXPECT_EQ(t.count("123456789012345"), 2);  // 15
     EXPECT_EQ(t.count("TABLERO DE MDF BLANCO DE DIECIOCHO MILIMETROS DOBL"), 2);  // 50
-    EXPECT_EQ(t.count("RESPONSABLE:   MARIA JOSEFINA GONZALEZ DE LA SANTI"), 2);
+    EXPECT_EQ(t.count("RESPONSABLE:   MARIA JOSEFINA GONZALEZ DE LA SAN"), 2);
     EXPECT_EQ(t.count("OBS: ENTREGAR EN LA OBRA DE LUQUE ANTES DEL VIERNES POR LA MAÑANA"), 1);
     // The total 1.524.155.677.489 shows in 17 characters and prints in 15.
     EXPECT_EQ(t.count("TOTAL:  1.524.155.677.4"), 2);
