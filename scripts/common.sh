@@ -24,16 +24,15 @@ install_packages() {
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
   fi
-  # The packaged server must not hold the default socket or port for our private ones.
-  if command -v systemctl >/dev/null 2>&1 && systemctl is-active --quiet mariadb 2>/dev/null; then :; fi
 }
 
-# build DIR TESTS(ON|OFF)
+# build DIR [TARGET]: the run and test commands share one build folder (tests configured
+# in); the run command builds only the program.
 build() {
-  local dir=$1 tests=$2
+  local dir=$1 target=${2:-}
   export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
   # Paths relative to the checkout, so that two checkouts share the cache.
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT}
-  cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARVO_TESTS="$tests" >/dev/null
-  cmake --build "$dir" -j "$(nproc)"
+  cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARVO_TESTS=ON >/dev/null
+  cmake --build "$dir" -j "$(nproc)" ${target:+--target "$target"}
 }

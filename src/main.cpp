@@ -23,7 +23,9 @@ bool wantsCommandLineOnly(int argc, char** argv)
     return false;
 }
 
-// `--create-admin NAME`: the first account of a new database. Prints its password once.
+// `--create-admin NAME`: the first account of a new database, with its employee. Prints
+// its password and its special password once; a name already taken fails and changes
+// nothing.
 int createAdmin(const QString& name)
 {
     if (name.trimmed().isEmpty()) {
@@ -38,14 +40,16 @@ int createAdmin(const QString& name)
     Comandos_Consultas::Abrir_MYCONEX();
     if (!Comandos_Consultas::MYCONEX().isOpen()) return 1;
     try {
-        const std::optional<QString> password = Administrador::crear(name);
+        const std::optional<Administrador::Creado> creado = Administrador::crear(name);
         const QString user = name.trimmed().toUpper();
-        if (!password) {
+        if (!creado) {
             std::fprintf(stderr, "El usuario %s ya existe; no se cambia nada.\n", qPrintable(user));
-        } else {
-            std::printf("Usuario %s, clave: %s\n", qPrintable(user), qPrintable(*password));
-            std::fflush(stdout);
+            Comandos_Consultas::closeAll();
+            return 1;
         }
+        std::printf("Usuario %s, clave: %s\nClave especial (ADMINISTRADOR > USUARIOS): %s\n", qPrintable(user),
+                    qPrintable(creado->clave), qPrintable(creado->claveEspecial));
+        std::fflush(stdout);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         Comandos_Consultas::closeAll();
@@ -69,8 +73,9 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     QCommandLineOption settings(QStringLiteral("settings"), QStringLiteral("Settings file to use."), QStringLiteral("FILE"));
     QCommandLineOption createAdminOption(QStringLiteral("create-admin"),
-                                         QStringLiteral("Creates the administrator NAME (scope TODOS) when it does "
-                                                        "not exist and prints its password once."),
+                                         QStringLiteral("Creates the administrator NAME (scope TODOS) and its "
+                                                        "employee when NAME does not exist, and prints its password "
+                                                        "and special password once."),
                                          QStringLiteral("NAME"));
     parser.addOption(settings);
     parser.addOption(createAdminOption);

@@ -76,9 +76,9 @@ void setWidths(rt::FlexGrid* grid, std::initializer_list<int> twips);
 void setTitles(rt::FlexGrid* grid, std::initializer_list<const char*> titles);
 
 // The grid's focus rectangle (none, light, heavy) and the system highlight colour.
-constexpr int kFocusRectNone = 0;
-constexpr int kFocusRectLight = 1;
-constexpr int kFocusRectHeavy = 2;
+constexpr int kFocusRectNone = rt::FlexGrid::kFocusRectNone;
+constexpr int kFocusRectLight = rt::FlexGrid::kFocusRectLight;
+constexpr int kFocusRectHeavy = rt::FlexGrid::kFocusRectHeavy;
 constexpr quint32 kHighlight = 0x8000000Du;
 
 // After every search: a light focus rectangle, and the current cell back on the title

@@ -1,5 +1,8 @@
 #include "runtime/FlexGrid.h"
 
+#include <QPainter>
+#include <QStyledItemDelegate>
+
 #include "runtime/Errors.h"
 #include "runtime/Formats.h"
 #include "runtime/FlexGridModel.h"
@@ -7,11 +10,13 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringConverter>
+#include <QStyledItemDelegate>
 #include <QtDebug>
 #include <algorithm>
 #include <charconv>
@@ -648,11 +653,26 @@ qint64 FlexGridModel::memoryBytes() const
 
 // ======================================================================= the grid
 
+namespace {
+// Cells without Qt's own focus frame: the grid draws its FocusRect itself.
+class NoFocusFrame : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem o(option);
+        o.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, o, index);
+    }
+};
+}  // namespace
+
 FlexGrid::FlexGrid(QWidget* parent, const char* name, int left, int top, int width, int height)
     : Control<QTableView>(parent, name, left, top, width, height),
       model_(std::make_unique<FlexGridModel>())
 {
     setModel(model_.get());
+    setItemDelegate(new NoFocusFrame(this));
     horizontalHeader()->hide();
     verticalHeader()->hide();
     horizontalHeader()->setMinimumSectionSize(1);
@@ -958,6 +978,27 @@ void FlexGrid::setFocusRect(int f)
 {
     focusRect_ = f;
     viewport()->update();
+}
+
+void FlexGrid::paintEvent(QPaintEvent* e)
+{
+    Control<QTableView>::paintEvent(e);
+    if (focusRect_ == 0 || !hasFocus()) return;
+    const QRect cell = visualRect(model_->index(row_, col_));
+    if (!cell.isValid() || !viewport()->rect().intersects(cell)) return;
+    QPainter p(viewport());
+    QPen pen(palette().color(QPalette::WindowText));
+    if (focusRect_ == 1) {
+        pen.setStyle(Qt::DotLine);
+        pen.setWidth(1);
+        p.setPen(pen);
+        p.drawRect(cell.adjusted(0, 0, -1, -1));
+    } else {
+        pen.setWidth(2);
+        pen.setJoinStyle(Qt::MiterJoin);
+        p.setPen(pen);
+        p.drawRect(cell.adjusted(1, 1, -1, -1));
+    }
 }
 
 void FlexGrid::Refresh()

@@ -85,8 +85,12 @@ public:
 
     // Look of the selection and of the current cell (VB BackColorSel, FocusRect 0 none,
     // 1 light, 2 heavy). A system colour (&H8000000D) restores the default highlight.
-    // FocusRect is kept for the screens that set it; the view draws Qt's focus frame.
+    // While the grid has the focus, the current cell is framed as FocusRect says: nothing,
+    // a dotted line (light) or a solid line two pixels wide (heavy).
     void setBackColorSel(quint32 c);
+    static constexpr int kFocusRectNone = 0;
+    static constexpr int kFocusRectLight = 1;
+    static constexpr int kFocusRectHeavy = 2;
     int FocusRect() const { return focusRect_; }
     void setFocusRect(int f);
     void Refresh();
@@ -134,6 +138,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void setCurrentCell(int row, int col);

@@ -46,6 +46,7 @@ void Settings::setFile(const QString& path)
 
 DbSettings Settings::database()
 {
+    warnIfReadableByOthers(file());
     QSettings s(file(), QSettings::IniFormat);
     s.beginGroup(QStringLiteral("database"));
     DbSettings d;
@@ -58,10 +59,27 @@ DbSettings Settings::database()
     return d;
 }
 
+bool Settings::warnIfReadableByOthers(const QString& path)
+{
+    // The file holds the database password: only its owner should read it.
+    const QFileInfo info(path);
+    if (!info.exists()) return false;
+    if (!(info.permissions() & (QFile::ReadGroup | QFile::ReadOther))) return false;
+    qWarning("marvo: the settings file %s can be read by other users; make it private (chmod 600)",
+             qPrintable(info.absoluteFilePath()));
+    return true;
+}
+
 QString Settings::updater()
 {
     QSettings s(file(), QSettings::IniFormat);
     return s.value(QStringLiteral("program/updater")).toString().trimmed();
+}
+
+QString Settings::text(const QString& key)
+{
+    QSettings s(file(), QSettings::IniFormat);
+    return s.value(key).toString();
 }
 
 bool Settings::write(const QString& path, const DbSettings& db, const QString& updater)

@@ -22,9 +22,15 @@ public:
     static QString file();
     static void setFile(const QString& path);
 
+    // Reads the [database] group; warns (once per read) when the file can be read by others.
     static DbSettings database();
+    // Warns on the program's log when the file can be read by its group or others.
+    // Returns true when it warned.
+    static bool warnIfReadableByOthers(const QString& path);
     // The external program that installs a new version of the system.
     static QString updater();
+    // Any further text setting, by its key ("program/Ruc_Empresa"); empty when the file has none.
+    static QString text(const QString& key);
 
     // Writes the file (owner read/write only).
     static bool write(const QString& path, const DbSettings& db, const QString& updater);

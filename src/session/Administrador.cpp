@@ -4,26 +4,40 @@
 #include "session/Comandos_Consultas.h"
 #include "session/Passwords.h"
 
+#include <QDate>
+
 namespace Administrador {
 
-std::optional<QString> crear(const QString& nombre)
+std::optional<Creado> crear(const QString& nombre)
 {
     const QString usuario = nombre.trimmed().toUpper();
     const QString clave = Passwords::random();
     const QString hash = Passwords::hash(clave);
-    bool creado = false;
+    std::optional<Creado> creado;
     QSqlDatabase c = Comandos_Consultas::MYCONEX();
     rt::db::transact(c, [&] {
-        creado = false;
+        creado.reset();
         if (rt::db::exists(c, QStringLiteral("SELECT 1 FROM Usuarios WHERE Usuario = ? FOR UPDATE"), {usuario})) return;
+        // The default branch (the one the scope "TODOS" works in) when it exists, else the
+        // first one by name.
+        const QVariant sucursal = rt::db::scalar(
+            c, QStringLiteral("SELECT Sucursal FROM Sucursal ORDER BY Sucursal = 'QUELMA' DESC, Sucursal LIMIT 1"));
+        rt::db::exec(c,
+                     QStringLiteral("INSERT INTO Funcionarios (Nombre, Fecha_Entrada, Sucursal, Habilitado) "
+                                    "VALUES (?, CURDATE(), ?, '1')"),
+                     {QStringLiteral("ADMINISTRADOR"), sucursal.isValid() ? sucursal.toString() : QString()});
+        const qint64 funcionario = rt::db::scalar(c, QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
+        const QDate entrada =
+            rt::db::scalar(c, QStringLiteral("SELECT Fecha_Entrada FROM Funcionarios WHERE Cod_Funcionario = ?"),
+                           {funcionario})
+                .toDate();
         rt::db::exec(c,
                      QStringLiteral("INSERT INTO Usuarios (Usuario, Sucursal, Password, Estado, Cod_Funcionario) "
                                     "VALUES (?, ?, ?, ?, ?)"),
-                     {usuario, QStringLiteral("TODOS"), hash, QStringLiteral("0"), QVariant()});
-        creado = true;
+                     {usuario, QStringLiteral("TODOS"), hash, QStringLiteral("0"), QString::number(funcionario)});
+        creado = Creado{clave, entrada.toString(QStringLiteral("ddMMyyyy")) + clave};
     });
-    if (!creado) return std::nullopt;
-    return clave;
+    return creado;
 }
 
 }  // namespace Administrador

@@ -1,5 +1,6 @@
 // The first account of a new installation: an administrator with scope "TODOS" and a
-// random password, created from the command line (`marvo --create-admin NAME`).
+// random password, created from the command line (`marvo --create-admin NAME`), with an
+// employee of its own so that the special-password prompt can be answered.
 #pragma once
 
 #include <QString>
@@ -7,10 +8,16 @@
 
 namespace Administrador {
 
-// Creates the user NAME (upper case) through MYCONEX when no user of that name exists:
-// scope "TODOS", enabled, no employee, the hash of a random password. Returns the
-// password (to be shown once), or nullopt when the user exists already. A database
-// failure raises rt::DbError.
-std::optional<QString> crear(const QString& nombre);
+struct Creado {
+    QString clave;          // the login password, shown once
+    QString claveEspecial;  // the special password: hire date ("ddmmyyyy") then the password
+};
+
+// Creates, in one transaction through MYCONEX, when no user NAME (upper case) exists:
+// the employee "ADMINISTRADOR" (the default branch, hire date today, enabled) and the
+// user NAME linked to it (scope "TODOS", enabled, the hash of a random password).
+// Returns the passwords to show once, or nullopt when the user exists already (then
+// nothing is written). A database failure raises rt::DbError.
+std::optional<Creado> crear(const QString& nombre);
 
 }  // namespace Administrador

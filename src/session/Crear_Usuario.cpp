@@ -16,6 +16,8 @@
 #include <QSqlQuery>
 #include <QStyle>
 #include <QTimer>
+#include <functional>
+#include <optional>
 
 using namespace rt;
 using Comandos_Consultas::BD_S;
@@ -60,7 +62,7 @@ QString placeholders(int n)
 }
 
 // The codes in column 0 of a grid's data rows.
-QVariantList codigos(FlexGrid* g)
+QVariantList codigos(const FlexGrid* g)
 {
     QVariantList out;
     for (int r = 1; r < g->Rows(); ++r) {
@@ -554,65 +556,66 @@ void Crear_Usuario::Command1_Click()
     reiniciar();
 }
 
+namespace {
+
+// One permission grid written for a user: the rows of the codes the grid lists are
+// replaced (any other code the user holds stays), then one row is inserted for each grid
+// row that grants something. `fila` gives the values of the columns for grid row r, or
+// nothing when that row grants nothing.
+void reemplazarPermisos(QSqlDatabase c, const FlexGrid* grid, qint64 codUsuario, const QString& tabla,
+                        const QString& columnaCodigo, const QString& columnas,
+                        const std::function<std::optional<QVariantList>(int)>& fila)
+{
+    const QVariantList listados = codigos(grid);
+    if (!listados.isEmpty()) {
+        QVariantList binds{codUsuario};
+        binds += listados;
+        db::exec(c,
+                 QStringLiteral("DELETE FROM %1 WHERE Cod_Usuario = ? AND %2 IN (%3)")
+                     .arg(tabla, columnaCodigo, placeholders(int(listados.size()))),
+                 binds);
+    }
+    for (int r = 1; r < grid->Rows(); ++r) {
+        if (grid->TextMatrix(r, 0).trimmed().isEmpty()) continue;
+        const std::optional<QVariantList> valores = fila(r);
+        if (!valores) continue;
+        db::exec(c,
+                 QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, columnas, placeholders(int(valores->size()))),
+                 *valores);
+    }
+}
+
+}  // namespace
+
 void Crear_Usuario::Guardar_Permisos(qint64 codUsuario)
 {
     QSqlDatabase c = BD_S();
+    const auto codigo = [](const FlexGrid* g, int r) { return QVariant(g->TextMatrix(r, 0).trimmed()); };
 
-    // Menu codes: the codes the grid lists are replaced; any other code the user holds stays.
-    const QVariantList menu = codigos(MSHFlexGrid2);
-    if (!menu.isEmpty()) {
-        QVariantList binds{codUsuario};
-        binds += menu;
-        db::exec(c,
-                 QStringLiteral("DELETE FROM Usuario_Permisos WHERE Cod_Usuario = ? AND Permisos IN (%1)")
-                     .arg(placeholders(int(menu.size()))),
-                 binds);
-    }
-    for (int r = 1; r < MSHFlexGrid2->Rows(); ++r) {
-        if (MSHFlexGrid2->TextMatrix(r, 2) != kMarca || MSHFlexGrid2->TextMatrix(r, 0).trimmed().isEmpty()) continue;
-        db::exec(c, QStringLiteral("INSERT INTO Usuario_Permisos (Cod_Usuario, Permisos) VALUES (?, ?)"),
-                 {codUsuario, MSHFlexGrid2->TextMatrix(r, 0).trimmed()});
-    }
-
-    // Cash boxes.
-    const QVariantList cajas = codigos(MSHFlexGrid3);
-    if (!cajas.isEmpty()) {
-        QVariantList binds{codUsuario};
-        binds += cajas;
-        db::exec(c,
-                 QStringLiteral("DELETE FROM usuarios_permisos_cajas WHERE Cod_Usuario = ? AND Cod_Caja IN (%1)")
-                     .arg(placeholders(int(cajas.size()))),
-                 binds);
-    }
-    for (int r = 1; r < MSHFlexGrid3->Rows(); ++r) {
-        const QString usar = marca(MSHFlexGrid3->TextMatrix(r, 4));
-        const QString transferir = marca(MSHFlexGrid3->TextMatrix(r, 5));
-        if ((usar.isEmpty() && transferir.isEmpty()) || MSHFlexGrid3->TextMatrix(r, 0).trimmed().isEmpty()) continue;
-        db::exec(c,
-                 QStringLiteral("INSERT INTO usuarios_permisos_cajas (Cod_Caja, Cod_Usuario, Acceso, Transferencia) "
-                                "VALUES (?, ?, ?, ?)"),
-                 {MSHFlexGrid3->TextMatrix(r, 0).trimmed(), codUsuario, usar, transferir});
-    }
-
-    // Deposits.
-    const QVariantList depositos = codigos(MSHFlexGrid4);
-    if (!depositos.isEmpty()) {
-        QVariantList binds{codUsuario};
-        binds += depositos;
-        db::exec(c,
-                 QStringLiteral("DELETE FROM Usuarios_Permisos_Depositos WHERE Cod_Usuario = ? AND Cod_Deposito IN (%1)")
-                     .arg(placeholders(int(depositos.size()))),
-                 binds);
-    }
-    for (int r = 1; r < MSHFlexGrid4->Rows(); ++r) {
-        const QString acceder = marca(MSHFlexGrid4->TextMatrix(r, 3));
-        const QString transferir = marca(MSHFlexGrid4->TextMatrix(r, 4));
-        if ((acceder.isEmpty() && transferir.isEmpty()) || MSHFlexGrid4->TextMatrix(r, 0).trimmed().isEmpty()) continue;
-        db::exec(c,
-                 QStringLiteral("INSERT INTO Usuarios_Permisos_Depositos (Cod_Usuario, Cod_Deposito, Acceder, "
-                                "Transferir) VALUES (?, ?, ?, ?)"),
-                 {codUsuario, MSHFlexGrid4->TextMatrix(r, 0).trimmed(), acceder, transferir});
-    }
+    // Menu codes: a marked row grants its code.
+    reemplazarPermisos(c, MSHFlexGrid2, codUsuario, QStringLiteral("Usuario_Permisos"), QStringLiteral("Permisos"),
+                       QStringLiteral("Cod_Usuario, Permisos"), [&](int r) -> std::optional<QVariantList> {
+                           if (MSHFlexGrid2->TextMatrix(r, 2) != kMarca) return std::nullopt;
+                           return QVariantList{codUsuario, codigo(MSHFlexGrid2, r)};
+                       });
+    // Cash boxes: use and transfer.
+    reemplazarPermisos(c, MSHFlexGrid3, codUsuario, QStringLiteral("usuarios_permisos_cajas"), QStringLiteral("Cod_Caja"),
+                       QStringLiteral("Cod_Caja, Cod_Usuario, Acceso, Transferencia"),
+                       [&](int r) -> std::optional<QVariantList> {
+                           const QString usar = marca(MSHFlexGrid3->TextMatrix(r, 4));
+                           const QString transferir = marca(MSHFlexGrid3->TextMatrix(r, 5));
+                           if (usar.isEmpty() && transferir.isEmpty()) return std::nullopt;
+                           return QVariantList{codigo(MSHFlexGrid3, r), codUsuario, usar, transferir};
+                       });
+    // Deposits: access and transfer.
+    reemplazarPermisos(c, MSHFlexGrid4, codUsuario, QStringLiteral("Usuarios_Permisos_Depositos"),
+                       QStringLiteral("Cod_Deposito"), QStringLiteral("Cod_Usuario, Cod_Deposito, Acceder, Transferir"),
+                       [&](int r) -> std::optional<QVariantList> {
+                           const QString acceder = marca(MSHFlexGrid4->TextMatrix(r, 3));
+                           const QString transferir = marca(MSHFlexGrid4->TextMatrix(r, 4));
+                           if (acceder.isEmpty() && transferir.isEmpty()) return std::nullopt;
+                           return QVariantList{codUsuario, codigo(MSHFlexGrid4, r), acceder, transferir};
+                       });
 }
 
 void Crear_Usuario::Command2_Click()

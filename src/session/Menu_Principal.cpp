@@ -1,5 +1,8 @@
 #include "session/Menu_Principal.h"
 
+#include "allowances/Vehiculos_Vale_Combustibles.h"
+#include "cash/Cobrar_Cuentas.h"
+#include "cash/Pagar_Cuentas.h"
 #include "catalogs/Cat_Cental_Costo.h"
 #include "catalogs/Cat_Productos.h"
 #include "catalogs/Cat_Proveedores.h"
@@ -146,10 +149,17 @@ Menu_Principal::Menu_Principal()
 
     onClick(Menu_Salir, [this] { Menu_Salir_Click(); });
     onClick(Menu_Control_Usuarios, [this] { Menu_Control_Usuarios_Click(); });
+    onClick(Menu_Cobrar_Cuentas, [] {
+        Cobrar_Cuentas* s = Cobrar_Cuentas::get();
+        s->Show();
+        s->Text1->setText(QString());
+    });
+    onClick(menu_pagar_cuentas, [] { Pagar_Cuentas::get()->Show(); });
     onClick(Menu_proveedores, [] { Cat_Proveedores::get()->Show(); });
     onClick(Menu_Central_Costos, [] { Cat_Cental_Costo::get()->Show(); });
     onClick(Menu_Productos, [] { Cat_Productos::get()->Show(); });
     onClick(Menu_Clientes, [] { Clientes::Mostrar(); });
+    onClick(menu_vale_Combustible, [] { Vehiculos_Vale_Combustibles::get()->Show(); });
     onClick(Menu_Orden_Compra, [] { Control_Orden_Compra::get()->Show(); });
     onClick(Menu_Crm_Conferencia, [] { Crm_Conferencia::get()->Show(); });
     Command18->Click = [this] { Command18_Click(); };

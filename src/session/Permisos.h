@@ -75,7 +75,7 @@ constexpr int GRUPO_TORRES = 181;
 // True when the session user holds the permission `code`: the session scope is "TODOS",
 // or Usuario_Permisos has a row for the session's user code and the code (asked now,
 // never cached). For Codigo::GRUPO_TORRES only a row counts (the scope gives no
-// membership). Without a session (no user code in Login.Text3) nothing is granted.
+// membership). Without a session (no user code in session::Session) nothing is granted.
 // A failing query raises rt::DbError.
 bool tiene(int code);
 // True when there is a session and its scope is "TODOS" (exact, upper case).

@@ -626,3 +626,50 @@ TEST_F(FlexGridBindTest, StorageStaysCompact)
 }
 
 }  // namespace
+
+namespace {
+
+// The focus rectangle is drawn around the current cell while the grid has the focus:
+// none, a dotted line (light) or a solid line (heavy).
+TEST_F(FlexGridTest, FocusRectangleIsDrawnAsItsKindSays)
+{
+    GridWindow w;
+    rt::FlexGrid* g = w.grid;
+    g->setRows(4);
+    g->setCols(3);
+    g->setBackColorSel(0xFFFFFF);  // a white selection: only the frame is dark
+    g->setRow(2);
+    g->setCol(1);
+    w.window->activateWindow();
+    g->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(g->hasFocus());
+    const QRect cell = g->visualRect(g->gridModel()->index(2, 1));
+    ASSERT_GT(cell.height(), 8);
+
+    // Dark pixels down one pixel column of the current cell, away from its corners.
+    auto darkDown = [&](int kind, int x) {
+        g->setFocusRect(kind);
+        const QImage img = g->viewport()->grab().toImage();
+        int dark = 0;
+        for (int y = cell.top() + 3; y <= cell.bottom() - 3; ++y)
+            if (qGray(img.pixel(x, y)) < 80) ++dark;
+        return dark;
+    };
+    const int span = cell.height() - 6;
+    EXPECT_EQ(darkDown(rt::FlexGrid::kFocusRectNone, cell.left()), 0);
+    EXPECT_EQ(darkDown(rt::FlexGrid::kFocusRectNone, cell.left() + 1), 0);
+    const int light = darkDown(rt::FlexGrid::kFocusRectLight, cell.left());
+    EXPECT_GT(light, 0);
+    EXPECT_LT(light, span);  // dotted
+    EXPECT_EQ(darkDown(rt::FlexGrid::kFocusRectHeavy, cell.left() + 1), span);  // solid
+    g->viewport()->grab().save(qEnvironmentVariable("MARVO_BUILD_DIR", ".") + "/flexgrid_focus_heavy.png");
+
+    // Without the focus nothing is drawn.
+    w.window->setFocus();
+    QApplication::processEvents();
+    ASSERT_FALSE(g->hasFocus());
+    EXPECT_EQ(darkDown(rt::FlexGrid::kFocusRectHeavy, cell.left() + 1), 0);
+}
+
+}  // namespace

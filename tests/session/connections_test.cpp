@@ -78,6 +78,26 @@ TEST_F(Connections, SettingsAreTrimmedBeforeUse)
     EXPECT_TRUE(Boxes::texts().isEmpty());
 }
 
+TEST_F(Connections, ASettingsFileOthersCanReadIsWarnedAbout)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
+        if (type == QtWarningMsg) warnings << m;
+    });
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/open.ini";
+    ASSERT_TRUE(rt::Settings::write(file, rt::Settings::database(), {}));
+    EXPECT_FALSE(rt::Settings::warnIfReadableByOthers(file));
+    QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    rt::Settings::setFile(file);
+    Abrir_MYCONEX();  // still used: the warning only tells
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(MYCONEX().isOpen());
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains("can be read by other users")) << warnings[0].toStdString();
+}
+
 TEST_F(Connections, RetryYesRepeatsTheOpenUntilItWorks)
 {
     testsupport::exec("ALTER USER 'marvo'@'localhost' ACCOUNT LOCK");

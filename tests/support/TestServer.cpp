@@ -26,6 +26,8 @@ namespace {
 struct State {
     QTemporaryDir* dir = nullptr;
     QString socket;
+    QString rootCnf;       // the server's root account: a client option file
+    QString rootPassword;
     QString settings;
     struct Scripted {
         QString text;
@@ -75,6 +77,7 @@ QSqlDatabase admin(const QString& database)
                                                   : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
     if (!c.isOpen()) {
         c.setUserName(QStringLiteral("root"));
+        c.setPassword(st().rootPassword);
         c.setDatabaseName(database);
         c.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + st().socket);
         if (!c.open()) throw std::runtime_error(("admin connection: " + c.lastError().text()).toStdString());
@@ -93,14 +96,18 @@ void startServer()
                                 QStringLiteral("--innodb-doublewrite=0"), QStringLiteral("--skip-log-bin"),
                                 QStringLiteral("--innodb-buffer-pool-size=64M")});
         st().socket = d + QStringLiteral("/mysqld.sock");
+        st().rootCnf = d + QStringLiteral("/root.cnf");
+        {
+            QFile cnf(st().rootCnf);
+            if (!cnf.open(QIODevice::ReadOnly)) throw std::runtime_error("the server's root.cnf is missing");
+            for (const QByteArray& line : cnf.readAll().split('\n'))
+                if (line.startsWith("password=")) st().rootPassword = QString::fromUtf8(line.mid(9));
+        }
 
-        // The program's own account, with a password of this run only.
+        // The program's own account, as a new installation makes it, with a password of
+        // this run only.
         const QString password = QString::number(QRandomGenerator::system()->generate64(), 36);
-        QSqlDatabase root = admin(QStringLiteral("mysql"));
-        QSqlQuery q(root);
-        q.exec(QStringLiteral("CREATE DATABASE IF NOT EXISTS marvo"));
-        q.exec(QStringLiteral("CREATE USER IF NOT EXISTS 'marvo'@'localhost' IDENTIFIED BY '%1'").arg(password));
-        q.exec(QStringLiteral("GRANT ALL ON marvo.* TO 'marvo'@'localhost'"));
+        runOrThrow(dbScript(), {QStringLiteral("account"), d, QStringLiteral("-")}, password.toUtf8() + "\n");
 
         rt::DbSettings s;
         s.socket = st().socket;
@@ -220,9 +227,7 @@ void loadSqlFile(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(("cannot read " + path).toStdString());
-    runOrThrow(QStringLiteral("mariadb"),
-               {QStringLiteral("--no-defaults"), QStringLiteral("-uroot"), QStringLiteral("--socket=") + st().socket,
-                QStringLiteral("marvo")},
+    runOrThrow(QStringLiteral("mariadb"), {QStringLiteral("--defaults-file=") + st().rootCnf, QStringLiteral("marvo")},
                f.readAll());
 }
 
