@@ -69,25 +69,17 @@ public:
     rt::Frame* Frame8;  // "ADICIONAR PRODUCTO"
     rt::OptionButton* Option1;  // "CADASTRADO"
     rt::OptionButton* Option2;  // "A VULSO"
-    rt::Label* Label_Producto;
     rt::TextBox* Text6;   // product code
     rt::TextBox* Text5;   // product name
     rt::CommandButton* Command25;  // the product register
-    rt::Label* Label_UltPrecio;
     rt::TextBox* Text2;   // last purchase price, or "SIN REGISTRO"
-    rt::Label* Label_Proveedor;
     rt::TextBox* Text21;  // supplier code of that price
     rt::TextBox* Text12;  // supplier name of that price
-    rt::Label* Label_Cant;
     rt::TextBox* Text4;   // quantity
-    rt::Label* Label_Precio;
     rt::TextBox* Text11;  // unit price
-    rt::Label* Label_Total;
     rt::TextBox* Text13;  // line total
-    rt::Label* Label_Proyecto;
     rt::TextBox* Text23;  // project number
     rt::TextBox* Text22;  // project description
-    rt::Label* Label_Cliente;
     rt::TextBox* Text24;  // customer code of the project
     rt::TextBox* Text25;  // customer name
     rt::Label* Label16;   // the line's code, "NUEVO" for a new line (hidden)

@@ -7,6 +7,7 @@
 #include "lookup/Buscar_Proyectos.h"
 #include "lookup/Lookup.h"
 #include "purchasing/OrdenCompraComun.h"
+#include "purchasing/PanelLinea.h"
 #include "runtime/Db.h"
 #include "runtime/Decimal.h"
 #include "runtime/Errors.h"
@@ -153,38 +154,8 @@ Crm_Conferencia::Crm_Conferencia()
     Combo2 = new ComboBox(Frame4, "Combo2", 120, 360, 2535, 315, ComboBox::DropdownList);
 
     // ---- line panel, as on the purchase-order screen
-    Frame8 = new Frame(Frame3, "Frame8", 1920, 2640, 12375, 6015, QStringLiteral("ADICIONAR PRODUCTO"));
-    Frame8->setVisible(false);
-    Option1 = new OptionButton(Frame8, "Option1", 1560, 360, 1815, 255, QStringLiteral("CADASTRADO"));
-    Option2 = new OptionButton(Frame8, "Option2", 3480, 360, 1815, 255, QStringLiteral("A VULSO"));
-    new Label(Frame8, "Label_Producto", 240, 870, 1215, 255, QStringLiteral("PRODUCTO"));
-    Text6 = new TextBox(Frame8, "Text6", 1560, 840, 975, 285);
-    Text5 = readOnly(new TextBox(Frame8, "Text5", 2640, 840, 8895, 285));
-    Text5->UpperCase = true;
-    Command25 = new CommandButton(Frame8, "Command25", 11640, 780, 495, 375, QStringLiteral("..."));
-    new Label(Frame8, "Label_UltPrecio", 240, 1260, 1215, 255, QStringLiteral("ULT. PRECIO"));
-    Text2 = readOnly(new TextBox(Frame8, "Text2", 1560, 1230, 1455, 285));
-    new Label(Frame8, "Label_Proveedor", 3240, 1260, 1095, 255, QStringLiteral("PROVEEDOR"));
-    Text21 = readOnly(new TextBox(Frame8, "Text21", 4440, 1230, 855, 285));
-    Text12 = readOnly(new TextBox(Frame8, "Text12", 5400, 1230, 6735, 285));
-    new Label(Frame8, "Label_Cant", 240, 1860, 1215, 255, QStringLiteral("CANT"));
-    Text4 = new TextBox(Frame8, "Text4", 1560, 1830, 975, 285);
-    new Label(Frame8, "Label_Precio", 2760, 1860, 855, 255, QStringLiteral("PRECIO"));
-    Text11 = new TextBox(Frame8, "Text11", 3720, 1830, 1455, 285);
-    new Label(Frame8, "Label_Total", 5400, 1860, 855, 255, QStringLiteral("TOTAL"));
-    Text13 = readOnly(new TextBox(Frame8, "Text13", 6360, 1830, 1815, 285));
-    new Label(Frame8, "Label_Proyecto8", 240, 3150, 1215, 255, QStringLiteral("PROYECTO"));
-    Text23 = new TextBox(Frame8, "Text23", 1560, 3120, 975, 285);
-    Text23->setFocusPolicy(Qt::ClickFocus);
-    Text22 = readOnly(new TextBox(Frame8, "Text22", 2640, 3120, 9495, 285));
-    new Label(Frame8, "Label_Cliente8", 240, 3540, 1215, 255, QStringLiteral("CLIENTE"));
-    Text24 = readOnly(new TextBox(Frame8, "Text24", 1560, 3510, 975, 285));
-    Text25 = readOnly(new TextBox(Frame8, "Text25", 2640, 3510, 9495, 285));
-    Label16 = new Label(Frame8, "Label16", 240, 4200, 975, 255, QStringLiteral("COD"));
-    Label16->setVisible(false);
-    Command11 = new CommandButton(Frame8, "Command11", 3480, 4920, 1815, 615, kAdicionar);
-    Command12 = new CommandButton(Frame8, "Command12", 5400, 4920, 1815, 615, QStringLiteral("CANCELAR"));
-    Command7 = new CommandButton(Frame8, "Command7", 7320, 4920, 1815, 615, QStringLiteral("ELIMINAR"));
+    orden_compra::construirPanelLinea(this);
+    Label16->setCaption(QStringLiteral("COD"));
 
     Timer1 = new Timer(this, "Timer1", 0);
     Timer2 = new Timer(this, "Timer2", 0);
@@ -508,18 +479,10 @@ void Crm_Conferencia::Text23_KeyPress(int& KeyAscii)
 
 void Crm_Conferencia::Text9_Change()
 {
-    if (Text9->Text().isEmpty()) return;
-    const auto p = orden_compra::proveedor(Text9->Text());
-    if (!p) return;
-    Text1->setText(p->nombre);
-    Text8->setText(p->telefono);
+    orden_compra::mostrarProveedor(this);
 }
 
 void Crm_Conferencia::Text6_Change()
 {
-    const auto u = orden_compra::ultimoPrecio(Text6->Text());
-    if (!u) return;
-    Text2->setText(u->precio);
-    Text21->setText(u->codProveedor);
-    Text12->setText(u->proveedor);
+    orden_compra::mostrarUltimoPrecio(this);
 }
