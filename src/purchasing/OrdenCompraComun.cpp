@@ -47,7 +47,7 @@ std::optional<UltimoPrecio> ultimoPrecio(const QString& producto)
                                                  "ORDER BY o.Fecha_Factura DESC, i.Cod_Mov DESC LIMIT 1"),
                                   {producto});
     if (last.next())
-        return UltimoPrecio{rt::Format(rt::Decimal::fromVariant(last.value(0)), QStringLiteral("#,###.##")),
+        return UltimoPrecio{rt::Format(rt::Decimal::fromVariant(last.value(0)), QString()),
                             last.value(1).toString(), last.value(2).toString()};
     const auto code = lookup::codeOf(producto);
     if (!code) return std::nullopt;

@@ -61,7 +61,7 @@ TEST_F(Busquedas, UltimoPrecioEsElDeLaUltimaOrdenFinalizada)
     nuevo("01/03/2024", "1");
     f->Command4->press();
     f->Text6->setText("50");
-    EXPECT_EQ(f->Text2->Text(), "1.200,");
+    EXPECT_EQ(f->Text2->Text(), "1200");
     EXPECT_EQ(f->Text21->Text(), "3");
     EXPECT_EQ(f->Text12->Text(), "MADERAS NORTE");
 }
