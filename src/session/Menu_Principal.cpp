@@ -11,6 +11,8 @@
 #include "customers/Clientes.h"
 #include "expenses/Lanz_Gasto.h"
 #include "projects/Control_De_Proyectos.h"
+#include "purchasing/Control_Orden_Compra.h"
+#include "purchasing/Crm_Conferencia.h"
 #include "session/Aut_Menu.h"
 #include "session/Central_Mensajes.h"
 #include "session/Panel_Lembretes.h"
@@ -166,6 +168,8 @@ Menu_Principal::Menu_Principal()
     onClick(menu_control_viaticos, [] { Control_Viaticos::Mostrar(); });
     onClick(menu_vale_Combustible, [] { Vehiculos_Vale_Combustibles::get()->Show(); });
     onClick(Menu_Lanz_Gastos, [] { Lanz_Gasto::get()->Show(); });
+    onClick(Menu_Orden_Compra, [] { Control_Orden_Compra::get()->Show(); });
+    onClick(Menu_Crm_Conferencia, [] { Crm_Conferencia::get()->Show(); });
     Command18->Click = [this] { Command18_Click(); };
     Command3->Click = [this] { Command3_Click(); };
     Command15->Click = [this] { Command15_Click(); };

@@ -241,17 +241,18 @@ TEST(PickTargets, EachDialogKnowsTheTagsItsReceiversRegistered)
         QStringList tags;
         QStringList registered;
     } cases[] = {
-        {{"Cat_Productos", "Control_Proyectos_Indicador", "Control_Proyectos_Reserva", "Lanz_Gasto",
-          "Lanz_Gasto_Viaticos", "Orden_Compra", "Pagar_Cuentas"},
+        {{"Cat_Productos", "Control_Proyectos_Indicador", "Control_Proyectos_Reserva",
+          "Crm_Conferencia", "Lanz_Gasto", "Lanz_Gasto_Viaticos", "Orden_Compra", "Pagar_Cuentas"},
          Buscar_Proveedores::targetTags()},
         {{"Cobrar_Cuentas", "Control_De_Proyectos", "Presupuesto_Duplicar"}, Buscar_Cliente::targetTags()},
         {{"Lanz_Gasto", "Lanz_Gasto_Viaticos"}, Buscar_Central_Costo::targetTags()},
         {{"Lanz_Gasto", "Lanz_Gasto_Viaticos"}, Buscar_Tipo_Gasto::targetTags()},
-        {{"Control_Viatico", "Control_Viatico_Antecipo", "Crear_Usuario", "Orden_Compra", "Proyectista_Proyectos",
+        {{"Control_Viatico", "Control_Viatico_Antecipo", "Crear_Usuario", "Crm_Conferencia", "Orden_Compra",
+          "Proyectista_Proyectos",
           "Vale_Combustibles"},
          Buscar_Funcionario::targetTags()},
-        {{"Orden_Compra"}, Buscar_Produto::targetTags()},
-        {{"Lanz_Gasto", "Lanz_Gasto_Compartilhado", "Lanz_Gasto_Viaticos", "Lanz_Gasto_Viaticos_Compartilhado",
+        {{"Crm_Conferencia", "Orden_Compra"}, Buscar_Produto::targetTags()},
+        {{"Crm_Conferencia", "Lanz_Gasto", "Lanz_Gasto_Compartilhado", "Lanz_Gasto_Viaticos", "Lanz_Gasto_Viaticos_Compartilhado",
           "Orden_Compra", "RRHH_Comision", "Vale_Combustibles"},
          Buscar_Proyectos::targetTags()},
     };

@@ -1,0 +1,299 @@
+#include "purchasing/OrdenCompraComun.h"
+
+#include "cash/PrintedPage.h"
+#include "lookup/Lookup.h"
+#include "runtime/Db.h"
+#include "runtime/Decimal.h"
+#include "runtime/FlexGrid.h"
+#include "runtime/Formats.h"
+#include "runtime/Printer.h"
+#include "runtime/Settings.h"
+#include "session/Comandos_Consultas.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QSettings>
+#include <QSqlQuery>
+#include <algorithm>
+
+using Comandos_Consultas::MYCONEX;
+
+namespace orden_compra {
+
+std::optional<Proveedor> proveedor(const QString& codigo)
+{
+    const auto code = lookup::codeOf(codigo);
+    if (!code) return std::nullopt;
+    QSqlQuery q = rt::db::exec(MYCONEX(),
+                               QStringLiteral("SELECT Proveedor, Telefone_1, Ciudad, Ruc, Ruc_Id FROM Proveedores "
+                                              "WHERE Cod_Proveedores = ? ORDER BY Proveedor"),
+                               {*code});
+    if (!q.next()) return std::nullopt;
+    return Proveedor{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                     q.value(3).toString() + QLatin1Char('-') + q.value(4).toString()};
+}
+
+std::optional<UltimoPrecio> ultimoPrecio(const QString& producto)
+{
+    if (producto.isEmpty()) return std::nullopt;
+    // The latest finished order that bought the product: the latest invoice, then the
+    // newest line.
+    QSqlQuery last = rt::db::exec(MYCONEX(),
+                                  QStringLiteral("SELECT i.Precio, o.Cod_Provedor, o.Proveedor "
+                                                 "FROM orden_compra_itens i "
+                                                 "JOIN orden_compra o ON o.Cod_Mov_Orden = i.Cod_Orden "
+                                                 "WHERE o.Estado = '1' AND i.Cod_Produto = ? "
+                                                 "ORDER BY o.Fecha_Factura DESC, i.Cod_Mov DESC LIMIT 1"),
+                                  {producto});
+    if (last.next())
+        return UltimoPrecio{rt::Format(rt::Decimal::fromVariant(last.value(0)), QString()),
+                            last.value(1).toString(), last.value(2).toString()};
+    const auto code = lookup::codeOf(producto);
+    if (!code) return std::nullopt;
+    QSqlQuery own = rt::db::exec(MYCONEX(),
+                                 QStringLiteral("SELECT Cod_Provedor, Provedor FROM produtos WHERE Cod_Produtos = ?"),
+                                 {*code});
+    if (!own.next()) return std::nullopt;
+    return UltimoPrecio{QStringLiteral("SIN REGISTRO"), own.value(0).toString(), own.value(1).toString()};
+}
+
+QList<QStringList> filasDe(const rt::FlexGrid* grid)
+{
+    QList<QStringList> out;
+    for (int r = 1; r < grid->Rows(); ++r) {
+        QStringList cells;
+        for (int c = 1; c <= 5; ++c) cells << (c < grid->Cols() ? grid->TextMatrix(r, c) : QString());
+        out << cells;
+    }
+    return out;
+}
+
+QString rucEmpresa()
+{
+    QSettings s(rt::Settings::file(), QSettings::IniFormat);
+    return s.value(QStringLiteral("program/Ruc_Empresa")).toString().trimmed();
+}
+
+QString direccionEmpresa()
+{
+    QSettings s(rt::Settings::file(), QSettings::IniFormat);
+    return s.value(QStringLiteral("program/Direccion_Empresa")).toString().trimmed();
+}
+
+namespace {
+
+// Underscores, each pair separated by two blanks, one blank after the listed ones.
+QString regla(int n, std::initializer_list<int> unEspacio)
+{
+    QString s;
+    for (int i = 1; i <= n; ++i) {
+        s += QLatin1Char('_');
+        if (i == n) break;
+        const bool uno = std::find(unEspacio.begin(), unEspacio.end(), i) != unEspacio.end();
+        s += uno ? QStringLiteral(" ") : QStringLiteral("  ");
+    }
+    return s;
+}
+
+QString reglaTabla()
+{
+    static const QString r = regla(83, {30, 64});
+    return r;
+}
+
+QString lineaCorte()
+{
+    static const QString r = regla(49, {30});
+    return r;
+}
+
+// The company's pictures: the logo, the brand name and the grey double rule.
+QImage logo()
+{
+    QImage img(341, 229, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setPen(QColor(40, 40, 40));
+    QFont f(QStringLiteral("Carlito"));
+    f.setPixelSize(92);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(img.rect(), Qt::AlignCenter, QStringLiteral("MARVO"));
+    return img;
+}
+
+QImage marca()
+{
+    QImage img(160, 37, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setPen(QColor(90, 90, 90));
+    QFont f(QStringLiteral("Carlito"));
+    f.setPixelSize(26);
+    f.setItalic(true);
+    p.setFont(f);
+    p.drawText(img.rect(), Qt::AlignCenter, QStringLiteral("MARVO S.A."));
+    return img;
+}
+
+QImage reglaDoble()
+{
+    QImage img(2068, 9, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.fillRect(0, 1, 2068, 2, QColor(150, 150, 150));
+    p.fillRect(0, 6, 2068, 2, QColor(150, 150, 150));
+    return img;
+}
+
+void fuente(rt::Printer& p, double size, bool bold = false)
+{
+    p.setFontName(QStringLiteral("CALIBRI"));
+    p.setFontSize(size);
+    p.setFontBold(bold);
+}
+
+QString cortar(const QString& s, int n)
+{
+    return s.left(n);
+}
+
+void tabla(rt::Printer& p, const Impresion& d)
+{
+    fuente(p, 8);
+    p.Tab(15).PrintNoNewline(QStringLiteral("COD"));
+    p.Tab(25).PrintNoNewline(QStringLiteral("PRODUCTO"));
+    p.Tab(90).PrintNoNewline(QStringLiteral("CANT"));
+    p.Tab(100).PrintNoNewline(QStringLiteral("PRECIO"));
+    p.Tab(110).PrintNoNewline(QStringLiteral("TOTAL"));
+    p.setFontSize(6);
+    p.Tab(15).PrintNoNewline(reglaTabla());
+    p.setFontSize(8);
+    static const int tabs[] = {15, 25, 90, 100, 110};
+    static const int largo[] = {15, 50, 15, 15, 15};
+    for (const QStringList& fila : d.filas) {
+        for (int c = 0; c < 5; ++c) p.Tab(tabs[c]).PrintNoNewline(cortar(fila.value(c), largo[c]));
+    }
+}
+
+void cierreTabla(rt::Printer& p, const Impresion& d)
+{
+    p.setFontSize(8);
+    p.Print();
+    p.setFontSize(6);
+    p.Tab(15).PrintNoNewline(reglaTabla());
+    p.setFontSize(8);
+    p.Print();
+    fuente(p, 8, true);
+    p.Tab(95).Print(QStringLiteral("TOTAL:  ") + cortar(d.total, 15));
+}
+
+void cabecera(rt::Printer& p, const Impresion& d, int y0, bool superior)
+{
+    // Positions of the two copies' headings (the lower one relative to its origin).
+    p.PaintPicture(logo(), 1000, y0 + (superior ? 300 : 200), 3500, superior ? 1200 : 1300, QStringLiteral("Image1"));
+    p.PaintPicture(marca(), 7500, y0 + (superior ? 800 : 700), 1450, 230, QStringLiteral("Image2"));
+    p.PaintPicture(reglaDoble(), 900, y0 + (superior ? 1560 : 1600), 9350, 32, QStringLiteral("Picture2"));
+    fuente(p, 14);
+    p.setCurrentY(y0 + (superior ? 1100 : 1050));
+    p.Tab(47).Print(QStringLiteral("ORDEN DE COMPRA Nº ") + d.numero);
+    if (superior) {
+        fuente(p, 6);
+        p.Print();
+        p.Print();
+    } else {
+        p.setCurrentY(std::max(p.CurrentY(), y0 + 1800));
+    }
+    fuente(p, 10);
+    p.Tab(10).PrintNoNewline(QStringLiteral("PROVEEDOR:    ") + cortar(d.proveedor, 33));
+    p.Tab(78).PrintNoNewline(QStringLiteral("FECHA: ") + d.fecha);
+    fuente(p, 6);
+    p.Print();
+    p.Print();
+    fuente(p, 10);
+    p.Tab(40).PrintNoNewline(QStringLiteral("DETALLE DE COMPRA:"));
+    tabla(p, d);
+    cierreTabla(p, d);
+}
+
+void pie(rt::Printer& p, const Impresion& d, int sizeLineaRegla)
+{
+    p.PaintPicture(reglaDoble(), 900, p.CurrentY(), 9350, 32, QStringLiteral("Picture2"));
+    fuente(p, sizeLineaRegla);
+    p.Print();
+    fuente(p, 8);
+    p.Tab(15).PrintNoNewline(direccionEmpresa());
+    p.setFontSize(6);
+    p.setFontItalic(true);
+    p.Tab(128).Print(QStringLiteral(" Orden de Compra - VERS. SIST:   ") + d.version);
+    p.setFontItalic(false);
+}
+
+}  // namespace
+
+void componer(rt::Printer& p, const Impresion& d)
+{
+    p.Print();
+    fuente(p, 6);
+
+    // ---- the order
+    cabecera(p, d, 0, true);
+    fuente(p, 8);
+    p.Tab(12).Print(QStringLiteral("ESTE DOCUMENTO ES UNA ORDEN DE COMPRA DIRECTA, DE USO EXCLUSIVO DE LA EMPRESA "
+                                   "MARVO S.A., CON RUC: ") +
+                    rucEmpresa() + QLatin1Char('.'));
+    p.Print();
+    p.Tab(78).Print(QStringLiteral("Firma Automatica:"));
+    p.setFontName(QStringLiteral("barcod39"));
+    p.setFontSize(16);
+    p.Tab(42).Print(QStringLiteral("ORDEN DE COMPRA ") + d.numero);
+    fuente(p, 8);
+    p.Tab(75).Print(QStringLiteral("Departamento de compras"));
+    p.Tab(70).Print(QStringLiteral("RESPONSABLE:   ") + cortar(d.responsable, 33));
+    p.Print();
+    // A long item table pushes the observations down instead of printing over it.
+    p.setCurrentY(std::max(p.CurrentY(), 7300));
+    QString obs = d.obs;
+    obs.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    p.Tab(12).Print(QStringLiteral("OBS: ") + obs);
+    p.Print();
+    pie(p, d, 8);
+    fuente(p, 10);
+    p.Tab(10).Print(lineaCorte());
+
+    // ---- the receiving copy
+    fuente(p, 6);
+    const int y0 = p.CurrentY();
+    cabecera(p, d, y0, false);
+    p.setFontBold(false);
+    p.Print();
+    fuente(p, 10);
+    p.Tab(10).PrintNoNewline(QStringLiteral("FECHA RECEBIDO: ____  / ____  /  ____ "));
+    fuente(p, 6);
+    p.Print();
+    p.Print();
+    fuente(p, 10);
+    p.Tab(10).PrintNoNewline(QStringLiteral("Nº DE FACTURA:  ____________________________ "));
+    p.Tab(65).PrintNoNewline(QStringLiteral("FIRMA: _ _ _ _ _ _ _ _ _ _"));
+    fuente(p, 6);
+    p.Print();
+    p.Print();
+    fuente(p, 10);
+    p.Tab(10).Print(QStringLiteral("VALOR G$ DE COMPRA: ________________________ "));
+    p.setCurrentY(std::max(p.CurrentY(), 15000));
+    p.Tab(60).Print(QStringLiteral("RESPONSABLE:   ") + cortar(d.responsable, 33));
+    p.Print();
+    pie(p, d, 6);
+}
+
+bool imprimir(QWidget* parent, const Impresion& d, QString* error)
+{
+    QString why;
+    const bool ok = cash::PrintedPage::document(parent, [&d](rt::Printer& p) { componer(p, d); }, &why);
+    // A cancelled dialog prints nothing and says nothing.
+    if (error) *error = ok || why == QLatin1String("cancelled") ? QString() : why;
+    return ok;
+}
+
+}  // namespace orden_compra

@@ -1,0 +1,63 @@
+// What the purchase-order screen and the project checking screen share: the supplier and
+// last-price look-ups of the order fields, and the printed purchase order (two copies on
+// one page, with the automatic signature as a Code 39 bar code).
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+namespace rt {
+class Printer;
+class FlexGrid;
+}
+
+namespace orden_compra {
+
+// The supplier of a code typed or picked (`Proveedores.Cod_Proveedores`).
+struct Proveedor {
+    QString nombre;
+    QString telefono;
+    QString ciudad;
+    QString ruc;  // RUC, "-" and its check digit
+};
+std::optional<Proveedor> proveedor(const QString& codigo);
+
+// "ULT. PRECIO" of a product: the price of the latest finished order that bought it and
+// that order's supplier; else "SIN REGISTRO" and the product's own supplier; nullopt when
+// the product does not exist either.
+struct UltimoPrecio {
+    QString precio;
+    QString codProveedor;
+    QString proveedor;
+};
+std::optional<UltimoPrecio> ultimoPrecio(const QString& producto);
+
+// What the printed order shows, taken from the screen that prints it.
+struct Impresion {
+    QString numero;       // the order number as the screen holds it
+    QString proveedor;    // supplier name
+    QString fecha;        // the order date as shown
+    QList<QStringList> filas;  // item rows: code, product, quantity, price, total
+    QString total;
+    QString responsable;
+    QString obs;
+    QString version;
+};
+// The item rows of a lines grid: grid rows 1 to the last, columns 1 to 5 as shown.
+QList<QStringList> filasDe(const rt::FlexGrid* grid);
+
+// The whole page on an open document.
+void componer(rt::Printer& p, const Impresion& d);
+// The printer dialog, the page and the end of the document. False when the dialog was
+// cancelled (nothing printed) or printing failed (`error` says why).
+bool imprimir(QWidget* parent, const Impresion& d, QString* error = nullptr);
+
+// The texts of the settings the page prints: company tax number and address line.
+QString rucEmpresa();
+QString direccionEmpresa();
+
+}  // namespace orden_compra

@@ -1,0 +1,78 @@
+// The order-line panel "ADICIONAR PRODUCTO" (`Frame8` and its fields) and the two look-ups
+// of its header and line fields, built alike on every screen that carries them: the
+// purchase-order screen and the project checking screen, whose controls bear the same names.
+#pragma once
+
+#include "purchasing/OrdenCompraComun.h"
+#include "runtime/Controls.h"
+
+namespace orden_compra {
+
+template <class S>
+void construirPanelLinea(S* s)
+{
+    using namespace rt;
+    auto etiqueta = [s](const char* name, int left, int top, int width, const char* caption) {
+        new Label(s->Frame8, name, left, top, width, 255, QString::fromUtf8(caption));
+    };
+    s->Frame8 = new Frame(s->Frame3, "Frame8", 1920, 2640, 12375, 6015, QStringLiteral("ADICIONAR PRODUCTO"));
+    s->Frame8->setVisible(false);
+    s->Option1 = new OptionButton(s->Frame8, "Option1", 1560, 360, 1815, 255, QStringLiteral("CADASTRADO"));
+    s->Option2 = new OptionButton(s->Frame8, "Option2", 3480, 360, 1815, 255, QStringLiteral("A VULSO"));
+    etiqueta("Label_Producto", 240, 870, 1215, "PRODUCTO");
+    s->Text6 = new TextBox(s->Frame8, "Text6", 1560, 840, 975, 285);
+    s->Text5 = readOnly(new TextBox(s->Frame8, "Text5", 2640, 840, 8895, 285));
+    s->Text5->UpperCase = true;
+    s->Command25 = new CommandButton(s->Frame8, "Command25", 11640, 780, 495, 375, QStringLiteral("..."));
+    etiqueta("Label_UltPrecio", 240, 1260, 1215, "ULT. PRECIO");
+    s->Text2 = readOnly(new TextBox(s->Frame8, "Text2", 1560, 1230, 1455, 285));
+    etiqueta("Label_Proveedor", 3240, 1260, 1095, "PROVEEDOR");
+    s->Text21 = readOnly(new TextBox(s->Frame8, "Text21", 4440, 1230, 855, 285));
+    s->Text12 = readOnly(new TextBox(s->Frame8, "Text12", 5400, 1230, 6735, 285));
+    etiqueta("Label_Cant", 240, 1860, 1215, "CANT");
+    s->Text4 = new TextBox(s->Frame8, "Text4", 1560, 1830, 975, 285);
+    etiqueta("Label_Precio", 2760, 1860, 855, "PRECIO");
+    s->Text11 = new TextBox(s->Frame8, "Text11", 3720, 1830, 1455, 285);
+    etiqueta("Label_Total", 5400, 1860, 855, "TOTAL");
+    s->Text13 = readOnly(new TextBox(s->Frame8, "Text13", 6360, 1830, 1815, 285));
+    etiqueta("Label_Proyecto", 240, 3150, 1215, "PROYECTO");
+    s->Text23 = new TextBox(s->Frame8, "Text23", 1560, 3120, 975, 285);
+    s->Text23->setFocusPolicy(Qt::ClickFocus);
+    s->Text22 = readOnly(new TextBox(s->Frame8, "Text22", 2640, 3120, 9495, 285));
+    etiqueta("Label_Cliente", 240, 3540, 1215, "CLIENTE");
+    s->Text24 = readOnly(new TextBox(s->Frame8, "Text24", 1560, 3510, 975, 285));
+    s->Text25 = readOnly(new TextBox(s->Frame8, "Text25", 2640, 3510, 9495, 285));
+    s->Label16 = new Label(s->Frame8, "Label16", 240, 4200, 975, 255, QStringLiteral("NUEVO"));
+    s->Label16->setVisible(false);
+    s->Command11 = new CommandButton(s->Frame8, "Command11", 3480, 4920, 1815, 615, QStringLiteral("ADICIONAR"));
+    s->Command11->setBackColor(0xC000);
+    s->Command12 = new CommandButton(s->Frame8, "Command12", 5400, 4920, 1815, 615, QStringLiteral("CANCELAR"));
+    s->Command12->setBackColor(0xC0FFFF);
+    s->Command7 = new CommandButton(s->Frame8, "Command7", 7320, 4920, 1815, 615, QStringLiteral("ELIMINAR"));
+    s->Command7->setBackColor(0x80C0FF);
+}
+
+// The supplier of the code in Text9: its name into Text1, its telephone into Text8; a code
+// not found changes nothing.
+template <class S>
+void mostrarProveedor(S* s)
+{
+    if (s->Text9->Text().isEmpty()) return;
+    const auto p = proveedor(s->Text9->Text());
+    if (!p) return;
+    s->Text1->setText(p->nombre);
+    s->Text8->setText(p->telefono);
+}
+
+// "ULT. PRECIO" of the product in Text6 with its supplier.
+template <class S>
+void mostrarUltimoPrecio(S* s)
+{
+    const auto u = ultimoPrecio(s->Text6->Text());
+    if (!u) return;
+    s->Text2->setText(u->precio);
+    s->Text21->setText(u->codProveedor);
+    s->Text12->setText(u->proveedor);
+}
+
+}  // namespace orden_compra

@@ -1,0 +1,185 @@
+// Order lines: the limit of 15, totals stored as numbers, the first line storing the
+// header, free products, deleting, strict numbers, a finished order refusing changes.
+#include "OrdenFixture.h"
+
+#include "runtime/MsgBox.h"
+
+#include <utility>
+#include <vector>
+
+using namespace ordentest;
+using testsupport::Boxes;
+
+namespace {
+
+class Items : public OrdenTest {
+protected:
+    void SetUp() override
+    {
+        OrdenTest::SetUp();
+        proveedor(1, "FERRETERIA SUR");
+        producto(50, "BISAGRA 35MM", 1, "FERRETERIA SUR");
+    }
+};
+
+TEST_F(Items, PrimeraLineaGrabaCabeceraYLinea)
+{
+    abrir();
+    nuevo("01/03/2024", "1");
+    EXPECT_EQ(f->Text1->Text(), "FERRETERIA SUR");
+    f->Text14->setText("urgente");
+    linea("50", {}, "3", "1500");
+    const QString codigo = uno("SELECT MAX(Cod_Mov_Orden) FROM orden_compra");
+    ASSERT_FALSE(codigo.isEmpty());
+    EXPECT_EQ(f->Label6->Caption(), codigo);
+    EXPECT_EQ(uno("SELECT CONCAT_WS('|', Sucursal, Fecha_Orden, Cod_Provedor, Proveedor, Obs, Estado, USUARIO) "
+                  "FROM orden_compra"),
+              "QUELMA|2024-03-01|1|FERRETERIA SUR|URGENTE|0|OPERADOR");
+    EXPECT_EQ(uno("SELECT CONCAT_WS('|', Cod_Orden, Cod_Produto, Produto, Cantidad, Precio, Total) FROM orden_compra_itens"),
+              codigo + "|50|BISAGRA 35MM|3.00|1500.00|4500.00");
+    EXPECT_EQ(f->MSHFlexGrid2->TextMatrix(1, 5), "4.500,");
+    EXPECT_EQ(f->MSHFlexGrid2->TextMatrix(1, 4), "1.500,");
+    EXPECT_EQ(f->MSHFlexGrid2->TextMatrix(1, 2), "BISAGRA 35MM");
+    EXPECT_EQ(f->Label1->Caption(), "4.500");
+    EXPECT_EQ(f->Text13->Text(), "4.500,");
+}
+
+TEST_F(Items, LineaQuinceAceptadaDieciseisRechazada)
+{
+    const int o = orden("QUELMA", "2024-03-01", 1, "FERRETERIA SUR");
+    for (int i = 0; i < 14; ++i) item(o, "", QString("ITEM %1").arg(i), "1", "10");
+    abrir();
+    elegir(o);
+    f->Command13->press();
+    linea({}, "ITEM 15", "1", "10");
+    EXPECT_EQ(uno("SELECT COUNT(*) FROM orden_compra_itens"), "15");
+    Boxes::expect(Control_Orden_Compra::mensajeLimite());
+    f->Command4->press();
+    EXPECT_FALSE(f->Frame8->isVisibleTo(f));
+    EXPECT_EQ(uno("SELECT COUNT(*) FROM orden_compra_itens"), "15");
+}
+
+TEST_F(Items, ProductoAVulsoSinCodigoYSuCambioGrabaElCodigoVacio)
+{
+    abrir();
+    nuevo("01/03/2024", "1");
+    linea({}, "tablero especial", "2", "250,5");
+    EXPECT_EQ(uno("SELECT CONCAT_WS('|', Cod_Produto, Produto, Cantidad, Precio, Total) FROM orden_compra_itens"),
+              "|TABLERO ESPECIAL|2.00|250.50|501.00");
+    // A new line of a stored order keeps the project of the last line.
+    f->Command4->press();
+    EXPECT_EQ(f->Label16->Caption(), "NUEVO");
+    f->Command12->press();
+}
+
+TEST_F(Items, CantidadOPrecioQueNoSonNumerosSeRechazan)
+{
+    abrir();
+    nuevo("01/03/2024", "1");
+    for (const auto& [cant, precio] : std::vector<std::pair<QString, QString>>{{"1,2,3", "10"}, {"", "10"}, {"2", ""},
+                                                                                 {"2", "1.5"}}) {
+        f->Command4->press();
+        f->Option2->setValue(true);
+        f->Option2_Click();
+        f->Text5->setText("TORNILLO");
+        f->Text4->setText(cant);
+        f->Text11->setText(precio);
+        Boxes::expect(Control_Orden_Compra::mensajeNumeros());
+        f->Command11->press();
+        f->Command12->press();
+    }
+    EXPECT_EQ(uno("SELECT COUNT(*) FROM orden_compra"), "0");
+    EXPECT_EQ(uno("SELECT COUNT(*) FROM orden_compra_itens"), "0");
+}
+
+TEST_F(Items, SinDescripcionOFechaInvalidaNadaSeGraba)
+{
+    abrir();
+    nuevo("01/03/2024", "1");
+    f->Command4->press();
+    f->Text4->setText("1");
+    f->Text11->setText("10");
+    Boxes::expect(Control_Orden_Compra::mensajeDescripcion());
+    f->Command11->press();
+    f->Command12->press();
+    f->Text3->setText("31/02/2024");
+    Boxes::expect(Control_Orden_Compra::mensajeFecha());
+    linea({}, "TORNILLO", "1", "10");
+    EXPECT_EQ(f->Label6->Caption(), "NUEVO");
+    EXPECT_EQ(uno("SELECT COUNT(*) FROM orden_compra"), "0");
+}
+
+TEST_F(Items, EliminarLaUnicaLineaSacaLaOrdenDeLaLista)
+{
+    const int o = orden("QUELMA", "2024-03-01", 1, "FERRETERIA SUR");
+    item(o, "", "TORNILLO", "1", "10");
+    abrir();
+    elegir(o);
+    f->Command13->press();
+    f->MSHFlexGrid2->clickCell(1, 2);
+    EXPECT_EQ(f->Command11->Caption(), "MODIFICAR");
+    Boxes::expect(Control_Orden_Compra::preguntaEliminar(), rt::vbYes);
+    f->Command7->press();
+    EXPECT_EQ(uno("SELECT COUNT(*) FROM orden_compra_itens"), "0");
+    EXPECT_EQ(uno("SELECT COUNT(*) FROM orden_compra"), "1");
+    f->Timer1->fireIfArmed();
+    f->Timer2->setInterval(1);
+    f->Timer2->fireIfArmed();
+    EXPECT_TRUE(codigos().isEmpty());
+}
+
+TEST_F(Items, EnModoVistaUnaLineaSoloSeMira)
+{
+    const int o = orden("QUELMA", "2024-03-01", 1, "FERRETERIA SUR");
+    item(o, "", "TORNILLO", "1", "10");
+    abrir();
+    elegir(o);
+    f->MSHFlexGrid2->clickCell(1, 2);
+    EXPECT_TRUE(f->Frame8->isVisibleTo(f));
+    EXPECT_FALSE(f->Command11->isEnabled());
+    EXPECT_FALSE(f->Command7->isEnabled());
+}
+
+TEST_F(Items, OrdenFinalizadaEnOtraEstacionRechazaCambios)
+{
+    const int o = orden("QUELMA", "2024-03-01", 1, "FERRETERIA SUR");
+    item(o, "", "TORNILLO", "1", "10");
+    abrir();
+    elegir(o);
+    f->Command13->press();
+    testsupport::exec("UPDATE orden_compra SET Estado = '1' WHERE Cod_Mov_Orden = ?", {o});
+    Boxes::expect(Control_Orden_Compra::mensajeNoPendiente());
+    linea({}, "TUERCA", "1", "10");
+    EXPECT_EQ(uno("SELECT COUNT(*) FROM orden_compra_itens"), "1");
+    Boxes::expect(Control_Orden_Compra::mensajeNoPendiente());
+    f->Command3->press();
+    EXPECT_EQ(uno("SELECT Proveedor FROM orden_compra"), "FERRETERIA SUR");
+}
+
+TEST_F(Items, GrabarCabeceraAntesDelPrimerProductoLoDice)
+{
+    abrir();
+    nuevo("01/03/2024", "1");
+    Boxes::expect(Control_Orden_Compra::mensajeSinItems());
+    f->Command3->press();
+    EXPECT_TRUE(f->Frame3->isVisibleTo(f));
+    EXPECT_EQ(uno("SELECT COUNT(*) FROM orden_compra"), "0");
+}
+
+TEST_F(Items, CancelarRecargaLaOrden)
+{
+    proveedor(2, "MADERAS NORTE");
+    const int o = orden("QUELMA", "2024-03-01", 1, "FERRETERIA SUR");
+    item(o, "", "TORNILLO", "1", "10");
+    abrir();
+    elegir(o);
+    f->Command13->press();
+    f->Text9->setText("2");
+    EXPECT_EQ(f->Text1->Text(), "MADERAS NORTE");
+    f->Command2->press();
+    EXPECT_EQ(f->Text9->Text(), "1");
+    EXPECT_EQ(f->Text1->Text(), "FERRETERIA SUR");
+    EXPECT_TRUE(f->Frame12->isVisibleTo(f));
+}
+
+}  // namespace
