@@ -4,6 +4,8 @@
 #include "catalogs/Cat_Productos.h"
 #include "catalogs/Cat_Proveedores.h"
 #include "customers/Clientes.h"
+#include "hr/Ajuste_Lanzamiento_Rrhh.h"
+#include "hr/RRHH.h"
 #include "session/Aut_Menu.h"
 #include "session/Central_Mensajes.h"
 #include "session/Panel_Lembretes.h"
@@ -148,6 +150,8 @@ Menu_Principal::Menu_Principal()
     onClick(Menu_Central_Costos, [] { Cat_Cental_Costo::get()->Show(); });
     onClick(Menu_Productos, [] { Cat_Productos::get()->Show(); });
     onClick(Menu_Clientes, [] { Clientes::Mostrar(); });
+    onClick(menu_Funcionarios, [] { RRHH::get()->Show(); });
+    onClick(menu_corrigir_sistema, [] { Ajuste_Lanzamiento_Rrhh::get()->Show(); });
     Command18->Click = [this] { Command18_Click(); };
     Command3->Click = [this] { Command3_Click(); };
     Command15->Click = [this] { Command15_Click(); };
