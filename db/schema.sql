@@ -257,8 +257,8 @@ CREATE TABLE IF NOT EXISTS Movimientos (
   KEY idx_mov_proyecto_tipo_gasto (Cod_proyecto, Cod_Tipo_Gasto),
   KEY idx_mov_tipo_gasto_fecha_cobro (Cod_Tipo_Gasto, Fecha_Cobro),
   KEY idx_mov_viatico (Cod_Viatico),
-  KEY idx_mov_cliente (Cod_Cliente, Serie),
-  KEY idx_mov_proveedor (Cod_Proveedor, Serie),
+  KEY idx_mov_cliente (Cod_Cliente, Serie, Moneda),
+  KEY idx_mov_proveedor (Cod_Proveedor, Serie, Moneda),
   KEY idx_mov_funcionario (Cod_Funcionario, Serie),
   KEY idx_mov_chequera (Cod_Chequera, Cod_Cuenta)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

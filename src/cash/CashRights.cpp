@@ -57,6 +57,11 @@ QList<Box> usableBoxes(QSqlDatabase conn, const BoxUser& user)
     return listed(conn, user, QStringLiteral("c.Banco = '0'"), {}, "Acceso", BoxOrder::Orden);
 }
 
+QList<Box> usableAccounts(QSqlDatabase conn, const BoxUser& user)
+{
+    return listed(conn, user, QStringLiteral("1 = 1"), {}, "Acceso", BoxOrder::Orden);
+}
+
 QList<Box> transferDestinations(QSqlDatabase conn, const BoxUser& user, const Box& from, BoxOrder order)
 {
     return listed(conn, user, QStringLiteral("c.Moneda = ? AND c.Cod_Cuenta <> ?"), {from.moneda, from.code},

@@ -46,6 +46,9 @@ struct BoxUser {
 enum class BoxOrder { Orden, Descripcion };
 
 QList<Box> usableBoxes(QSqlDatabase conn, const BoxUser& user);
+// The cash boxes and bank accounts the user may use, by `Orden` (the lists of the
+// collections and payments, where a bank account pays by cheque).
+QList<Box> usableAccounts(QSqlDatabase conn, const BoxUser& user);
 QList<Box> transferDestinations(QSqlDatabase conn, const BoxUser& user, const Box& from,
                                 BoxOrder order = BoxOrder::Orden);
 QList<Box> exchangeDestinations(QSqlDatabase conn, const BoxUser& user, const Box& from,

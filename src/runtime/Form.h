@@ -58,11 +58,12 @@ private:
 
 // Base of every screen class: `class Lanz_Gasto : public rt::FormOf<Lanz_Gasto>`.
 // get() loads the screen (hidden) on first use and returns the instance. When Form_Load
-// throws, get() throws the same error and the screen is not loaded.
-template <class T>
-class FormOf : public Form {
+// throws, get() throws the same error and the screen is not loaded. Two screens built on
+// one shared base (itself a Form) name it second: FormOf<Screen, SharedBase>.
+template <class T, class Base = Form>
+class FormOf : public Base {
 public:
-    using Form::Form;
+    using Base::Base;
     static T* get()
     {
         if (!inst_) {

@@ -76,6 +76,12 @@ QString Settings::updater()
     return s.value(QStringLiteral("program/updater")).toString().trimmed();
 }
 
+QString Settings::text(const QString& key)
+{
+    QSettings s(file(), QSettings::IniFormat);
+    return s.value(key).toString();
+}
+
 bool Settings::write(const QString& path, const DbSettings& db, const QString& updater)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

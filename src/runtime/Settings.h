@@ -29,6 +29,8 @@ public:
     static bool warnIfReadableByOthers(const QString& path);
     // The external program that installs a new version of the system.
     static QString updater();
+    // Any further text setting, by its key ("program/Ruc_Empresa"); empty when the file has none.
+    static QString text(const QString& key);
 
     // Writes the file (owner read/write only).
     static bool write(const QString& path, const DbSettings& db, const QString& updater);

@@ -1,5 +1,8 @@
 #include "session/Menu_Principal.h"
 
+#include "allowances/Vehiculos_Vale_Combustibles.h"
+#include "cash/Cobrar_Cuentas.h"
+#include "cash/Pagar_Cuentas.h"
 #include "catalogs/Cat_Cental_Costo.h"
 #include "catalogs/Cat_Productos.h"
 #include "catalogs/Cat_Proveedores.h"
@@ -146,12 +149,19 @@ Menu_Principal::Menu_Principal()
 
     onClick(Menu_Salir, [this] { Menu_Salir_Click(); });
     onClick(Menu_Control_Usuarios, [this] { Menu_Control_Usuarios_Click(); });
+    onClick(Menu_Cobrar_Cuentas, [] {
+        Cobrar_Cuentas* s = Cobrar_Cuentas::get();
+        s->Show();
+        s->Text1->setText(QString());
+    });
+    onClick(menu_pagar_cuentas, [] { Pagar_Cuentas::get()->Show(); });
     onClick(Menu_proveedores, [] { Cat_Proveedores::get()->Show(); });
     onClick(Menu_Central_Costos, [] { Cat_Cental_Costo::get()->Show(); });
     onClick(Menu_Productos, [] { Cat_Productos::get()->Show(); });
     onClick(Menu_Clientes, [] { Clientes::Mostrar(); });
     onClick(menu_Funcionarios, [] { RRHH::get()->Show(); });
     onClick(menu_corrigir_sistema, [] { Ajuste_Lanzamiento_Rrhh::get()->Show(); });
+    onClick(menu_vale_Combustible, [] { Vehiculos_Vale_Combustibles::get()->Show(); });
     Command18->Click = [this] { Command18_Click(); };
     Command3->Click = [this] { Command3_Click(); };
     Command15->Click = [this] { Command15_Click(); };
