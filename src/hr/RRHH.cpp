@@ -309,6 +309,7 @@ RRHH::RRHH()
     Command2->Click = [this] { Command2_Click(); };
     Command3->Click = [this] { Command3_Click(); };
     Command21->Click = [this] { Command21_Click(); };
+    Command16->Click = [this] { Command16_Click(); };
     Command20->Click = [this] { Command20_Click(); };
     Timer1->OnTimer = [this] { Timer1_Timer(); };
     Timer3->OnTimer = [this] { Timer3_Timer(); };
@@ -786,4 +787,34 @@ void RRHH::Text32_KeyPress(int& KeyAscii)
 {
     if (KeyAscii == vbKeyEscape) lookup::open(&Buscar_Proyectos::Label2, QStringLiteral("RRHH_Comision"));
     KeyAscii = keys_.NAO_DIJITAR(KeyAscii);
+}
+
+void RRHH::Command16_Click()
+{
+    if (!Command16->isEnabled()) return;
+    if (!Permisos::tiene(P::RRHH_ELIMINAR_ASIENTO)) {
+        MsgBox(QStringLiteral("NO TIENES PERMISO"), vbOKOnly);
+        return;
+    }
+    const QString lanz = Label25->Caption().trimmed();
+    if (lanz.isEmpty() || lanz == QLatin1String("0")) return;
+    if (MsgBox(QStringLiteral("Esta seguro que desea ELIMINAR "), vbYesNo, QStringLiteral(" QOR INTERNET ")) != vbYes) return;
+    bool pagado = false;
+    db::transact(BD_S(), [&] {
+        // An item already settled in part, paid out of a box or tied to an allowance stays:
+        // deleting it would change boxes, receipts and history after the fact.
+        pagado = db::exists(BD_S(),
+                            QStringLiteral("SELECT 1 FROM Movimientos WHERE Lanz_rh = ? AND Cod_Funcionario = ? "
+                                           "AND (Serie = 'RH_L' OR Lanz_Caja <> 0 OR Cod_Viatico NOT IN ('', '0')) "
+                                           "FOR UPDATE"),
+                            {lanz, Label15->Caption()});
+        if (!pagado)
+            db::exec(BD_S(), QStringLiteral("DELETE FROM Movimientos WHERE Lanz_rh = ? AND Cod_Funcionario = ?"),
+                     {lanz, Label15->Caption()});
+    });
+    if (pagado) {
+        MsgBox(QStringLiteral("ESTE ASIENTO YA TIENE PAGOS O MOVIMIENTOS DE CAJA Y NO PUEDE SER ELIMINADO"), vbOKOnly);
+        return;
+    }
+    Timer3->setInterval(1);
 }

@@ -149,6 +149,7 @@ public:
     void Command21_Click();
     void Command20_Click();
     void Text32_KeyPress(int& KeyAscii);
+    void Command16_Click();
 
     QString Filtro_Hierarquia;
 

@@ -102,3 +102,44 @@ TEST_F(Account, EmptyAccountShowsOneEmptyRowAndClicksChangeNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Account, DeletingRefusesSettledOrCashItemsAndNamesTheEmployee)
+{
+    const qint64 cod = hr::empleado({.nombre = "ANA"});
+    const qint64 otro = hr::empleado({.nombre = "BETO"});
+    hr::movimiento(cod, 30, "RH", "1000", "0");
+    hr::movimiento(cod, 31, "RH", "800", "0");
+    hr::movimiento(cod, 31, "RH_L", "0", "300");  // partly settled
+    hr::movimiento(cod, 32, "RH_A", "0", "200", "1", "ANTECIPO");
+    testsupport::exec("UPDATE Movimientos SET Lanz_Caja = 7 WHERE Lanz_rh = 32");
+    hr::movimiento(otro, 30, "RH", "50", "0");  // another employee's row with the same number
+    RRHH* f = hr::elegir(cod);
+    rt::FlexGrid* g = f->MSHFlexGrid2;
+    EXPECT_TRUE(f->Command16->isVisibleTo(f));
+    g->setEnabled(true);
+
+    for (const char* lanz : {"31", "32"}) {
+        g->clickCell(hr::fila(g, lanz, 8), 1);
+        EXPECT_EQ(f->Label25->Caption(), lanz);
+        Boxes::expect("Esta seguro que desea ELIMINAR ", rt::vbYes);
+        Boxes::expect("ESTE ASIENTO YA TIENE PAGOS O MOVIMIENTOS DE CAJA Y NO PUEDE SER ELIMINADO", rt::vbOK);
+        f->Command16->click();
+    }
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Movimientos").toInt(), 5);
+
+    g->clickCell(hr::fila(g, "30", 8), 1);
+    Boxes::expect("Esta seguro que desea ELIMINAR ", rt::vbNo);
+    f->Command16->click();
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Movimientos").toInt(), 5);
+    Boxes::expect("Esta seguro que desea ELIMINAR ", rt::vbYes);
+    f->Command16->click();
+    EXPECT_TRUE(f->Timer3->fireIfArmed());
+    EXPECT_EQ(usuarios::columna("SELECT CONCAT(Lanz_rh, ':', Cod_Funcionario) FROM Movimientos WHERE Lanz_rh = 30"),
+              (QStringList{QString("30:%1").arg(otro)}));
+    EXPECT_EQ(hr::fila(g, "30", 8), -1);
+    EXPECT_FALSE(f->Command16->isEnabled());
+}
+
+}  // namespace
