@@ -502,6 +502,17 @@ void RRHH::MSHFlexGrid1_Click()
     Frame4->setVisible(true);
 }
 
+// The background of the twelve fields an edit opens.
+void RRHH::fondoEdicion(quint32 color)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{Text5, Text6, Text7, Text8, Text18, Combo6, Combo8, Combo9,
+                                                      MaskEdBox4, MaskEdBox5, MaskEdBox6, Combo4}) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, vbColor(color));
+        w->setPalette(p);
+    }
+}
+
 void RRHH::Command10_Click()
 {
     if (!Command10->isEnabled()) return;
@@ -511,12 +522,7 @@ void RRHH::Command10_Click()
     }
     Command10->setEnabled(false);
     Frame5->setEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{Text5, Text6, Text7, Text8, Text18, Combo6, Combo8, Combo9,
-                                                      MaskEdBox4, MaskEdBox5, MaskEdBox6, Combo4}) {
-        QPalette p = w->palette();
-        p.setColor(QPalette::Base, vbColor(vbWhite));
-        w->setPalette(p);
-    }
+    fondoEdicion(vbWhite);
     Command3->setEnabled(true);
     Frame8->setVisible(true);
     focusIfPossible(Text5);
@@ -525,12 +531,7 @@ void RRHH::Command10_Click()
 void RRHH::Command2_Click()
 {
     Frame5->setEnabled(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{Text5, Text6, Text7, Text8, Text18, Combo6, Combo8, Combo9,
-                                                      MaskEdBox4, MaskEdBox5, MaskEdBox6, Combo4}) {
-        QPalette p = w->palette();
-        p.setColor(QPalette::Base, vbColor(vbInactiveTitleBar));
-        w->setPalette(p);
-    }
+    fondoEdicion(vbInactiveTitleBar);
     Command3->setEnabled(false);
     Command10->setEnabled(true);
     Frame8->setVisible(false);

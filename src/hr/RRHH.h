@@ -156,6 +156,7 @@ public:
 private:
     void reiniciar();
     void recalcular();
+    void fondoEdicion(quint32 color);
     rt::Decimal abierto(int row) const;
     bool verSueldo_ = false;
     int filaClic_ = 0;
