@@ -1,16 +1,127 @@
-// The human-resources screen. The project lookup (tag "RRHH_Comision") writes the project
-// of a commission entry into the account-entry panel.
+// The human-resources screen: the employee list, the register of one employee, his
+// account of open payroll items, and the panels that work on them. Every save and every
+// way back starts the screen afresh as a modal window.
+//
+// The project lookup (tag "RRHH_Comision") writes the project of a commission entry into
+// the account-entry panel.
 #pragma once
 
 #include "runtime/Controls.h"
+#include "runtime/Decimal.h"
 #include "runtime/Fields.h"
+#include "runtime/FlexGrid.h"
 #include "runtime/Form.h"
+
+#include <QDate>
 
 class RRHH : public rt::FormOf<RRHH> {
 public:
     RRHH();
+    void Form_Load() override;
 
+    // Seniority of an employee hired on `entrada`, on `hoy`: completed years and months
+    // ("2 AÑOS - 3 MESES", "1 AÑO - ", " - 1 MES"), or the days ("17 DIAS ") before the
+    // first completed month.
+    static QString Periodo(const QDate& entrada, const QDate& hoy);
+
+    // List state
+    rt::FlexGrid* MSHFlexGrid1;  // employees
+    rt::Frame* Frame7;           // search bar
+    rt::Label* Label36;
+    rt::TextBox* Text20;         // search text
+    rt::Frame* Frame2;
+    rt::CommandButton* Command1;  // NUEVO
+    rt::CommandButton* Command5;  // SALIR
+    rt::Frame* Frame11;
+    rt::CommandButton* Command12;  // VOLVER
+    rt::Frame* Frame12;
+    rt::CommandButton* Command15;  // GENERAR SUELDO
+    rt::Frame* Frame13;            // DATOS: count and totals
+    rt::Label* Label48;
+    rt::Label* Label49;
+    rt::Label* Label50;
+    rt::Label* Label51;
+    rt::Label* Label52;
+    rt::Label* Label53;
+    rt::Label* Label66;  // "1": a name search also lists disabled employees
+    rt::Timer* Timer1;   // loads the employee list
+    rt::Timer* Timer3;   // loads the employee account
+    rt::CommandButton* Command17;  // FILTRO (no action)
+
+    // New employee
+    rt::Frame* Frame1;
+    rt::TextBox* Text19;  // CI - RUC
+    rt::TextBox* Text1;   // NOMBRE
+    rt::MaskEdBox* MaskEdBox1;  // FECHA NASC
+    rt::MaskEdBox* MaskEdBox2;  // FECHA ENTRADA
+    rt::MaskEdBox* MaskEdBox3;  // FECHA SALIDA
+    rt::TextBox* Text2;   // SUELDO
+    rt::ComboBox* Combo5;   // MONEDA
+    rt::ComboBox* Combo11;  // DEPARTAMENTO
+    rt::ComboBox* Combo10;  // HIERARQUIA
+    rt::TextBox* Text3;   // CARGO
+    rt::TextBox* Text4;   // TELEFONO
+    rt::ComboBox* Combo3;   // SUCURSAL
+    rt::CheckBox* Check1;   // PROY.
+    rt::CheckBox* Check2;   // MONT.
+    rt::CheckBox* Check6;   // VEND.
+    rt::CheckBox* Check9;   // FINAN
+    rt::CheckBox* Check10;  // GER.
+    rt::CheckBox* Check12;  // COMER.
+    rt::CommandButton* Command21;  // OK
+    rt::CommandButton* Command20;  // CANCELAR
+
+    // Employee state
+    rt::Frame* Frame4;
+    rt::Frame* Frame5;  // DATOS DEL FUNCIONARIO
+    rt::Label* Label15;  // employee code
+    rt::TextBox* Text5;   // NOMBRE
+    rt::TextBox* Text18;  // CI OU RUC
+    rt::MaskEdBox* MaskEdBox4;
+    rt::MaskEdBox* MaskEdBox5;
+    rt::MaskEdBox* MaskEdBox6;
+    rt::ComboBox* Combo4;  // SUCURSAL
+    rt::TextBox* Text8;    // TELEFONO
+    rt::TextBox* Text6;    // SUELDO
+    rt::ComboBox* Combo6;  // MONEDA
+    rt::TextBox* Text17;   // covers the salary without permission 7
+    rt::ComboBox* Combo8;  // DPTO
+    rt::ComboBox* Combo9;  // H
+    rt::TextBox* Text7;    // CARGO
+    rt::CheckBox* Check8;
+    rt::CheckBox* Check11;
+    rt::CheckBox* Check7;
+    rt::CheckBox* Check3;
+    rt::CheckBox* Check5;
+    rt::CheckBox* Check4;
+    rt::CheckBox* Check13;
+    rt::ComboBox* Combo7;  // HAB:
+    rt::TextArea* Text29;  // OBS
+    rt::Frame* Frame8;
+    rt::CommandButton* Command3;  // GUARDAR
+    rt::CommandButton* Command2;  // CANCELAR
+    rt::CommandButton* Command10;  // edit
+    rt::CommandButton* Command24;  // payment history
+    rt::CommandButton* Command30;  // add an entry
+    rt::CommandButton* Command16;  // delete an entry
+    rt::Label* Label67;
+    rt::Label* Label25;  // Lanz_rh of the item last clicked
+
+    // Account
+    rt::Frame* Frame6;  // DATOS DE LIQUIDACION
+    rt::FlexGrid* MSHFlexGrid2;
+    rt::Label* Label22;
+    rt::Label* Label33;  // net of the marked items
+    rt::TextBox* Text30;  // VALOR editor
+    rt::CommandButton* Command4;   // LIQUIDACION
+    rt::CommandButton* Command14;  // LIQUIDAR
+    rt::CommandButton* Command13;  // CANCELAR
+    rt::CommandButton* Command9;   // IMPRIMIR
+
+    // Account entry panel
     rt::Frame* Frame9;    // "ADICIONAR ASIENTO" (off screen until an entry is added)
+    rt::ComboBox* Text14;  // entry type
+    rt::ComboBox* Combo1;  // box
     rt::Frame* Frame19;   // project and customer of a commission
     rt::Label* Label68;   // "PROYECTO"
     rt::TextBox* Text32;  // project number
@@ -19,8 +130,35 @@ public:
     rt::TextBox* Text35;  // customer code
     rt::TextBox* Text34;  // customer name
 
+    // Settlement panel
+    rt::Frame* Frame10;
+    rt::ComboBox* Combo2;  // box
+
+    void Timer1_Timer();
+    void Timer3_Timer();
+    void Text20_Change();
+    void MSHFlexGrid1_Click();
+    void MSHFlexGrid2_Click();
+    void Text30_KeyPress(int& KeyAscii);
+    void Command1_Click();
+    void Command5_Click();
+    void Command12_Click();
+    void Command10_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command21_Click();
+    void Command20_Click();
     void Text32_KeyPress(int& KeyAscii);
+    void Command16_Click();
+
+    QString Filtro_Hierarquia;
 
 private:
+    void reiniciar();
+    void recalcular();
+    void fondoEdicion(quint32 color);
+    rt::Decimal abierto(int row) const;
+    bool verSueldo_ = false;
+    int filaClic_ = 0;
     rt::KeyFilters keys_ = rt::KeyFilters::of(QStringLiteral("RRHH"));
 };

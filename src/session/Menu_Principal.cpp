@@ -13,6 +13,8 @@
 #include "projects/Control_De_Proyectos.h"
 #include "purchasing/Control_Orden_Compra.h"
 #include "purchasing/Crm_Conferencia.h"
+#include "hr/Ajuste_Lanzamiento_Rrhh.h"
+#include "hr/RRHH.h"
 #include "session/Aut_Menu.h"
 #include "session/Central_Mensajes.h"
 #include "session/Panel_Lembretes.h"
@@ -166,6 +168,8 @@ Menu_Principal::Menu_Principal()
     onClick(Menu_Productos, [] { Cat_Productos::get()->Show(); });
     onClick(Menu_Clientes, [] { Clientes::Mostrar(); });
     onClick(menu_control_viaticos, [] { Control_Viaticos::Mostrar(); });
+    onClick(menu_Funcionarios, [] { RRHH::get()->Show(); });
+    onClick(menu_corrigir_sistema, [] { Ajuste_Lanzamiento_Rrhh::get()->Show(); });
     onClick(menu_vale_Combustible, [] { Vehiculos_Vale_Combustibles::get()->Show(); });
     onClick(Menu_Lanz_Gastos, [] { Lanz_Gasto::get()->Show(); });
     onClick(Menu_Orden_Compra, [] { Control_Orden_Compra::get()->Show(); });

@@ -1,0 +1,198 @@
+// The employee list, its filters and totals, the seniority text, and the register.
+#include "hr_fixture.h"
+
+#include <QTest>
+
+using testsupport::Boxes;
+using namespace rt;
+
+namespace {
+
+struct CasoPeriodo {
+    const char* entrada;
+    const char* hoy;
+    const char* texto;
+};
+
+TEST(Periodo, CalendarYearsMonthsAndDays)
+{
+    const CasoPeriodo casos[] = {
+        {"2024-03-01", "2024-03-18", "17 DIAS "},           // 17 days in one month
+        {"2024-03-10", "2024-04-19", " - 1 MES"},           // 40 days across one boundary
+        {"2023-02-10", "2024-03-16", "1 AÑO - 1 MES"},      // 400 days across 13 boundaries
+        {"2023-03-01", "2024-02-29", " - 11 MESES"},        // 365 days, a day short of the year
+        {"2023-01-10", "2024-01-11", "1 AÑO - "},           // 366 days across 12 boundaries
+        {"2023-01-01", "2024-01-02", "1 AÑO - "},           // not "1 AÑO - 12 MESES"
+        {"2024-01-31", "2024-02-01", "1 DIAS "},            // one day is no month
+        {"2024-01-31", "2024-02-29", " - 1 MES"},           // the end of a shorter month completes it
+        {"2021-01-05", "2023-04-05", "2 AÑOS - 3 MESES"},
+        {"2022-06-05", "2024-06-05", "2 AÑOS - "},
+        {"2024-05-05", "2024-05-05", "0 DIAS "},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(RRHH::Periodo(QDate::fromString(c.entrada, Qt::ISODate), QDate::fromString(c.hoy, Qt::ISODate)),
+                  QString::fromUtf8(c.texto))
+            << c.entrada << " -> " << c.hoy;
+}
+
+class Register : public ::testing::Test {
+protected:
+    void SetUp() override { admin = hr::preparar(); }
+    void TearDown() override
+    {
+        EXPECT_EQ(Boxes::pending(), 0);
+        testsupport::resetProgram();
+    }
+    qint64 admin = 0;
+};
+
+TEST_F(Register, ListTotalsAndSeniorityOfWorkingEmployees)
+{
+    hr::empleado({.nombre = "ANA", .sueldo = "1500000"});
+    hr::empleado({.nombre = "BETO", .sueldo = "1000", .moneda = "U$D"});
+    hr::empleado({.nombre = "CARLA", .sueldo = "200", .moneda = ""});
+    hr::empleado({.nombre = "DORA", .habilitado = "2"});
+    const qint64 ido = hr::empleado({.nombre = "EX", .salida = "2020-01-01"});
+    testsupport::exec("UPDATE Funcionarios SET Periodo = 'GUARDADO' WHERE Cod_Funcionario = ?", {ido});
+    // Hired 17 days ago.
+    testsupport::exec("UPDATE Funcionarios SET Fecha_Entrada = CURDATE() - INTERVAL 17 DAY WHERE Nombre = 'ANA'");
+
+    RRHH* f = hr::abrir();
+    EXPECT_EQ(hr::nombres(f), (QStringList{"ANA", "BETO", "CARLA", "EX"}));
+    EXPECT_TRUE(f->Frame13->isVisible());
+    EXPECT_EQ(f->Label49->Caption(), "4");
+    EXPECT_EQ(f->Label51->Caption(), "2.500.000");  // ANA and EX
+    EXPECT_EQ(f->Label53->Caption(), "1.200,00");   // the dollar and the empty currency
+    const int ana = hr::fila(f->MSHFlexGrid1, "ANA", 1);
+    const QDate hoy = QDate::currentDate();
+    const QDate entrada = hoy.addDays(-17);
+    EXPECT_EQ(f->MSHFlexGrid1->TextMatrix(ana, 14), RRHH::Periodo(entrada, hoy));
+    EXPECT_EQ(f->MSHFlexGrid1->TextMatrix(hr::fila(f->MSHFlexGrid1, "EX", 1), 14), "GUARDADO");
+    EXPECT_EQ(f->MSHFlexGrid1->ColWidth(14), 1900);
+    EXPECT_EQ(f->MSHFlexGrid1->TextMatrix(0, 14), "PERIODO");
+}
+
+TEST_F(Register, HierarchyFilterKeepsTheOwnRecordAndSearchEscapesWildcards)
+{
+    hr::empleado({.nombre = "JEFE", .hierarquia = "A"});
+    const qint64 propio = hr::empleado({.nombre = "YO MISMO", .hierarquia = "A"});
+    hr::empleado({.nombre = "OBRERO", .hierarquia = "C"});
+    hr::empleado({.nombre = "OBRERO 100%", .hierarquia = "C"});
+    hr::empleado({.nombre = "OBRERO VIEJO", .hierarquia = "C", .habilitado = "2"});
+    hr::empleado({.nombre = "OCULTO", .hierarquia = "C", .habilitado = "3"});
+
+    const qint64 u = usuarios::crearUsuario("PEDRO", "X", "QUELMA");
+    testsupport::exec("INSERT INTO Usuario_Permisos (Cod_Usuario, Permisos) VALUES (?, 1)", {u});
+    usuarios::iniciarSesion("PEDRO", "X", u, "QUELMA", QString::number(propio));
+    RRHH* f = hr::abrir();
+    EXPECT_EQ(hr::nombres(f), (QStringList{"OBRERO", "OBRERO 100%", "YO MISMO"}));
+    EXPECT_FALSE(f->Frame13->isVisible());
+    EXPECT_FALSE(f->Frame12->isVisible());
+    EXPECT_EQ(f->Label66->Caption(), "0");
+
+    f->Text20->setText("obrero");
+    EXPECT_EQ(f->Text20->text(), "OBRERO");
+    EXPECT_TRUE(f->Timer1->fireIfArmed());
+    EXPECT_EQ(hr::nombres(f), (QStringList{"OBRERO", "OBRERO 100%"}));
+    f->Text20->setText("0%");
+    EXPECT_TRUE(f->Timer1->fireIfArmed());
+    EXPECT_EQ(hr::nombres(f), (QStringList{"OBRERO 100%"}));
+
+    // Permission 3: a name search also lists disabled employees, never hidden ones.
+    testsupport::resetProgram();
+    testsupport::exec("INSERT INTO Usuario_Permisos (Cod_Usuario, Permisos) VALUES (?, 3), (?, 2)", {u, u});
+    usuarios::iniciarSesion("PEDRO", "X", u, "QUELMA", QString::number(propio));
+    f = hr::abrir();
+    EXPECT_EQ(f->Label66->Caption(), "1");
+    EXPECT_EQ(hr::nombres(f), (QStringList{"JEFE", "OBRERO", "OBRERO 100%", "YO MISMO"}));
+    f->Text20->setText("O");
+    EXPECT_TRUE(f->Timer1->fireIfArmed());
+    EXPECT_EQ(hr::nombres(f), (QStringList{"OBRERO", "OBRERO 100%", "OBRERO VIEJO", "YO MISMO"}));
+}
+
+TEST_F(Register, NewEmployeeNeedsNameDatesSalaryAndCurrency)
+{
+    struct Caso {
+        const char* nombre;
+        const char* entrada;
+        const char* sueldo;
+        const char* moneda;
+    } malos[] = {
+        {"", "01/02/2024", "1000", "G$"},
+        {"JUAN", "31/02/2024", "1000", "G$"},
+        {"JUAN", "01/02/2024", "MIL", "G$"},
+        {"JUAN", "01/02/2024", "1000", ""},
+    };
+    for (const Caso& c : malos) {
+        RRHH* f = hr::abrir();
+        f->Command1->click();
+        EXPECT_TRUE(f->Frame1->isVisible());
+        EXPECT_FALSE(f->MSHFlexGrid1->isVisible());
+        EXPECT_FALSE(f->Frame7->isVisible());
+        f->Text1->setText(c.nombre);
+        f->MaskEdBox1->setText("05/05/1990");
+        f->MaskEdBox2->setText(c.entrada);
+        f->MaskEdBox3->setText("31/12/2099");
+        f->Text2->setText(c.sueldo);
+        f->Combo5->setText(c.moneda);
+        Boxes::expect("POR FAVOR COMPLETE TODOS OS CAMPOS", vbOK);
+        f->Command21->click();
+        EXPECT_TRUE(f->Frame1->isVisible()) << c.nombre << c.moneda;
+        EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Funcionarios").toInt(), 0);
+        testsupport::resetProgram();
+        usuarios::iniciarSesion("ADMIN", "ADMIN", admin, "TODOS", "0");
+    }
+
+    RRHH* f = hr::abrir();
+    f->Command1->click();
+    f->Text1->setText("juan perez");
+    f->MaskEdBox1->setText("05/05/1990");
+    f->MaskEdBox2->setText("01/02/2024");
+    f->MaskEdBox3->setText("31/12/2099");
+    f->Text2->setText("2.500.000");
+    f->Combo5->setText("G$");
+    f->Combo10->setText("B");
+    f->Combo3->setText("QUELMA");
+    f->Check6->setValue(1);
+    f->Command21->click();
+    EXPECT_EQ(usuarios::columna("SELECT CONCAT_WS('|', Nombre, Fecha_Entrada, Fecha_Salida, Sueldo, Moneda, Habilitado, "
+                                "Hierarquia, Vendedor, Mes_Sueldo) FROM Funcionarios"),
+              (QStringList{"JUAN PEREZ|2024-02-01|2099-12-31|2500000.00|G$|1|B|1|0"}));
+    RRHH* fresco = RRHH::peek();
+    ASSERT_NE(fresco, nullptr);
+    EXPECT_NE(fresco, f);
+}
+
+TEST_F(Register, PickShowsTheDataAndSaveKeepsTheSalaryWithoutTheRight)
+{
+    const qint64 cod = hr::empleado({.nombre = "ANA", .sueldo = "1500000"});
+    RRHH* f = hr::elegir(cod);
+    EXPECT_TRUE(f->Frame4->isVisible());
+    EXPECT_TRUE(f->Frame11->isVisible());
+    EXPECT_FALSE(f->MSHFlexGrid1->isVisible());
+    EXPECT_EQ(f->Label15->Caption(), QString::number(cod));
+    EXPECT_EQ(f->MaskEdBox5->Text(), "15/01/2020");
+    EXPECT_EQ(f->MaskEdBox6->Text(), "31/12/2099");
+    EXPECT_EQ(f->Text6->text(), "1.500.000");
+    EXPECT_EQ(f->Combo7->Text(), "SI");
+    EXPECT_FALSE(f->Text17->isVisible());
+
+    // A user with permission 6 but not 7: no salary anywhere, and GUARDAR keeps it.
+    const qint64 u = usuarios::crearUsuario("PEDRO", "X", "QUELMA");
+    testsupport::exec("INSERT INTO Usuario_Permisos (Cod_Usuario, Permisos) VALUES (?, 1), (?, 6)", {u, u});
+    testsupport::resetProgram();
+    usuarios::iniciarSesion("PEDRO", "X", u, "QUELMA", "0");
+    f = hr::elegir(cod);
+    EXPECT_TRUE(f->Text6->text().isEmpty());
+    EXPECT_TRUE(f->MSHFlexGrid1->TextMatrix(hr::fila(f->MSHFlexGrid1, "ANA", 1), 5).isEmpty());
+    EXPECT_TRUE(f->Text17->isVisibleTo(f->Frame5));
+    f->Command10->click();
+    EXPECT_TRUE(f->Frame5->isEnabled());
+    f->Text7->setText("jefe");
+    f->Combo7->setText("NO");
+    f->Command3->click();
+    EXPECT_EQ(usuarios::columna("SELECT CONCAT_WS('|', Cargo, Sueldo, Moneda, Habilitado) FROM Funcionarios"),
+              (QStringList{"JEFE|1500000.00|G$|2"}));
+}
+
+}  // namespace
