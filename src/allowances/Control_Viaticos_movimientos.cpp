@@ -178,8 +178,21 @@ void Control_Viaticos::Command2_Click()
         return;
     if (!sigue_pendiente()) return;
     if (elegido == QLatin1String("GASTO")) {
+        // The travel-expense screen is prepared for this allowance: its number, an empty
+        // entry, the notice and the code it stores on the expense and its payment.
+        const QString numero = Label6->Caption();
         Lanz_Gasto_Viaticos* gasto = Lanz_Gasto_Viaticos::get();
+        gasto->Label99->setCaption(numero);
+        if (gasto->Command1->Click) gasto->Command1->Click();
+        gasto->Label31->setCaption(QStringLiteral("VIATICO Nº ") + numero);
+        gasto->Label31->setVisible(true);
+        gasto->Label30->setCaption(numero);
+        // Once it has paid the expense, the movements of the allowance are listed again.
+        Lanz_Gasto_Viaticos::recargarViatico = [] {
+            if (Control_Viaticos::isLoaded()) arm(Control_Viaticos::get()->Timer1);
+        };
         gasto->Show();
+        if (gasto->Option2->isEnabled()) gasto->Option2->setFocus();
         Frame9->setVisible(false);
     } else if (elegido == QLatin1String("ANTECIPO")) {
         Frame11->setTop(3960);

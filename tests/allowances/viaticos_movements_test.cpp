@@ -1,6 +1,8 @@
 // The movements of an allowance, their exact total and FINALIZAR.
 #include "viaticos_fixture.h"
 
+#include "expenses/Lanz_Gasto_Viaticos.h"
+
 using namespace viaticostest;
 using testsupport::Boxes;
 
@@ -166,6 +168,34 @@ TEST_F(ViaticosMovements, APanelOfAnAllowanceFinishedElsewhereWritesNothing)
     Boxes::expect("ESTE VIATICO YA NO ESTA PENDIENTE");
     f->Command2->press();
     EXPECT_FALSE(f->Frame11->Visible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViaticosMovements, GastoPreparesTheTravelExpenseScreenForThisAllowance)
+{
+    abrir();
+    const qint64 v = abrirViatico(kCentral, "500.000");
+    elegir(v);
+    elegirTipo("GASTO");
+    ASSERT_TRUE(Lanz_Gasto_Viaticos::isLoaded());
+    Lanz_Gasto_Viaticos* g = Lanz_Gasto_Viaticos::get();
+    const QString n = QString::number(v);
+    EXPECT_TRUE(g->isVisible());
+    EXPECT_EQ(g->Label99->Caption(), n);
+    EXPECT_EQ(g->Label30->Caption(), n);
+    EXPECT_EQ(g->Label31->Caption(), "VIATICO Nº " + n);
+    EXPECT_FALSE(g->Label31->isHidden());
+    EXPECT_EQ(g->Text12->Text(), "NUEVO");
+    EXPECT_FALSE(f->Frame9->isVisible());
+
+    // After the expense is paid, the allowance's movements are loaded again.
+    f->Timer1->setInterval(0);
+    ASSERT_TRUE(Lanz_Gasto_Viaticos::recargarViatico);
+    Lanz_Gasto_Viaticos::recargarViatico();
+    EXPECT_GT(f->Timer1->Interval(), 0);
 }
 
 }  // namespace
