@@ -261,12 +261,8 @@ void Control_Orden_Compra::Timer2_Timer()
     for (int r = 1; r < MSHFlexGrid1->Rows(); ++r) {
         if (MSHFlexGrid1->TextMatrix(r, 0).isEmpty()) continue;
         MSHFlexGrid1->setTextMatrix(r, 4, Format(valorDe(MSHFlexGrid1->TextMatrix(r, 4)), kFmtValor));
-        const QString estado = MSHFlexGrid1->TextMatrix(r, 5);
-        if (estado == QLatin1String("0")) MSHFlexGrid1->setTextMatrix(r, 5, QStringLiteral("PENDIENTE"));
-        else if (estado == QLatin1String("1")) MSHFlexGrid1->setTextMatrix(r, 5, QStringLiteral("FINALIZADO"));
-        if (MSHFlexGrid1->TextMatrix(r, 5) == QLatin1String("PENDIENTE"))
-            for (int c = 0; c < MSHFlexGrid1->Cols(); ++c) MSHFlexGrid1->setCellColors(r, c, 0xFF, 0);
     }
+    orden_compra::estadosEnLista(MSHFlexGrid1, 5, u"0", u"1");
     lookup::setWidths(MSHFlexGrid1, {1000, 1200, 3000, 4500, 1500, 1500, 1500});
     lookup::setTitles(MSHFlexGrid1, {"COD ORD.", "FECHA", "PROVEEDOR", "OBS", "VALOR", "ESTADO", "USUARIO"});
     MSHFlexGrid1->setVisible(true);

@@ -234,14 +234,7 @@ void Crm_Conferencia::Timer1_Timer()
         throw;
     }
     MSHFlexGrid1->setCols(7);
-    for (int r = 1; r < MSHFlexGrid1->Rows(); ++r) {
-        if (MSHFlexGrid1->TextMatrix(r, 0).isEmpty()) continue;
-        const QString e = MSHFlexGrid1->TextMatrix(r, 6);
-        if (e == QLatin1String("1")) MSHFlexGrid1->setTextMatrix(r, 6, QStringLiteral("PENDIENTE"));
-        else if (e == QLatin1String("2")) MSHFlexGrid1->setTextMatrix(r, 6, QStringLiteral("FINALIZADO"));
-        if (MSHFlexGrid1->TextMatrix(r, 6) == QLatin1String("PENDIENTE"))
-            for (int c = 0; c < MSHFlexGrid1->Cols(); ++c) MSHFlexGrid1->setCellColors(r, c, 0xFF, 0);
-    }
+    orden_compra::estadosEnLista(MSHFlexGrid1, 6, u"1", u"2");
     lookup::setWidths(MSHFlexGrid1, {900, 1100, 700, 4500, 4500, 4300, 1300});
     lookup::setTitles(MSHFlexGrid1, {"Nº PROY.", "FECHA", "COD", "CLIENTE", "DESCRIPCION", "PROYECTISTA", "ESTADO"});
     MSHFlexGrid1->setVisible(true);

@@ -296,4 +296,16 @@ bool imprimir(QWidget* parent, const Impresion& d, QString* error)
     return ok;
 }
 
+void estadosEnLista(rt::FlexGrid* grid, int col, QStringView pendiente, QStringView finalizado)
+{
+    for (int r = 1; r < grid->Rows(); ++r) {
+        if (grid->TextMatrix(r, 0).isEmpty()) continue;
+        const QString e = grid->TextMatrix(r, col);
+        if (e == pendiente) grid->setTextMatrix(r, col, QStringLiteral("PENDIENTE"));
+        else if (e == finalizado) grid->setTextMatrix(r, col, QStringLiteral("FINALIZADO"));
+        if (grid->TextMatrix(r, col) == QLatin1String("PENDIENTE"))
+            for (int c = 0; c < grid->Cols(); ++c) grid->setCellColors(r, c, 0xFF, 0);
+    }
+}
+
 }  // namespace orden_compra

@@ -50,6 +50,10 @@ struct Impresion {
 // The item rows of a lines grid: grid rows 1 to the last, columns 1 to 5 as shown.
 QList<QStringList> filasDe(const rt::FlexGrid* grid);
 
+// The state column `col` of a list: the code `pendiente` reads "PENDIENTE" and `finalizado`
+// "FINALIZADO"; pending rows are painted red.
+void estadosEnLista(rt::FlexGrid* grid, int col, QStringView pendiente, QStringView finalizado);
+
 // The whole page on an open document.
 void componer(rt::Printer& p, const Impresion& d);
 // The printer dialog, the page and the end of the document. False when the dialog was
