@@ -336,20 +336,7 @@ void Crm_Conferencia::Timer2_Timer()
 void Crm_Conferencia::Command6_Click()
 {
     // Opens the order panel without clearing it: the fields keep the last project.
-    Comandos_Consultas::Hora_Servidor();
-    Frame2->setVisible(false);
-    Frame3->Move(120, 120, Frame3->Width(), Frame3->Height());
-    Frame4->setVisible(false);
-    Frame5->setEnabled(true);
-    Frame12->setVisible(false);
-    Frame1->setEnabled(true);
-    Frame6->setVisible(false);
-    Frame3->setVisible(true);
-    Command3->setVisible(true);
-    Command2->setVisible(true);
-    Command3->setCaption(kAdicionar);
-    Frame3->setCaption(QStringLiteral(" ADICIONAR ORDEN DE COMPRA"));
-    Label6->setCaption(kNuevo);
+    orden_compra::abrirPanelNuevo(this);
     focusIfPossible(Text3);
 }
 

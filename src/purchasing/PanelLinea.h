@@ -5,6 +5,7 @@
 
 #include "purchasing/OrdenCompraComun.h"
 #include "runtime/Controls.h"
+#include "session/Comandos_Consultas.h"
 
 namespace orden_compra {
 
@@ -73,6 +74,27 @@ void mostrarUltimoPrecio(S* s)
     s->Text2->setText(u->precio);
     s->Text21->setText(u->codProveedor);
     s->Text12->setText(u->proveedor);
+}
+
+// NUEVO of both screens: the order panel comes forward as a new order, ready for its
+// header. Clearing the fields is left to the caller (the checking screen keeps them).
+template <class S>
+void abrirPanelNuevo(S* s)
+{
+    Comandos_Consultas::Hora_Servidor();
+    s->Frame2->setVisible(false);
+    s->Frame3->Move(120, 120, s->Frame3->Width(), s->Frame3->Height());
+    s->Frame4->setVisible(false);
+    s->Frame5->setEnabled(true);
+    s->Frame12->setVisible(false);
+    s->Frame1->setEnabled(true);
+    s->Frame6->setVisible(false);
+    s->Frame3->setVisible(true);
+    s->Command3->setVisible(true);
+    s->Command2->setVisible(true);
+    s->Command3->setCaption(QStringLiteral("ADICIONAR"));
+    s->Frame3->setCaption(QStringLiteral(" ADICIONAR ORDEN DE COMPRA"));
+    s->Label6->setCaption(QStringLiteral("NUEVO"));
 }
 
 }  // namespace orden_compra
