@@ -15,6 +15,8 @@
 #include "purchasing/Crm_Conferencia.h"
 #include "hr/Ajuste_Lanzamiento_Rrhh.h"
 #include "hr/RRHH.h"
+#include "reports/Informes_Balance_General.h"
+#include "reports/Informes_Balance_General_1.h"
 #include "session/Aut_Menu.h"
 #include "session/Central_Mensajes.h"
 #include "session/Panel_Lembretes.h"
@@ -174,6 +176,8 @@ Menu_Principal::Menu_Principal()
     onClick(Menu_Lanz_Gastos, [] { Lanz_Gasto::get()->Show(); });
     onClick(Menu_Orden_Compra, [] { Control_Orden_Compra::get()->Show(); });
     onClick(Menu_Crm_Conferencia, [] { Crm_Conferencia::get()->Show(); });
+    onClick(menu_resumen_general, [] { Informes_Balance_General::Mostrar(); });
+    onClick(menu_resumen_general_fobrix, [] { Informes_Balance_General_1::Mostrar(); });
     Command18->Click = [this] { Command18_Click(); };
     Command3->Click = [this] { Command3_Click(); };
     Command15->Click = [this] { Command15_Click(); };
