@@ -244,13 +244,14 @@ TEST_F(Impresion, RealPdfAndPicture)
 {
     cliente(1);
     cambio(QDate(2024, 1, 1), "7300");
-    for (int i = 1; i <= 12; ++i) {
+    // Enough projects for a second page.
+    for (int i = 1; i <= 110; ++i) {
         Mov v;
         v.codCliente = "1";
         v.codProyecto = QString::number(100 + i);
         v.proyecto = QStringLiteral("PROYECTO %1").arg(100 + i);
         v.valor = QString::number(1000000 * i);
-        v.fecha = QDate(2024, 1, i);
+        v.fecha = QDate(2024, 1, 1).addDays(i);
         mov(v);
         v.serie = "CC";
         v.valor = "0";
@@ -270,8 +271,10 @@ TEST_F(Impresion, RealPdfAndPicture)
     f->Command2->press();
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_GT(QFile(pdf).size(), 1000);
-    QProcess::execute("pdftoppm", {"-png", "-r", "80", "-f", "1", "-l", "1", pdf, dir + "/reports_balance_general"});
+    EXPECT_EQ(Printer::recorder().last().pageCount(), 2);
+    QProcess::execute("pdftoppm", {"-png", "-r", "80", pdf, dir + "/reports_balance_general"});
     EXPECT_TRUE(QFile::exists(dir + "/reports_balance_general-1.png"));
+    EXPECT_TRUE(QFile::exists(dir + "/reports_balance_general-2.png"));
 }
 
 }  // namespace
