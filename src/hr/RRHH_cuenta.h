@@ -1,0 +1,53 @@
+// What the entry and settlement panels of RRHH share about the employee account grid
+// `MSHFlexGrid2`: its columns and how its cells are read.
+#pragma once
+
+#include "runtime/Decimal.h"
+#include "runtime/Formats.h"
+
+#include <QString>
+
+namespace rrhh {
+
+// Columns of the account grid.
+enum Columna {
+    C_Fecha = 0,
+    C_Descripcion = 1,
+    C_Observacion = 2,
+    C_Credito = 3,
+    C_Debito = 4,
+    C_Sel = 5,
+    C_Valor = 6,
+    C_DebitoCredito = 7,
+    C_Lanz = 8,
+    C_CodAsiento = 9,
+    C_Asiento = 10,
+    C_CodCentral = 11,
+    C_Central = 12,
+    C_CodTipoGasto = 13,
+    C_TipoGasto = 14,
+    C_CodCliente = 15,
+    C_Cliente = 16,
+    C_CodProyecto = 17,
+    C_Proyecto = 18,
+};
+
+// Expense type of the commission entries, which carry a customer and a project.
+inline const QString kTipoComision = QStringLiteral("54");
+
+// An amount shown in a cell or caption ("1.500", "-300", ""); empty or unreadable is 0.
+inline rt::Decimal monto(const QString& shown)
+{
+    if (auto d = rt::ParseAmount(shown)) return *d;
+    return rt::Decimal();
+}
+
+// A debit item (the employee owes it): any kind but "0"; a row that leaves the kind unset
+// reads as a credit item.
+inline bool esDebito(const QString& debitoCredito)
+{
+    const QString k = debitoCredito.trimmed();
+    return !k.isEmpty() && k != QLatin1String("0");
+}
+
+}  // namespace rrhh
