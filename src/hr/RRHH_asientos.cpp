@@ -17,6 +17,7 @@
 using namespace rt;
 using Comandos_Consultas::BD_S;
 using Comandos_Consultas::MYCONEX;
+using rrhh::campoOculto;
 
 namespace {
 
@@ -69,19 +70,14 @@ void RRHH::crearAsientos()
     Command7 = new CommandButton(Frame9, "Command7", 7800, 4560, 1600, 555, QStringLiteral("CANCELAR"));
 
     // Values the type and box choices leave for the save.
-    auto oculto = [this](const char* name) {
-        auto* t = new TextBox(Frame9, name, 0, 0, 100, 100);
-        t->setVisible(false);
-        return t;
-    };
-    Text12 = oculto("Text12");
-    Text13 = oculto("Text13");
-    Text15 = oculto("Text15");
-    Text21 = oculto("Text21");
-    Text22 = oculto("Text22");
-    Text23 = oculto("Text23");
-    Text24 = oculto("Text24");
-    Text25 = oculto("Text25");
+    Text12 = campoOculto(Frame9, "Text12");
+    Text13 = campoOculto(Frame9, "Text13");
+    Text15 = campoOculto(Frame9, "Text15");
+    Text21 = campoOculto(Frame9, "Text21");
+    Text22 = campoOculto(Frame9, "Text22");
+    Text23 = campoOculto(Frame9, "Text23");
+    Text24 = campoOculto(Frame9, "Text24");
+    Text25 = campoOculto(Frame9, "Text25");
 
     Command30->Click = [this] { Command30_Click(); };
     Command7->Click = [this] { Command7_Click(); };
@@ -157,8 +153,7 @@ void RRHH::Text14_Click()
 
 void RRHH::Combo1_Click()
 {
-    const QString code = cash::boxCodeAt(Combo1, Combo1->ListIndex());
-    const auto box = code.isEmpty() ? cash::boxByName(MYCONEX(), Combo1->Text()) : cash::boxByCode(MYCONEX(), code);
+    const auto box = rrhh::cajaElegida(MYCONEX(), Combo1);
     if (!box) return;
     Text12->setText(box->code);
     Text21->setText(box->moneda);

@@ -2,10 +2,14 @@
 // `MSHFlexGrid2`: its columns and how its cells are read.
 #pragma once
 
+#include "cash/CashRights.h"
+#include "runtime/Controls.h"
 #include "runtime/Decimal.h"
 #include "runtime/Formats.h"
 
+#include <QSqlDatabase>
 #include <QString>
+#include <optional>
 
 namespace rrhh {
 
@@ -48,6 +52,21 @@ inline bool esDebito(const QString& debitoCredito)
 {
     const QString k = debitoCredito.trimmed();
     return !k.isEmpty() && k != QLatin1String("0");
+}
+
+// The box of a list item: by the code the item carries, or by its name when it carries none.
+inline std::optional<cash::Box> cajaElegida(QSqlDatabase conn, const rt::ComboBox* lista)
+{
+    const QString code = cash::boxCodeAt(lista, lista->ListIndex());
+    return code.isEmpty() ? cash::boxByName(conn, lista->Text()) : cash::boxByCode(conn, code);
+}
+
+// A field that only carries a value between handlers: never shown.
+inline rt::TextBox* campoOculto(QWidget* parent, const char* name)
+{
+    auto* t = new rt::TextBox(parent, name, 0, 0, 100, 100);
+    t->setVisible(false);
+    return t;
 }
 
 }  // namespace rrhh

@@ -104,13 +104,8 @@ void RRHH::crearLiquidacion()
     Label29 = new Label(Frame10, "Label29", 6500, 840, 1500, 255);
     Label26 = new Label(Frame10, "Label26", 120, 1260, 2200, 255, QStringLiteral("SALDO A PAGAR U$S"));
     Label30 = new Label(Frame10, "Label30", 2400, 1260, 2000, 255);
-    auto oculto = [this](const char* name) {
-        auto* t = new TextBox(Frame10, name, 0, 0, 100, 100);
-        t->setVisible(false);
-        return t;
-    };
-    Text11 = oculto("Text11");
-    Text16 = oculto("Text16");
+    Text11 = campoOculto(Frame10, "Text11");
+    Text16 = campoOculto(Frame10, "Text16");
 
     Frame100 = new Frame(Frame10, "Frame100", 120, 1680, 9015, 1695);
     Frame100->setVisible(false);
@@ -122,8 +117,7 @@ void RRHH::crearLiquidacion()
     MaskEdBox100->setVisible(false);
     Label55 = new Label(Frame100, "Label55", 120, 900, 1500, 255, QStringLiteral("CHEQUE Nº:"));
     Combo101 = new ComboBox(Frame100, "Combo101", 1700, 870, 2000, 315);
-    Text200 = new TextBox(Frame100, "Text200", 6400, 870, 1000, 315);
-    Text200->setVisible(false);
+    Text200 = campoOculto(Frame100, "Text200");
 
     Command8 = new CommandButton(Frame10, "Command8", 5400, 3600, 1700, 555, QStringLiteral("OK"));
     Command11 = new CommandButton(Frame10, "Command11", 7250, 3600, 1700, 555, QStringLiteral("CANCELAR"));
@@ -211,8 +205,7 @@ void RRHH::Command11_Click()
 
 void RRHH::Combo2_Click()
 {
-    const QString code = cash::boxCodeAt(Combo2, Combo2->ListIndex());
-    const auto box = code.isEmpty() ? cash::boxByName(MYCONEX(), Combo2->Text()) : cash::boxByCode(MYCONEX(), code);
+    const auto box = cajaElegida(MYCONEX(), Combo2);
     if (box) {
         Text11->setText(box->code);
         Text16->setText(box->moneda);
@@ -358,17 +351,11 @@ void RRHH::Command8_Click()
         Comandos_Consultas::Hora_Servidor();
         const QDateTime ahora = Comandos_Consultas::FECHA_SERVIDOR;
         const qint64 lanzCaja = ledger::next(conn, ledger::Number::LanzCaja);
+        // What every row of the settlement carries: the employee, the box and the time.
         auto comun = [&](ledger::Row& r) {
-            r.set("Cod_Cliente", "0").set("Cliente", nombre).set("Cod_Produto", "0");
-        };
-        for (size_t i = 0; i < items.size(); ++i) {
-            const Marcado& m = items[i];
-            ledger::Row r(ledger::serie::RH_L);
-            r.set("Fecha", fechas[i]).set("Venc", fechas[i]);
-            comun(r);
-            r.set("Produto", m.descripcion)
-                .set("Obs", m.observacion)
-                .set("Confirmado_Pendiente", "1")
+            r.set("Cod_Cliente", "0")
+                .set("Cliente", nombre)
+                .set("Cod_Produto", "0")
                 .set("Usuario", s.login)
                 .set("Sucursal", sucursal)
                 .set("Cod_Cuenta", box->code)
@@ -379,6 +366,15 @@ void RRHH::Command8_Click()
                 .set("Moneda", ledger::kGs)
                 .set("Cod_Funcionario", empleado)
                 .set("Funcionario", nombre);
+        };
+        for (size_t i = 0; i < items.size(); ++i) {
+            const Marcado& m = items[i];
+            ledger::Row r(ledger::serie::RH_L);
+            r.set("Fecha", fechas[i]).set("Venc", fechas[i]);
+            comun(r);
+            r.set("Produto", m.descripcion)
+                .set("Obs", m.observacion)
+                .set("Confirmado_Pendiente", "1");
             // The line goes on the side opposite to the item's entry.
             if (m.debito)
                 r.set("RH_Credito", m.valor).set("RH_Debito", Decimal()).set("Debito_Credito_rh", "1");
@@ -409,16 +405,6 @@ void RRHH::Command8_Click()
             .set("Obs", kLiquidacion)
             .set("Confirmado_Pendiente", cheque ? "0" : "1")
             .set("Cuenta_Salida", aPagar)
-            .set("Usuario", s.login)
-            .set("Sucursal", sucursal)
-            .set("Cod_Cuenta", box->code)
-            .set("Cuenta", box->name)
-            .set("Lanz_Caja", lanzCaja)
-            .set("Fecha_Cobro", ahora.date())
-            .set("Hora", ahora.time())
-            .set("Moneda", ledger::kGs)
-            .set("Cod_Funcionario", empleado)
-            .set("Funcionario", nombre)
             .set("Asiento_rh", kLiquidacion);
         if (cheque)
             c.set("Pago_Cheque", "1")
