@@ -258,18 +258,6 @@ void RRHH::Command8_Click()
         MsgBox(kNegativo, vbOKOnly);
         return;
     }
-    // The box is the chosen list item, never a code left from an earlier choice.
-    const QString code = cash::boxCodeAt(Combo2, Combo2->ListIndex());
-    const auto box = code.isEmpty() ? std::nullopt : cash::boxByCode(MYCONEX(), code);
-    if (!box || box->code != Text11->text()) {
-        MsgBox(kSinCaja, vbOKOnly);
-        return;
-    }
-    const session::Session& s = session::Session::current();
-    if (!cash::mayUseBox(MYCONEX(), {s.userCode, s.isTodos()}, box->code)) {
-        MsgBox(kSinPermiso, vbOKOnly);
-        return;
-    }
     qint64 nCheque = 0;
     QDate fechaCheque;
     if (cheque) {
@@ -288,6 +276,18 @@ void RRHH::Command8_Click()
     }
     if (items.empty()) {
         MsgBox(kSinSeleccion, vbOKOnly);
+        return;
+    }
+    // The box is the chosen list item, never a code left from an earlier choice.
+    const QString code = cash::boxCodeAt(Combo2, Combo2->ListIndex());
+    const auto box = code.isEmpty() ? std::nullopt : cash::boxByCode(MYCONEX(), code);
+    if (!box || box->code != Text11->text()) {
+        MsgBox(kSinCaja, vbOKOnly);
+        return;
+    }
+    const session::Session& s = session::Session::current();
+    if (!cash::mayUseBox(MYCONEX(), {s.userCode, s.isTodos()}, box->code)) {
+        MsgBox(kSinPermiso, vbOKOnly);
         return;
     }
     const Decimal saldo = ledger::boxBalance(MYCONEX(), box->code);

@@ -110,7 +110,7 @@ TEST_F(Settlement, RefusalsWriteNothing)
     f->Command8->click();
     f->Command11->click();
 
-    // Nothing marked.
+    // Nothing marked, with or without a box.
     g->clickCell(1, 5);
     g->clickCell(2, 5);
     EXPECT_EQ(f->Label33->Caption(), "0");
@@ -118,7 +118,7 @@ TEST_F(Settlement, RefusalsWriteNothing)
     // The box is chosen again on every opening.
     EXPECT_TRUE(f->Combo2->Text().isEmpty());
     EXPECT_TRUE(f->Label45->Caption().isEmpty());
-    Boxes::expect("POR FAVOR SELECCIONE EL CAJA");
+    Boxes::expect("POR FAVOR SELECCIONE ALGUN VALOR");
     f->Command8->click();
     pago::elegir(f->Combo2, "CAJA CENTRAL");
     EXPECT_EQ(f->Label45->Caption(), "1.000");
@@ -126,9 +126,13 @@ TEST_F(Settlement, RefusalsWriteNothing)
     f->Command8->click();
     f->Command11->click();
 
-    // The balance plus one.
+    // A box is required.
     g->clickCell(1, 5);
     f->Command14->click();
+    Boxes::expect("POR FAVOR SELECCIONE EL CAJA");
+    f->Command8->click();
+
+    // The balance plus one.
     pago::elegir(f->Combo2, "CAJA CHICA");
     EXPECT_EQ(f->Label45->Caption(), "0");
     Boxes::expect("EL CAJA NO TIENE FONDO");
