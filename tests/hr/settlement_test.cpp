@@ -348,6 +348,25 @@ TEST_F(Settlement, AFailingRowLeavesNothing)
               (QStringList{"RH_L|1", "RH_L|1", "RH_LC|1"}));
 }
 
+TEST_F(Settlement, TheBoxBalanceIsReadAgainWhenPaying)
+{
+    pago::fondos(pago::kCentral, "1000");
+    hr::movimiento(cod, 1, "RH", "1000", "0");
+    RRHH* f = hr::elegir(cod);
+    pago::liquidar(f);
+    pago::elegir(f->Combo2, "CAJA CENTRAL");
+    EXPECT_EQ(f->Label45->Caption(), "1.000");
+    // Another station takes one guaraní out of the box between the question and the write.
+    Boxes::expect("Esta seguro que desea LIQUIDAR", rt::vbYes, [] {
+        testsupport::exec("INSERT INTO Movimientos (Serie, Cod_Cuenta, Cuenta_Salida) VALUES ('C_G', ?, 1)", {pago::kCentral});
+    });
+    Boxes::expect("EL CAJA NO TIENE FONDO");
+    f->Command8->click();
+    EXPECT_EQ(pago::cuenta("Serie IN ('RH_L', 'RH_LC')"), 0);
+    EXPECT_EQ(f->Label45->Caption(), "999");
+    EXPECT_TRUE(f->Frame10->isVisible());
+}
+
 TEST_F(Settlement, AnItemSettledMeanwhileIsNotPaidTwice)
 {
     pago::fondos(pago::kCentral, "5000");
