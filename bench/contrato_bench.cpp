@@ -88,28 +88,34 @@ Control_De_Proyectos* pantalla()
     return f;
 }
 
-// Reading the file and one multi-row INSERT of its rows, in one transaction.
+// Reading the file and the bare multi-row INSERT of its rows, in one transaction: two
+// statements of half the rows each, as one statement may carry at most 65,535 values.
 qint64 bare(const QString& path, int subida)
 {
     QElapsedTimer e;
     e.start();
     const proyectos::xml::Lectura l = proyectos::xml::leerArchivo(path);
-    QStringList filas;
-    QVariantList binds;
     const QDateTime ahora = QDateTime::currentDateTime();
-    for (const proyectos::xml::Item& it : l.items) {
-        filas << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        binds << 9 << 230 << subida << it.grupo << it.familia << it.referencia << it.cantidad << it.descripcion
-              << it.depth << it.height << it.width << it.precio.toSql(0) << QStringLiteral("ANA") << ahora;
-    }
     QSqlDatabase conn = Comandos_Consultas::BD_S();
+    const size_t mitad = (l.items.size() + 1) / 2;
     rt::db::transact(conn, [&] {
-        rt::db::exec(conn,
-                     QStringLiteral("INSERT INTO lista_produtos_xml (Cod_Ambiente, Cod_Proyecto, Cod_Ord_xml, GRUPO, "
-                                    "FAMILIA, REFERENCIA, CANTIDAD, DESCRIPCION, Depth, Height, Width, PRECIO, USUARIO, "
-                                    "Fecha_Registro) VALUES ") +
-                         filas.join(QStringLiteral(", ")),
-                     binds);
+        for (size_t desde = 0; desde < l.items.size(); desde += mitad) {
+            QStringList filas;
+            QVariantList binds;
+            for (size_t i = desde; i < std::min(l.items.size(), desde + mitad); ++i) {
+                const proyectos::xml::Item& it = l.items[i];
+                filas << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                binds << 9 << 230 << subida << it.grupo << it.familia << it.referencia << it.cantidad
+                      << it.descripcion << it.depth << it.height << it.width << it.precio.toSql(0)
+                      << QStringLiteral("ANA") << ahora;
+            }
+            rt::db::exec(conn,
+                         QStringLiteral("INSERT INTO lista_produtos_xml (Cod_Ambiente, Cod_Proyecto, Cod_Ord_xml, "
+                                        "GRUPO, FAMILIA, REFERENCIA, CANTIDAD, DESCRIPCION, Depth, Height, Width, "
+                                        "PRECIO, USUARIO, Fecha_Registro) VALUES ") +
+                             filas.join(QStringLiteral(", ")),
+                         binds);
+        }
     });
     return e.nsecsElapsed();
 }
@@ -148,7 +154,7 @@ void BM_PromobImport(benchmark::State& state)
     state.counters["import_ms"] = pm;
     state.counters["bare_ms"] = bm;
     state.counters["ratio"] = pm / bm;
-    std::printf("PROMOB import of %d items: SUBIR %.1f ms, read + one bare INSERT %.1f ms, ratio %.2f\n", kItems, pm,
+    std::printf("PROMOB import of %d items: SUBIR %.1f ms, read + bare multi-row INSERT %.1f ms, ratio %.2f\n", kItems, pm,
                 bm, pm / bm);
     f->Unload();
 }

@@ -19,8 +19,9 @@ namespace {
 // The attributes every item carries, in the order of their columns.
 const char* const kAtributos[] = {"GROUP", "FAMILY", "REFERENCE", "QUANTITY", "DESCRIPTION", "DEPTH", "HEIGHT", "WIDTH"};
 
-// Rows per INSERT statement when an upload is stored.
-constexpr int kFilasPorInsert = 500;
+// Rows per INSERT statement when an upload is stored: 14 values a row stay below the
+// server's 65,535 placeholders of one statement.
+constexpr int kFilasPorInsert = 4000;
 
 struct Leido {
     Item item;
