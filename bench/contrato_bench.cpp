@@ -71,8 +71,8 @@ QString promob(int items)
     return x + QStringLiteral("</LISTING>\n");
 }
 
-// The screen with project 230 loaded and ambiente 1 opened for changes.
-Control_De_Proyectos* pantalla()
+// The screen with project 230 loaded.
+Control_De_Proyectos* cargado()
 {
     Control_De_Proyectos* f = Control_De_Proyectos::get();
     f->Show();
@@ -81,6 +81,13 @@ Control_De_Proyectos* pantalla()
     f->Timer10->setInterval(1);
     f->Timer10->fireIfArmed();
     f->Timer2->fireIfArmed();
+    return f;
+}
+
+// The same with ambiente 1 opened for changes.
+Control_De_Proyectos* pantalla()
+{
+    Control_De_Proyectos* f = cargado();
     f->Command4->click();
     f->MSHFlexGrid2->clickCell(1, 2);
     f->Timer3->fireIfArmed();
@@ -164,13 +171,7 @@ void BM_ContratoPdf(benchmark::State& state)
     prepare();
     QTemporaryDir dir;
     const QString pdf = dir.path() + QStringLiteral("/contrato.pdf");
-    Control_De_Proyectos* f = Control_De_Proyectos::get();
-    f->Show();
-    f->Timer1->fireIfArmed();
-    f->Label4->setCaption(QStringLiteral("230"));
-    f->Timer10->setInterval(1);
-    f->Timer10->fireIfArmed();
-    f->Timer2->fireIfArmed();
+    Control_De_Proyectos* f = cargado();
     f->Command14->click();
     f->MaskEdBox5->setText(QStringLiteral("15/03/2024"));
     f->Check1->setValue(1);
