@@ -497,7 +497,9 @@ TEST_F(Contrato, LongDetailsGoOnNewSheetsWithTheirHeader)
 
 TEST_F(Contrato, DetailRowsShortAndTall)
 {
-    montar({{.orden = "A1", .cuerpo = QString(24, 'X')}, {.orden = "B1", .cuerpo = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnop"}});
+    montar({{.orden = "A1", .cuerpo = QString(24, 'X')},
+            {.orden = "B1", .cuerpo = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnop"},
+            {.orden = "C1", .cuerpo = QString(24, 'W') + "V"}});
     imprimir(true, false);
     correr();
     const PrintedPage& p = doc().pages[0];
@@ -507,9 +509,10 @@ TEST_F(Contrato, DetailRowsShortAndTall)
     EXPECT_EQ(corto->height, 275);
     EXPECT_EQ(alto->height, 375);
     EXPECT_EQ(alto->y - corto->y, 250);
-    EXPECT_EQ(enColumna(p, 31).mid(0, 3),
-              (QStringList{QString(24, 'X'), "ABCDEFGHIJKLMNOPQRSTUVWX", "YZ0123456789abcdefghijkl"}))
+    EXPECT_EQ(enColumna(p, 31).mid(0, 5), (QStringList{QString(24, 'X'), "ABCDEFGHIJKLMNOPQRSTUVWX",
+                                                       "YZ0123456789abcdefghijkl", QString(24, 'W'), "V"}))
         << "characters 25 to 48 on the second line; beyond 48 nothing";
+    EXPECT_EQ(pintura(p, "Image12", 2)->height, 375) << "25 characters make a tall row";
     const PrintItem* segunda = p.find("YZ0123456789abcdefghijkl");
     EXPECT_GT(segunda->y, p.find("ABCDEFGHIJKLMNOPQRSTUVWX")->y);
     EXPECT_EQ(p.find("ABCDEFGHIJKLMNOPQRSTUVWX")->fontSize, 6);
@@ -699,14 +702,20 @@ TEST_F(Contrato, CompanyClausePicturesFromTheSettings)
 
 TEST_F(Contrato, RealPdfRenderedForALook)
 {
-    montar({{.orden = "A1", .tipo = "1", .valor = "8500000", .obs = "COLOR A CONFIRMAR CON EL CLIENTE"},
-            {.orden = "B1", .tipo = "3", .habilitado = "1", .valor = "4000000"},
-            {.orden = "C1", .tipo = "1", .valor = "12000000", .cuerpo = "MDF BLANCO TEXTURADO 18MM CANTOS ABS 2MM"}});
+    // 18 enabled ambientes: the front page runs onto its second sheet, then the clause pages.
+    std::vector<Amb> ambs;
+    for (int i = 1; i <= 18; ++i)
+        ambs.push_back({.orden = QStringLiteral("A%1").arg(i, 2, 10, QLatin1Char('0')),
+                        .tipo = i == 2 ? "3" : "1",
+                        .cuerpo = i == 3 ? "MDF BLANCO TEXTURADO 18MM CANTOS ABS 2MM" : "MDF BLANCO",
+                        .obs = i == 1 ? "COLOR A CONFIRMAR CON EL CLIENTE" : ""});
+    montar(ambs);
     imprimir(true, true);
     const QString dir = qEnvironmentVariable("MARVO_BUILD_DIR", QDir::tempPath()) + "/contrato";
     QDir().mkpath(dir);
     const QString pdf = dir + "/contrato.pdf";
     QFile::remove(pdf);
+    for (int i = 1; i <= 6; ++i) QFile::remove(dir + QStringLiteral("/contrato-%1.png").arg(i));
     Printer::usePdf(pdf);
     correr();
     Printer::usePdf(QString());
@@ -718,13 +727,15 @@ TEST_F(Contrato, RealPdfRenderedForALook)
     ASSERT_TRUE(text.waitForFinished(60000));
     const QString t = QString::fromUtf8(text.readAllStandardOutput());
     for (const char* want : {"MARVO S.A.", "RUC: 80012345-6", "15230", "QUELMA", "EN DIAS UTILES CONFORME AMBIENTES",
-                             "A1-AMB A1", "20.500.000", "COLOR A CONFIRMAR", "CINCO (5) AÑOS", "15 - CARLOS BENITEZ"})
+                             "A01-AMB A01", "A18-AMB A18", "9.000.000", "COLOR A CONFIRMAR", "CINCO (5) AÑOS",
+                             "15 - CARLOS BENITEZ"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(want))) << want;
+    EXPECT_EQ(t.count("\f"), 5) << "two sheets of the front page and three clause pages";
     QProcess png;
     png.start("pdftoppm", {"-r", "70", "-png", pdf, dir + "/contrato"});
     ASSERT_TRUE(png.waitForFinished(60000));
-    for (const char* page : {"contrato-1.png", "contrato-2.png", "contrato-4.png"})
-        EXPECT_TRUE(QFile::exists(dir + "/" + page)) << page;
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/contrato-%1.png").arg(i))) << i;
 }
 
 }  // namespace
