@@ -11,6 +11,7 @@
 #include "session/Session.h"
 
 #include <QSqlQuery>
+#include <vector>
 
 using namespace rt;
 
@@ -44,85 +45,110 @@ RRHH::Sueldos RRHH::generarSueldos(QSqlDatabase conn, const QDateTime& ahora, co
     // The rate counts in whole guaraníes.
     const std::optional<Decimal> cambio = tasa ? std::optional<Decimal>(tasa->round(0)) : std::nullopt;
 
-    struct Debido {
-        QString cod;
-        QString nombre;
-    };
-    std::vector<Debido> debidos;
+    QStringList debidos;
     bool dolar = false;
     QSqlQuery q = db::exec(conn,
-                           QStringLiteral("SELECT Cod_Funcionario, Nombre, Moneda FROM Funcionarios "
+                           QStringLiteral("SELECT Cod_Funcionario, Moneda FROM Funcionarios "
                                           "WHERE Habilitado = '1' AND Mes_Sueldo <> ? ORDER BY Cod_Funcionario"),
                            {mes});
     while (q.next()) {
-        debidos.push_back({q.value(0).toString(), q.value(1).toString()});
-        dolar = dolar || q.value(2).toString() == ledger::kUsd;
+        debidos << q.value(0).toString();
+        dolar = dolar || q.value(1).toString() == ledger::kUsd;
     }
     if (dolar && (!cambio || *cambio <= 0)) {
         out.sinCotizacion = true;
         return out;
     }
 
-    for (const Debido& d : debidos) {
-        bool omitido = false;
-        bool pagado = false;
+    // The employees go in groups, each group in one transaction: its employees' rows are
+    // locked and their markers read again (another run may have paid them meanwhile), each
+    // one due gets his salary row, and the markers of those paid are set. The group's
+    // numbers follow the first one the ledger gives: the counter stays locked until the end.
+    constexpr qsizetype kGrupo = 100;
+    for (qsizetype i = 0; i < debidos.size(); i += kGrupo) {
+        const QStringList grupo = debidos.mid(i, kGrupo);
+        QString marcas = QStringLiteral("?,").repeated(grupo.size());
+        marcas.chop(1);
+        int pagados = 0;
+        QStringList omitidos;
         db::transact(conn, [&] {
-            omitido = false;
-            pagado = false;
-            // Read again under a lock: another run may have paid him meanwhile.
+            pagados = 0;
+            omitidos.clear();
+            QVariantList binds;
+            for (const QString& cod : grupo) binds << cod;
+            binds << mes;
             QSqlQuery f = db::exec(conn,
-                                   QStringLiteral("SELECT Nombre, Sueldo, Sucursal, Moneda, Mes_Sueldo, Habilitado "
-                                                  "FROM Funcionarios WHERE Cod_Funcionario = ? FOR UPDATE"),
-                                   {d.cod});
-            if (!f.next() || f.value(4).toInt() == mes || f.value(5).toString() != QLatin1String("1")) return;
-            const QString nombre = f.value(0).toString();
-            const Decimal sueldo = Decimal::fromVariant(f.value(1));
-            const QString moneda = f.value(3).toString();
-            Decimal guaranies;
-            if (moneda == ledger::kGs) {
-                guaranies = sueldo;
-            } else if (moneda == ledger::kUsd && cambio && *cambio > 0) {
-                guaranies = *cambio * sueldo;
-            } else {
-                omitido = true;
-                return;
+                                   QStringLiteral("SELECT Cod_Funcionario, Nombre, Sueldo, Sucursal, Moneda FROM Funcionarios "
+                                                  "WHERE Cod_Funcionario IN (%1) AND Habilitado = '1' AND Mes_Sueldo <> ? "
+                                                  "ORDER BY Cod_Funcionario FOR UPDATE")
+                                       .arg(marcas),
+                                   binds);
+            struct Empleado {
+                QString cod, nombre, sucursal, moneda;
+                Decimal sueldo;
+            };
+            std::vector<Empleado> empleados;
+            while (f.next())
+                empleados.push_back({f.value(0).toString(), f.value(1).toString(), f.value(3).toString(),
+                                     f.value(4).toString(), Decimal::fromVariant(f.value(2))});
+            QVariantList pagadosCod;
+            qint64 lanz = 0;
+            for (const Empleado& e : empleados) {
+                const QString& cod = e.cod;
+                const QString& nombre = e.nombre;
+                const Decimal& sueldo = e.sueldo;
+                const QString& moneda = e.moneda;
+                Decimal guaranies;
+                if (moneda == ledger::kGs) {
+                    guaranies = sueldo;
+                } else if (moneda == ledger::kUsd && cambio && *cambio > 0) {
+                    guaranies = *cambio * sueldo;
+                } else {
+                    omitidos << nombre;
+                    continue;
+                }
+                lanz = lanz == 0 ? ledger::next(conn, ledger::Number::LanzRh) : lanz + 1;
+                ledger::Row(ledger::serie::RH)
+                    .set("Fecha", ahora.date())
+                    .set("Venc", ahora.date())
+                    .set("Cod_Cliente", "0")
+                    .set("Cliente", nombre)
+                    .set("Cod_Produto", "0")
+                    .set("Produto", texto)
+                    .set("Lanz", 0)
+                    .set("Factura_Legal", "0")
+                    .set("Cantidad", Decimal())
+                    .set("Precio_Unitario", Decimal())
+                    .set("Confirmado_Pendiente", "1")
+                    .set("Usuario", usuario)
+                    .set("Sucursal", e.sucursal)
+                    .set("Obs", texto)
+                    .set("Cod_Central_Costo", "7")
+                    .set("Central_Costo", "GASTOS CON FUNCIONARIOS")
+                    .set("Cod_Tipo_Gasto", "53")
+                    .set("Tipo_Gasto", "SUELDO BASE")
+                    .set("Fecha_Cobro", ahora.date())
+                    .set("Moneda", ledger::kGs)
+                    .set("Cod_Funcionario", cod)
+                    .set("Funcionario", nombre)
+                    .set("Cod_Asiento_rh", "10")
+                    .set("Asiento_rh", "SUELDO BASE")
+                    .set("RH_Credito", guaranies)
+                    .set("Valor", guaranies)
+                    .set("RH_Debito", Decimal())
+                    .set("Lanz_rh", lanz)
+                    .insert(conn);
+                pagadosCod << cod;
             }
-            ledger::Row(ledger::serie::RH)
-                .set("Fecha", ahora.date())
-                .set("Venc", ahora.date())
-                .set("Cod_Cliente", "0")
-                .set("Cliente", nombre)
-                .set("Cod_Produto", "0")
-                .set("Produto", texto)
-                .set("Lanz", 0)
-                .set("Factura_Legal", "0")
-                .set("Cantidad", Decimal())
-                .set("Precio_Unitario", Decimal())
-                .set("Confirmado_Pendiente", "1")
-                .set("Usuario", usuario)
-                .set("Sucursal", f.value(2).toString())
-                .set("Obs", texto)
-                .set("Cod_Central_Costo", "7")
-                .set("Central_Costo", "GASTOS CON FUNCIONARIOS")
-                .set("Cod_Tipo_Gasto", "53")
-                .set("Tipo_Gasto", "SUELDO BASE")
-                .set("Fecha_Cobro", ahora.date())
-                .set("Moneda", ledger::kGs)
-                .set("Cod_Funcionario", d.cod)
-                .set("Funcionario", nombre)
-                .set("Cod_Asiento_rh", "10")
-                .set("Asiento_rh", "SUELDO BASE")
-                .set("RH_Credito", guaranies)
-                .set("Valor", guaranies)
-                .set("RH_Debito", Decimal())
-                .set("Lanz_rh", ledger::next(conn, ledger::Number::LanzRh))
-                .insert(conn);
-            db::exec(conn, QStringLiteral("UPDATE Funcionarios SET Mes_Sueldo = ? WHERE Cod_Funcionario = ?"),
-                     {mes, d.cod});
-            pagado = true;
+            if (pagadosCod.isEmpty()) return;
+            QString p = QStringLiteral("?,").repeated(pagadosCod.size());
+            p.chop(1);
+            db::exec(conn, QStringLiteral("UPDATE Funcionarios SET Mes_Sueldo = ? WHERE Cod_Funcionario IN (%1)").arg(p),
+                     QVariantList{mes} + pagadosCod);
+            pagados = int(pagadosCod.size());
         });
-        if (pagado) ++out.generados;
-        if (omitido) out.omitidos << d.nombre;
+        out.generados += pagados;
+        out.omitidos += omitidos;
     }
     return out;
 }
