@@ -1,14 +1,6 @@
 // The payment history and its detail, and the settlement receipts: IMPRIMIR from the marked
 // items, the receipt of a saved settlement, and RE-IMPRIMIR from the detail.
-#include "hr_fixture.h"
-
-#include "runtime/Printer.h"
-#include "runtime/Settings.h"
-
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QSettings>
+#include "recibo_fixture.h"
 
 using testsupport::Boxes;
 using rt::Printer;
@@ -52,17 +44,12 @@ QStringList fila(rt::FlexGrid* g, int r, int cols)
     return out;
 }
 
-class Payments : public ::testing::Test {
+class Payments : public hr::ReciboTest {
 protected:
     void SetUp() override
     {
-        hr::preparar();
-        Printer::useRecorder(true);
-        Printer::recorder().clear();
-        QSettings s(rt::Settings::file(), QSettings::IniFormat);
-        s.setValue("program/Web_Empresa", "www.marvo.com.py");
-        ana = hr::empleado({.nombre = "ANA"});
-        testsupport::exec("UPDATE Funcionarios SET Ci_Ruc = '4567890' WHERE Cod_Funcionario = ?", {ana});
+        ReciboTest::SetUp();
+        ana = empleadoConCi("ANA");
         entrada(ana, 1, "RH", "1500000", "0", "0", "SUELDO", "SUELDO MARZO");
         entrada(ana, 2, "RH_A", "0", "300000", "1", "ANTECIPO", "ADELANTO");
         entrada(ana, 3, "RH", "800000", "0", "0", "COMISION", "PROYECTO 12");
@@ -76,15 +63,6 @@ protected:
         const qint64 beto = hr::empleado({.nombre = "BETO"});
         entrada(beto, 20, "RH", "50000", "0", "0", "SUELDO", "OTRO");
         liquidacion(beto, 12, "2024-04-11", {{20, "50000"}}, "50000");
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(Boxes::pending(), 0);
-        QSettings s(rt::Settings::file(), QSettings::IniFormat);
-        s.remove("program/Web_Empresa");
-        Printer::usePdf({});
-        Printer::useRecorder(true);
-        testsupport::resetProgram();
     }
     // Opens the detail of history line `r`.
     static void detalle(RRHH* f, int r)

@@ -1,14 +1,10 @@
 // IMPRIMIR: the receipt of the items marked in the account, its layout, cuts and closing
 // lines; and once as a real PDF rendered to a picture for a person to look at.
-#include "hr_fixture.h"
-
-#include "runtime/Printer.h"
-#include "runtime/Settings.h"
+#include "recibo_fixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSettings>
 
 using testsupport::Boxes;
 using rt::Printer;
@@ -17,17 +13,12 @@ namespace {
 
 const QString kObsLarga = "OBSERVACION MUY LARGA QUE PASA DE CUARENTA Y CINCO LETRAS SIN DUDA";
 
-class Receipt : public ::testing::Test {
+class Receipt : public hr::ReciboTest {
 protected:
     void SetUp() override
     {
-        hr::preparar();
-        Printer::useRecorder(true);
-        Printer::recorder().clear();
-        QSettings s(rt::Settings::file(), QSettings::IniFormat);
-        s.setValue("program/Web_Empresa", "www.marvo.com.py");
-        const qint64 cod = hr::empleado({.nombre = "ANA GOMEZ"});
-        testsupport::exec("UPDATE Funcionarios SET Ci_Ruc = '4567890' WHERE Cod_Funcionario = ?", {cod});
+        ReciboTest::SetUp();
+        const qint64 cod = empleadoConCi("ANA GOMEZ");
         hr::movimiento(cod, 1, "RH", "1500000", "0", "0", "SUELDO");
         hr::movimiento(cod, 2, "RH_A", "0", "300000", "1", "ANTECIPO");
         hr::movimiento(cod, 3, "RH", "200000", "0", "0", "COMISION");
@@ -46,15 +37,6 @@ protected:
         f->Text30->setText("1000000");
         int k = rt::vbKeyReturn;
         f->Text30_KeyPress(k);
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(Boxes::pending(), 0);
-        QSettings s(rt::Settings::file(), QSettings::IniFormat);
-        s.remove("program/Web_Empresa");
-        Printer::usePdf({});
-        Printer::useRecorder(true);
-        testsupport::resetProgram();
     }
     void imprimir()
     {
