@@ -12,12 +12,15 @@
 //   Control_De_Proyectos_cabecera.cpp   header fields and look-ups, NUEVO, creation of a
 //                                       project and its ambientes, header save
 //   Control_De_Proyectos_precios.cpp    quantity, price and discount fields
-//   Control_De_Proyectos_plan.cpp       editing the payment plan in its grid
+//   Control_De_Proyectos_plan.cpp       the payment plan: DISEÑAR, editing in its grid, save
+//   Control_De_Proyectos_flujo.cpp      workflow wiring, presentation and approval
+//   Control_De_Proyectos_ambientes.cpp  ambiente versions (ADICIONAR / SALVAR)
+//   Control_De_Proyectos_reservas.cpp   reservations: new, save, delete
+//   Control_De_Proyectos_facturar.cpp   FACTURAR into the ledger
 //
-// The workflow buttons whose handlers are not written here (presentation and approval,
-// ambiente save, CALCULAR, reservation save/delete/new, plan design and save, FACTURAR,
-// SUBIR, contract printing) stay disabled: a button enables only once a Click handler is
-// assigned to it (see habilitar()), so wiring the handler is all a new command needs.
+// A workflow button whose handler is not written stays disabled: a button enables only
+// once a Click handler is assigned to it (see habilitar()), so wiring the handler is all a
+// new command needs.
 #pragma once
 
 #include "runtime/Controls.h"
