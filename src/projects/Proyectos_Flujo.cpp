@@ -251,10 +251,16 @@ std::optional<std::vector<qint64>> facturar(QSqlDatabase conn, const Factura& f)
             {f.proyecto});
         if (cambiados == 0) return;
         std::vector<qint64> dados;
+        if (f.cuotas.empty()) {
+            numeros = std::move(dados);
+            return;
+        }
         const QString proyecto = QString::number(f.proyecto);
+        // One number per payment, consecutive, taken together under the ledger's lock.
+        const qint64 primero = ledger::next(conn, ledger::Number::Lanz, int(f.cuotas.size()));
         for (size_t i = 0; i < f.cuotas.size(); ++i) {
             const Cuota& c = f.cuotas[i];
-            const qint64 lanz = ledger::next(conn, ledger::Number::Lanz);
+            const qint64 lanz = primero + qint64(i);
             ledger::Row(ledger::serie::VM)
                 .set("Fecha", f.fecha)
                 .set("Venc", c.vencimiento)

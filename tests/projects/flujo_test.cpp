@@ -2,7 +2,9 @@
 // into "VM" receivables (numbers, texts, dates, two stations, a failing row).
 #include "ProyectosFixture.h"
 
+#include "ledger/Ledger.h"
 #include "projects/Proyectos_Flujo.h"
+#include "runtime/Db.h"
 
 using testsupport::Boxes;
 
@@ -249,6 +251,11 @@ TEST_F(Facturar, EmptyLedgerStartsAtOne)
     Boxes::expect(kFacturar, rt::vbYes);
     f->Command32->click();
     EXPECT_EQ(proy::columna("SELECT Lanz FROM Movimientos ORDER BY Lanz"), (QStringList{"1", "2", "3"}));
+    // The numbers were taken together: the counter holds the last, the next writer follows.
+    EXPECT_EQ(proy::columna("SELECT ultimo FROM numeradores WHERE nombre = 'Movimientos.Lanz'"), QStringList{"3"});
+    qint64 siguiente = 0;
+    rt::db::transact(testsupport::db(), [&] { siguiente = ledger::next(testsupport::db(), ledger::Number::Lanz); });
+    EXPECT_EQ(siguiente, 4);
 }
 
 TEST_F(Facturar, NoWritesNothing)
