@@ -198,6 +198,7 @@ void BM_Facturar(benchmark::State& state)
         ++n;
     }
     const qint64 posted = otro.posted();
+    if (posted == 0) std::printf("the posting process posted nothing: %s\n", otro.errors().constData());
     const double fact = double(facturarNs) / n / 1e6;
     const double bare = double(bareNs) / n / 1e6;
     state.counters["facturar_ms"] = fact;
