@@ -11,7 +11,7 @@ using namespace reports;
 
 namespace {
 
-ReportLook look()
+ReportLook pantalla()
 {
     ReportLook l;
     l.name = "Informes_Balance_General";
@@ -23,7 +23,7 @@ ReportLook look()
 
 }  // namespace
 
-Informes_Balance_General::Informes_Balance_General() : FormOf(look(), false)
+Informes_Balance_General::Informes_Balance_General() : FormOf(pantalla(), false)
 {
     Label10 = new Label(this, "Label10", 13320, 2400, 1215, 255, QStringLiteral("Label10"));
     Label10->setVisible(false);

@@ -5,7 +5,7 @@ using namespace reports;
 
 namespace {
 
-ReportLook look()
+ReportLook pantalla()
 {
     ReportLook l;
     l.name = "Informes_Balance_General_1";
@@ -18,7 +18,7 @@ ReportLook look()
 
 }  // namespace
 
-Informes_Balance_General_1::Informes_Balance_General_1() : FormOf(look(), true)
+Informes_Balance_General_1::Informes_Balance_General_1() : FormOf(pantalla(), true)
 {
     Frame6 = detailFrame(this, "Frame6", QStringLiteral(" DETALHE DE BALANCE"), 12735, 8655, 0x8000000A);
     MSFlexGrid3 = new FlexGrid(Frame6, "MSFlexGrid3", 120, 840, 12495, 7695);
