@@ -123,13 +123,9 @@ ReportScreen::ReportScreen(const ReportLook& look)
     // The grid area.
     Frame2 = rcc ? new Frame(this, "Frame2", 120, 1080, 12735, 8535) : new Frame(this, "Frame2", 120, 1200, 12975, 9015);
     Frame2->setBackColor(kGridArea);
-    MSFlexGrid1 = rcc ? new FlexGrid(Frame2, "MSFlexGrid1", 0, 0, 12735, 8535)
-                      : new FlexGrid(Frame2, "MSFlexGrid1", 120, 240, 12735, exp ? 8055 : 8535);
+    MSFlexGrid1 = rcc ? grid(Frame2, "MSFlexGrid1", 0, 0, 12735, 8535, look.gridCols)
+                      : grid(Frame2, "MSFlexGrid1", 120, 240, 12735, exp ? 8055 : 8535, look.gridCols);
     MSFlexGrid1->setFont(QStringLiteral("Arial"), 9);
-    MSFlexGrid1->setRows(2);
-    MSFlexGrid1->setFixedRows(1);
-    MSFlexGrid1->setFixedCols(0);
-    MSFlexGrid1->setCols(look.gridCols);
 
     Timer1 = new Timer(this, "Timer1", 0);
     Timer2 = new Timer(this, "Timer2", 0);
@@ -318,6 +314,16 @@ Frame* ReportScreen::detailFrame(QWidget* parent, const char* name, const QStrin
     f->setBackColor(sysColor(color));
     f->setVisible(false);
     return f;
+}
+
+FlexGrid* ReportScreen::grid(QWidget* parent, const char* name, int left, int top, int width, int height, int cols)
+{
+    auto* g = new FlexGrid(parent, name, left, top, width, height);
+    g->setRows(2);
+    g->setFixedRows(1);
+    g->setFixedCols(0);
+    g->setCols(cols);
+    return g;
 }
 
 CommandButton* ReportScreen::volverButton(QWidget* parent, const char* name, int left, int top)
