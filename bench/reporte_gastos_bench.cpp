@@ -52,8 +52,11 @@ void BM_ExpenseReportCalcular(benchmark::State& state)
         {QStringLiteral("SELECT Cod_Tipo_Gasto, Descripcion, Cod_Central_Costo, Central_Costo FROM Tipo_Gasto "
                         "ORDER BY Central_Costo, Descripcion"),
          {}},
-        {QStringLiteral("SELECT Cod_Tipo_Gasto, SUM(Valor_Pago) FROM Movimientos WHERE ") + kPayments +
-             QStringLiteral(" GROUP BY Cod_Tipo_Gasto"),
+        // The payments grouped by type and rate source, as the calculation reads them.
+        {QStringLiteral("SELECT Cod_Tipo_Gasto, Moneda = 'U$D' AS dolar, IF(Moneda = 'U$D' AND Cambio > 0, Cambio, 0) "
+                        "AS tasa, IF(Moneda = 'U$D' AND NOT (Cambio > 0), Fecha, NULL) AS dia, SUM(Valor_Pago), "
+                        "COUNT(*) FROM Movimientos WHERE ") +
+             kPayments + QStringLiteral(" GROUP BY Cod_Tipo_Gasto, dolar, tasa, dia"),
          {QDate(2023, 1, 1), QDate(2024, 12, 31)}},
     };
     benchdata::measureAgainstBare(

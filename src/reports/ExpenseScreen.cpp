@@ -1,6 +1,7 @@
 #include "reports/ExpenseScreen.h"
 
 #include "cash/PrintedPage.h"
+#include "reports/MovementList.h"
 #include "reports/ReportPrint.h"
 #include "runtime/Db.h"
 #include "runtime/Formats.h"
@@ -177,29 +178,15 @@ void ExpenseScreen::Timer1_Timer()
             return;
         }
         g->bind(r);
-        for (int i = g->Rows() - 1; i >= 1; --i) {
-            if (!g->TextMatrix(i, 3).isEmpty()) g->setTextMatrix(i, 2, g->TextMatrix(i, 3));
-            if (!g->TextMatrix(i, 4).isEmpty()) g->setTextMatrix(i, 2, g->TextMatrix(i, 4));
-            const Decimal pago = Decimal::fromSql(g->TextMatrix(i, 5)).value_or(Decimal());
-            const Decimal stored = Decimal::fromSql(g->TextMatrix(i, 9)).value_or(Decimal());
-            const QDate fecha = ParseDate(g->TextMatrix(i, 1)).value_or(QDate());
-            const Decimal gs = rates.toGs(pago, g->TextMatrix(i, 6), stored, fecha);
-            g->setTextMatrix(i, 5, Format(pago, QStringLiteral("0.00")));
-            g->setTextMatrix(i, 3, Format(gs, QStringLiteral("#,###")));
-            total += gs;
-        }
+        total = convertMovements(g, rates, MovementColumns{});
+        // The amount paid as the list's hidden column holds it, with a decimal comma.
+        for (int i = 1; i < g->Rows(); ++i)
+            g->setTextMatrix(i, 5, Format(Decimal::fromSql(g->TextMatrix(i, 5)).value_or(Decimal()), QStringLiteral("0.00")));
     });
     if (!done) clearDetail();
     // The list's total is the line's figure: the same movements at the same rates.
     Label41->setCaption(n0(total) + QStringLiteral(" GS"));
-    const int widths[] = {900, 1100, 4500, 1100, 0, 0, 0, 0, 4000, 0};
-    for (int c = 0; c < 10; ++c) g->setColWidth(c, widths[c]);
-    g->setColAlignment(3, 1);
-    g->setTextMatrix(0, 0, QStringLiteral("LANZ"));
-    g->setTextMatrix(0, 1, QStringLiteral("FECHA"));
-    g->setTextMatrix(0, 2, QStringLiteral("DESTINATARIO"));
-    g->setTextMatrix(0, 3, QStringLiteral("VALOR"));
-    g->setTextMatrix(0, 8, QStringLiteral("OBSERVACION"));
+    movementTitles(g, {900, 1100, 4500, 1100, 0, 0, 0, 0, 4000, 0});
     g->setVisible(true);
     MSFlexGrid1->setRow(row);
     MSFlexGrid1->setCol(1);

@@ -1,7 +1,9 @@
 #include "reports/Informes_Proyectos_Costos.h"
 
 #include "reports/Blocks.h"
+#include "reports/MovementList.h"
 #include "reports/ReportPrint.h"
+#include "reports/SalesGrid.h"
 #include "reports/ReportSettings.h"
 #include "runtime/Db.h"
 #include "runtime/Formats.h"
@@ -73,17 +75,7 @@ void Informes_Proyectos_Costos::Command1_Click()
     if (!c) return;
     FlexGrid* g = MSFlexGrid1;
     g->setVisible(false);
-    g->Clear();
-    g->setCols(7);
-    g->setRows(1);
-    static const struct {
-        const char* title;
-        int width;
-    } kCols[] = {{"COD", 800}, {"CLIENTE", 4000}, {"PROYECTO", 3000}, {"TOTAL", 1500}, {"COBRADOS", 1500}, {"RESTANTE", 1500}};
-    for (int i = 0; i < 6; ++i) {
-        g->setTextMatrix(0, i, QString::fromLatin1(kCols[i].title));
-        g->setColWidth(i, kCols[i].width);
-    }
+    salesTitles(g, 7);
     codes_.assign(1, QString());
     searched_ = false;
 
@@ -94,31 +86,9 @@ void Informes_Proyectos_Costos::Command1_Click()
         QSqlDatabase conn = Comandos_Consultas::MYCONEX();
         const RateTable rates = RateTable::load(conn);
         const SalesResult s = salesBlock(conn, rates, q);
-        g->setRows(2 + int(s.lines.size()) + 2);
+        writeSales(g, s, 6);
         codes_.assign(size_t(g->Rows()), QString());
-        g->setTextMatrix(1, 1, QStringLiteral("REPORTE DE VENTAS"));
-        g->setRow(1);
-        g->setCol(1);
-        g->setCellFontBold(true);
-        int r = 1;
-        for (const ProjectLine& p : s.lines) {
-            ++r;
-            g->setTextMatrix(r, 0, p.codCliente);
-            g->setTextMatrix(r, 1, p.cliente);
-            g->setTextMatrix(r, 2, p.proyecto);
-            g->setTextMatrix(r, 3, n0(p.vendido));
-            g->setTextMatrix(r, 4, n0(p.cobrado));
-            // RESTANTE: the shown TOTAL minus the shown COBRADOS.
-            g->setTextMatrix(r, 5, n0(p.vendido.round(0) - p.cobrado.round(0)));
-            g->setTextMatrix(r, 6, p.codProyecto);
-            codes_[size_t(r)] = p.codProyecto;
-        }
-        ++r;
-        g->setTextMatrix(r, 3, n0(s.vendido));
-        g->setTextMatrix(r, 4, n0(s.cobrado));
-        ++r;
-        g->setTextMatrix(r, 3, QStringLiteral("A COBRAR"));
-        g->setTextMatrix(r, 4, n0(s.vendido - s.cobrado));
+        for (int r = 1; r < g->Rows(); ++r) codes_[size_t(r)] = g->TextMatrix(r, 6);
     });
     if (!ok) {
         codes_.assign(size_t(g->Rows()), QString());
@@ -177,19 +147,12 @@ void Informes_Proyectos_Costos::Timer1_Timer()
         if (!r.next()) return;
         found = true;
         g->bind(r);
-        for (int i = g->Rows() - 1; i >= 1; --i) {
-            if (!g->TextMatrix(i, 3).isEmpty()) g->setTextMatrix(i, 2, g->TextMatrix(i, 3));
-            if (!g->TextMatrix(i, 4).isEmpty()) g->setTextMatrix(i, 2, g->TextMatrix(i, 4));
-            // One rule in both currencies: the document amount, else the amount paid.
-            const Decimal valor = Decimal::fromSql(g->TextMatrix(i, 5)).value_or(Decimal());
-            const Decimal pago = Decimal::fromSql(g->TextMatrix(i, 9)).value_or(Decimal());
-            const Decimal amount = valor.isZero() ? pago : valor;
-            const Decimal stored = Decimal::fromSql(g->TextMatrix(i, 10)).value_or(Decimal());
-            const QDate fecha = ParseDate(g->TextMatrix(i, 1)).value_or(QDate());
-            const Decimal gs = rates.toGs(amount, g->TextMatrix(i, 6), stored, fecha);
-            g->setTextMatrix(i, 3, Format(gs, QStringLiteral("#,###")));
-            total += gs;
-        }
+        // One rule in both currencies: the document amount, else the amount paid.
+        MovementColumns c;
+        c.valor = 5;
+        c.pago = 9;
+        c.cambio = 10;
+        total = convertMovements(g, rates, c);
     });
     g->setVisible(true);
     if (!ok || !found) return;
@@ -199,14 +162,7 @@ void Informes_Proyectos_Costos::Timer1_Timer()
     Label8->setCaption(MSFlexGrid1->TextMatrix(row, 1));
     Label11->setCaption(MSFlexGrid1->TextMatrix(row, 2));
     Label3->setCaption(Format(total, QStringLiteral("#,###")));
-    const int widths[] = {900, 1100, 3200, 1100, 0, 0, 0, 0, 5750, 0, 0};
-    for (int c = 0; c < 11; ++c) g->setColWidth(c, widths[c]);
-    g->setColAlignment(3, 1);
-    g->setTextMatrix(0, 0, QStringLiteral("LANZ"));
-    g->setTextMatrix(0, 1, QStringLiteral("FECHA"));
-    g->setTextMatrix(0, 2, QStringLiteral("DESTINATARIO"));
-    g->setTextMatrix(0, 3, QStringLiteral("VALOR"));
-    g->setTextMatrix(0, 8, QStringLiteral("OBSERVACION"));
+    movementTitles(g, {900, 1100, 3200, 1100, 0, 0, 0, 0, 5750, 0, 0});
     // New costs: no items of a former document stay over them.
     clearItems();
     showAt(Frame6, 1440, 240);

@@ -2,6 +2,7 @@
 
 #include "reports/Blocks.h"
 #include "reports/ReportPrint.h"
+#include "reports/SalesGrid.h"
 #include "reports/ReportSettings.h"
 #include "runtime/Formats.h"
 #include "session/Comandos_Consultas.h"
@@ -25,11 +26,6 @@ ReportLook pantalla()
     return l;
 }
 
-QString n0(const Decimal& d)
-{
-    return Format(d, QStringLiteral("#,##0"));
-}
-
 }  // namespace
 
 Reporte_Cuentas_a_Cobrar::Reporte_Cuentas_a_Cobrar() : FormOf(pantalla()), BreakdownFrames(this)
@@ -47,17 +43,8 @@ void Reporte_Cuentas_a_Cobrar::Command1_Click()
     if (!c) return;
     FlexGrid* g = MSFlexGrid1;
     g->setVisible(false);
-    g->Clear();
-    g->setCols(6);
-    g->setRows(1);
-    static const struct {
-        const char* title;
-        int width;
-    } kCols[] = {{"COD", 800}, {"CLIENTE", 4000}, {"PROYECTO", 3000}, {"TOTAL", 1500}, {"COBRADOS", 1500}, {"RESTANTE", 1500}};
-    for (int i = 0; i < 6; ++i) {
-        g->setTextMatrix(0, i, QString::fromLatin1(kCols[i].title));
-        g->setColWidth(i, kCols[i].width);
-    }
+    salesTitles(g, 6);
+    calculado_ = false;
 
     // The receivables end on the cut-off day, whatever HASTA says.
     SalesQuery q;
@@ -68,31 +55,10 @@ void Reporte_Cuentas_a_Cobrar::Command1_Click()
     const bool ok = runCalculation([&] {
         QSqlDatabase conn = Comandos_Consultas::MYCONEX();
         const RateTable rates = RateTable::load(conn);
-        const SalesResult s = salesBlock(conn, rates, q);
-        g->setRows(2 + int(s.lines.size()) + 2);
-        g->setTextMatrix(1, 1, QStringLiteral("REPORTE DE VENTAS"));
-        g->setRow(1);
-        g->setCol(1);
-        g->setCellFontBold(true);
-        int r = 1;
-        for (const ProjectLine& p : s.lines) {
-            ++r;
-            g->setTextMatrix(r, 0, p.codCliente);
-            g->setTextMatrix(r, 1, p.cliente);
-            g->setTextMatrix(r, 2, p.proyecto);
-            g->setTextMatrix(r, 3, n0(p.vendido));
-            g->setTextMatrix(r, 4, n0(p.cobrado));
-            // RESTANTE: the shown TOTAL minus the shown COBRADOS.
-            g->setTextMatrix(r, 5, n0(p.vendido.round(0) - p.cobrado.round(0)));
-        }
-        ++r;
-        g->setTextMatrix(r, 3, n0(s.vendido));
-        g->setTextMatrix(r, 4, n0(s.cobrado));
-        ++r;
-        g->setTextMatrix(r, 3, QStringLiteral("A COBRAR"));
-        g->setTextMatrix(r, 4, n0(s.vendido - s.cobrado));
+        writeSales(g, salesBlock(conn, rates, q));
     });
     if (!ok) return;
+    calculado_ = true;
     // The period printed is the one used.
     Criteria used = *c;
     used.hasta = q.hasta;
@@ -110,7 +76,7 @@ void Reporte_Cuentas_a_Cobrar::Command2_Click()
     // What is printed is what the last CALCULAR found, under the period it used: DESDE to
     // the cut-off day.
     const auto& c = lastCriteria();
-    if (!c) return;
+    if (!c || !calculado_) return;
     const QList<PrintColumn> cols = {{0, 20, 10}, {1, 35, 50}, {2, 90, 30}, {3, 135, 20}, {4, 155, 20}, {5, 175, 20}};
     ReportPrint::job(this, [&](ReportPrint& r) {
         r.header(ReportPrint::standardHeader(QStringLiteral("CUENTAS A COBRAR"), *c));

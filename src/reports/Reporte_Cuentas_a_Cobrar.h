@@ -18,4 +18,7 @@ public:
     void Command1_Click() override;  // CALCULAR
     void Command2_Click() override;  // IMPRIMIR
     void Timer1_Timer() override;    // the type breakdown of the clicked line
+
+private:
+    bool calculado_ = false;  // the grid holds a successful CALCULAR
 };
