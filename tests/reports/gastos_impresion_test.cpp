@@ -273,6 +273,46 @@ TEST_F(ImpresionGastos, CancelAndAMissingRatePrintNothing)
     EXPECT_GE(Printer::recorder().killed(), 1);
 }
 
+TEST_F(ImpresionGastos, ADateClearedAfterItsConfirmationIsRefused)
+{
+    pagos(2);
+    Reporte_Gastos* f = pantalla();
+    f->MaskEdBox1->setText("");
+    Boxes::expect("FECHA INCORRETA");
+    f->Command4->press();
+    EXPECT_EQ(Printer::recorder().count(), 0);
+    EXPECT_EQ(Printer::recorder().dialogsShown(), 0);
+}
+
+TEST_F(ImpresionGastos, APaymentWithoutAmountCountsZero)
+{
+    // The ledger of another program may leave the amount paid empty.
+    testsupport::exec("ALTER TABLE Movimientos MODIFY Valor_Pago DECIMAL(18,2) NULL DEFAULT 0");
+    struct Restore {
+        ~Restore()
+        {
+            testsupport::truncate({"Movimientos"});
+            testsupport::exec("ALTER TABLE Movimientos MODIFY Valor_Pago DECIMAL(18,2) NOT NULL DEFAULT 0");
+        }
+    } restore;
+    tipo(1, "LUZ", 1, "ADMINISTRACION");
+    mov(pago("1", "100"));
+    mov(pago("1", "0", QDate(2024, 3, 6)));
+    testsupport::exec("UPDATE Movimientos SET Valor_Pago = NULL WHERE Fecha = '2024-03-06'");
+    Reporte_Gastos* f = pantalla();
+    f->Command1->press();
+    EXPECT_EQ(f->Text1->Text(), "100");
+    f->MSFlexGrid1->clickCell(2, 1);
+    f->Timer1->fireIfArmed();
+    EXPECT_EQ(f->Label41->Caption(), "100 GS");
+    ASSERT_EQ(f->MSHFlexGrid3->Rows(), 3);
+    EXPECT_EQ(f->MSHFlexGrid3->TextMatrix(2, 3), "");
+    f->Command4->press();
+    ASSERT_EQ(Printer::recorder().count(), 1);
+    EXPECT_NE(Printer::recorder().last().find("TOTAL DE GASTOS;   100"), nullptr);
+    EXPECT_TRUE(Printer::recorder().last().pages[0].lines().contains("06/03/2024 | 1 | 0 | 0"));
+}
+
 TEST_F(ImpresionGastos, RealPdfsAndPictures)
 {
     tipo(1, "ENERGIA ELECTRICA", 1, "ADMINISTRACION");
