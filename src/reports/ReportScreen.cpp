@@ -291,6 +291,9 @@ bool ReportScreen::runCalculation(const std::function<void()>& work, int emptyCo
     MSFlexGrid1->setVisible(false);
     const bool done = runRead(work);
     if (!done) {
+        // Nothing calculated stands: IMPRIMIR waits for the next calculation.
+        last_.reset();
+        Command2->setEnabled(false);
         // The grid keeps its titles and nothing else.
         QStringList titles;
         for (int c = 0; c < MSFlexGrid1->Cols(); ++c) titles << MSFlexGrid1->TextMatrix(0, c);

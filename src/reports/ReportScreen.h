@@ -125,7 +125,8 @@ public:
     // Runs a calculation safely: the grid is hidden while `work` runs inside one read
     // transaction on MYCONEX (a consistent snapshot); any failure rolls it back, is
     // reported ("ERROR EN LA CONSULTA" and what failed) and leaves the grid emptied to its
-    // title row; the grid is shown again in every case. True when `work` finished.
+    // title row, lastCriteria() is cleared and IMPRIMIR disabled; the grid is shown again
+    // in every case. True when `work` finished.
     bool runCalculation(const std::function<void()>& work, int emptyCols = -1);
     // Runs reads (a drill-down, a detail print) the same way, without touching the grid:
     // one read transaction; a failure is reported and gives false.

@@ -147,6 +147,12 @@ TEST_F(Balance, NoRateAtAllRefusesTheRun)
     f->Command1->press();
     EXPECT_EQ(f->MSFlexGrid1->TextMatrix(2, 3), "70.000");
     EXPECT_TRUE(f->Command2->isEnabled());
+    // A failed calculation withdraws the last one: nothing is left to print.
+    testsupport::exec("UPDATE Movimientos SET Cambio = 0");
+    Boxes::expect("NO HAY COTIZACION REGISTRADA");
+    f->Command1->press();
+    EXPECT_FALSE(f->Command2->isEnabled());
+    EXPECT_FALSE(f->lastCriteria().has_value());
 }
 
 // Centres of 100 and 50: TOTAL DE GASTOS 150. A centre without movements leaves nothing, a
