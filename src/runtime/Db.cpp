@@ -4,6 +4,7 @@
 #include <QSqlError>
 #include <QHash>
 #include <QThread>
+#include <atomic>
 #include <stdexcept>
 
 namespace rt::db {
@@ -230,6 +231,15 @@ void Transaction::commit()
     end();
 }
 
+namespace {
+std::atomic<int> retryCount{0};
+}
+
+int retries()
+{
+    return retryCount.load();
+}
+
 void transact(QSqlDatabase conn, const std::function<void()>& work)
 {
     for (int attempt = 1;; ++attempt) {
@@ -243,6 +253,7 @@ void transact(QSqlDatabase conn, const std::function<void()>& work)
             const bool retry = e.nativeCode() == 1213 || e.nativeCode() == 1205 || e.nativeCode() == 1180 ||
                                e.nativeCode() == 1614;
             if (!retry || attempt >= 5) throw;
+            ++retryCount;
             QThread::msleep(20 * attempt);
         }
     }
