@@ -492,6 +492,12 @@ QString resumen(const Corrida& c)
                    .arg(lenta->tipo())
                    .arg(lenta->o.value(QStringLiteral("ms")).toInteger());
     out += QStringLiteral("retries %1\n").arg(reintentos(c));
+    // What the user was told where an operation did not go through.
+    for (const Operacion& op : c.ops)
+        if (!op.hecha())
+            out += QStringLiteral("  %1 %2: %3\n")
+                       .arg(nombre(op), op.estado(),
+                            op.o.value(QStringLiteral("boxes")).toVariant().toStringList().join(QStringLiteral(" / ")));
     return out;
 }
 

@@ -18,7 +18,7 @@ using namespace stations;
 int operacionesPorEstacion()
 {
     const int n = qEnvironmentVariableIntValue("MARVO_STATION_OPS");
-    return n > 0 ? n : 30;
+    return n > 0 ? n : 40;
 }
 
 constexpr int kEstaciones = 8;

@@ -159,6 +159,12 @@ Resultado Estacion::medir(const QString& tipo, QJsonObject datos, const std::fun
         r.boxes << QString::fromUtf8(e.what());
     }
     r.ms = t.elapsed();
+    // The user closes the screen: the next operation opens it afresh, as from the menu.
+    QList<rt::Form*> quedan;
+    if (Menu_Principal::peek()) quedan << Menu_Principal::peek();
+    if (Login::peek()) quedan << Login::peek();
+    rt::Form::unloadAll(quedan);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     r.reintentos = rt::db::retries() - antes;
     r.boxes = boxesVistos() + r.boxes;
     // A box that is not a question is a refusal, or a failure when the database failed.

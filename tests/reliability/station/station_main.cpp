@@ -41,7 +41,7 @@ void Estacion::guion(int cuantas, const std::function<void(const Resultado&)>& l
     for (int n = 0; n < cuantas; ++n) {
         enum { Gasto, Pagar, Transferir, Confirmar, Cambiar, Cobrar, PagarCuenta, Cheque, Orden, Viatico, Vale, Kinds };
         const int pesos[Kinds] = {3, pendientes.isEmpty() ? 0 : 3, 2, 2, 1, ventas.isEmpty() ? 0 : 2,
-                                  compras.isEmpty() ? 0 : 1, compras.isEmpty() ? 0 : 1, 1, 1, vales.isEmpty() ? 0 : 1};
+                                  compras.isEmpty() ? 0 : 1, compras.isEmpty() ? 0 : 1, 2, 1, vales.isEmpty() ? 0 : 1};
         int total = 0;
         for (int p : pesos) total += p;
         int pick = int(rng_.bounded(total));
