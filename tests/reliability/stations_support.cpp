@@ -294,8 +294,20 @@ Verificacion verificar(QSqlDatabase c, const Corrida& corrida, qint64 semillaHas
             if (it.value().size() > 1) {
                 ++v.duplicados;
                 QStringList quienes;
-                for (const auto& r : it.value()) quienes << nombre(*porRef[r]);
+                for (const auto& r : it.value())
+                    quienes << QStringLiteral("%1 (retries %2)")
+                                   .arg(nombre(*porRef[r]))
+                                   .arg(porRef[r]->o.value(QStringLiteral("reintentos")).toInt());
                 v.faltas << QStringLiteral("%1 %2 shared by %3").arg(que).arg(it.key()).arg(quienes.join(QStringLiteral(", ")));
+                // The rows themselves, for the person reading the log.
+                QSqlQuery q = db::exec(c, QStringLiteral("SELECT Cod_Movimientos, Serie, Usuario, Hora, hora_registro FROM "
+                                                         "Movimientos WHERE `%1` = ? AND Cod_Movimientos > ? "
+                                                         "ORDER BY Cod_Movimientos").arg(que),
+                                       {it.key(), semillaHasta});
+                while (q.next())
+                    v.faltas << QStringLiteral("    row %1 %2 %3 %4 %5")
+                                    .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                         q.value(3).toString(), q.value(4).toString());
             }
     };
     unaOperacion(QStringLiteral("Lanz"), [](const FilaDb& f) { return f.lanz; },
@@ -495,8 +507,10 @@ QString resumen(const Corrida& c)
     // What the user was told where an operation did not go through.
     for (const Operacion& op : c.ops)
         if (!op.hecha())
-            out += QStringLiteral("  %1 %2: %3\n")
-                       .arg(nombre(op), op.estado(),
+            out += QStringLiteral("  %1 %2 after %3 retries: %4\n")
+                       .arg(nombre(op), op.estado())
+                       .arg(op.o.value(QStringLiteral("reintentos")).toInt())
+                       .arg(
                             op.o.value(QStringLiteral("boxes")).toVariant().toStringList().join(QStringLiteral(" / ")));
     return out;
 }

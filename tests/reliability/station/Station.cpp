@@ -8,6 +8,7 @@
 #include "expenses/Lanz_Gasto.h"
 #include "purchasing/Control_Orden_Compra.h"
 #include "runtime/Db.h"
+#include "runtime/Errors.h"
 #include "runtime/Form.h"
 #include "runtime/MsgBox.h"
 #include "runtime/Settings.h"
@@ -48,6 +49,12 @@ bool elegir(rt::ComboBox* c, const QString& text)
     c->setCurrentIndex(i);
     emit c->activated(i);
     return true;
+}
+
+// A handler run as the runtime runs every event handler: a failure is reported in a box.
+void como(const std::function<void()>& handler)
+{
+    rt::fire(handler);
 }
 
 int filaDe(const rt::FlexGrid* g, int col, const QString& text)
@@ -267,7 +274,7 @@ Resultado Estacion::confirmacion(const QString& caja, qint64 lanzCaja)
                      if (r < 0) throw NoEncontrado("the transfer is not listed");
                      f->MSHFlexGrid1->clickCell(r, 5);
                      // A stale detail still offers the button: the user presses it.
-                     f->Command30_Click();
+                     como([f] { f->Command30_Click(); });
                  });
 }
 
@@ -279,7 +286,7 @@ Resultado Estacion::cambio(const QString& desde, const QString& hacia, const QSt
                      f->Command2->press();
                      if (!elegir(f->Combo4, hacia)) throw NoEncontrado("no such destination");
                      f->Text6->setText(monto);
-                     f->Command5_Click();
+                     como([f] { f->Command5_Click(); });
                      if (f->Frame4->Visible()) f->Command8->press();
                  });
 }
@@ -371,7 +378,7 @@ Resultado Estacion::orden(const QString& proveedor, const QString& monto)
                             f->Command4->press();
                             if (!f->Frame8->isVisibleTo(f)) throw NoEncontrado("the line panel did not open");
                             f->Option2->setValue(true);
-                            f->Option2_Click();
+                            como([f] { f->Option2_Click(); });
                             f->Text5->setText(QStringLiteral("TORNILLOS ESTACION %1").arg(indice_));
                             f->Text4->setText(QStringLiteral("1"));
                             f->Text11->setText(monto);
@@ -417,7 +424,7 @@ Resultado Estacion::viatico(const QString& caja, const QString& monto)
         const int i = f->Combo1->findText(caja);
         if (i < 0) throw NoEncontrado("no such box");
         f->Combo1->setListIndex(i);
-        f->Combo1_Click();
+        como([f] { f->Combo1_Click(); });
         f->Text18->setText(QStringLiteral("12"));
         f->Text16->setText(QStringLiteral("CARLOS BENITEZ"));
         f->Text8->setText(monto);
