@@ -3,12 +3,16 @@
 #include "stations_cluster.h"
 #include "stations_support.h"
 
+#include "ledger/Ledger.h"
 #include "runtime/Db.h"
 #include "support/TestServer.h"
 
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
+#include <QThread>
+#include <atomic>
+#include <vector>
 #include <cstdio>
 #include <memory>
 
@@ -82,6 +86,59 @@ TEST(EstacionesEnCluster, TresNodosOchoEstacionesSinNumerosCompartidosNiFilasPer
     int fallidas = 0;
     for (const Operacion& op : c.ops) fallidas += op.estado() == QLatin1String("failed");
     EXPECT_EQ(fallidas, 0) << "a cluster conflict reached a user instead of being retried";
+
+    // The cash-document counter alone, taken as fast as possible by four writers on every
+    // node at once: every number once, and none lost.
+    constexpr int kHilos = 4, kCada = 40;
+    const int antes = rt::db::retries();
+    std::atomic<int> errores{0};
+    std::vector<std::unique_ptr<QThread>> hilos;
+    for (int n = 0; n < cluster->nodos(); ++n)
+        for (int h = 0; h < kHilos; ++h) {
+            const QSqlDatabase base = cluster->admin(n);
+            const QString nombre = QStringLiteral("contador_%1_%2").arg(n).arg(h);
+            hilos.emplace_back(QThread::create([base, nombre, &errores] {
+                {
+                    QSqlDatabase c = QSqlDatabase::cloneDatabase(base, nombre);
+                    if (!c.open()) {
+                        ++errores;
+                        return;
+                    }
+                    for (int i = 0; i < kCada; ++i) {
+                        try {
+                            rt::db::transact(c, [&] {
+                                const qint64 n = ledger::next(c, ledger::Number::LanzCaja);
+                                ledger::Row(ledger::serie::TR_C).set("Lanz_Caja", n).set("Usuario", "CONTADOR").insert(c);
+                            });
+                        } catch (...) {
+                            ++errores;
+                        }
+                    }
+                    c.close();
+                }
+                QSqlDatabase::removeDatabase(nombre);
+            }));
+        }
+    for (auto& t : hilos) t->start();
+    for (auto& t : hilos) t->wait();
+    const int filas = rt::db::scalar(cluster->admin(2), QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Usuario = 'CONTADOR'")).toInt();
+    const int distintos = rt::db::scalar(cluster->admin(2), QStringLiteral("SELECT COUNT(DISTINCT Lanz_Caja) FROM Movimientos "
+                                                                            "WHERE Usuario = 'CONTADOR'")).toInt();
+    // A number of the counter's writers that any other row of the run carries too.
+    const int compartidos =
+        rt::db::scalar(cluster->admin(2), QStringLiteral("SELECT COUNT(*) FROM Movimientos a JOIN Movimientos b "
+                                                         "ON a.Lanz_Caja = b.Lanz_Caja AND a.Cod_Movimientos <> b.Cod_Movimientos "
+                                                         "WHERE a.Usuario = 'CONTADOR' AND a.Lanz_Caja <> 0"))
+            .toInt();
+    std::printf("counter alone: %d numbers taken on %d nodes, %d conflicts retried, %d failed (told, nothing written), duplicated numbers %d\n",
+                filas, cluster->nodos(), rt::db::retries() - antes, errores.load(), compartidos);
+    std::fflush(stdout);
+    // Twelve writers with no pause between transactions may exhaust the guard's attempts
+    // now and then: such a writer is told, and writes nothing.
+    EXPECT_LE(errores.load(), cluster->nodos() * kHilos * kCada / 20);
+    EXPECT_EQ(filas + errores.load(), cluster->nodos() * kHilos * kCada);
+    EXPECT_EQ(distintos, filas);
+    EXPECT_EQ(compartidos, 0);
 }
 
 }  // namespace
