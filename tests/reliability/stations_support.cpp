@@ -137,27 +137,10 @@ std::unique_ptr<QProcess> lanzar(const QString& settings, int n, const QString& 
 
 }  // namespace
 
-Corrida correr(const QStringList& settings, int operaciones, quint64 semilla, int limiteSeg, const QStringList& extra)
-{
-    QTemporaryDir dir;
-    std::vector<std::unique_ptr<QProcess>> procs;
-    std::vector<int> numeros;
-    std::vector<QString> logs;
-    QElapsedTimer t;
-    t.start();
-    for (int i = 1; i <= settings.size(); ++i) {
-        logs.push_back(dir.filePath(QStringLiteral("estacion%1.log").arg(i)));
-        numeros.push_back(i);
-        procs.push_back(lanzar(settings[i - 1], i, logs.back(),
-                               QStringList{QStringLiteral("--semilla"), QString::number(semilla * 100 + i),
-                                           QStringLiteral("--operaciones"), QString::number(operaciones)} +
-                                   extra));
-    }
-    return esperar(procs, numeros, logs, limiteSeg, t, {});
-}
-
-Corrida correrUna(const QStringList& settings, const std::vector<std::pair<int, QStringList>>& estaciones, int limiteSeg,
-                  const std::function<void()>& mientras)
+namespace {
+// Starts the stations at once, each with its own arguments, and waits for all.
+Corrida todas(const QStringList& settings, const std::vector<std::pair<int, QStringList>>& estaciones, int limiteSeg,
+              const std::function<void()>& mientras)
 {
     QTemporaryDir dir;
     std::vector<std::unique_ptr<QProcess>> procs;
@@ -166,11 +149,30 @@ Corrida correrUna(const QStringList& settings, const std::vector<std::pair<int, 
     QElapsedTimer t;
     t.start();
     for (const auto& [n, args] : estaciones) {
-        logs.push_back(dir.filePath(QStringLiteral("una%1-%2.log").arg(n).arg(logs.size())));
+        logs.push_back(dir.filePath(QStringLiteral("estacion%1-%2.log").arg(n).arg(logs.size())));
         numeros.push_back(n);
-        procs.push_back(lanzar(settings[(n - 1) % settings.size()], n, logs.back(), QStringList{QStringLiteral("--una")} + args));
+        procs.push_back(lanzar(settings[(n - 1) % settings.size()], n, logs.back(), args));
     }
     return esperar(procs, numeros, logs, limiteSeg, t, mientras);
+}
+}  // namespace
+
+Corrida correr(const QStringList& settings, int operaciones, quint64 semilla, int limiteSeg, const QStringList& extra)
+{
+    std::vector<std::pair<int, QStringList>> estaciones;
+    for (int i = 1; i <= settings.size(); ++i)
+        estaciones.push_back({i, QStringList{QStringLiteral("--semilla"), QString::number(semilla * 100 + i),
+                                             QStringLiteral("--operaciones"), QString::number(operaciones)} +
+                                     extra});
+    return todas(settings, estaciones, limiteSeg, {});
+}
+
+Corrida correrUna(const QStringList& settings, const std::vector<std::pair<int, QStringList>>& estaciones, int limiteSeg,
+                  const std::function<void()>& mientras)
+{
+    std::vector<std::pair<int, QStringList>> unas;
+    for (const auto& [n, args] : estaciones) unas.push_back({n, QStringList{QStringLiteral("--una")} + args});
+    return todas(settings, unas, limiteSeg, mientras);
 }
 
 namespace {
