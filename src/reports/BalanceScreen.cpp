@@ -2,6 +2,7 @@
 
 #include "reports/ReportPrint.h"
 #include "reports/ReportSettings.h"
+#include "reports/SalesGrid.h"
 #include "runtime/Formats.h"
 #include "session/Comandos_Consultas.h"
 
@@ -62,27 +63,13 @@ void BalanceScreen::fill(const SalesResult& s, const ExpenseResult& e)
         g->setCol(col);
         g->setCellFontBold(true);
     };
-    g->setRows(2);
-    lines_.assign(2, Line{});
-    bold(1, 1, QStringLiteral("REPORTE DE VENTAS"));
-
-    for (const ProjectLine& p : s.lines) {
-        const int r = append(Line::Project);
-        g->setTextMatrix(r, 0, p.codCliente);
-        g->setTextMatrix(r, 1, p.cliente);
-        g->setTextMatrix(r, 2, p.proyecto);
-        g->setTextMatrix(r, 3, n0(p.vendido));
-        g->setTextMatrix(r, 4, n0(p.cobrado));
-        // RESTANTE: the shown TOTAL minus the shown COBRADOS.
-        g->setTextMatrix(r, 5, n0(p.vendido.round(0) - p.cobrado.round(0)));
-    }
-    int r = append(Line::SalesTotals);
-    g->setTextMatrix(r, 3, n0(s.vendido));
-    g->setTextMatrix(r, 4, n0(s.cobrado));
-    r = append(Line::ACobrar);
+    // The sales part as every report shows it; then what each of its rows stands for.
+    int r = writeSales(g, s);
+    lines_.assign(size_t(g->Rows()), Line{});
+    for (int i = 2; i < r - 1; ++i) lines_[size_t(i)].kind = Line::Project;
+    lines_[size_t(r - 1)].kind = Line::SalesTotals;
+    lines_[size_t(r)].kind = Line::ACobrar;
     aCobrarRow_ = r;
-    g->setTextMatrix(r, 3, QStringLiteral("A COBRAR"));
-    g->setTextMatrix(r, 4, n0(s.vendido - s.cobrado));
     bold(r, 1, QStringLiteral("REPORTE DE GASTOS"));
 
     for (const ExpenseLine& l : e.lines) {
@@ -121,16 +108,7 @@ void BalanceScreen::Command1_Click()
     FlexGrid* g = MSFlexGrid1;
     g->setVisible(false);
     g->Clear();
-    g->setRows(1);
-    g->setCols(6);
-    static const struct {
-        const char* title;
-        int width;
-    } kCols[] = {{"COD", 800}, {"CLIENTE", 4000}, {"PROYECTO", 3000}, {"TOTAL", 1500}, {"COBRADOS", 1500}, {"RESTANTE", 1500}};
-    for (int i = 0; i < 6; ++i) {
-        g->setTextMatrix(0, i, QString::fromLatin1(kCols[i].title));
-        g->setColWidth(i, kCols[i].width);
-    }
+    salesTitles(g, 6);
     lines_.assign(1, Line{});
     aCobrarRow_ = 0;
     expenseQuery_.reset();
