@@ -22,6 +22,9 @@ TEST_F(AllowanceFaults, EveryStatementOfTheAllowanceOperations)
 {
     const qint64 v = viatico("G$", "100000", "0", "2026-03-05 14:30:00", 500);
     movimiento(v, "C_G", "20000", "20000", 900);
+    // One whose movements add up to its value: it can be finished.
+    const qint64 cerrado = viatico("G$", "1000", "0", "2026-03-05 15:30:00", 501);
+    movimiento(cerrado, "C_G", "1000", "1000", 901);
 
     faults::record(faults::run({"allowance opening (TRANSFERIR)",
                                 [this] {
@@ -29,7 +32,7 @@ TEST_F(AllowanceFaults, EveryStatementOfTheAllowanceOperations)
                                     nuevo(kCentral, "250.000");
                                 },
                                 [] { Control_Viaticos::get()->Command14->press(); },
-                                [] { return valor("SELECT COUNT(*) FROM control_viaticos") == "2"; }}));
+                                [] { return valor("SELECT COUNT(*) FROM control_viaticos") == "3"; }}));
 
     faults::record(faults::run({"allowance return (DEVOLUCION)",
                                 [this, v] {
@@ -39,7 +42,10 @@ TEST_F(AllowanceFaults, EveryStatementOfTheAllowanceOperations)
                                     f->Text10->setText("30.000");
                                 },
                                 [] { Control_Viaticos::get()->Command18->press(); },
-                                [] { return valor("SELECT COUNT(*) FROM Movimientos WHERE Serie LIKE 'TR_V%'") == "2"; }}));
+                                [] {
+                                    return valor("SELECT COUNT(*) FROM Movimientos WHERE Serie LIKE 'TR_V%' "
+                                                 "AND (Cuenta_Entrada = 30000 OR Cuenta_Salida = 30000)") == "2";
+                                }}));
 
     faults::record(faults::run({"allowance advance (ANTECIPO)",
                                 [this, v] {
@@ -53,13 +59,13 @@ TEST_F(AllowanceFaults, EveryStatementOfTheAllowanceOperations)
                                 [] { return valor("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'RH_A'") == "1"; }}));
 
     faults::record(faults::run({"allowance FINALIZAR",
-                                [this, v] {
+                                [this, cerrado] {
                                     again();
-                                    elegir(v);
+                                    elegir(cerrado);
                                 },
                                 [] { Control_Viaticos::get()->Command5->press(); },
-                                [v] {
-                                    return valor("SELECT ESTADO FROM control_viaticos WHERE Cod_Mov_Viatico = ?", {v}) != "0";
+                                [cerrado] {
+                                    return valor("SELECT ESTADO FROM control_viaticos WHERE Cod_Mov_Viatico = ?", {cerrado}) == "1";
                                 }}));
 }
 

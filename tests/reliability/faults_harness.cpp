@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <cstdio>
+#include <cstdlib>
 
 using testsupport::Boxes;
 
@@ -118,7 +119,8 @@ void Snapshot::restore()
     if (diff.isEmpty()) return;
     query(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
     for (const QString& t : diff) {
-        query(QStringLiteral("TRUNCATE TABLE marvo.`%1`").arg(t));
+        // DELETE rather than TRUNCATE: the tables are small, and TRUNCATE makes the table anew.
+        query(QStringLiteral("DELETE FROM marvo.`%1`").arg(t));
         query(QStringLiteral("INSERT INTO marvo.`%1` SELECT * FROM faultsnap.`%1`").arg(t));
     }
     query(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
@@ -174,7 +176,9 @@ Result run(const Operation& op)
     };
     EXPECT_TRUE(check(failureBoxes(okBoxes) == 0)) << name << " fails without a failure: " << describe(okBoxes).toStdString();
     EXPECT_TRUE(check(!changed(before, checksums()).isEmpty())) << name << " stored nothing";
-    if (op.stored) EXPECT_TRUE(check(op.stored())) << name << " stored not what it should";
+    if (op.stored) {
+        EXPECT_TRUE(check(op.stored())) << name << " stored not what it should";
+    }
     EXPECT_TRUE(check(r.statements >= 2)) << name << " wrote outside a transaction (" << r.statements << " statements)";
     if (!ok) return r;
 
@@ -198,7 +202,9 @@ Result run(const Operation& op)
                 // Nothing was sent yet: the connection is opened again and the operation done.
                 ++r.reopened;
                 EXPECT_FALSE(diff.isEmpty()) << where << ": no message and nothing stored";
-                if (op.stored) EXPECT_TRUE(op.stored()) << where;
+                if (op.stored) {
+                    EXPECT_TRUE(op.stored()) << where;
+                }
                 continue;
             }
             // No transaction of the program stays open (the next one would commit it).
@@ -226,7 +232,9 @@ Result run(const Operation& op)
             const auto again = act(op);
             EXPECT_EQ(failureBoxes(again), 0) << where << ", then again: " << describe(again).toStdString();
             EXPECT_FALSE(changed(before, checksums()).isEmpty()) << where << ", then again: nothing stored";
-            if (op.stored) EXPECT_TRUE(op.stored()) << where << ", then again: stored not what it should";
+            if (op.stored) {
+                EXPECT_TRUE(op.stored()) << where << ", then again: stored not what it should";
+            }
             if (::testing::Test::HasFatalFailure()) return r;
         }
     }

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QTest>
 
 namespace {
 
@@ -70,6 +69,11 @@ protected:
 
 TEST_F(SessionFaults, EveryStatementOfUserSaveAndGroupMessage)
 {
+    // USER2 has a right of each list; the change rewrites the user and its three lists.
+    testsupport::exec("INSERT INTO Usuario_Permisos (Cod_Usuario, Permisos) VALUES (2, 1)");
+    testsupport::exec("INSERT INTO usuarios_permisos_cajas (Cod_Caja, Cod_Usuario, Acceso, Transferencia) VALUES ('1', 2, 'X', '')");
+    testsupport::exec("INSERT INTO Usuarios_Permisos_Depositos (Cod_Usuario, Cod_Deposito, Acceder, Transferir) "
+                      "VALUES (2, '1', 'X', 'X')");
     faults::record(faults::run(
         {"user save (GUARDAR, three lists)",
          [] {
@@ -78,29 +82,28 @@ TEST_F(SessionFaults, EveryStatementOfUserSaveAndGroupMessage)
              Crear_Usuario* f = Crear_Usuario::get();
              f->Show();
              f->Timer1->fireIfArmed();
-             f->Command6->click();
-             QTest::keyClicks(f->Text6, "nuevo");
-             QTest::keyClicks(f->Text7, "clave1");
-             f->Combo1->setText("ENCARNACION");
-             f->Text2->setText("1");
+             for (int r = 1; r < f->MSHFlexGrid1->Rows(); ++r)
+                 if (f->MSHFlexGrid1->TextMatrix(r, 0) == "2") f->MSHFlexGrid1->clickCell(r, 1);
              ASSERT_TRUE(f->Timer2->fireIfArmed());
+             ASSERT_EQ(f->Command6->Caption(), "MODIFICAR");
+             f->Command6->click();
+             f->Text6->setText("USUARIO DOS");
+             f->Combo1->setText("ENCARNACION");
              const auto mark = [f](const QString& grid, rt::FlexGrid* g, const QString& code, int col) {
                  f->Combo2->setText(grid);
                  for (int r = 1; r < g->Rows(); ++r)
                      if (g->TextMatrix(r, 0) == code) g->clickCell(r, col);
              };
-             mark("PERMISO DE ACCESO", f->MSHFlexGrid2, "1", 1);
              mark("PERMISO DE ACCESO", f->MSHFlexGrid2, "31", 0);
-             mark("PERMISO A CAJAS", f->MSHFlexGrid3, "1", 5);
              mark("PERMISO A CAJAS", f->MSHFlexGrid3, "2", 4);
              mark("PERMISO A DEPOSITOS", f->MSHFlexGrid4, "2", 3);
          },
          [] { Crear_Usuario::get()->Command1->click(); },
          [] {
-             return count("SELECT COUNT(*) FROM Usuarios WHERE Usuario = 'NUEVO'") == 1 &&
-                    count("SELECT COUNT(*) FROM Usuario_Permisos") == 2 &&
-                    count("SELECT COUNT(*) FROM usuarios_permisos_cajas") == 2 &&
-                    count("SELECT COUNT(*) FROM Usuarios_Permisos_Depositos") == 1;
+             return count("SELECT COUNT(*) FROM Usuarios WHERE Usuario = 'USUARIO DOS' AND Sucursal = 'ENCARNACION'") == 1 &&
+                    count("SELECT COUNT(*) FROM Usuario_Permisos WHERE Cod_Usuario = 2") == 2 &&
+                    count("SELECT COUNT(*) FROM usuarios_permisos_cajas WHERE Cod_Usuario = 2") == 2 &&
+                    count("SELECT COUNT(*) FROM Usuarios_Permisos_Depositos WHERE Cod_Usuario = 2") == 2;
          }}));
 
     faults::record(faults::run({"message to a group (ENVIAR)",
