@@ -253,12 +253,14 @@ cash::BoxUser Ing_Egre_Caja::usuario() const
 
 int Ing_Egre_Caja::NAO_DIJITAR(int KeyAscii)
 {
-    return KeyFilters::filter(KeyAscii, QString(), true, 0);
+    static const KeyFilters filtros = KeyFilters::of(QStringLiteral("Ing_Egre_Caja"));
+    return filtros.NAO_DIJITAR(KeyAscii);
 }
 
 int Ing_Egre_Caja::SOLONUMERO(int KeyAscii)
 {
-    return KeyFilters::filter(KeyAscii, QStringLiteral("0123456789,"), true, 0);
+    static const KeyFilters filtros = KeyFilters::of(QStringLiteral("Ing_Egre_Caja"));
+    return filtros.SOLONUMERO(KeyAscii);
 }
 
 QString Ing_Egre_Caja::formatoCaja() const
