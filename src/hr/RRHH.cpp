@@ -1,5 +1,6 @@
 #include "hr/RRHH.h"
 
+#include "cash/CashRights.h"
 #include "lookup/Buscar_Proyectos.h"
 #include "lookup/Lookup.h"
 #include "runtime/Db.h"
@@ -156,30 +157,30 @@ RRHH::RRHH()
     Frame5->setEnabled(false);
     lab(Frame5, "Label14", 120, 300, QStringLiteral("Nº"));
     Label15 = new Label(Frame5, "Label15", 1000, 300, 900, 255);
-    lab(Frame5, "Label16", 2000, 300, QStringLiteral("NOMBRE"));
+    lab(Frame5, "LabelNombre", 2000, 300, QStringLiteral("NOMBRE"));
     Text5 = new TextBox(Frame5, "Text5", 3000, 270, 5500, 315);
-    lab(Frame5, "Label17", 8600, 300, QStringLiteral("CI OU RUC"));
+    lab(Frame5, "LabelCi", 8600, 300, QStringLiteral("CI OU RUC"));
     Text18 = new TextBox(Frame5, "Text18", 9800, 270, 1900, 315);
-    lab(Frame5, "Label18", 120, 700, QStringLiteral("FECHA NASC"));
+    lab(Frame5, "LabelNasc", 120, 700, QStringLiteral("FECHA NASC"));
     MaskEdBox4 = new MaskEdBox(Frame5, "MaskEdBox4", 1600, 670, 1300, 315, QStringLiteral("##/##/####"));
     lab(Frame5, "Label19", 3000, 700, QStringLiteral("FECHA ENTRADA"));
     MaskEdBox5 = new MaskEdBox(Frame5, "MaskEdBox5", 4500, 670, 1300, 315, QStringLiteral("##/##/####"));
     lab(Frame5, "Label20", 5900, 700, QStringLiteral("SUCURSAL"));
     Combo4 = new ComboBox(Frame5, "Combo4", 7000, 670, 2000, 315);
-    lab(Frame5, "Label21", 120, 1100, QStringLiteral("TELEFONO"));
+    lab(Frame5, "LabelTelefono", 120, 1100, QStringLiteral("TELEFONO"));
     Text8 = new TextBox(Frame5, "Text8", 1600, 1070, 2000, 315);
-    lab(Frame5, "Label23", 3700, 1100, QStringLiteral("FECHA SALIDA"));
+    lab(Frame5, "LabelSalida", 3700, 1100, QStringLiteral("FECHA SALIDA"));
     MaskEdBox6 = new MaskEdBox(Frame5, "MaskEdBox6", 5000, 1070, 1300, 315, QStringLiteral("##/##/####"));
-    lab(Frame5, "Label24", 6400, 1100, QStringLiteral("SUELDO"));
+    lab(Frame5, "LabelSueldo", 6400, 1100, QStringLiteral("SUELDO"));
     Text6 = new TextBox(Frame5, "Text6", 7400, 1070, 1800, 315);
-    lab(Frame5, "Label26", 9300, 1100, QStringLiteral("MONEDA"));
+    lab(Frame5, "LabelMoneda", 9300, 1100, QStringLiteral("MONEDA"));
     Combo6 = new ComboBox(Frame5, "Combo6", 10300, 1070, 1000, 315);
     Text17 = new TextBox(Frame5, "Text17", 7400, 1070, 3900, 315, QStringLiteral("***********"));
-    lab(Frame5, "Label27", 120, 1500, QStringLiteral("DPTO"));
+    lab(Frame5, "LabelDpto", 120, 1500, QStringLiteral("DPTO"));
     Combo8 = new ComboBox(Frame5, "Combo8", 1600, 1470, 2000, 315);
-    lab(Frame5, "Label28", 3700, 1500, QStringLiteral("H"));
+    lab(Frame5, "LabelH", 3700, 1500, QStringLiteral("H"));
     Combo9 = new ComboBox(Frame5, "Combo9", 4000, 1470, 800, 315);
-    lab(Frame5, "Label29", 5000, 1500, QStringLiteral("CARGO"));
+    lab(Frame5, "LabelCargo", 5000, 1500, QStringLiteral("CARGO"));
     Text7 = new TextBox(Frame5, "Text7", 6000, 1470, 5000, 315);
     Check8 = new CheckBox(Frame5, "Check8", 120, 1900, 1300, 255, QStringLiteral("GEREN."));
     Check11 = new CheckBox(Frame5, "Check11", 1500, 1900, 1300, 255, QStringLiteral("COMER."));
@@ -223,25 +224,8 @@ RRHH::RRHH()
     Command9 = new CommandButton(Frame6, "Command9", 5200, 4400, 1600, 500, QStringLiteral("IMPRIMIR"));
     Command9->setVisible(false);
 
-    Frame9 = new Frame(this, "Frame9", 18600, 360, 9735, 5535, QStringLiteral("ADICIONAR ASIENTO"));
-    Frame9->setVisible(false);
-    lab(Frame9, "Label40", 120, 360, QStringLiteral("TIPO DE ASIENTO"));
-    Text14 = new ComboBox(Frame9, "Text14", 1800, 330, 4000, 315);
-    lab(Frame9, "Label41", 120, 1160, QStringLiteral("CAJA"));
-    Combo1 = new ComboBox(Frame9, "Combo1", 1800, 1130, 3000, 315);
-    Frame19 = new Frame(Frame9, "Frame19", 120, 3120, 9495, 1095);
-    Frame19->setVisible(false);
-    Label68 = new Label(Frame19, "Label68", 120, 270, 1215, 255, QStringLiteral("PROYECTO"));
-    Text32 = new TextBox(Frame19, "Text32", 1440, 240, 855, 285);
-    Text33 = readOnly(new TextBox(Frame19, "Text33", 2400, 240, 6975, 285));
-    Label69 = new Label(Frame19, "Label69", 120, 660, 1215, 255, QStringLiteral("CLIENTE"));
-    Text35 = readOnly(new TextBox(Frame19, "Text35", 1440, 630, 855, 285));
-    Text34 = readOnly(new TextBox(Frame19, "Text34", 2400, 630, 6975, 285));
-
-    Frame10 = new Frame(this, "Frame10", 13560, 3120, 9255, 4335, QStringLiteral("FINALIZAR LIQUIDACION"));
-    Frame10->setVisible(false);
-    lab(Frame10, "Label42", 120, 360, QStringLiteral("CAJA"));
-    Combo2 = new ComboBox(Frame10, "Combo2", 1800, 330, 3000, 315);
+    crearAsientos();
+    crearLiquidacion();
 
     // Handlers
     upperCase({Text19, Text1, Text3, Text4, Text5, Text18, Text8, Text6, Text7, Text20});
@@ -343,18 +327,13 @@ void RRHH::Form_Load()
         for (const char* h : {"A", "B", "C", "D"}) c->AddItem(QString::fromLatin1(h));
     for (ComboBox* c : {Combo5, Combo6, Combo7, Combo8, Combo11, Combo9, Combo10, Combo3, Combo4}) c->setListIndex(-1);
 
-    // Guaraní boxes the user may use: one entry per matching rights row.
-    QSqlQuery cajas = s.isTodos()
-        ? db::exec(MYCONEX(), QStringLiteral("SELECT Cod_Cuenta, Descripcion FROM Cuentas WHERE Moneda = 'G$' ORDER BY Orden"))
-        : db::exec(MYCONEX(),
-                   QStringLiteral("SELECT c.Cod_Cuenta, c.Descripcion FROM Cuentas c JOIN usuarios_permisos_cajas p "
-                                  "ON p.Cod_Caja = c.Cod_Cuenta WHERE c.Moneda = 'G$' AND p.Cod_Usuario = ? "
-                                  "AND p.Acceso = 'X' ORDER BY c.Orden"),
-                   {s.userCode});
-    while (cajas.next()) {
-        Combo2->AddItem(cajas.value(1).toString());
-        Combo1->AddItem(cajas.value(1).toString());
-    }
+    // Guaraní boxes the user may use (cash boxes and bank accounts), one entry per matching
+    // rights row; every item carries its box code.
+    QList<cash::Box> cajas;
+    for (const cash::Box& b : cash::usableAccounts(MYCONEX(), {s.userCode, s.isTodos()}))
+        if (b.moneda == kG) cajas << b;
+    cash::fillBoxList(Combo2, cajas);
+    cash::fillBoxList(Combo1, cajas);
     Combo1->setListIndex(-1);
     Combo2->setListIndex(-1);
 

@@ -134,6 +134,71 @@ public:
     rt::Frame* Frame10;
     rt::ComboBox* Combo2;  // box
 
+    // ---- Account entries and the salary settlement (RRHH_asientos.cpp, RRHH_liquidacion.cpp)
+    // Account entry panel
+    rt::Label* Label16;        // "TIPO DE ASIENTO"
+    rt::Label* Label24;        // "VALOR G$"
+    rt::TextBox* Text9;        // amount
+    rt::Label* Label17;        // "CAJA"
+    rt::Label* Label47;        // "SALDO"
+    rt::Label* Label46;        // balance of the chosen box
+    rt::Label* Label23;        // "OBS"
+    rt::TextArea* Text10;      // observation
+    rt::CommandButton* Command6;  // OK, or PAGAR for an entry paid out of a box
+    rt::CommandButton* Command7;  // CANCELAR
+    rt::TextBox* Text12;  // box code
+    rt::TextBox* Text13;  // entry-type code
+    rt::TextBox* Text15;  // "0" credit type, any other number debit type
+    rt::TextBox* Text21;  // box currency
+    rt::TextBox* Text22;  // expense-type code
+    rt::TextBox* Text23;  // expense-type description
+    rt::TextBox* Text24;  // cost-centre code
+    rt::TextBox* Text25;  // cost-centre description
+
+    // Settlement panel
+    rt::Label* Label18;   // "CAJA"
+    rt::TextBox* Text11;  // box code
+    rt::TextBox* Text16;  // box currency
+    rt::Label* Label44;   // "SALDO"
+    rt::Label* Label45;   // balance of the box
+    rt::Label* Label21;   // "SALDO A PAGAR G$"
+    rt::Label* Label28;   // amount to pay
+    rt::Label* Label27;   // "CAMBIO DEL DIA"
+    rt::Label* Label29;   // rate
+    rt::Label* Label26;   // "SALDO A PAGAR U$S"
+    rt::Label* Label30;   // amount in dollars, empty without a rate
+    rt::Frame* Frame100;  // cheque panel
+    rt::Label* Label54;   // "CHEQUERA Nº:"
+    rt::ComboBox* Combo100;  // cheque book number
+    rt::TextBox* Text200;    // cheque book code
+    rt::Label* Label100;     // "FECHA:"
+    rt::MaskEdBox* MaskEdBox100;  // cheque date
+    rt::Label* Label55;      // "CHEQUE Nº:"
+    rt::ComboBox* Combo101;  // cheque number
+    rt::CommandButton* Command8;   // OK
+    rt::CommandButton* Command11;  // CANCELAR
+
+    void Command30_Click();
+    void Command7_Click();
+    void Command6_Click();
+    void Text14_Click();
+    void Combo1_Click();
+    void Text9_KeyPress(int& KeyAscii);
+    void Text10_KeyPress(int& KeyAscii);
+    void Command4_Click();
+    void Command13_Click();
+    void Command14_Click();
+    void Command11_Click();
+    void Combo2_Click();
+    void Combo100_Click();
+    void Command8_Click();
+
+private:
+    void crearAsientos();
+    void crearLiquidacion();
+
+public:
+
     void Timer1_Timer();
     void Timer3_Timer();
     void Text20_Change();

@@ -146,10 +146,18 @@ int Row::update(QSqlDatabase conn, qint64 codMovimientos) const
 
 qint64 next(QSqlDatabase conn, Number which)
 {
+    return next(conn, which, 1);
+}
+
+qint64 next(QSqlDatabase conn, Number which, int count)
+{
     switch (which) {
-    case Number::Lanz: return rt::db::nextNumber(conn, QStringLiteral("Movimientos"), QStringLiteral("Lanz"));
-    case Number::LanzCaja: return rt::db::nextNumber(conn, QStringLiteral("Movimientos"), QStringLiteral("Lanz_Caja"));
-    case Number::LanzRh: return rt::db::nextNumber(conn, QStringLiteral("Movimientos"), QStringLiteral("Lanz_rh"));
+    case Number::Lanz:
+        return rt::db::nextNumbers(conn, QStringLiteral("Movimientos"), QStringLiteral("Lanz"), count);
+    case Number::LanzCaja:
+        return rt::db::nextNumbers(conn, QStringLiteral("Movimientos"), QStringLiteral("Lanz_Caja"), count);
+    case Number::LanzRh:
+        return rt::db::nextNumbers(conn, QStringLiteral("Movimientos"), QStringLiteral("Lanz_rh"), count);
     }
     throw std::logic_error("unknown ledger number");
 }

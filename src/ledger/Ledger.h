@@ -93,6 +93,8 @@ bool isColumn(QStringView column);
 // update holds every other writer of that number until the transaction ends.
 enum class Number { Lanz, LanzCaja, LanzRh };
 qint64 next(QSqlDatabase conn, Number which);
+// `count` consecutive numbers for the documents of one operation; returns the first.
+qint64 next(QSqlDatabase conn, Number which, int count);
 
 // Open amount of document `lanz`: Sum(`Valor` - `Valor_Pago`) over the rows carrying it.
 Decimal openAmount(QSqlDatabase conn, qint64 lanz);

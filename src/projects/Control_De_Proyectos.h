@@ -12,12 +12,15 @@
 //   Control_De_Proyectos_cabecera.cpp   header fields and look-ups, NUEVO, creation of a
 //                                       project and its ambientes, header save
 //   Control_De_Proyectos_precios.cpp    quantity, price and discount fields
-//   Control_De_Proyectos_plan.cpp       editing the payment plan in its grid
+//   Control_De_Proyectos_plan.cpp       the payment plan: DISEÑAR, editing in its grid, save
+//   Control_De_Proyectos_flujo.cpp      workflow wiring, presentation and approval
+//   Control_De_Proyectos_ambientes.cpp  ambiente versions (ADICIONAR / SALVAR)
+//   Control_De_Proyectos_reservas.cpp   reservations: new, save, delete
+//   Control_De_Proyectos_facturar.cpp   FACTURAR into the ledger
 //
-// The workflow buttons whose handlers are not written here (presentation and approval,
-// ambiente save, CALCULAR, reservation save/delete/new, plan design and save, FACTURAR,
-// SUBIR, contract printing) stay disabled: a button enables only once a Click handler is
-// assigned to it (see habilitar()), so wiring the handler is all a new command needs.
+// A workflow button whose handler is not written stays disabled: a button enables only
+// once a Click handler is assigned to it (see habilitar()), so wiring the handler is all a
+// new command needs.
 #pragma once
 
 #include "runtime/Controls.h"
@@ -26,6 +29,7 @@
 #include "runtime/FlexGrid.h"
 #include "runtime/Form.h"
 
+#include <QDate>
 #include <optional>
 #include <vector>
 
@@ -327,6 +331,26 @@ public:
     void Text33_KeyPress(int& KeyAscii);
     void Text32_KeyPress(int& KeyAscii);
 
+    // ---------------------------------------------------------------- workflow
+    // Presentation and approval (Control_De_Proyectos_flujo.cpp)
+    void Command2_Click();
+    void Command11_Click();
+    void Command20_Click();
+    // Ambiente versions: ADICIONAR / SALVAR (Control_De_Proyectos_ambientes.cpp)
+    void Command15_Click();
+    // CALCULAR (Control_De_Proyectos_precios.cpp)
+    void Command25_Click();
+    // Reservations: new, save, delete (Control_De_Proyectos_reservas.cpp)
+    void Command27_Click();
+    void Command24_Click();
+    void Command26_Click();
+    // Plan: DISEÑAR, save, reload (Control_De_Proyectos_plan.cpp)
+    void Command29_Click();
+    void Command30_Click();
+    void Command31_Click();
+    // FACTURAR (Control_De_Proyectos_facturar.cpp)
+    void Command32_Click();
+
     // ---------------------------------------------------------------- services for the handlers
     // Enables a workflow button when `on` and a Click handler has been assigned to it.
     static void habilitar(rt::CommandButton* b, bool on);
@@ -360,6 +384,24 @@ private:
     void construirVentanas();
     void conectar();
     void conectarCampos();
+    // Wires the workflow buttons (presentation, approval, ambiente versions, CALCULAR,
+    // reservations, plan, FACTURAR).
+    void conectarFlujo();
+    // The plan grid's columns as payments, checked; nullopt after a refusal was shown.
+    struct PagoPlan {
+        QString etiqueta;       // row 0
+        QString porcentaje;     // row 1 as shown
+        rt::Decimal pct;
+        rt::Decimal monto;      // as shown, in the currency's unit
+        QDate vencimiento;
+    };
+    // `sinPago` refuses a column without a readable amount and due date, `sumaInvalida`
+    // amounts that miss the project total by more than one unit (then `editor`, if any, is
+    // shown for the correction).
+    std::optional<std::vector<PagoPlan>> pagosDelPlan(const QString& sinPago, const QString& sumaInvalida,
+                                                      rt::TextBox* editor);
+    // The project's state changed meanwhile: says so and reloads the list.
+    void estadoCambiado(rt::Frame* cerrar);
 
     // Returns the screen to list mode (the frames only).
     void modoLista();

@@ -1,12 +1,17 @@
-// Editing the payment plan in its grid: a click opens the editor of the clicked cell's
-// row; Enter writes the cell and spreads what remains over the later instalments.
+// The payment plan: DISEÑAR lays it out from the entry, the instalments and the date; a
+// click opens the editor of the clicked cell's row and Enter writes the cell, spreading
+// what remains over the later instalments; the save stores the whole plan anew.
 //
 // The grid shows texts; the values behind them (each column's percentage and amount) are
 // kept beside the grid, so that sums never read formatted cells back.
 #include "projects/Control_De_Proyectos.h"
 
+#include "lookup/Lookup.h"
+#include "projects/Proyectos_Flujo.h"
 #include "runtime/Formats.h"
 #include "runtime/MsgBox.h"
+#include "session/Comandos_Consultas.h"
+#include "session/Session.h"
 
 using namespace rt;
 
@@ -214,4 +219,142 @@ void Control_De_Proyectos::Text32_KeyPress(int& KeyAscii)
     const int c = Label28->Caption().toInt();
     MSHFlexGrid4->setTextMatrix(3, c, FormatDate(*fecha));
     Text32->setVisible(false);
+}
+
+// ---------------------------------------------------------------- DISEÑAR, save and reload
+
+namespace {
+
+// The entry percentage: the number typed, or the leading number of the text (point as
+// decimal separator); 0 when the text starts with none.
+Decimal entradaDe(const QString& texto)
+{
+    if (const auto v = ParseAmount(texto)) return *v;
+    QString n;
+    const QString t = texto.trimmed();
+    for (int i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c.isDigit() || (c == QLatin1Char('.') && !n.contains(QLatin1Char('.')))) {
+            n += c;
+        } else {
+            break;
+        }
+    }
+    return Decimal::fromSql(n).value_or(Decimal());
+}
+
+}  // namespace
+
+void Control_De_Proyectos::Command29_Click()
+{
+    const auto fecha = ParseDate(MaskEdBox3->Text());
+    if (!fecha) {
+        MsgBox(QStringLiteral("COMPLETE CORRECTAMENTE LA FECHA"));
+        return;
+    }
+    const Decimal p = entradaDe(Text36->Text());
+    bool cuotasOk = false;
+    const int n = Combo3->Text().trimmed().toInt(&cuotasOk);
+    // A plan that would divide the rest by no instalments cannot be laid out.
+    if (p < 100 && (!cuotasOk || n < 0 || (n == 0 && p <= 0))) {
+        MsgBox(QStringLiteral("COMPLETE CORRECTAMENTE LA FORMA DE PAGO"));
+        return;
+    }
+    const int cols = p > 0 && p < 100 ? n + 1 : 1;
+    const Decimal total = total_;
+    const int decimales = esGuaranies() ? 0 : 2;
+
+    MSHFlexGrid4->setRows(4);
+    MSHFlexGrid4->Clear();
+    MSHFlexGrid4->setCols(cols);
+    planLimpiar(cols);
+    for (int i = 0; i < cols; ++i) {
+        MSHFlexGrid4->setColWidth(i, 1200);
+        MSHFlexGrid4->setColAlignment(i, 2);
+        if (p > 0 && i == 0) {
+            MSHFlexGrid4->setColWidth(0, 1350);
+            MSHFlexGrid4->setTextMatrix(0, 0, QStringLiteral("ENTRADA"));
+            planPonerPorcentaje(0, p, Text36->Text() + QLatin1Char('%'));
+            planPonerMonto(0, (total * p / 100).round(decimales));
+            MSHFlexGrid4->setTextMatrix(3, 0, MaskEdBox3->Text());
+        } else {
+            const Decimal s = (Decimal(100) - p) / n;
+            MSHFlexGrid4->setTextMatrix(0, i, QString::number(i) + QStringLiteral("º PARCELA"));
+            planPonerPorcentaje(i, s, pctTexto(s));
+            planPonerMonto(i, (total * s / 100).round(decimales));
+            MSHFlexGrid4->setTextMatrix(3, i, FormatDate(fecha->addMonths(i)));
+        }
+    }
+    MSHFlexGrid4->setRowColors(0, 0xC0E0FF, 0);
+    MSHFlexGrid4->setVisible(true);
+}
+
+std::optional<std::vector<Control_De_Proyectos::PagoPlan>>
+Control_De_Proyectos::pagosDelPlan(const QString& sinPago, const QString& sumaInvalida, TextBox* editor)
+{
+    const int decimales = esGuaranies() ? 0 : 2;
+    std::vector<PagoPlan> pagos;
+    Decimal suma;
+    for (int i = 0; i < MSHFlexGrid4->Cols(); ++i) {
+        const auto venc = ParseDate(MSHFlexGrid4->TextMatrix(3, i));
+        if (MSHFlexGrid4->TextMatrix(2, i).trimmed().isEmpty() || !venc) {
+            MsgBox(sinPago);
+            return std::nullopt;
+        }
+        PagoPlan p;
+        p.etiqueta = MSHFlexGrid4->TextMatrix(0, i);
+        p.porcentaje = MSHFlexGrid4->TextMatrix(1, i);
+        QString sinSigno = p.porcentaje;
+        if (sinSigno.endsWith(QLatin1Char('%'))) sinSigno.chop(1);
+        p.pct = ParseAmount(sinSigno).value_or(planPorcentaje(i));
+        p.monto = planMonto(i).round(decimales);
+        p.vencimiento = *venc;
+        suma += p.monto;
+        pagos.push_back(p);
+    }
+    if (pagos.empty()) {
+        MsgBox(sinPago);
+        return std::nullopt;
+    }
+    // One unit of the currency either way, compared as numbers.
+    if ((suma - total_.round(decimales)).abs() > 1) {
+        MsgBox(sumaInvalida);
+        if (editor) editor->setVisible(true);
+        return std::nullopt;
+    }
+    return pagos;
+}
+
+void Control_De_Proyectos::Command30_Click()
+{
+    const auto fecha = ParseDate(MaskEdBox3->Text());
+    if (!fecha) {
+        MsgBox(QStringLiteral("INFORME UNA FECHA CORRECTA"));
+        return;
+    }
+    const auto pagos = pagosDelPlan(QStringLiteral("COMPLETE CORRECTAMENTE LA FORMA DE PAGO"), kPagoInvalido, Text33);
+    if (!pagos) return;
+
+    proyectos::FormaPago f;
+    f.proyecto = lookup::codeOf(Label4->Caption()).value_or(-1);
+    f.entrada = entradaDe(Text36->Text());
+    bool ok = false;
+    const int cuotas = Combo3->Text().trimmed().toInt(&ok);
+    if (ok) f.cuotas = cuotas;
+    f.fecha = *fecha;
+    f.usuario = session::Session::current().login;
+    for (const PagoPlan& p : *pagos)
+        f.columnas.push_back({Format(p.pct, QStringLiteral("##.##0")) + QLatin1Char('%'), p.monto, p.vencimiento});
+    if (proyectos::guardarFormaPago(Comandos_Consultas::BD_S(), f) == 0) {
+        MsgBox(QStringLiteral("NO SE ENCONTRO EL PROYECTO"));
+        return;
+    }
+    Timer2->setInterval(2);
+}
+
+// Reloads the stored plan, discarding what was changed in the grid.
+void Control_De_Proyectos::Command31_Click()
+{
+    Timer2->setInterval(2);
+    Frame12->setVisible(false);
 }

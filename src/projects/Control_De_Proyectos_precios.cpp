@@ -1,9 +1,14 @@
-// The quantity, unit price and total of an ambiente, and the discount slider.
+// The quantity, unit price and total of an ambiente, the discount slider, and CALCULAR.
 #include "projects/Control_De_Proyectos.h"
 
+#include "lookup/Lookup.h"
+#include "runtime/Db.h"
 #include "runtime/Formats.h"
 #include "runtime/MsgBox.h"
+#include "session/Comandos_Consultas.h"
 #include "session/Permisos.h"
+
+#include <QSqlQuery>
 
 using namespace rt;
 
@@ -74,4 +79,60 @@ void Control_De_Proyectos::Slider1_Scroll()
     Command25->press();
     Label39->setCaption(QString::number(Slider1->Value()) + QLatin1Char('%'));
     Label39->setForeColor(Slider1->Value() > kDescuentoAviso ? vbRed : vbBlack);
+}
+
+// ---------------------------------------------------------------- CALCULAR
+
+// The sale price of the ambiente from its PROMOB total, its reservations and the discount:
+// DORVEL (total + 45 % + reservations) x 2,30, KORVENSTAL the same x 2,70, MARVO the
+// reservations alone; commissioned reservations count twice (five times for MARVO).
+void Control_De_Proyectos::Command25_Click()
+{
+    const QString titulo = QStringLiteral("MARVO");
+    if (Label41->BackColor() == 0x0000FF && !Option2->Value()) {
+        MsgBox(QStringLiteral("POR FAVOR PRIMERO SUBA EL ARCHIVO XML DEL PROMOB"), vbExclamation, titulo);
+        return;
+    }
+    auto error = [&] {
+        MsgBox(QStringLiteral("POR FAVOR CONFIRME TODOS LOS VALORES QUE DEVE HAVER ALGUN ERROR"), vbExclamation, titulo);
+    };
+    const bool marvo = Option2->Value();
+
+    Decimal reservas;
+    if (!Label59->Caption().isEmpty()) {
+        QSqlQuery q = db::exec(Comandos_Consultas::MYCONEX(),
+                               QStringLiteral("SELECT Total, Comisiona FROM proyectos_reservas "
+                                              "WHERE Cod_Ambiente = ? AND Cod_proyecto = ? ORDER BY Cod_Mov DESC"),
+                               {lookup::codeOf(Label60->Caption()).value_or(-1),
+                                lookup::codeOf(Label4->Caption()).value_or(-1)});
+        while (q.next()) {
+            const Decimal total = Decimal::fromVariant(q.value(0));
+            const bool comisiona = q.value(1).toString() == QStringLiteral("1");
+            reservas += comisiona ? total * (marvo ? 5 : 2) : total;
+        }
+    }
+
+    Decimal precio;
+    if (Option1->Value() || Option7->Value()) {
+        const auto xml = ParseAmount(Label100->Caption());
+        if (!xml) {
+            error();
+            return;
+        }
+        const Decimal suma = reservas + *xml + *xml * 45 / 100;
+        precio = suma + suma * (Option1->Value() ? 130 : 170) / 100;
+    } else if (marvo) {
+        precio = reservas;
+    }
+    const Decimal descuento = precio * Slider1->Value() / 100;
+    Text22->setText(formatoMoneda(precio - descuento));
+
+    // The total is taken from the unit price as written, rounded.
+    const auto unitario = ParseAmount(Text22->Text());
+    const auto cantidad = ParseAmount(Text19->Text());
+    if (!unitario || !cantidad) {
+        error();
+        return;
+    }
+    Text28->setText(formatoMoneda(*unitario * *cantidad));
 }

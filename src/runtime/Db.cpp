@@ -334,6 +334,12 @@ void transact(QSqlDatabase conn, const std::function<void()>& work)
 
 qint64 nextNumber(QSqlDatabase conn, const QString& table, const QString& column)
 {
+    return nextNumbers(conn, table, column, 1);
+}
+
+qint64 nextNumbers(QSqlDatabase conn, const QString& table, const QString& column, int count)
+{
+    if (count < 1) throw std::logic_error("nextNumbers needs a count of at least 1");
     if (!inTransaction(conn))
         throw std::logic_error(("nextNumber outside a transaction: " + table + "." + column).toStdString());
     // table and column are constants of the calling code, never typed text.
@@ -353,7 +359,7 @@ qint64 nextNumber(QSqlDatabase conn, const QString& table, const QString& column
     const qint64 next = std::max(counter, inUse) + 1;
     // A real change of the counter row: on a cluster, two nodes giving the same number
     // conflict here and one of them is retried by the transaction guard.
-    exec(conn, QStringLiteral("UPDATE numeradores SET ultimo = ? WHERE nombre = ?"), {next, key});
+    exec(conn, QStringLiteral("UPDATE numeradores SET ultimo = ? WHERE nombre = ?"), {next + count - 1, key});
     return next;
 }
 

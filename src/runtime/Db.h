@@ -56,6 +56,9 @@ void transact(QSqlDatabase conn, const std::function<void()>& work);
 // one and the highest number in use plus one. Must run inside a transaction; the counter
 // row's update serialises the writers until the transaction ends.
 qint64 nextNumber(QSqlDatabase conn, const QString& table, const QString& column);
+// `count` consecutive numbers taken at once, the same way; returns the first. The counter
+// row then holds the last, so the others are this transaction's alone.
+qint64 nextNumbers(QSqlDatabase conn, const QString& table, const QString& column, int count);
 
 // True when a statement failed because the server went away (the caller may reopen).
 bool isConnectionLost(int nativeCode);

@@ -366,7 +366,7 @@ TEST_F(Alta, CoverPrintFrameAndAmbienteButtons)
     EXPECT_TRUE(f->Frame11->Visible());
     EXPECT_FALSE(f->Frame16->Visible());
     EXPECT_TRUE(f->Frame19->isEnabled());
-    EXPECT_FALSE(f->Command15->isEnabled()) << "the ambiente save is not built here";
+    EXPECT_TRUE(f->Command15->isEnabled());
     f->Command16->click();
     EXPECT_FALSE(f->Frame1->Visible());
 

@@ -50,9 +50,10 @@ TEST_F(Carga, StateButtonsOverTheStates)
         EXPECT_EQ(f->Command8->isEnabled(), c.eliminar);
         EXPECT_EQ(f->Command3->isEnabled(), c.cancelar);
         EXPECT_TRUE(f->Command5->isEnabled());
-        // Presentation and invoicing are not built on this screen yet: never usable.
-        EXPECT_FALSE(f->Command2->isEnabled());
-        EXPECT_FALSE(f->Command32->isEnabled());
+        // Presentation while it can still be presented; invoicing only once approved.
+        const bool aprovado = QString(c.estado) == "APROVADO";
+        EXPECT_EQ(f->Command2->isEnabled(), c.cancelar && !aprovado);
+        EXPECT_EQ(f->Command32->isEnabled(), aprovado);
         // Viewing state of the panel.
         EXPECT_TRUE(f->Frame12->Visible());
         EXPECT_FALSE(f->Frame3->isEnabled());
@@ -306,7 +307,6 @@ TEST_F(Carga, AmbienteDetailItemTotalAndReservations)
     EXPECT_EQ(f->Text48->Text(), "900.000");
     EXPECT_EQ(f->Combo8->Text(), "SI");
     EXPECT_EQ(f->Command24->Caption(), "OK");
-    EXPECT_FALSE(f->Command24->isEnabled());
 
     // The item list, without and with permission 23, read afresh on each request; its
     // button is usable once the ambiente is opened for editing.

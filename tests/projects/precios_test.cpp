@@ -134,8 +134,11 @@ TEST_F(Precios, DiscountSliderStopsAtFifteen)
         proy::permisos({32});
         if (c.permiso) proy::permisos({c.permiso});
         Control_De_Proyectos* f = detalle();
+        // The slider presses CALCULAR: with a quantity it computes without a word.
+        f->Text19->setText("1");
         if (c.aviso) Boxes::expect("NO TIENES PERMISO PARA VER EL LISTADO DE ITENS");
         f->Slider1->setValue(c.valor);
+        EXPECT_EQ(f->Text22->Text(), "0");
         EXPECT_EQ(f->Slider1->Value(), c.queda);
         EXPECT_EQ(f->Label39->Caption(), c.texto);
         EXPECT_EQ(f->Label39->ForeColor(), c.color);

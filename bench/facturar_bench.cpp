@@ -1,0 +1,216 @@
+// FACTURAR of a project with a four-payment plan on a ledger of 1,000,000 rows, while
+// another process (the command-line client) posts expenses one by one with the same
+// numbering, beside the bare inserts of the same four rows in one transaction. The
+// document number is an index read under the counter's lock, never a scan.
+//
+//   marvo_bench --benchmark_filter=Facturar
+#include "ledger/Ledger.h"
+#include "projects/Proyectos_Flujo.h"
+#include "runtime/Db.h"
+#include "session/Comandos_Consultas.h"
+#include "support/TestServer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kLedger = 1000000;
+constexpr int kProyecto = 777;
+
+void prepareTables()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    testsupport::resetDatabase(false);
+    testsupport::exec(QStringLiteral(
+        "INSERT INTO Movimientos (Serie, Fecha, Venc, Cod_Cliente, Cliente, Lanz, Valor, Usuario, Sucursal, Obs, "
+        "Confirmado_Pendiente, Moneda) "
+        "SELECT ELT(1 + seq % 4, 'G', 'C_G', 'VM', 'CC'), '2024-01-01' + INTERVAL (seq % 700) DAY, "
+        "'2024-02-01' + INTERVAL (seq % 700) DAY, seq % 5000 + 1, CONCAT('CLIENTE ', seq % 5000), seq, "
+        "1000 * (seq % 97 + 1), 'ANA', 'QUELMA', CONCAT('MOVIMIENTO ', seq), '1', 'G$' FROM seq_1_to_%1")
+                          .arg(kLedger));
+    testsupport::exec(QStringLiteral("INSERT INTO proyectos (Cod_Proyecto, Cod_Cliente, Cliente, Descripcion, Estado, "
+                                     "Sucursal, Moneda) VALUES (?, '1', 'CLIENTE 1', 'COCINA', 'APROVADO', 'QUELMA', 'G$')"),
+                      {kProyecto});
+    testsupport::exec(QStringLiteral("ANALYZE TABLE Movimientos, proyectos, numeradores"));
+}
+
+proyectos::Factura factura()
+{
+    proyectos::Factura f;
+    f.proyecto = kProyecto;
+    f.fecha = QDate(2024, 4, 10);
+    f.codCliente = QStringLiteral("1");
+    f.cliente = QStringLiteral("CLIENTE 1");
+    f.usuario = QStringLiteral("ANA");
+    f.sucursal = QStringLiteral("QUELMA");
+    f.ciudad = QStringLiteral("ASUNCION");
+    f.codVendedor = QStringLiteral("3");
+    f.vendedor = QStringLiteral("PROYECTISTA");
+    f.ruc = QStringLiteral("800111-5");
+    f.moneda = QStringLiteral("G$");
+    f.alias = QStringLiteral("COCINA");
+    f.cuotas = {{rt::Decimal(1500000), QDate(2024, 4, 10), QStringLiteral("30%")},
+                {rt::Decimal(1166667), QDate(2024, 5, 10), QStringLiteral("23,33%")},
+                {rt::Decimal(1166667), QDate(2024, 6, 10), QStringLiteral("23,33%")},
+                {rt::Decimal(1166666), QDate(2024, 7, 10), QStringLiteral("23,33%")}};
+    return f;
+}
+
+// The same four rows, numbered by the caller, inserted in one transaction.
+void bareInserts(QSqlDatabase conn, const proyectos::Factura& f, qint64 lanz)
+{
+    rt::db::transact(conn, [&] {
+        for (size_t i = 0; i < f.cuotas.size(); ++i) {
+            const proyectos::Cuota& c = f.cuotas[i];
+            ledger::Row(ledger::serie::VM)
+                .set("Fecha", f.fecha)
+                .set("Venc", c.vencimiento)
+                .set("Cod_Cliente", f.codCliente)
+                .set("Cliente", f.cliente)
+                .set("Cod_Produto", "0")
+                .set("Produto", QStringLiteral("PROYECTO Nº %1").arg(f.proyecto))
+                .set("Lanz", lanz + qint64(i))
+                .set("Valor", c.valor)
+                .set("Usuario", f.usuario)
+                .set("Sucursal", f.sucursal)
+                .set("Clase_Movimiento", "1")
+                .set("Obs", proyectos::descripcionCuota(int(i), c.porcentaje, f.proyecto, f.alias))
+                .set("Confirmado_Pendiente", "1")
+                .set("Ciudad", f.ciudad)
+                .set("Cod_Vendedor", f.codVendedor)
+                .set("Vendedor", f.vendedor)
+                .set("Moneda", f.moneda)
+                .set("Cod_proyecto", QString::number(f.proyecto))
+                .set("Proyecto", f.alias)
+                .set("Ruc", f.ruc)
+                .insert(conn);
+        }
+    });
+}
+
+// Another process posting expenses: the command-line client runs a script of expense
+// documents, each numbered as the ledger service numbers them, in its own transaction.
+class PostingProcess {
+public:
+    PostingProcess()
+    {
+        const QString cnf = dir_.filePath(QStringLiteral("client.cnf"));
+        QFile c(cnf);
+        c.open(QIODevice::WriteOnly);
+        c.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        c.write(QStringLiteral("[client]\nuser=root\npassword=%1\nsocket=%2\n")
+                    .arg(testsupport::rootPassword(), testsupport::socketPath())
+                    .toUtf8());
+        c.close();
+        QByteArray script;
+        const QByteArray one =
+            "START TRANSACTION;\n"
+            "INSERT INTO numeradores (nombre, ultimo) VALUES ('Movimientos.Lanz', 0) "
+            "ON DUPLICATE KEY UPDATE ultimo = ultimo;\n"
+            "SELECT ultimo INTO @c FROM numeradores WHERE nombre = 'Movimientos.Lanz' FOR UPDATE;\n"
+            "SELECT Lanz INTO @u FROM Movimientos WHERE Lanz IS NOT NULL ORDER BY Lanz DESC LIMIT 1 FOR UPDATE;\n"
+            "SET @n = GREATEST(@c, @u) + 1;\n"
+            "UPDATE numeradores SET ultimo = @n WHERE nombre = 'Movimientos.Lanz';\n"
+            "INSERT INTO Movimientos (Serie, Fecha, Cod_Proveedor, Proveedor, Lanz, Valor, Usuario, Sucursal, Obs, "
+            "Moneda) VALUES ('G', CURDATE(), '1', 'PROVEEDOR', @n, 150000, 'LUIS', 'QUELMA', 'GASTO', 'G$');\n"
+            "COMMIT;\n";
+        for (int i = 0; i < 100000; ++i) script += one;
+        const QString sql = dir_.filePath(QStringLiteral("gastos.sql"));
+        QFile s(sql);
+        s.open(QIODevice::WriteOnly);
+        s.write(script);
+        s.close();
+        proc_.setProgram(QStringLiteral("mariadb"));
+        proc_.setArguments({QStringLiteral("--defaults-file=") + cnf, QStringLiteral("marvo")});
+        proc_.setStandardInputFile(sql);
+        proc_.setStandardOutputFile(QProcess::nullDevice());
+        proc_.setStandardErrorFile(dir_.filePath(QStringLiteral("error.txt")));
+        proc_.start();
+        proc_.waitForStarted();
+    }
+    ~PostingProcess()
+    {
+        proc_.kill();
+        proc_.waitForFinished(5000);
+    }
+    QByteArray errors() const
+    {
+        QFile e(dir_.filePath(QStringLiteral("error.txt")));
+        return e.open(QIODevice::ReadOnly) ? e.readAll() : QByteArray();
+    }
+    qint64 posted() const
+    {
+        return testsupport::scalar(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Obs = 'GASTO'")).toLongLong();
+    }
+
+private:
+    QTemporaryDir dir_;
+    QProcess proc_;
+};
+
+void BM_Facturar(benchmark::State& state)
+{
+    prepareTables();
+    Comandos_Consultas::Abrir_BD_S();
+    QSqlDatabase conn = Comandos_Consultas::BD_S();
+    const proyectos::Factura f = factura();
+    auto reabrir = [] {
+        testsupport::exec(QStringLiteral("UPDATE proyectos SET Estado = 'APROVADO' WHERE Cod_Proyecto = ?"), {kProyecto});
+    };
+    PostingProcess otro;
+    // Warm up, and wait until the other process is posting.
+    reabrir();
+    proyectos::facturar(conn, f);
+    QElapsedTimer espera;
+    espera.start();
+    while (otro.posted() == 0 && espera.elapsed() < 5000) QThread::msleep(10);
+    if (otro.posted() == 0) std::printf("the posting process does not post: %s\n", otro.errors().constData());
+
+    qint64 facturarNs = 0, bareNs = 0;
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        reabrir();
+        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        const auto numeros = proyectos::facturar(conn, f);
+        facturarNs += t.nsecsElapsed();
+        if (!numeros || numeros->size() != f.cuotas.size()) state.SkipWithError("FACTURAR wrote nothing");
+
+        state.PauseTiming();
+        // Numbers below zero: the bare rows never move the ledger's highest number.
+        const qint64 base = -(qint64(n) + 1) * 10;
+        t.restart();
+        bareInserts(conn, f, base);
+        bareNs += t.nsecsElapsed();
+        state.ResumeTiming();
+        ++n;
+    }
+    const qint64 posted = otro.posted();
+    if (posted == 0) std::printf("the posting process posted nothing: %s\n", otro.errors().constData());
+    const double fact = double(facturarNs) / n / 1e6;
+    const double bare = double(bareNs) / n / 1e6;
+    state.counters["facturar_ms"] = fact;
+    state.counters["bare_ms"] = bare;
+    state.counters["ratio"] = bare > 0 ? fact / bare : 0;
+    state.counters["expenses_posted"] = double(posted);
+    std::printf("Facturar: 4 payments on %d ledger rows while another process posted %lld expenses, FACTURAR %.2f ms, "
+                "bare inserts %.2f ms, ratio %.2f (goal 1.5)\n",
+                kLedger, static_cast<long long>(posted), fact, bare, bare > 0 ? fact / bare : 0.0);
+    testsupport::exec(QStringLiteral("DELETE FROM Movimientos WHERE Lanz < 0"));
+}
+
+BENCHMARK(BM_Facturar)->Name("Facturar/cuatro_cuotas_1M")->Iterations(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
