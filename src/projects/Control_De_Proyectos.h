@@ -30,11 +30,16 @@
 #include "runtime/Form.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <optional>
 #include <vector>
 
 namespace proyectos {
 struct Cabecera;
+}
+namespace proyectos {
+struct Contrato;
+struct ContratoImagenes;
 }
 
 class Control_De_Proyectos : public rt::FormOf<Control_De_Proyectos> {
@@ -350,6 +355,13 @@ public:
     void Command31_Click();
     // FACTURAR (Control_De_Proyectos_facturar.cpp)
     void Command32_Click();
+    // PROMOB import (Control_De_Proyectos_xml.cpp) and contract printing
+    // (Control_De_Proyectos_contrato.cpp)
+    void Command33_Click();
+    void Command38_Click();
+    // The caption of SUBIR once `guardados` items are stored: "CARGANDO", "CARGANDO.",
+    // "CARGANDO..", "CARGANDO...", round again.
+    static QString pasoCargando(int guardados);
 
     // ---------------------------------------------------------------- services for the handlers
     // Enables a workflow button when `on` and a Click handler has been assigned to it.
@@ -414,6 +426,14 @@ private:
     void recalcularTotalAmbiente();
     void recalcularTotalReserva();
     void mostrarEditor(rt::TextBox* editor, int col);
+
+    // Wires SUBIR and the contract's IMPRIMIR.
+    void conectarXmlYContrato();
+    // The contract as the screen shows it (header, ambientes grid, plan grid).
+    proyectos::Contrato contratoEnPantalla() const;
+    void registrarImpresion(qlonglong proyecto, const QDate& fecha, const QDateTime& ahora,
+                            const proyectos::Contrato& c);
+    proyectos::ContratoImagenes imagenesContrato() const;
 
     rt::KeyFilters keys_ = rt::KeyFilters::of(QStringLiteral("Control_De_Proyectos"));
     rt::Decimal total_;

@@ -391,12 +391,9 @@ void Control_De_Proyectos::Command34_Click()
                                        QStringLiteral("SELECT MAX(Cod_Ord_xml) FROM lista_produtos_xml "
                                                       "WHERE Cod_Ambiente = ? AND Cod_Proyecto = ?"),
                                        {ambiente, proyecto});
-    if (!ultima.isValid() || ultima.isNull()) {
-        MsgBox(QStringLiteral("POR FAVOR PRIMERO SUBA EL ARCHIVO XML DEL PROMOB"));
-        return;
-    }
+    // An ambiente without upload has no upload number: its list is empty.
     Listado_Items_XML* l = Listado_Items_XML::get();
-    l->Label1->setCaption(ultima.toString());
+    l->Label1->setCaption(ultima.isNull() ? QString() : ultima.toString());
     l->Label2->setCaption(Label60->Caption());
     l->Label3->setCaption(Label4->Caption());
     arm(l->Timer1);

@@ -346,7 +346,7 @@ TEST_F(Alta, CoverPrintFrameAndAmbienteButtons)
     f->Command14->click();
     EXPECT_TRUE(f->Frame28->Visible());
     EXPECT_EQ(f->MaskEdBox5->Text(), "__/__/20__");
-    EXPECT_FALSE(f->Command38->isEnabled()) << "the contract print is not built here";
+    EXPECT_TRUE(f->Command38->isEnabled()) << "the contract's IMPRIMIR";
     f->Command37->click();
     EXPECT_FALSE(f->Frame28->Visible());
 
