@@ -298,6 +298,7 @@ RRHH::RRHH()
     Timer1->OnTimer = [this] { Timer1_Timer(); };
     Timer3->OnTimer = [this] { Timer3_Timer(); };
     Text32->KeyPress = [this](int& k) { Text32_KeyPress(k); };
+    construirPagos();
 }
 
 void RRHH::Form_Load()
@@ -611,6 +612,19 @@ void RRHH::reiniciar()
     });
 }
 
+QString RRHH::cuentaSql()
+{
+    return QStringLiteral(
+        "SELECT e.Fecha, e.Asiento_rh, e.Obs, t.credito, t.debito, t.Lanz_rh, e.Debito_Credito_rh, e.Cod_Asiento_rh, "
+        "e.Asiento_rh, e.Cod_Central_Costo, e.Central_Costo, e.Cod_Tipo_Gasto, e.Tipo_Gasto, e.Cod_Cliente, e.Cliente, "
+        "e.Cod_proyecto, e.Proyecto FROM ("
+        "  SELECT Lanz_rh, MIN(Cod_Movimientos) AS primero, SUM(RH_Credito - RH_Debito) AS credito, "
+        "         SUM(RH_Debito - RH_Credito) AS debito FROM Movimientos "
+        "  WHERE Cod_Funcionario = ? AND Serie IN ('RH', 'RH_L', 'RH_A') AND Confirmado_Pendiente = '1' "
+        "  GROUP BY Lanz_rh HAVING SUM(RH_Credito - RH_Debito) <> 0) t "
+        "JOIN Movimientos e ON e.Cod_Movimientos = t.primero ORDER BY t.Lanz_rh");
+}
+
 void RRHH::Timer3_Timer()
 {
     Timer3->setInterval(0);
@@ -621,16 +635,7 @@ void RRHH::Timer3_Timer()
     g->setRows(2);
     g->setCols(A_Cols);
 
-    QSqlQuery q = db::exec(MYCONEX(), QStringLiteral(
-        "SELECT e.Fecha, e.Asiento_rh, e.Obs, t.credito, t.debito, t.Lanz_rh, e.Debito_Credito_rh, e.Cod_Asiento_rh, "
-        "e.Asiento_rh, e.Cod_Central_Costo, e.Central_Costo, e.Cod_Tipo_Gasto, e.Tipo_Gasto, e.Cod_Cliente, e.Cliente, "
-        "e.Cod_proyecto, e.Proyecto FROM ("
-        "  SELECT Lanz_rh, MIN(Cod_Movimientos) AS primero, SUM(RH_Credito - RH_Debito) AS credito, "
-        "         SUM(RH_Debito - RH_Credito) AS debito FROM Movimientos "
-        "  WHERE Cod_Funcionario = ? AND Serie IN ('RH', 'RH_L', 'RH_A') AND Confirmado_Pendiente = '1' "
-        "  GROUP BY Lanz_rh HAVING SUM(RH_Credito - RH_Debito) <> 0) t "
-        "JOIN Movimientos e ON e.Cod_Movimientos = t.primero ORDER BY t.Lanz_rh"),
-        {Label15->Caption()});
+    QSqlQuery q = db::exec(MYCONEX(), cuentaSql(), {Label15->Caption()});
     bool hay = false;
     while (q.next()) {
         if (!hay) {

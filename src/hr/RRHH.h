@@ -13,6 +13,10 @@
 #include "runtime/Form.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <optional>
 
 class RRHH : public rt::FormOf<RRHH> {
 public:
@@ -216,9 +220,63 @@ public:
     void Text32_KeyPress(int& KeyAscii);
     void Command16_Click();
 
+
+    // ---- Receipts, payment history and the monthly salary run ----
+    // Payment history: one line per settlement, and the detail of the one clicked.
+    rt::Frame* Frame16;          // " DETALHES DE PAGOS "
+    rt::FlexGrid* MSHFlexGrid4;  // settlements
+    rt::Label* Label62;          // "TOTAL PAGO"
+    rt::TextBox* Text31;         // grand total
+    rt::CommandButton* Command25;  // VOLVER (closes the history)
+    rt::Frame* Frame18;          // "DATOS DE LIQUIDACION" (detail of one settlement)
+    rt::FlexGrid* MSHFlexGrid5;  // items the settlement paid
+    rt::Label* Label63;          // "TOTAL PAGO EFECTIVO G$"
+    rt::Label* Label64;          // cash paid by the settlement
+    rt::Label* Label65;          // Lanz_Caja of the settlement shown
+    rt::Timer* Timer4;           // builds the detail once the click is over
+    rt::CommandButton* Command26;  // RE-IMPRIMIR
+    rt::CommandButton* Command28;  // VOLVER (closes the detail)
+
+    void Command9_Click();   // IMPRIMIR: receipt of the marked items
+    void Command26_Click();  // RE-IMPRIMIR: receipt of the settlement in the detail
+    void Command24_Click();  // opens the history
+    void MSHFlexGrid4_Click();
+    void Timer4_Timer();
+    void Command25_Click();
+    void Command28_Click();
+    void Command15_Click();  // GENERAR SUELDO
+
+    // The receipt of a settlement already saved (every settlement line of the cash document
+    // `lanzCaja`), laid out as IMPRIMIR lays out the marked items: asks first, then prints on
+    // the default printer. False when nothing was printed.
+    bool imprimirLiquidacion(qint64 lanzCaja);
+
+    // The statement of the account's open items (employee code).
+    static QString cuentaSql();
+    // The statements of the history (employee code) and of one settlement's detail
+    // (employee code, Lanz_Caja); one each.
+    static QString historialSql();
+    static QString detalleSql();
+
+    // One run of the monthly salaries on `conn` at the server time `ahora`: every enabled
+    // employee whose month marker differs from the month of `ahora` gets one salary row,
+    // "G$" salaries as stored and "U$D" ones at `tasa` (guaraníes per dollar, whole).
+    // Each employee's row and marker are written in one transaction that re-reads the
+    // marker, so runs at the same time pay each employee once.
+    struct Sueldos {
+        bool sinCotizacion = false;  // a dollar employee was due and there is no rate: nothing written
+        int generados = 0;           // salary rows written
+        QStringList omitidos;        // employees skipped for their currency
+    };
+    static Sueldos generarSueldos(QSqlDatabase conn, const QDateTime& ahora, const QString& usuario,
+                                  const std::optional<rt::Decimal>& tasa);
+    static QString mensajeSinCotizacion();  // "NO HAY COTIZACION REGISTRADA"
+    static QString mensajeOmitidos(const QStringList& nombres);
+
     QString Filtro_Hierarquia;
 
 private:
+    void construirPagos();  // controls and handlers of the receipts, the history and the salary run
     void reiniciar();
     void recalcular();
     void fondoEdicion(quint32 color);

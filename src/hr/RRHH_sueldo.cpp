@@ -1,0 +1,168 @@
+// The human-resources screen: GENERAR SUELDO, the month's base salary of every enabled
+// employee posted to his account once per month.
+#include "hr/RRHH.h"
+
+#include "ledger/Ledger.h"
+#include "runtime/Db.h"
+#include "runtime/MsgBox.h"
+#include "session/Cambio.h"
+#include "session/Comandos_Consultas.h"
+#include "session/Permisos.h"
+#include "session/Session.h"
+
+#include <QSqlQuery>
+#include <vector>
+
+using namespace rt;
+
+namespace {
+
+QString nombreMes(int mes)
+{
+    static const char* const meses[] = {"ENERO", "FEBRERO", "MARZO", "ABRIL", "MAYO", "JUNIO", "JULIO", "AGOSTO",
+                                        "SEPTIEMBRE", "OCTUBRE", "NOVIEMBRE", "DICIEMBRE"};
+    return mes >= 1 && mes <= 12 ? QString::fromLatin1(meses[mes - 1]) : QString();
+}
+
+}  // namespace
+
+QString RRHH::mensajeSinCotizacion()
+{
+    return QStringLiteral("NO HAY COTIZACION REGISTRADA");
+}
+
+QString RRHH::mensajeOmitidos(const QStringList& nombres)
+{
+    return QStringLiteral("SUELDO NO GENERADO, MONEDA NO RECONOCIDA: ") + nombres.join(QStringLiteral(", "));
+}
+
+RRHH::Sueldos RRHH::generarSueldos(QSqlDatabase conn, const QDateTime& ahora, const QString& usuario,
+                                   const std::optional<Decimal>& tasa)
+{
+    Sueldos out;
+    const int mes = ahora.date().month();
+    const QString texto = QStringLiteral("SUELDO MES DE ") + nombreMes(mes);
+    // The rate counts in whole guaraníes.
+    const std::optional<Decimal> cambio = tasa ? std::optional<Decimal>(tasa->round(0)) : std::nullopt;
+
+    QStringList debidos;
+    bool dolar = false;
+    QSqlQuery q = db::exec(conn,
+                           QStringLiteral("SELECT Cod_Funcionario, Moneda FROM Funcionarios "
+                                          "WHERE Habilitado = '1' AND Mes_Sueldo <> ? ORDER BY Cod_Funcionario"),
+                           {mes});
+    while (q.next()) {
+        debidos << q.value(0).toString();
+        dolar = dolar || q.value(1).toString() == ledger::kUsd;
+    }
+    if (dolar && (!cambio || *cambio <= 0)) {
+        out.sinCotizacion = true;
+        return out;
+    }
+
+    // The employees go in groups, each group in one transaction: its employees' rows are
+    // locked and their markers read again (another run may have paid them meanwhile), each
+    // one due gets his salary row, and the markers of those paid are set. The group's
+    // numbers follow the first one the ledger gives: the counter stays locked until the end.
+    constexpr qsizetype kGrupo = 100;
+    for (qsizetype i = 0; i < debidos.size(); i += kGrupo) {
+        const QStringList grupo = debidos.mid(i, kGrupo);
+        QString marcas = QStringLiteral("?,").repeated(grupo.size());
+        marcas.chop(1);
+        int pagados = 0;
+        QStringList omitidos;
+        db::transact(conn, [&] {
+            pagados = 0;
+            omitidos.clear();
+            QVariantList binds;
+            for (const QString& cod : grupo) binds << cod;
+            binds << mes;
+            QSqlQuery f = db::exec(conn,
+                                   QStringLiteral("SELECT Cod_Funcionario, Nombre, Sueldo, Sucursal, Moneda FROM Funcionarios "
+                                                  "WHERE Cod_Funcionario IN (%1) AND Habilitado = '1' AND Mes_Sueldo <> ? "
+                                                  "ORDER BY Cod_Funcionario FOR UPDATE")
+                                       .arg(marcas),
+                                   binds);
+            struct Empleado {
+                QString cod, nombre, sucursal, moneda;
+                Decimal sueldo;
+            };
+            std::vector<Empleado> empleados;
+            while (f.next())
+                empleados.push_back({f.value(0).toString(), f.value(1).toString(), f.value(3).toString(),
+                                     f.value(4).toString(), Decimal::fromVariant(f.value(2))});
+            QVariantList pagadosCod;
+            qint64 lanz = 0;
+            for (const Empleado& e : empleados) {
+                const QString& cod = e.cod;
+                const QString& nombre = e.nombre;
+                const Decimal& sueldo = e.sueldo;
+                const QString& moneda = e.moneda;
+                Decimal guaranies;
+                if (moneda == ledger::kGs) {
+                    guaranies = sueldo;
+                } else if (moneda == ledger::kUsd && cambio && *cambio > 0) {
+                    guaranies = *cambio * sueldo;
+                } else {
+                    omitidos << nombre;
+                    continue;
+                }
+                lanz = lanz == 0 ? ledger::next(conn, ledger::Number::LanzRh) : lanz + 1;
+                ledger::Row(ledger::serie::RH)
+                    .set("Fecha", ahora.date())
+                    .set("Venc", ahora.date())
+                    .set("Cod_Cliente", "0")
+                    .set("Cliente", nombre)
+                    .set("Cod_Produto", "0")
+                    .set("Produto", texto)
+                    .set("Lanz", 0)
+                    .set("Factura_Legal", "0")
+                    .set("Cantidad", Decimal())
+                    .set("Precio_Unitario", Decimal())
+                    .set("Confirmado_Pendiente", "1")
+                    .set("Usuario", usuario)
+                    .set("Sucursal", e.sucursal)
+                    .set("Obs", texto)
+                    .set("Cod_Central_Costo", "7")
+                    .set("Central_Costo", "GASTOS CON FUNCIONARIOS")
+                    .set("Cod_Tipo_Gasto", "53")
+                    .set("Tipo_Gasto", "SUELDO BASE")
+                    .set("Fecha_Cobro", ahora.date())
+                    .set("Moneda", ledger::kGs)
+                    .set("Cod_Funcionario", cod)
+                    .set("Funcionario", nombre)
+                    .set("Cod_Asiento_rh", "10")
+                    .set("Asiento_rh", "SUELDO BASE")
+                    .set("RH_Credito", guaranies)
+                    .set("Valor", guaranies)
+                    .set("RH_Debito", Decimal())
+                    .set("Lanz_rh", lanz)
+                    .insert(conn);
+                pagadosCod << cod;
+            }
+            if (pagadosCod.isEmpty()) return;
+            QString p = QStringLiteral("?,").repeated(pagadosCod.size());
+            p.chop(1);
+            db::exec(conn, QStringLiteral("UPDATE Funcionarios SET Mes_Sueldo = ? WHERE Cod_Funcionario IN (%1)").arg(p),
+                     QVariantList{mes} + pagadosCod);
+            pagados = int(pagadosCod.size());
+        });
+        out.generados += pagados;
+        out.omitidos += omitidos;
+    }
+    return out;
+}
+
+void RRHH::Command15_Click()
+{
+    if (!Permisos::tiene(Permisos::Codigo::RRHH_GENERAR_SUELDO)) {
+        MsgBox(QStringLiteral("NO TIENES PERMISO"), vbOKOnly);
+        return;
+    }
+    const Cambio::Tasa tasa = Cambio::ultimo();
+    Comandos_Consultas::Hora_Servidor();
+    const Sueldos r = generarSueldos(Comandos_Consultas::BD_S(), Comandos_Consultas::FECHA_SERVIDOR,
+                                     session::Session::current().login, tasa);
+    if (r.sinCotizacion) MsgBox(mensajeSinCotizacion(), vbOKOnly | vbExclamation);
+    else if (!r.omitidos.isEmpty()) MsgBox(mensajeOmitidos(r.omitidos), vbOKOnly | vbExclamation);
+}

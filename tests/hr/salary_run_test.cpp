@@ -1,0 +1,184 @@
+// GENERAR SUELDO: one salary row per enabled employee due this month, dollars at the latest
+// rate, other currencies skipped and named, no rate refusing the run, and two runs at once
+// paying each employee once.
+#include "hr_fixture.h"
+
+#include <QSqlError>
+#include <QThread>
+#include <atomic>
+
+using testsupport::Boxes;
+
+namespace {
+
+// The server's month and its name as the salary text writes it.
+int mesServidor()
+{
+    return testsupport::scalar("SELECT MONTH(NOW())").toInt();
+}
+
+QString textoMes()
+{
+    static const char* const meses[] = {"ENERO", "FEBRERO", "MARZO", "ABRIL", "MAYO", "JUNIO", "JULIO", "AGOSTO",
+                                        "SEPTIEMBRE", "OCTUBRE", "NOVIEMBRE", "DICIEMBRE"};
+    return QString("SUELDO MES DE ") + meses[mesServidor() - 1];
+}
+
+QStringList sueldos()
+{
+    return usuarios::columna("SELECT CONCAT_WS('|', Funcionario, Valor, RH_Credito, RH_Debito, Moneda, Sucursal, Lanz_rh) "
+                             "FROM Movimientos WHERE Serie = 'RH' ORDER BY Lanz_rh");
+}
+
+QString marca(qint64 cod)
+{
+    return testsupport::scalar("SELECT Mes_Sueldo FROM Funcionarios WHERE Cod_Funcionario = ?", {cod}).toString();
+}
+
+class SalaryRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        hr::preparar();
+        testsupport::truncate({"Cambio", "numeradores"});
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(Boxes::pending(), 0);
+        testsupport::resetProgram();
+    }
+    static void rate(const char* v) { testsupport::exec("INSERT INTO Cambio (Fecha, USD_GS) VALUES (CURDATE(), ?)", {v}); }
+};
+
+TEST_F(SalaryRun, OnePressPaysEachDueEmployeeOnceAndASecondPaysNobody)
+{
+    // An older rate recorded last-but-one must not count.
+    rate("6000");
+    rate("7300.4");
+    const qint64 ana = hr::empleado({.nombre = "ANA", .sueldo = "2500000"});
+    testsupport::exec("UPDATE Funcionarios SET Sucursal = 'ENCARNACION' WHERE Cod_Funcionario = ?", {ana});
+    const qint64 beto = hr::empleado({.nombre = "BETO", .sueldo = "1000", .moneda = "U$D"});
+    const qint64 caro = hr::empleado({.nombre = "CARO", .sueldo = "900000"});
+    // Paid this month number in an earlier year: the marker compares the month only.
+    testsupport::exec("UPDATE Funcionarios SET Mes_Sueldo = ? WHERE Cod_Funcionario = ?", {mesServidor(), caro});
+    const qint64 dani = hr::empleado({.nombre = "DANI", .habilitado = "2"});
+    testsupport::exec("INSERT INTO Movimientos (Serie, Lanz_rh) VALUES ('RH_A', 41)");
+
+    RRHH* f = hr::abrir();
+    ASSERT_TRUE(f->Frame12->isVisibleTo(f));
+    f->Command15->click();
+    EXPECT_EQ(sueldos(), (QStringList{"ANA|2500000.00|2500000.00|0.00|G$|ENCARNACION|42",
+                                      "BETO|7300000.00|7300000.00|0.00|G$|QUELMA|43"}));
+    EXPECT_EQ(usuarios::columna(
+                  "SELECT CONCAT_WS('|', Produto, Obs, Lanz, Factura_Legal, Confirmado_Pendiente, Usuario, Cod_Central_Costo, "
+                  "Central_Costo, Cod_Tipo_Gasto, Tipo_Gasto, Cod_Asiento_rh, Asiento_rh, Debito_Credito_rh, Cliente, "
+                  "Cod_Cliente, Fecha = CURDATE(), Fecha_Cobro = CURDATE()) FROM Movimientos WHERE Serie = 'RH' AND Lanz_rh = 42"),
+              QStringList{textoMes() + "|" + textoMes() +
+                          "|0|0|1|ADMIN|7|GASTOS CON FUNCIONARIOS|53|SUELDO BASE|10|SUELDO BASE|0|ANA|0|1|1"});
+    const QString mes = QString::number(mesServidor());
+    EXPECT_EQ(marca(ana), mes);
+    EXPECT_EQ(marca(beto), mes);
+    EXPECT_EQ(marca(dani), "0");
+
+    f->Command15->click();
+    EXPECT_EQ(sueldos().size(), 2);
+}
+
+TEST_F(SalaryRun, NoRateRefusesBeforeAnythingIsWritten)
+{
+    const qint64 ana = hr::empleado({.nombre = "ANA"});
+    const qint64 beto = hr::empleado({.nombre = "BETO", .sueldo = "1000", .moneda = "U$D"});
+    RRHH* f = hr::abrir();
+    Boxes::expect("NO HAY COTIZACION REGISTRADA", rt::vbOK);
+    f->Command15->click();
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Movimientos").toInt(), 0);
+    EXPECT_EQ(marca(ana), "0");
+    EXPECT_EQ(marca(beto), "0");
+
+    // A rate of 0 is no rate either; a dollar employee already paid this month needs none.
+    rate("0");
+    Boxes::expect("NO HAY COTIZACION REGISTRADA", rt::vbOK);
+    f->Command15->click();
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Movimientos").toInt(), 0);
+    testsupport::exec("UPDATE Funcionarios SET Mes_Sueldo = ? WHERE Cod_Funcionario = ?", {mesServidor(), beto});
+    f->Command15->click();
+    EXPECT_EQ(sueldos(), QStringList{"ANA|1000000.00|1000000.00|0.00|G$|QUELMA|1"});
+}
+
+TEST_F(SalaryRun, OtherCurrenciesAreSkippedAndNamedOnce)
+{
+    const qint64 ana = hr::empleado({.nombre = "ANA", .moneda = ""});
+    const qint64 beto = hr::empleado({.nombre = "BETO", .sueldo = "700000"});
+    const qint64 caro = hr::empleado({.nombre = "CARO", .moneda = "EUR"});
+    RRHH* f = hr::abrir();
+    Boxes::expect("SUELDO NO GENERADO, MONEDA NO RECONOCIDA: ANA, CARO", rt::vbOK);
+    f->Command15->click();
+    EXPECT_EQ(sueldos(), QStringList{"BETO|700000.00|700000.00|0.00|G$|QUELMA|1"});
+    EXPECT_EQ(marca(ana), "0");
+    EXPECT_EQ(marca(caro), "0");
+    EXPECT_EQ(marca(beto), QString::number(mesServidor()));
+}
+
+TEST_F(SalaryRun, WithoutTheRightNothingRuns)
+{
+    hr::empleado({.nombre = "ANA"});
+    testsupport::resetProgram();
+    const qint64 u = usuarios::crearUsuario("PEDRO", "X", "QUELMA");
+    testsupport::exec("INSERT INTO Usuario_Permisos (Cod_Usuario, Permisos) VALUES (?, 1)", {u});
+    usuarios::iniciarSesion("PEDRO", "X", u, "QUELMA", "0");
+    RRHH* f = hr::abrir();
+    EXPECT_FALSE(f->Frame12->isVisibleTo(f));
+    Boxes::expect("NO TIENES PERMISO", rt::vbOK);
+    f->Command15_Click();
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Movimientos").toInt(), 0);
+}
+
+// Two stations pressing at the same moment: every employee is paid once, numbers stay unique.
+TEST_F(SalaryRun, TwoRunsAtOncePayOnce)
+{
+    constexpr int kEmpleados = 40;
+    for (int i = 0; i < kEmpleados; ++i) hr::empleado({.nombre = QString("EMPLEADO %1").arg(i)});
+    const QSqlDatabase base = testsupport::db();
+    const QString driver = base.driverName(), host = base.hostName(), database = base.databaseName(),
+                  user = base.userName(), password = base.password(), options = base.connectOptions();
+    const QDateTime ahora = testsupport::scalar("SELECT NOW()").toDateTime();
+    std::atomic<int> errores = 0, generados = 0;
+    auto estacion = [&](int id) {
+        const QString nombre = QStringLiteral("sueldo%1").arg(id);
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase(driver, nombre);
+            c.setHostName(host);
+            c.setDatabaseName(database);
+            c.setUserName(user);
+            c.setPassword(password);
+            c.setConnectOptions(options);
+            if (!c.open()) {
+                ++errores;
+                return;
+            }
+            try {
+                generados += RRHH::generarSueldos(c, ahora, nombre, std::nullopt).generados;
+            } catch (const std::exception&) {
+                ++errores;
+            }
+            c.close();
+        }
+        QSqlDatabase::removeDatabase(nombre);
+    };
+    QThread* a = QThread::create(estacion, 1);
+    QThread* b = QThread::create(estacion, 2);
+    a->start();
+    b->start();
+    a->wait();
+    b->wait();
+    delete a;
+    delete b;
+    EXPECT_EQ(errores.load(), 0);
+    EXPECT_EQ(generados.load(), kEmpleados);
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'RH'").toInt(), kEmpleados);
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(DISTINCT Cod_Funcionario) FROM Movimientos WHERE Serie = 'RH'").toInt(),
+              kEmpleados);
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(DISTINCT Lanz_rh) FROM Movimientos WHERE Serie = 'RH'").toInt(), kEmpleados);
+}
+
+}  // namespace
