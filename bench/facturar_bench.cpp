@@ -70,31 +70,8 @@ proyectos::Factura factura()
 void bareInserts(QSqlDatabase conn, const proyectos::Factura& f, qint64 lanz)
 {
     rt::db::transact(conn, [&] {
-        for (size_t i = 0; i < f.cuotas.size(); ++i) {
-            const proyectos::Cuota& c = f.cuotas[i];
-            ledger::Row(ledger::serie::VM)
-                .set("Fecha", f.fecha)
-                .set("Venc", c.vencimiento)
-                .set("Cod_Cliente", f.codCliente)
-                .set("Cliente", f.cliente)
-                .set("Cod_Produto", "0")
-                .set("Produto", QStringLiteral("PROYECTO Nº %1").arg(f.proyecto))
-                .set("Lanz", lanz + qint64(i))
-                .set("Valor", c.valor)
-                .set("Usuario", f.usuario)
-                .set("Sucursal", f.sucursal)
-                .set("Clase_Movimiento", "1")
-                .set("Obs", proyectos::descripcionCuota(int(i), c.porcentaje, f.proyecto, f.alias))
-                .set("Confirmado_Pendiente", "1")
-                .set("Ciudad", f.ciudad)
-                .set("Cod_Vendedor", f.codVendedor)
-                .set("Vendedor", f.vendedor)
-                .set("Moneda", f.moneda)
-                .set("Cod_proyecto", QString::number(f.proyecto))
-                .set("Proyecto", f.alias)
-                .set("Ruc", f.ruc)
-                .insert(conn);
-        }
+        for (size_t i = 0; i < f.cuotas.size(); ++i)
+            proyectos::filaVenta(f, int(i), lanz + qint64(i)).insert(conn);
     });
 }
 

@@ -9,6 +9,7 @@ PACKAGES=(
   mariadb-server mariadb-client
   libsodium-dev libzint-dev
   libgtest-dev libbenchmark-dev
+  galera-4 rsync
   fonts-crosextra-carlito fonts-liberation fonts-dejavu-core poppler-utils
 )
 

@@ -51,8 +51,8 @@ Control_De_Proyectos::Control_De_Proyectos()
 
     conectar();
     conectarCampos();
-    conectarFlujo();
     conectarXmlYContrato();
+    conectarFlujo();
 
     // The panel and the frames that open over it hide what lies under them.
     for (Frame* fr : findChildren<Frame*>()) fr->setAutoFillBackground(true);

@@ -336,6 +336,13 @@ public:
     void Text33_KeyPress(int& KeyAscii);
     void Text32_KeyPress(int& KeyAscii);
 
+    // PROMOB import (Control_De_Proyectos_xml.cpp) and contract printing
+    // (Control_De_Proyectos_contrato.cpp)
+    void Command33_Click();
+    void Command38_Click();
+    // The caption of SUBIR once `guardados` items are stored: "CARGANDO", "CARGANDO.",
+    // "CARGANDO..", "CARGANDO...", round again.
+    static QString pasoCargando(int guardados);
     // ---------------------------------------------------------------- workflow
     // Presentation and approval (Control_De_Proyectos_flujo.cpp)
     void Command2_Click();
@@ -355,13 +362,6 @@ public:
     void Command31_Click();
     // FACTURAR (Control_De_Proyectos_facturar.cpp)
     void Command32_Click();
-    // PROMOB import (Control_De_Proyectos_xml.cpp) and contract printing
-    // (Control_De_Proyectos_contrato.cpp)
-    void Command33_Click();
-    void Command38_Click();
-    // The caption of SUBIR once `guardados` items are stored: "CARGANDO", "CARGANDO.",
-    // "CARGANDO..", "CARGANDO...", round again.
-    static QString pasoCargando(int guardados);
 
     // ---------------------------------------------------------------- services for the handlers
     // Enables a workflow button when `on` and a Click handler has been assigned to it.

@@ -4,6 +4,7 @@
 #include "runtime/Db.h"
 
 #include <QSqlQuery>
+#include <stdexcept>
 
 using namespace rt;
 
@@ -238,8 +239,37 @@ QString descripcionCuota(int i, const QString& porcentaje, qint64 proyecto, cons
     return QString::number(i) + QStringLiteral("º PARCELA DE ") + resto;
 }
 
+ledger::Row filaVenta(const Factura& f, int i, qint64 lanz)
+{
+    const Cuota& c = f.cuotas[size_t(i)];
+    const QString proyecto = QString::number(f.proyecto);
+    ledger::Row r(ledger::serie::VM);
+    r.set("Fecha", f.fecha)
+        .set("Venc", c.vencimiento)
+        .set("Cod_Cliente", f.codCliente)
+        .set("Cliente", f.cliente)
+        .set("Cod_Produto", "0")
+        .set("Produto", QStringLiteral("PROYECTO Nº ") + proyecto)
+        .set("Lanz", lanz)
+        .set("Valor", c.valor)
+        .set("Usuario", f.usuario)
+        .set("Sucursal", f.sucursal)
+        .set("Clase_Movimiento", "1")
+        .set("Obs", descripcionCuota(i, c.porcentaje, f.proyecto, f.alias))
+        .set("Confirmado_Pendiente", "1")
+        .set("Ciudad", f.ciudad)
+        .set("Cod_Vendedor", f.codVendedor)
+        .set("Vendedor", f.vendedor)
+        .set("Moneda", f.moneda)
+        .set("Cod_proyecto", proyecto)
+        .set("Proyecto", f.alias)
+        .set("Ruc", f.ruc);
+    return r;
+}
+
 std::optional<std::vector<qint64>> facturar(QSqlDatabase conn, const Factura& f)
 {
+    if (f.cuotas.empty()) throw std::logic_error("an invoice needs at least one payment");
     std::optional<std::vector<qint64>> numeros;
     db::transact(conn, [&] {
         numeros.reset();
@@ -251,38 +281,11 @@ std::optional<std::vector<qint64>> facturar(QSqlDatabase conn, const Factura& f)
             {f.proyecto});
         if (cambiados == 0) return;
         std::vector<qint64> dados;
-        if (f.cuotas.empty()) {
-            numeros = std::move(dados);
-            return;
-        }
-        const QString proyecto = QString::number(f.proyecto);
         // One number per payment, consecutive, taken together under the ledger's lock.
         const qint64 primero = ledger::next(conn, ledger::Number::Lanz, int(f.cuotas.size()));
         for (size_t i = 0; i < f.cuotas.size(); ++i) {
-            const Cuota& c = f.cuotas[i];
             const qint64 lanz = primero + qint64(i);
-            ledger::Row(ledger::serie::VM)
-                .set("Fecha", f.fecha)
-                .set("Venc", c.vencimiento)
-                .set("Cod_Cliente", f.codCliente)
-                .set("Cliente", f.cliente)
-                .set("Cod_Produto", "0")
-                .set("Produto", QStringLiteral("PROYECTO Nº ") + proyecto)
-                .set("Lanz", lanz)
-                .set("Valor", c.valor)
-                .set("Usuario", f.usuario)
-                .set("Sucursal", f.sucursal)
-                .set("Clase_Movimiento", "1")
-                .set("Obs", descripcionCuota(int(i), c.porcentaje, f.proyecto, f.alias))
-                .set("Confirmado_Pendiente", "1")
-                .set("Ciudad", f.ciudad)
-                .set("Cod_Vendedor", f.codVendedor)
-                .set("Vendedor", f.vendedor)
-                .set("Moneda", f.moneda)
-                .set("Cod_proyecto", proyecto)
-                .set("Proyecto", f.alias)
-                .set("Ruc", f.ruc)
-                .insert(conn);
+            filaVenta(f, int(i), lanz).insert(conn);
             dados.push_back(lanz);
         }
         numeros = std::move(dados);

@@ -4,6 +4,7 @@
 // project row's lock, so a stale screen or a second station never moves it twice.
 #pragma once
 
+#include "ledger/Ledger.h"
 #include "runtime/Decimal.h"
 
 #include <QDate>
@@ -135,6 +136,9 @@ struct Factura {
 
 // The description of payment `i` of a project's plan.
 QString descripcionCuota(int i, const QString& porcentaje, qint64 proyecto, const QString& alias);
+
+// The "VM" ledger row of payment `i` of the invoice, numbered `lanz`.
+ledger::Row filaVenta(const Factura& f, int i, qint64 lanz);
 
 // In one transaction: moves the project from "APROVADO" to "FACTURADO", then writes one
 // "VM" row per payment, each with its own `Lanz` from the ledger. nullopt (nothing

@@ -4,6 +4,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QThread>
 #include <atomic>
 #include <stdexcept>
@@ -314,6 +315,15 @@ void Transaction::commit()
     end();
 }
 
+namespace {
+std::atomic<int> retryCount{0};
+}
+
+int retries()
+{
+    return retryCount.load();
+}
+
 void transact(QSqlDatabase conn, const std::function<void()>& work)
 {
     for (int attempt = 1;; ++attempt) {
@@ -323,11 +333,17 @@ void transact(QSqlDatabase conn, const std::function<void()>& work)
             tx.commit();
             return;
         } catch (const DbError& e) {
-            // 1213 deadlock, 1205 lock wait time-out, 1180/1614 commit conflicts of a cluster.
-            const bool retry = e.nativeCode() == 1213 || e.nativeCode() == 1205 || e.nativeCode() == 1180 ||
-                               e.nativeCode() == 1614;
-            if (!retry || attempt >= 5) throw;
-            QThread::msleep(20 * attempt);
+            // 1213 deadlock (also a cluster's certification conflict), 1205 lock wait time-out,
+            // 1180/1614 commit conflicts of a cluster. A lock wait has already cost its time-out,
+            // so it is tried five times in all; a conflict fails at once and is tried ten times,
+            // as writers on several nodes of a cluster meet on the same counter row often.
+            const int code = e.nativeCode();
+            const bool retry = code == 1213 || code == 1205 || code == 1180 || code == 1614;
+            if (!retry || attempt >= (code == 1205 ? 5 : 10)) throw;
+            ++retryCount;
+            // A pause that grows and differs between stations, so that writers who
+            // collided do not meet again at the same moment.
+            QThread::msleep(20 * attempt + QRandomGenerator::global()->bounded(20 * attempt));
         }
     }
 }

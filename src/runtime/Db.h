@@ -51,6 +51,9 @@ bool inTransaction(QSqlDatabase conn);
 
 // Runs work inside one transaction; a deadlock or lock time-out is retried a few times.
 void transact(QSqlDatabase conn, const std::function<void()>& work);
+// Transactions that transact() ran again after a deadlock, a lock time-out or a cluster
+// conflict, since the program started (for the program's log and its tests).
+int retries();
 
 // The next document number for `column` of `table`: the greater of the counter row plus
 // one and the highest number in use plus one. Must run inside a transaction; the counter

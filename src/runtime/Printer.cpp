@@ -270,9 +270,11 @@ void Printer::ensureStarted()
 
 void Printer::fontChanged() { metrics_.reset(); }
 
+// Setting the font in force again keeps its measures (listings set the size on every line).
 void Printer::setFontName(const QString& name)
 {
     flushBarcode();
+    if (name == fontName_) return;
     fontName_ = name;
     fontChanged();
 }
@@ -281,6 +283,7 @@ void Printer::setFontSize(double points)
 {
     if (!(points > 0)) return;
     flushBarcode();
+    if (points == fontSize_) return;
     fontSize_ = points;
     fontChanged();
 }
@@ -288,6 +291,7 @@ void Printer::setFontSize(double points)
 void Printer::setFontBold(bool on)
 {
     flushBarcode();
+    if (on == bold_) return;
     bold_ = on;
     fontChanged();
 }

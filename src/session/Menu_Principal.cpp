@@ -15,6 +15,12 @@
 #include "purchasing/Crm_Conferencia.h"
 #include "hr/Ajuste_Lanzamiento_Rrhh.h"
 #include "hr/RRHH.h"
+#include "reports/Informes_Balance_General.h"
+#include "reports/Informes_Balance_General_1.h"
+#include "reports/Informes_Proyectos_Costos.h"
+#include "reports/Reporte_Cuentas_a_Cobrar.h"
+#include "reports/Reporte_Gastos.h"
+#include "reports/Reporte_Gastos_con_Fobrix.h"
 #include "session/Aut_Menu.h"
 #include "session/Central_Mensajes.h"
 #include "session/Panel_Lembretes.h"
@@ -174,6 +180,12 @@ Menu_Principal::Menu_Principal()
     onClick(Menu_Lanz_Gastos, [] { Lanz_Gasto::get()->Show(); });
     onClick(Menu_Orden_Compra, [] { Control_Orden_Compra::get()->Show(); });
     onClick(Menu_Crm_Conferencia, [] { Crm_Conferencia::get()->Show(); });
+    onClick(menu_resumen_general, [] { Informes_Balance_General::Mostrar(); });
+    onClick(menu_resumen_general_fobrix, [] { Informes_Balance_General_1::Mostrar(); });
+    onClick(Informe_Proyectos_Costo, [] { Informes_Proyectos_Costos::Mostrar(); });
+    onClick(menu_reporte_Gastos, [] { Reporte_Gastos::Mostrar(); });
+    onClick(menu_reporte_Gastos_Fobrix, [] { Reporte_Gastos_con_Fobrix::Mostrar(); });
+    onClick(Menu_reportes_Cuentas_a_Cobrar, [] { Reporte_Cuentas_a_Cobrar::Mostrar(); });
     Command18->Click = [this] { Command18_Click(); };
     Command3->Click = [this] { Command3_Click(); };
     Command15->Click = [this] { Command15_Click(); };

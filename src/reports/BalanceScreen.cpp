@@ -1,0 +1,177 @@
+#include "reports/BalanceScreen.h"
+
+#include "reports/ReportPrint.h"
+#include "reports/ReportSettings.h"
+#include "runtime/Formats.h"
+#include "session/Comandos_Consultas.h"
+
+using namespace rt;
+
+namespace reports {
+
+namespace {
+QString n0(const Decimal& d)
+{
+    return Format(d, QStringLiteral("#,##0"));
+}
+}  // namespace
+
+BalanceScreen::BalanceScreen(const ReportLook& look, bool fobrix) : ReportScreen(look), fobrix_(fobrix)
+{
+}
+
+SalesQuery BalanceScreen::salesQuery(const Criteria& c) const
+{
+    SalesQuery q;
+    if (fobrix_) {
+        q.desde = c.desde;
+        q.hasta = ajustes::corte();
+    } else {
+        q.desde = ajustes::inicioVentas();
+        q.hasta = c.hasta;
+    }
+    return q;
+}
+
+ExpenseQuery BalanceScreen::expenseQuery(const Criteria& c) const
+{
+    ExpenseQuery q;
+    q.desde = fobrix_ ? c.desde : ajustes::corte();
+    q.hasta = c.hasta;
+    q.sucursal = c.sucursal;
+    q.fobrix = fobrix_ ? QLatin1Char('1') : QLatin1Char('0');
+    return q;
+}
+
+int BalanceScreen::append(Line::Kind kind)
+{
+    const int row = MSFlexGrid1->Rows();
+    MSFlexGrid1->setRows(row + 1);
+    Line l;
+    l.kind = kind;
+    lines_.push_back(l);
+    return row;
+}
+
+void BalanceScreen::fill(const SalesResult& s, const ExpenseResult& e)
+{
+    FlexGrid* g = MSFlexGrid1;
+    auto bold = [g](int row, int col, const QString& text) {
+        g->setTextMatrix(row, col, text);
+        g->setRow(row);
+        g->setCol(col);
+        g->setCellFontBold(true);
+    };
+    g->setRows(2);
+    lines_.assign(2, Line{});
+    bold(1, 1, QStringLiteral("REPORTE DE VENTAS"));
+
+    for (const ProjectLine& p : s.lines) {
+        const int r = append(Line::Project);
+        g->setTextMatrix(r, 0, p.codCliente);
+        g->setTextMatrix(r, 1, p.cliente);
+        g->setTextMatrix(r, 2, p.proyecto);
+        g->setTextMatrix(r, 3, n0(p.vendido));
+        g->setTextMatrix(r, 4, n0(p.cobrado));
+        // RESTANTE: the shown TOTAL minus the shown COBRADOS.
+        g->setTextMatrix(r, 5, n0(p.vendido.round(0) - p.cobrado.round(0)));
+    }
+    int r = append(Line::SalesTotals);
+    g->setTextMatrix(r, 3, n0(s.vendido));
+    g->setTextMatrix(r, 4, n0(s.cobrado));
+    r = append(Line::ACobrar);
+    aCobrarRow_ = r;
+    g->setTextMatrix(r, 3, QStringLiteral("A COBRAR"));
+    g->setTextMatrix(r, 4, n0(s.vendido - s.cobrado));
+    bold(r, 1, QStringLiteral("REPORTE DE GASTOS"));
+
+    for (const ExpenseLine& l : e.lines) {
+        switch (l.kind) {
+        case ExpenseLine::Centre:
+            r = append(Line::Centre);
+            bold(r, 1, l.centro);
+            break;
+        case ExpenseLine::Type:
+            r = append(Line::Type);
+            lines_[r].codTipo = l.codTipo;
+            lines_[r].amount = l.amount;
+            g->setTextMatrix(r, 1, l.descripcion);
+            g->setTextMatrix(r, 2, n0(l.amount));
+            break;
+        case ExpenseLine::Subtotal:
+            r = append(Line::Subtotal);
+            lines_[r].amount = l.amount;
+            g->setTextMatrix(r, 3, n0(l.amount));
+            break;
+        }
+    }
+    // Every cost centre counts in the expense total.
+    r = append(Line::Total);
+    bold(r, 2, QStringLiteral("TOTAL DE GASTOS"));
+    g->setTextMatrix(r, 3, n0(e.total));
+    r = append(Line::Total);
+    bold(r, 2, QStringLiteral("TOTAL A RETIRAR"));
+    g->setTextMatrix(r, 3, n0(s.cobrado - e.total));
+}
+
+void BalanceScreen::Command1_Click()
+{
+    const auto c = criteria();
+    if (!c) return;
+    FlexGrid* g = MSFlexGrid1;
+    g->setVisible(false);
+    g->Clear();
+    g->setRows(1);
+    g->setCols(6);
+    static const struct {
+        const char* title;
+        int width;
+    } kCols[] = {{"COD", 800}, {"CLIENTE", 4000}, {"PROYECTO", 3000}, {"TOTAL", 1500}, {"COBRADOS", 1500}, {"RESTANTE", 1500}};
+    for (int i = 0; i < 6; ++i) {
+        g->setTextMatrix(0, i, QString::fromLatin1(kCols[i].title));
+        g->setColWidth(i, kCols[i].width);
+    }
+    lines_.assign(1, Line{});
+    aCobrarRow_ = 0;
+    expenseQuery_.reset();
+    salesQuery_.reset();
+
+    const SalesQuery sq = salesQuery(*c);
+    const ExpenseQuery eq = expenseQuery(*c);
+    const bool ok = runCalculation([&] {
+        QSqlDatabase conn = Comandos_Consultas::MYCONEX();
+        const RateTable rates = RateTable::load(conn);
+        const SalesResult s = salesBlock(conn, rates, sq);
+        const ExpenseResult e = expenseBlock(conn, rates, eq, true);
+        fill(s, e);
+    });
+    if (!ok) {
+        lines_.assign(size_t(g->Rows()), Line{});
+        return;
+    }
+    salesQuery_ = sq;
+    expenseQuery_ = eq;
+    calculated(*c);
+    afterCalculation(aCobrarRow_);
+}
+
+void BalanceScreen::Command2_Click()
+{
+    // What is printed is what the last CALCULAR computed, under its criteria.
+    const auto& c = lastCriteria();
+    if (!c || !salesQuery_ || !expenseQuery_) return;
+    const QList<QStringList> bounds = {
+        {QStringLiteral("- VENTAS: "), QStringLiteral("   "),
+         FormatDate(salesQuery_->desde) + QStringLiteral(" AL ") + FormatDate(salesQuery_->hasta)},
+        {QStringLiteral("- GASTOS: "), QStringLiteral("   "),
+         FormatDate(expenseQuery_->desde) + QStringLiteral(" AL ") + FormatDate(expenseQuery_->hasta)},
+    };
+    const QList<PrintColumn> cols = {{0, 20, 10}, {1, 35, 50}, {2, 95, 30}, {3, 135, 20}, {4, 155, 20}, {5, 175, 20}};
+    ReportPrint::job(this, [&](ReportPrint& r) {
+        r.header(ReportPrint::standardHeader(printTitle(), *c, bounds));
+        r.grid(MSFlexGrid1, cols);
+        r.closing();
+    });
+}
+
+}  // namespace reports

@@ -1,0 +1,243 @@
+#include "reports/Blocks.h"
+
+#include "reports/ReportSettings.h"
+#include "runtime/Db.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+#include <map>
+
+namespace reports {
+
+using rt::Decimal;
+
+namespace {
+
+// The rate of a group of movements that share their currency and their rate source: the
+// stored rate (above 0), else the day whose table rate applies.
+struct RateKey {
+    bool dolar = false;
+    Decimal stored;
+    QDate dia;
+};
+
+Decimal toGs(const RateTable& rates, const RateKey& k, const Decimal& amount)
+{
+    if (!k.dolar) return amount;
+    return amount * rates.of(k.stored, k.dia);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- sales
+
+SalesResult salesBlock(QSqlDatabase conn, const RateTable& rates, const SalesQuery& q)
+{
+    // One group per project and rate source: a dollar movement converts at its own
+    // stored rate, else at the table rate of its date, before the project's sum.
+    const QString sql = QStringLiteral(
+        "SELECT IF(m.Cod_proyecto IN ('', '0'), '', m.Cod_proyecto) AS proy, "
+        "m.Moneda = 'U$D' AS dolar, "
+        "IF(m.Moneda = 'U$D' AND m.Cambio > 0, m.Cambio, 0) AS tasa, "
+        "IF(m.Moneda = 'U$D' AND NOT (m.Cambio > 0), m.Fecha, NULL) AS dia, "
+        "SUM(m.Valor), SUM(m.Valor_Pago), MIN(m.Fecha), "
+        "MIN(IF(m.Serie = 'VM', m.Cod_Movimientos, NULL)), MIN(m.Cod_Movimientos) "
+        "FROM Movimientos m "
+        "WHERE m.Serie IN ('VM', 'CC') AND m.Fecha >= ? AND m.Fecha <= ? "
+        "AND m.Confirmado_Pendiente = '1' AND m.Cod_Cliente <> ? AND m.Lanz <> 0 "
+        "AND EXISTS (SELECT 1 FROM Clientes c WHERE c.Cod_Cliente = m.Cod_Cliente) "
+        "GROUP BY proy, dolar, tasa, dia");
+    QSqlQuery r = rt::db::exec(conn, sql, {q.desde, q.hasta, ajustes::clienteExcluido()});
+
+    struct Acc {
+        ProjectLine line;
+        qint64 refVm = 0;
+        qint64 ref = 0;
+    };
+    std::map<QString, Acc> byProject;
+    while (r.next()) {
+        const QString proy = r.value(0).toString();
+        RateKey k;
+        k.dolar = r.value(1).toInt() != 0;
+        k.stored = Decimal::fromVariant(r.value(2));
+        k.dia = r.value(3).toDate();
+        Acc& a = byProject[proy];
+        a.line.codProyecto = proy;
+        a.line.vendido += toGs(rates, k, Decimal::fromVariant(r.value(4)));
+        a.line.cobrado += toGs(rates, k, Decimal::fromVariant(r.value(5)));
+        const QDate first = r.value(6).toDate();
+        if (!a.line.primera.isValid() || (first.isValid() && first < a.line.primera)) a.line.primera = first;
+        if (!r.value(7).isNull()) {
+            const qint64 v = r.value(7).toLongLong();
+            if (a.refVm == 0 || v < a.refVm) a.refVm = v;
+        }
+        const qint64 m = r.value(8).toLongLong();
+        if (a.ref == 0 || m < a.ref) a.ref = m;
+    }
+
+    // The names of each project from its reference movement, in chunks of bound keys.
+    QHash<qint64, QStringList> names;
+    std::vector<qint64> refs;
+    for (auto& [p, a] : byProject) refs.push_back(a.refVm ? a.refVm : a.ref);
+    for (size_t i = 0; i < refs.size(); i += 500) {
+        const size_t n = std::min<size_t>(500, refs.size() - i);
+        QStringList marks;
+        QVariantList binds;
+        for (size_t k = 0; k < n; ++k) {
+            marks << QStringLiteral("?");
+            binds << refs[i + k];
+        }
+        QSqlQuery nq = rt::db::exec(conn,
+                                    QStringLiteral("SELECT Cod_Movimientos, Cod_Cliente, Cliente, Proyecto FROM Movimientos "
+                                                   "WHERE Cod_Movimientos IN (") +
+                                        marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                                    binds);
+        while (nq.next())
+            names.insert(nq.value(0).toLongLong(), {nq.value(1).toString(), nq.value(2).toString(), nq.value(3).toString()});
+    }
+
+    SalesResult out;
+    for (auto& [p, a] : byProject) {
+        ProjectLine l = a.line;
+        if (l.codProyecto.isEmpty()) {
+            l.proyecto = QStringLiteral("SIN PROYECTO");
+        } else {
+            const QStringList n = names.value(a.refVm ? a.refVm : a.ref);
+            if (n.size() == 3) {
+                l.codCliente = n[0];
+                l.cliente = n[1];
+                l.proyecto = n[2];
+            }
+        }
+        if (q.onlyOpen && !(l.vendido > l.cobrado)) continue;
+        out.lines.append(l);
+    }
+    auto numeric = [](const QString& a, const QString& b) {
+        bool oka = false, okb = false;
+        const qlonglong x = a.toLongLong(&oka), y = b.toLongLong(&okb);
+        if (oka && okb && x != y) return x < y;
+        if (oka != okb) return oka;
+        return a < b;
+    };
+    if (q.order == SalesQuery::ByCustomer) {
+        std::stable_sort(out.lines.begin(), out.lines.end(), [&](const ProjectLine& a, const ProjectLine& b) {
+            if (a.codCliente != b.codCliente) return numeric(a.codCliente, b.codCliente);
+            return numeric(a.codProyecto, b.codProyecto);
+        });
+    } else {
+        std::stable_sort(out.lines.begin(), out.lines.end(), [&](const ProjectLine& a, const ProjectLine& b) {
+            if (a.primera != b.primera) return a.primera < b.primera;
+            return numeric(a.codProyecto, b.codProyecto);
+        });
+    }
+    for (const ProjectLine& l : out.lines) {
+        out.vendido += l.vendido;
+        out.cobrado += l.cobrado;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- expenses
+
+QString expenseFilter(const ExpenseQuery& q, QVariantList& binds)
+{
+    QString w = QStringLiteral("Serie IN ('C_G', 'PC', 'RH_L', 'C_C_C') AND Fecha_Cobro >= ? AND Fecha_Cobro <= ?");
+    binds << q.desde << q.hasta;
+    // Salary settlements and purchase cash movements are never FOBRIX payments.
+    if (q.fobrix == QLatin1Char('1'))
+        w += QStringLiteral(" AND Fobrix = '1' AND Serie IN ('C_G', 'PC')");
+    else
+        w += QStringLiteral(" AND (Fobrix = '0' OR Serie IN ('RH_L', 'C_C_C'))");
+    if (q.sucursal != QLatin1String("TODAS")) {
+        w += QStringLiteral(" AND Sucursal = ?");
+        binds << q.sucursal;
+    }
+    return w;
+}
+
+QHash<QString, TypeTotal> expenseTotals(QSqlDatabase conn, const RateTable& rates, const ExpenseQuery& q)
+{
+    QVariantList binds;
+    const QString where = expenseFilter(q, binds);
+    QSqlQuery r = rt::db::exec(conn,
+                               QStringLiteral("SELECT Cod_Tipo_Gasto, Moneda = 'U$D' AS dolar, "
+                                              "IF(Moneda = 'U$D' AND Cambio > 0, Cambio, 0) AS tasa, "
+                                              "IF(Moneda = 'U$D' AND NOT (Cambio > 0), Fecha, NULL) AS dia, "
+                                              "SUM(Valor_Pago), COUNT(*) FROM Movimientos WHERE ") +
+                                   where + QStringLiteral(" GROUP BY Cod_Tipo_Gasto, dolar, tasa, dia"),
+                               binds);
+    QHash<QString, TypeTotal> out;
+    while (r.next()) {
+        RateKey k;
+        k.dolar = r.value(1).toInt() != 0;
+        k.stored = Decimal::fromVariant(r.value(2));
+        k.dia = r.value(3).toDate();
+        TypeTotal& t = out[r.value(0).toString()];
+        t.amount += toGs(rates, k, Decimal::fromVariant(r.value(4)));
+        t.movements += r.value(5).toInt();
+    }
+    return out;
+}
+
+ExpenseResult expenseBlock(QSqlDatabase conn, const RateTable& rates, const ExpenseQuery& q, bool keepLastCentre)
+{
+    const QHash<QString, TypeTotal> totals = expenseTotals(conn, rates, q);
+    QSqlQuery t = rt::db::exec(conn, QStringLiteral("SELECT Cod_Tipo_Gasto, Descripcion, Cod_Central_Costo, Central_Costo "
+                                                    "FROM Tipo_Gasto ORDER BY Central_Costo, Descripcion, Cod_Tipo_Gasto"));
+    ExpenseResult out;
+    bool open = false;       // a centre is current
+    QString centre;          // its code
+    int typeLines = 0;       // its type lines
+    Decimal subtotal;
+    auto close = [&](bool last) {
+        if (typeLines > 0 || (last && keepLastCentre)) {
+            ExpenseLine s;
+            s.kind = ExpenseLine::Subtotal;
+            s.codCentro = centre;
+            s.amount = subtotal;
+            out.lines.append(s);
+        } else {
+            out.lines.removeLast();  // the heading, left without a type line
+        }
+        subtotal = Decimal();
+        typeLines = 0;
+    };
+    while (t.next()) {
+        const QString cod = t.value(0).toString();
+        const QString codCentro = t.value(2).toString();
+        if (!open || codCentro != centre) {
+            if (open) close(false);
+            ExpenseLine h;
+            h.kind = ExpenseLine::Centre;
+            h.codCentro = codCentro;
+            h.centro = t.value(3).toString();
+            out.lines.append(h);
+            centre = codCentro;
+            open = true;
+        }
+        const auto it = totals.constFind(cod);
+        if (it == totals.constEnd() || it->movements == 0) continue;
+        ExpenseLine l;
+        l.kind = ExpenseLine::Type;
+        l.codCentro = codCentro;
+        l.codTipo = cod;
+        l.descripcion = t.value(1).toString();
+        l.amount = it->amount;
+        l.movements = it->movements;
+        out.lines.append(l);
+        subtotal += l.amount;
+        out.total += l.amount;
+        ++typeLines;
+    }
+    if (open) {
+        close(true);
+    } else if (keepLastCentre) {
+        // No expense type at all: one subtotal line of 0.
+        ExpenseLine s;
+        s.kind = ExpenseLine::Subtotal;
+        out.lines.append(s);
+    }
+    return out;
+}
+
+}  // namespace reports

@@ -1,0 +1,103 @@
+// The calculations shared by the report screens, each a grouped query over the ledger
+// with the dollar conversion done per movement (through a RateTable) before any sum.
+// They only read; a screen runs them inside one read transaction (ReportScreen::
+// runCalculation), so that every figure of a run comes from one snapshot.
+//
+// Sales block: the confirmed sale instalments ("VM") and collections ("CC") of customers
+// that exist, except the excluded customer and documents numbered 0, per project:
+//   SalesResult r = salesBlock(conn, rates, {desde, hasta});
+//   r.lines[i].vendido / .cobrado (guaraníes, unrounded); r.vendido, r.cobrado the totals.
+// The customer and names of a project are those of its first sale instalment (else of
+// its first movement); project-less movements make one line "SIN PROYECTO".
+//
+// Expense block: the expense payments ("C_G", "PC", "RH_L", "C_C_C") by cash date, of
+// one FOBRIX flag ("RH_L" and "C_C_C" are never FOBRIX) and optionally one branch, per
+// expense type, laid out per cost centre:
+//   ExpenseResult e = expenseBlock(conn, rates, {desde, hasta, "TODAS", '0'}, keepLast);
+//   e.lines: Centre / Type / Subtotal lines in the order of Tipo_Gasto (Central_Costo,
+//   Descripcion); e.total the sum of every type (= the sum of every subtotal).
+// A centre none of whose types had a movement leaves no line, except, with keepLast, the
+// last one (its heading and a subtotal of 0). A centre with type lines always gets its
+// subtotal line, whatever its sign.
+//
+// expenseFilter() gives the exact conditions of an expense figure, so that a list of the
+// movements behind a line uses the same ones.
+#pragma once
+
+#include "reports/Rates.h"
+#include "runtime/Decimal.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+namespace reports {
+
+// ---------------------------------------------------------------- sales
+struct SalesQuery {
+    QDate desde;
+    QDate hasta;
+    enum Order { ByFirstDate, ByCustomer } order = ByFirstDate;
+    bool onlyOpen = false;  // only projects whose sold amount exceeds the collected one
+};
+
+struct ProjectLine {
+    QString codProyecto;  // "" for the movements of no project
+    QString codCliente;
+    QString cliente;
+    QString proyecto;
+    QDate primera;        // first movement's date
+    rt::Decimal vendido;  // guaraníes
+    rt::Decimal cobrado;
+};
+
+struct SalesResult {
+    QList<ProjectLine> lines;
+    rt::Decimal vendido;
+    rt::Decimal cobrado;
+};
+
+SalesResult salesBlock(QSqlDatabase conn, const RateTable& rates, const SalesQuery& q);
+
+// ---------------------------------------------------------------- expenses
+struct ExpenseQuery {
+    QDate desde;  // Fecha_Cobro, both days included
+    QDate hasta;
+    QString sucursal = QStringLiteral("TODAS");
+    QChar fobrix = QLatin1Char('0');
+};
+
+// The WHERE conditions (without "WHERE") of the expense payments of q, their bound values
+// appended to binds. Columns unqualified (table Movimientos).
+QString expenseFilter(const ExpenseQuery& q, QVariantList& binds);
+
+struct ExpenseLine {
+    enum Kind { Centre, Type, Subtotal };
+    Kind kind = Type;
+    QString codCentro;
+    QString centro;       // Centre: the name
+    QString codTipo;      // Type
+    QString descripcion;  // Type
+    rt::Decimal amount;   // Type: its amount; Subtotal: the centre's
+    int movements = 0;    // Type: movements counted
+};
+
+struct ExpenseResult {
+    QList<ExpenseLine> lines;
+    rt::Decimal total;
+};
+
+// Guaraníes per expense type code, and the number of movements (types without movement
+// absent).
+struct TypeTotal {
+    rt::Decimal amount;
+    int movements = 0;
+};
+QHash<QString, TypeTotal> expenseTotals(QSqlDatabase conn, const RateTable& rates, const ExpenseQuery& q);
+
+ExpenseResult expenseBlock(QSqlDatabase conn, const RateTable& rates, const ExpenseQuery& q, bool keepLastCentre);
+
+}  // namespace reports

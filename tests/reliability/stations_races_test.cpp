@@ -1,0 +1,191 @@
+// Races on one document: two stations press the same button on the same document at once.
+// The test holds the document's rows locked until both stations wait on them, so that both
+// have passed every check made before the write; then exactly one may succeed, and the
+// other is told and writes nothing.
+#include "stations_support.h"
+
+#include "reliability/station/Guion.h"
+#include "runtime/Db.h"
+#include "support/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QSqlQuery>
+#include <QThread>
+#include <cstdio>
+
+namespace {
+
+using namespace stations;
+namespace db = rt::db;
+
+class Carreras : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::resetProgram();
+        testsupport::resetDatabase(false);
+        sembrar(testsupport::db(), 2);
+    }
+    void TearDown() override
+    {
+        testsupport::exec("ROLLBACK");
+        testsupport::resetProgram();
+    }
+
+    static QStringList ajustes() { return QStringList(2, testsupport::settingsFile()); }
+
+    // One operation of one station, alone (to make the document of the race).
+    static Operacion sola(const QStringList& args)
+    {
+        const Corrida c = correrUna(ajustes(), {{1, args}}, 120);
+        EXPECT_TRUE(c.errores.isEmpty()) << c.errores.join('\n').toStdString();
+        EXPECT_EQ(c.ops.size(), 1u);
+        return c.ops.empty() ? Operacion{} : c.ops.front();
+    }
+
+    // Both stations run `args` while the test holds `bloqueo` (a locking read of the
+    // document's rows); released once both wait on it. Returns the two results; `ambas`
+    // says whether both were seen waiting.
+    static Corrida carrera(const QStringList& args, const QString& bloqueo, const QVariantList& binds, bool& ambas)
+    {
+        QSqlDatabase c = testsupport::db();
+        db::exec(c, QStringLiteral("START TRANSACTION"));
+        db::exec(c, bloqueo, binds);
+        ambas = false;
+        const Corrida r = correrUna(ajustes(), {{1, args}, {2, args}}, 180, [&] {
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 90000) {
+                const int esperan = db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX "
+                                                                 "WHERE trx_state = 'LOCK WAIT'"))
+                                        .toInt();
+                if (esperan >= 2) {
+                    ambas = true;
+                    break;
+                }
+                QThread::msleep(50);
+            }
+            db::exec(c, QStringLiteral("COMMIT"));
+        });
+        return r;
+    }
+
+    // Exactly one done, the other refused with a message and no row.
+    static void unaSola(const char* que, const Corrida& r, bool ambas, int filasEscritas, int filasEsperadas)
+    {
+        EXPECT_TRUE(r.errores.isEmpty()) << r.errores.join('\n').toStdString();
+        ASSERT_EQ(r.ops.size(), 2u);
+        int hechas = 0, rechazadas = 0, filasRechazo = 0;
+        QStringList mensajes;
+        for (const Operacion& op : r.ops) {
+            if (op.hecha()) ++hechas;
+            else if (op.estado() == QLatin1String("refused")) {
+                ++rechazadas;
+                filasRechazo += int(op.o.value(QStringLiteral("filas")).toArray().size());
+                mensajes << op.o.value(QStringLiteral("boxes")).toVariant().toStringList().join(QStringLiteral(" / "));
+            }
+        }
+        std::printf("race %-20s done %d, refused %d (\"%s\"), rows written %d of %d, both waited %s\n", que, hechas,
+                    rechazadas, qPrintable(mensajes.join(QStringLiteral("; "))), filasEscritas, filasEsperadas,
+                    ambas ? "yes" : "no");
+        std::fflush(stdout);
+        EXPECT_EQ(hechas, 1) << que;
+        EXPECT_EQ(rechazadas, 1) << que;
+        EXPECT_EQ(filasRechazo, 0) << que;
+        EXPECT_EQ(filasEscritas, filasEsperadas) << que;
+        EXPECT_TRUE(ambas) << que << ": the two stations never waited on the document together";
+    }
+};
+
+TEST_F(Carreras, ElMismoGastoPagadoDesdeDosEstaciones)
+{
+    const Operacion g = sola({QStringLiteral("gasto"), QStringLiteral("50000")});
+    ASSERT_TRUE(g.hecha());
+    const qint64 lanz = g.o.value(QStringLiteral("filas")).toArray().at(0).toArray().at(2).toInteger();
+    bool ambas = false;
+    const Corrida r = carrera({QStringLiteral("pago_gasto"), QString::number(lanz), station::guion::kCentral},
+                              QStringLiteral("SELECT * FROM Movimientos WHERE Serie = 'G' AND Lanz = ? FOR UPDATE"), {lanz},
+                              ambas);
+    unaSola("expense payment", r, ambas,
+            testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'C_G' AND Lanz = ?", {lanz}).toInt(), 1);
+}
+
+TEST_F(Carreras, LaMismaTransferenciaConfirmadaDesdeDosEstaciones)
+{
+    const Operacion t = sola({QStringLiteral("transferencia"), QStringLiteral("7000")});
+    ASSERT_TRUE(t.hecha());
+    const qint64 lc = t.o.value(QStringLiteral("filas")).toArray().at(0).toArray().at(3).toInteger();
+    bool ambas = false;
+    const Corrida r = carrera({QStringLiteral("confirmacion"), QString::number(lc), station::guion::kChica},
+                              QStringLiteral("SELECT * FROM Movimientos WHERE Serie = 'TR_C' AND Lanz_Caja = ? FOR UPDATE"),
+                              {lc}, ambas);
+    QString quien;
+    for (const Operacion& op : r.ops)
+        if (op.hecha()) quien = station::guion::login(op.estacion);
+    unaSola("transfer confirmation", r, ambas,
+            testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'TR_C' AND Lanz_Caja = ? "
+                                "AND Confirmado_Pendiente = '1' AND Funcionario = ?",
+                                {lc, quien})
+                .toInt(),
+            2);
+}
+
+TEST_F(Carreras, LaMismaOrdenFinalizadaDesdeDosEstaciones)
+{
+    testsupport::exec("INSERT INTO orden_compra (Sucursal, Fecha_Orden, Cod_Provedor, Proveedor, Obs, Estado, USUARIO) "
+                      "VALUES ('QUELMA', CURDATE(), '1', 'FERRETERIA CENTRAL', '', '0', 'SEMILLA')");
+    const qint64 orden = testsupport::scalar("SELECT MAX(Cod_Mov_Orden) FROM orden_compra").toLongLong();
+    testsupport::exec("INSERT INTO orden_compra_itens (Cod_Orden, Cod_Produto, Produto, Cantidad, Precio, Total, Cod_proyecto, "
+                      "Proyecto, Cod_Cliente, Cliente) VALUES (?, '', 'TORNILLO', 2, 1500, 3000, '', '', '', '')",
+                      {orden});
+    bool ambas = false;
+    const Corrida r = carrera({QStringLiteral("finalizar_orden"), QString::number(orden), QStringLiteral("3000")},
+                              QStringLiteral("SELECT * FROM orden_compra WHERE Cod_Mov_Orden = ? FOR UPDATE"), {orden}, ambas);
+    unaSola("order finalisation", r, ambas,
+            testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'G' AND Usuario LIKE 'ESTACION%'").toInt(), 1);
+    EXPECT_EQ(testsupport::scalar("SELECT Estado FROM orden_compra WHERE Cod_Mov_Orden = ?", {orden}).toString(), "1");
+}
+
+TEST_F(Carreras, ElMismoValeFinalizadoDesdeDosEstaciones)
+{
+    const qint64 vale = station::guion::vale(1, 1);
+    bool ambas = false;
+    const Corrida r = carrera({QStringLiteral("finalizar_vale"), QString::number(vale), QStringLiteral("80000")},
+                              QStringLiteral("SELECT * FROM control_vale_combustibles WHERE Cod_Vale = ? FOR UPDATE"), {vale},
+                              ambas);
+    unaSola("voucher finalisation", r, ambas,
+            testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'G' AND Usuario LIKE 'ESTACION%'").toInt(), 1);
+}
+
+TEST_F(Carreras, ElMismoViaticoFinalizadoDesdeDosEstaciones)
+{
+    const Operacion v = sola({QStringLiteral("viatico"), QStringLiteral("40000")});
+    ASSERT_TRUE(v.hecha());
+    const qint64 viatico = v.o.value(QStringLiteral("numeros")).toObject().value(QStringLiteral("viatico")).toInteger();
+    ASSERT_GT(viatico, 0);
+    // Spent whole: one travel expense paid out of the travel box.
+    testsupport::exec("INSERT INTO Movimientos (Serie, Fecha, Lanz, Cod_Proveedor, Proveedor, Obs, Valor, Cuenta_Salida, "
+                      "Lanz_Caja, Cod_Viatico, Cod_Cuenta, Confirmado_Pendiente, Usuario) VALUES ('C_G', CURDATE(), 0, '1', "
+                      "'FERRETERIA CENTRAL', 'HOTEL', 40000, 40000, 0, ?, '7', '1', 'SEMILLA')",
+                      {QString::number(viatico)});
+    bool ambas = false;
+    const Corrida r = carrera({QStringLiteral("finalizar_viatico"), QString::number(viatico)},
+                              QStringLiteral("SELECT * FROM control_viaticos WHERE Cod_Mov_Viatico = ? FOR UPDATE"), {viatico},
+                              ambas);
+    int hechas = 0;
+    for (const Operacion& op : r.ops) hechas += op.hecha();
+    QString quien;
+    for (const Operacion& op : r.ops)
+        if (op.hecha()) quien = station::guion::login(op.estacion);
+    unaSola("allowance FINALIZAR", r, ambas,
+            testsupport::scalar("SELECT COUNT(*) FROM control_viaticos WHERE Cod_Mov_Viatico = ? AND ESTADO = '1' "
+                                "AND Usuario_Cierre = ?",
+                                {viatico, quien})
+                .toInt(),
+            1);
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// CUENTAS A COBRAR: the open projects from DESDE to the cut-off day, per customer; clicks
+// open nothing; the printout names the period used; the right of the financial reports.
+#include "ReportsFixture.h"
+
+#include "reports/Reporte_Cuentas_a_Cobrar.h"
+#include "runtime/Settings.h"
+#include "session/Menu_Principal.h"
+
+#include <QSettings>
+
+namespace reportes {
+namespace {
+
+class Cobrar : public Fixture {
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        testsupport::truncate({"Usuario_Permisos"});
+        rt::Printer::useRecorder(true);
+        rt::Printer::cancelDialogs(false);
+        rt::Printer::recorder().clear();
+    }
+    void TearDown() override
+    {
+        QSettings(rt::Settings::file(), QSettings::IniFormat).remove("reports/Corte");
+        rt::Printer::recorder().clear();
+        Fixture::TearDown();
+    }
+    static Reporte_Cuentas_a_Cobrar* calcular(const QDate& desde, const QDate& hasta = QDate(2024, 12, 31))
+    {
+        Reporte_Cuentas_a_Cobrar* f = abrir<Reporte_Cuentas_a_Cobrar>(desde, hasta);
+        f->Command1->press();
+        return f;
+    }
+};
+
+Mov venta(const QString& codCliente, const QString& codProyecto, const QString& valor, const QString& pagado,
+          const QDate& fecha = QDate(2017, 6, 1))
+{
+    Mov m;
+    m.serie = pagado.isEmpty() ? "VM" : "CC";
+    m.codCliente = codCliente;
+    m.cliente = "CLIENTE " + codCliente;
+    m.codProyecto = codProyecto;
+    m.proyecto = "PROYECTO " + codProyecto;
+    m.valor = valor;
+    m.valorPago = pagado.isEmpty() ? "0" : pagado;
+    m.fecha = fecha;
+    return m;
+}
+
+// Customers 2, 10 and 25; open, closed and overpaid projects; rows that never count.
+void cartera()
+{
+    for (int c : {2, 10, 25}) cliente(c);
+    mov(venta("10", "100", "1000", ""));
+    mov(venta("10", "100", "0", "400"));
+    mov(venta("10", "101", "500", ""));  // fully collected
+    mov(venta("10", "101", "0", "500"));
+    mov(venta("10", "102", "100", ""));  // overpaid
+    mov(venta("10", "102", "0", "150"));
+    mov(venta("2", "200", "700", ""));
+    mov(venta("2", "200", "300", "", QDate(2017, 12, 31)));  // after the cut-off day
+    mov(venta("2", "200", "50", "", QDate(2017, 12, 30)));   // the cut-off day counts
+    mov(venta("25", "250", "900", ""));                      // the excluded customer
+    Mov m = venta("2", "201", "800", "");
+    m.lanz = 0;  // no document
+    mov(m);
+    m = venta("2", "202", "800", "");
+    m.confirmado = "0";
+    mov(m);
+    m = venta("2", "203", "800", "");
+    m.serie = "G";
+    mov(m);
+    mov(venta("77", "770", "800", ""));  // no such customer
+    mov(venta("2", "204", "800", "", QDate(2016, 12, 31)));  // before DESDE
+}
+
+TEST_F(Cobrar, OpenProjectsPerCustomerUpToTheCutOffDay)
+{
+    cartera();
+    Reporte_Cuentas_a_Cobrar* f = calcular(QDate(2017, 1, 1));
+    EXPECT_EQ(filas(f->MSFlexGrid1),
+              QStringList({"|REPORTE DE VENTAS||||", "2|CLIENTE 2|PROYECTO 200|750|0|750",
+                           "10|CLIENTE 10|PROYECTO 100|1.000|400|600", "|||1.750|400|", "|||A COBRAR|1.350|"}));
+    EXPECT_EQ(f->MSFlexGrid1->TextMatrix(0, 0), "COD");
+    EXPECT_EQ(f->MSFlexGrid1->TextMatrix(0, 5), "RESTANTE");
+    EXPECT_EQ(f->MSFlexGrid1->ColWidth(1), 4000);
+    f->MSFlexGrid1->setRow(1);
+    f->MSFlexGrid1->setCol(1);
+    EXPECT_TRUE(f->MSFlexGrid1->CellFontBold());
+    EXPECT_TRUE(f->MSFlexGrid1->isVisible());
+    // The branch plays no part; HASTA neither.
+    sucursal(f, "CENTRO");
+    fecha(f->MaskEdBox2, "01/01/2030");
+    const QStringList antes = filas(f->MSFlexGrid1);
+    f->Command1->press();
+    EXPECT_EQ(filas(f->MSFlexGrid1), antes);
+}
+
+TEST_F(Cobrar, ADesdeAfterTheCutOffDayFindsNothing)
+{
+    cartera();
+    Reporte_Cuentas_a_Cobrar* f = calcular(QDate(2017, 12, 31));
+    EXPECT_EQ(filas(f->MSFlexGrid1), QStringList({"|REPORTE DE VENTAS||||", "|||0|0|", "|||A COBRAR|0|"}));
+}
+
+TEST_F(Cobrar, TheCutOffDayIsASetting)
+{
+    cartera();
+    QSettings(rt::Settings::file(), QSettings::IniFormat).setValue("reports/Corte", "2017-12-31");
+    Reporte_Cuentas_a_Cobrar* f = calcular(QDate(2017, 1, 1));
+    EXPECT_EQ(f->MSFlexGrid1->TextMatrix(2, 3), "1.050");
+}
+
+TEST_F(Cobrar, DollarProjectsConvertPerMovement)
+{
+    cliente(3);
+    cambio(QDate(2017, 1, 1), "5600");
+    Mov m = venta("3", "300", "100.50", "");
+    m.moneda = "U$D";
+    m.cambio = "5700";
+    mov(m);  // 572.850
+    m = venta("3", "300", "0", "20.25");
+    m.moneda = "U$D";
+    mov(m);  // 113.400 collected at the table rate
+    m = venta("3", "301", "1000", "");
+    mov(m);  // guaraníes in the same customer
+    Reporte_Cuentas_a_Cobrar* f = calcular(QDate(2017, 1, 1));
+    EXPECT_EQ(filas(f->MSFlexGrid1),
+              QStringList({"|REPORTE DE VENTAS||||", "3|CLIENTE 3|PROYECTO 300|572.850|113.400|459.450",
+                           "3|CLIENTE 3|PROYECTO 301|1.000|0|1.000", "|||573.850|113.400|", "|||A COBRAR|460.450|"}));
+}
+
+TEST_F(Cobrar, ClicksOpenNothingAndOnlyMoveTheCurrentCell)
+{
+    cartera();
+    Reporte_Cuentas_a_Cobrar* f = calcular(QDate(2017, 1, 1));
+    struct Case {
+        int clicked;
+        int endsOn;
+    };
+    // Project lines stay; the totals lines go up to the last project line; row 1 stays.
+    for (const Case& c : {Case{2, 2}, Case{3, 3}, Case{4, 3}, Case{5, 3}, Case{1, 1}}) {
+        f->MSFlexGrid1->clickCell(c.clicked, 3);
+        EXPECT_TRUE(f->Timer1->fireIfArmed());
+        EXPECT_EQ(f->MSFlexGrid1->Row(), c.endsOn) << c.clicked;
+        EXPECT_EQ(f->MSFlexGrid1->Col(), 0) << c.clicked;
+        EXPECT_FALSE(f->Frame6->isVisibleTo(f));
+        EXPECT_FALSE(f->Frame7->isVisibleTo(f));
+    }
+    EXPECT_EQ(f->Label8->Caption(), "");
+    f->MSFlexGrid3->clickCell(1, 1);
+    EXPECT_EQ(f->Timer2->Interval(), 0);
+}
+
+TEST_F(Cobrar, PrintsTheGridUnderThePeriodUsed)
+{
+    cartera();
+    QSettings(rt::Settings::file(), QSettings::IniFormat).setValue("program/Web_Empresa", "www.marvo.com.py");
+    Reporte_Cuentas_a_Cobrar* f = abrir<Reporte_Cuentas_a_Cobrar>(QDate(2017, 1, 1), QDate(2024, 12, 31));
+    // IMPRIMIR waits for a calculation.
+    EXPECT_FALSE(f->Command2->isEnabled());
+    f->Command1->press();
+    f->Command2->press();
+    ASSERT_EQ(rt::Printer::recorder().count(), 1);
+    const rt::PrintedDocument& doc = rt::Printer::recorder().last();
+    EXPECT_NE(doc.find("CUENTAS A COBRAR"), nullptr);
+    EXPECT_EQ(doc.find("BALANCE GENERAL"), nullptr);
+    EXPECT_NE(doc.find("01/01/2017"), nullptr);
+    // The receivables end on the cut-off day: that is what the header says.
+    EXPECT_NE(doc.find("30/12/2017"), nullptr);
+    EXPECT_EQ(doc.find("31/12/2024"), nullptr);
+    EXPECT_NE(doc.find("PROYECTO 200"), nullptr);
+    EXPECT_EQ(doc.find("PROYECTO 200")->column, 90);
+    EXPECT_EQ(doc.find("CLIENTE 2")->column, 35);
+    EXPECT_EQ(doc.find("1.350")->column, 155);
+    QSettings(rt::Settings::file(), QSettings::IniFormat).remove("program/Web_Empresa");
+}
+
+TEST_F(Cobrar, OpenedWithTheRightOfTheFinancialReports)
+{
+    Menu_Principal* m = Menu_Principal::get();
+    m->Menu_reportes_Cuentas_a_Cobrar->trigger();
+    ASSERT_TRUE(Reporte_Cuentas_a_Cobrar::isLoaded());
+    Reporte_Cuentas_a_Cobrar* f = Reporte_Cuentas_a_Cobrar::peek();
+    EXPECT_EQ(f->windowTitle(), "MARVO - REPORTE DE CUENTAS A COBRAR");
+    EXPECT_FALSE(f->Frame4->isEnabled());
+    EXPECT_TRUE(f->Option2->Value());
+    EXPECT_EQ(f->focusWidget(), f->Command3);
+    EXPECT_EQ(f->Frame1->Top(), 0);
+    testsupport::resetProgram();
+    Comandos_Consultas::Abrir_MYCONEX();
+
+    // A user of one branch without the right is refused; with it the screen opens.
+    sesion(false);
+    Boxes::expect("NO TIENES PERMISO");
+    Reporte_Cuentas_a_Cobrar::Mostrar();
+    EXPECT_FALSE(Reporte_Cuentas_a_Cobrar::isLoaded());
+    testsupport::exec("INSERT INTO Usuario_Permisos (Cod_Usuario, Permisos) VALUES (10, 19)");
+    Reporte_Cuentas_a_Cobrar::Mostrar();
+    EXPECT_TRUE(Reporte_Cuentas_a_Cobrar::isLoaded());
+}
+
+}  // namespace
+}  // namespace reportes

@@ -1,0 +1,199 @@
+// The general balance over a generated ledger equals a plain computation made here
+// movement by movement: every project line, every expense-type line, every subtotal and
+// the closing totals, for both screens and for all branches and one.
+#include "ReportsFixture.h"
+
+#include <QSqlQuery>
+#include <map>
+
+namespace reportes {
+namespace {
+
+using Reference = Fixture;
+
+struct Rate {
+    int cod;
+    QDate fecha;
+    Decimal usd;
+};
+
+void generar()
+{
+    testsupport::exec("INSERT INTO Clientes (Cod_Cliente, Nombre) SELECT seq, CONCAT('C', seq) FROM seq_1_to_20");
+    testsupport::exec("INSERT INTO Clientes (Cod_Cliente, Nombre) VALUES (25, 'EXCLUIDO')");
+    testsupport::exec(
+        "INSERT INTO Tipo_Gasto (Cod_Tipo_Gasto, Descripcion, Cod_Central_Costo, Central_Costo) "
+        "SELECT seq, CONCAT('TIPO ', LPAD(seq, 2, '0')), 1 + seq % 6, CONCAT('CENTRO ', CHAR(65 + seq % 6)) "
+        "FROM seq_1_to_30");
+    testsupport::exec("INSERT INTO Cambio (Fecha, USD_GS) SELECT DATE '2017-09-01' + INTERVAL seq * 17 DAY, "
+                      "6800 + (seq * 37) % 500 + 0.25 * (seq % 4) FROM seq_1_to_150");
+    // Second rows of some days, recorded later, and rows that are no rate.
+    testsupport::exec("INSERT INTO Cambio (Fecha, USD_GS) SELECT DATE '2017-09-01' + INTERVAL seq * 17 DAY, "
+                      "IF(seq % 2 = 0, 7777.75, 0) FROM seq_1_to_150 WHERE seq % 5 = 0");
+    // Sales and collections.
+    testsupport::exec(
+        "INSERT INTO Movimientos (Serie, Fecha, Cod_Cliente, Cliente, Cod_proyecto, Proyecto, Lanz, Valor, Valor_Pago, "
+        "Moneda, Cambio, Confirmado_Pendiente, Sucursal) "
+        "SELECT IF(seq % 2 = 0, 'VM', IF(seq % 11 = 0, 'G', 'CC')), DATE '2017-11-01' + INTERVAL (seq * 7) % 2600 DAY, "
+        "IF(seq % 29 = 0, '25', 1 + seq % 22), CONCAT('C', 1 + seq % 22), seq % 40, CONCAT('PROY ', seq % 40), "
+        "seq % 50, IF(seq % 2 = 0, (seq * 131) % 90000 + (seq % 100) / 100, 0), "
+        "IF(seq % 2 = 1, (seq * 71) % 40000 + (seq % 97) / 100, 0), IF(seq % 3 = 0, 'U$D', 'G$'), "
+        "IF(seq % 5 = 0, 7000 + seq % 100, 0), IF(seq % 9 = 0, '0', '1'), IF(seq % 4 = 0, 'CENTRO', 'QUELMA') "
+        "FROM seq_1_to_2000");
+    // Expense payments and other rows.
+    testsupport::exec(
+        "INSERT INTO Movimientos (Serie, Fecha, Fecha_Cobro, Cod_Tipo_Gasto, Valor, Valor_Pago, Moneda, Cambio, "
+        "Confirmado_Pendiente, Sucursal, Fobrix) "
+        "SELECT ELT(1 + seq % 5, 'C_G', 'PC', 'RH_L', 'C_C_C', 'G'), "
+        "DATE '2017-11-01' + INTERVAL (seq * 13) % 2600 DAY - INTERVAL seq % 20 DAY, "
+        "DATE '2017-11-01' + INTERVAL (seq * 13) % 2600 DAY, 1 + seq % 32, (seq * 7) % 1000, "
+        "(seq * 97) % 250000 + (seq % 89) / 100, IF(seq % 3 = 0, 'U$D', 'G$'), IF(seq % 7 = 0, 7100.50, 0), "
+        "IF(seq % 6 = 0, '0', '1'), IF(seq % 3 = 1, 'CENTRO', 'QUELMA'), IF(seq % 4 = 0, '1', '0') "
+        "FROM seq_1_to_3000");
+}
+
+class Plain {
+public:
+    Plain()
+    {
+        QSqlQuery q(testsupport::db());
+        q.exec("SELECT Cod_Cambio, Fecha, USD_GS FROM Cambio");
+        while (q.next()) rates_.push_back({q.value(0).toInt(), q.value(1).toDate(), Decimal::fromVariant(q.value(2))});
+    }
+    // The latest positive rate on or before the day (the later row of a day); before every
+    // rate, the first one.
+    Decimal rate(const QDate& d) const
+    {
+        const Rate* best = nullptr;
+        const Rate* first = nullptr;
+        for (const Rate& r : rates_) {
+            if (r.usd <= Decimal(0)) continue;
+            if (!first || r.fecha < first->fecha || (r.fecha == first->fecha && r.cod > first->cod)) first = &r;
+            if (r.fecha > d) continue;
+            if (!best || r.fecha > best->fecha || (r.fecha == best->fecha && r.cod > best->cod)) best = &r;
+        }
+        return best ? best->usd : first->usd;
+    }
+    Decimal gs(const Decimal& amount, const QString& moneda, const Decimal& stored, const QDate& d) const
+    {
+        if (moneda != "U$D") return amount;
+        return amount * (stored > Decimal(0) ? stored : rate(d));
+    }
+
+private:
+    std::vector<Rate> rates_;
+};
+
+struct Expected {
+    std::map<QString, std::pair<Decimal, Decimal>> projects;  // project name -> sold, collected
+    Decimal sold, collected;
+    std::map<QString, Decimal> types;    // "centre/description" -> amount
+    std::map<QString, Decimal> centres;  // centre name -> subtotal
+    Decimal expenses;
+};
+
+Expected esperado(const Plain& p, const QDate& ventasDesde, const QDate& ventasHasta, const QDate& gastosDesde,
+                  const QDate& gastosHasta, const QString& suc, bool fobrix)
+{
+    Expected e;
+    QSqlQuery q(testsupport::db());
+    q.exec("SELECT m.Serie, m.Fecha, m.Cod_Cliente, m.Cod_proyecto, m.Proyecto, m.Lanz, m.Valor, m.Valor_Pago, "
+           "m.Moneda, m.Cambio, m.Confirmado_Pendiente, m.Fecha_Cobro, m.Cod_Tipo_Gasto, m.Sucursal, m.Fobrix, "
+           "(SELECT COUNT(*) FROM Clientes c WHERE c.Cod_Cliente = m.Cod_Cliente), "
+           "t.Descripcion, t.Central_Costo FROM Movimientos m LEFT JOIN Tipo_Gasto t ON t.Cod_Tipo_Gasto = m.Cod_Tipo_Gasto");
+    while (q.next()) {
+        const QString serie = q.value(0).toString();
+        const QDate fecha = q.value(1).toDate();
+        const QString moneda = q.value(8).toString();
+        const Decimal stored = Decimal::fromVariant(q.value(9));
+        if ((serie == "VM" || serie == "CC") && q.value(10).toString() == "1" && q.value(2).toString() != "25" &&
+            q.value(5).toInt() != 0 && q.value(15).toInt() > 0 && fecha >= ventasDesde && fecha <= ventasHasta) {
+            const QString cod = q.value(3).toString();
+            const QString name = (cod.isEmpty() || cod == "0") ? QStringLiteral("SIN PROYECTO") : q.value(4).toString();
+            const Decimal v = p.gs(Decimal::fromVariant(q.value(6)), moneda, stored, fecha);
+            const Decimal c = p.gs(Decimal::fromVariant(q.value(7)), moneda, stored, fecha);
+            e.projects[name].first += v;
+            e.projects[name].second += c;
+            e.sold += v;
+            e.collected += c;
+        }
+        const bool pay = serie == "C_G" || serie == "PC" || serie == "RH_L" || serie == "C_C_C";
+        const QDate cobro = q.value(11).toDate();
+        const bool isFobrix = q.value(14).toString() == "1" && (serie == "C_G" || serie == "PC");
+        if (pay && cobro >= gastosDesde && cobro <= gastosHasta && isFobrix == fobrix &&
+            (suc == "TODAS" || q.value(13).toString() == suc) && !q.value(16).isNull()) {
+            const Decimal a = p.gs(Decimal::fromVariant(q.value(7)), moneda, stored, fecha);
+            e.types[q.value(17).toString() + "/" + q.value(16).toString()] += a;
+            e.centres[q.value(17).toString()] += a;
+            e.expenses += a;
+        }
+    }
+    return e;
+}
+
+void comparar(reports::BalanceScreen* f, const Expected& e)
+{
+    rt::FlexGrid* g = f->MSFlexGrid1;
+    using Line = reports::BalanceScreen::Line;
+    size_t projects = 0, types = 0, centres = 0;
+    QString centre;
+    for (int r = 1; r < g->Rows(); ++r) {
+        const Line::Kind k = f->lines()[size_t(r)].kind;
+        const auto m = [&](int c) { return Fixture::monto(g->TextMatrix(r, c)); };
+        if (k == Line::Project) {
+            ++projects;
+            const QString name = g->TextMatrix(r, 2);
+            ASSERT_EQ(e.projects.count(name), 1u) << name.toStdString();
+            const auto& pr = e.projects.at(name);
+            EXPECT_EQ(m(3), pr.first.round(0)) << name.toStdString();
+            EXPECT_EQ(m(4), pr.second.round(0)) << name.toStdString();
+            EXPECT_EQ(m(5), pr.first.round(0) - pr.second.round(0)) << name.toStdString();
+        } else if (k == Line::SalesTotals) {
+            EXPECT_EQ(m(3), e.sold.round(0));
+            EXPECT_EQ(m(4), e.collected.round(0));
+        } else if (k == Line::ACobrar) {
+            EXPECT_EQ(m(4), (e.sold - e.collected).round(0));
+        } else if (k == Line::Centre) {
+            centre = g->TextMatrix(r, 1);
+        } else if (k == Line::Type) {
+            ++types;
+            const QString key = centre + "/" + g->TextMatrix(r, 1);
+            ASSERT_EQ(e.types.count(key), 1u) << key.toStdString();
+            EXPECT_EQ(m(2), e.types.at(key).round(0)) << key.toStdString();
+        } else if (k == Line::Subtotal) {
+            if (e.centres.count(centre)) {
+                ++centres;
+                EXPECT_EQ(m(3), e.centres.at(centre).round(0)) << centre.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(projects, e.projects.size());
+    EXPECT_EQ(types, e.types.size());
+    EXPECT_EQ(centres, e.centres.size());
+    EXPECT_EQ(g->TextMatrix(g->Rows() - 2, 2), "TOTAL DE GASTOS");
+    EXPECT_EQ(Fixture::monto(g->TextMatrix(g->Rows() - 2, 3)), e.expenses.round(0));
+    EXPECT_EQ(Fixture::monto(g->TextMatrix(g->Rows() - 1, 3)), (e.collected - e.expenses).round(0));
+}
+
+TEST_F(Reference, GeneralBalanceEqualsAPlainComputation)
+{
+    generar();
+    const Plain p;
+    const QDate desde(2019, 3, 1), hasta(2023, 6, 30);
+    for (const QString& suc : {QStringLiteral("TODAS"), QStringLiteral("CENTRO")}) {
+        SCOPED_TRACE(suc.toStdString());
+        Informes_Balance_General* f = abrir<Informes_Balance_General>(desde, hasta);
+        sucursal(f, suc);
+        f->Command1->press();
+        comparar(f, esperado(p, QDate(2018, 1, 10), hasta, QDate(2017, 12, 30), hasta, suc, false));
+        f->Unload();
+        Informes_Balance_General_1* g = abrir<Informes_Balance_General_1>(QDate(2017, 11, 15), hasta);
+        sucursal(g, suc);
+        g->Command1->press();
+        comparar(g, esperado(p, QDate(2017, 11, 15), QDate(2017, 12, 30), QDate(2017, 11, 15), hasta, suc, true));
+        g->Unload();
+    }
+}
+
+}  // namespace
+}  // namespace reportes
