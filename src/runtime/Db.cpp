@@ -1,4 +1,5 @@
 #include "runtime/Db.h"
+#include "runtime/Failpoint.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -85,7 +86,79 @@ QSqlQuery runOnce(QSqlDatabase& conn, const QString& sql, const QVariantList& bi
     return q;
 }
 
+#ifdef MARVO_FAILPOINTS
+struct Failpoint {
+    failpoint::Mode mode = failpoint::Mode::Count;
+    std::atomic<bool> armed{false};  // read by every statement of every thread
+    bool fired = false;
+    int k = 0;
+    QStringList statements;
+    std::function<void(QSqlDatabase&)> dropper;
+};
+
+Failpoint& fp()
+{
+    static Failpoint f;
+    return f;
+}
+
+// Counts a statement sent inside a transaction; at statement k, makes it fail. Returns the
+// text to send instead (empty: send the statement itself).
+QString failpointBefore(QSqlDatabase& conn, const QString& sql, bool inTx)
+{
+    Failpoint& f = fp();
+    if (!f.armed) return {};
+    if (!inTx && !sql.trimmed().startsWith(QLatin1String("START TRANSACTION"), Qt::CaseInsensitive)) return {};
+    f.statements << sql.simplified();
+    if (f.fired || f.mode == failpoint::Mode::Count || int(f.statements.size()) != f.k) return {};
+    f.fired = true;
+    if (f.mode == failpoint::Mode::ServerError)
+        return QStringLiteral("SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'injected failure'");
+    if (f.dropper) {
+        f.dropper(conn);
+    } else {
+        QSqlQuery q(conn);
+        q.exec(QStringLiteral("KILL CONNECTION CONNECTION_ID()"));
+    }
+    return {};
+}
+#endif
+
 }  // namespace
+
+#ifdef MARVO_FAILPOINTS
+namespace failpoint {
+void arm(Mode mode, int k)
+{
+    Failpoint& f = fp();
+    f.mode = mode;
+    f.k = k;
+    f.armed = true;
+    f.fired = false;
+    f.statements.clear();
+}
+void disarm()
+{
+    fp().armed = false;
+}
+int counted()
+{
+    return int(fp().statements.size());
+}
+QStringList statements()
+{
+    return fp().statements;
+}
+bool fired()
+{
+    return fp().fired;
+}
+void setDropper(std::function<void(QSqlDatabase&)> drop)
+{
+    fp().dropper = std::move(drop);
+}
+}  // namespace failpoint
+#endif
 
 bool isConnectionLost(int code)
 {
@@ -107,7 +180,12 @@ QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds)
     if (tx.open && tx.broken)
         throw DbError(QStringLiteral("SE PERDIO LA CONEXION CON LA BASE DE DATOS. LA OPERACION NO FUE GUARDADA"));
     QSqlError err;
+#ifdef MARVO_FAILPOINTS
+    const QString injected = failpointBefore(conn, sql, tx.open);
+    QSqlQuery q = injected.isEmpty() ? runOnce(conn, sql, binds, err) : runOnce(conn, injected, {}, err);
+#else
     QSqlQuery q = runOnce(conn, sql, binds, err);
+#endif
     if (err.isValid() && isConnectionLost(nativeCode(err))) {
         if (tx.open) {
             // The server rolled the transaction back when the connection ended; nothing of it
@@ -226,7 +304,12 @@ void Transaction::commit()
     try {
         exec(conn_, QStringLiteral("COMMIT"));
     } catch (...) {
-        end();
+        // A COMMIT the server refused leaves the transaction open on the connection: it is
+        // rolled back here, or the next START TRANSACTION would commit it without a word.
+        if (!end()) {
+            QSqlQuery q(conn_);
+            q.exec(QStringLiteral("ROLLBACK"));
+        }
         throw;
     }
     end();

@@ -4,6 +4,7 @@
 #include "support/TestServer.h"
 
 #include "runtime/Db.h"
+#include "runtime/Failpoint.h"
 #include "session/Comandos_Consultas.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,25 @@ TEST_F(Transactions, ACommitOnAConnectionThatBrokeFailsAndStoresNothing)
     EXPECT_NE(connectionId(MYCONEX()), id);
     rt::db::transact(MYCONEX(), [] { rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {3}); });
     EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(Transactions, ACommitTheServerRefusesLeavesNothingOpenForTheNextOneToCommit)
+{
+    namespace fp = rt::db::failpoint;
+    // START TRANSACTION, two INSERTs, COMMIT: the COMMIT is refused by the server.
+    fp::arm(fp::Mode::ServerError, 4);
+    EXPECT_THROW(rt::db::transact(MYCONEX(),
+                                  [] {
+                                      rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {1});
+                                      rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {2});
+                                  }),
+                 rt::DbError);
+    fp::disarm();
+    ASSERT_TRUE(fp::fired());
+    EXPECT_FALSE(rt::db::inTransaction(MYCONEX()));
+    // The next transaction stores its own row only: the refused one's rows went back.
+    rt::db::transact(MYCONEX(), [] { rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {3}); });
+    EXPECT_EQ(testsupport::scalar("SELECT GROUP_CONCAT(v) FROM tx_probe").toString(), "3");
 }
 
 TEST_F(Transactions, NoStatementOfABrokenTransactionRunsOnTheNewConnection)

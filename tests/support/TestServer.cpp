@@ -85,6 +85,12 @@ QSqlDatabase admin(const QString& database)
     return c;
 }
 
+QStringList serverOptions()
+{
+    return {QStringLiteral("--innodb-flush-log-at-trx-commit=0"), QStringLiteral("--innodb-doublewrite=0"),
+            QStringLiteral("--skip-log-bin"), QStringLiteral("--innodb-buffer-pool-size=64M")};
+}
+
 }  // namespace
 
 void startServer()
@@ -92,9 +98,7 @@ void startServer()
     {
         st().dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/marvo-test-XXXXXX"));
         const QString d = st().dir->path();
-        runOrThrow(dbScript(), {QStringLiteral("start"), d, QStringLiteral("--innodb-flush-log-at-trx-commit=0"),
-                                QStringLiteral("--innodb-doublewrite=0"), QStringLiteral("--skip-log-bin"),
-                                QStringLiteral("--innodb-buffer-pool-size=64M")});
+        runOrThrow(dbScript(), QStringList{QStringLiteral("start"), d} + serverOptions());
         st().socket = d + QStringLiteral("/mysqld.sock");
         st().rootCnf = d + QStringLiteral("/root.cnf");
         {
@@ -160,6 +164,18 @@ void stopServer()
             st().dir = nullptr;
         }
     }
+}
+
+void restartServer(const std::function<void()>& whileDown)
+{
+    if (!st().dir) throw std::runtime_error("no private server to restart");
+    const QString d = st().dir->path();
+    for (const QString& n : QSqlDatabase::connectionNames())
+        if (n.startsWith(QLatin1String("testadmin_"))) QSqlDatabase::database(n, false).close();
+    if (QProcess::execute(dbScript(), {QStringLiteral("stop"), d}) != 0)
+        throw std::runtime_error("the private server did not stop");
+    if (whileDown) whileDown();
+    runOrThrow(dbScript(), QStringList{QStringLiteral("start"), d} + serverOptions());
 }
 
 namespace {

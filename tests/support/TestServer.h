@@ -17,6 +17,10 @@ namespace testsupport {
 // external programs with recorders. stopServer() stops it and removes the folder.
 void startServer();
 void stopServer();
+// Stops the private server and starts it again on the same folder and options (the
+// program's connections break as in a real restart; the test's own ones are opened anew).
+// `whileDown` runs while the server is stopped.
+void restartServer(const std::function<void()>& whileDown = {});
 // Registers start and stop around a GoogleTest run (the test main does this).
 void installServerEnvironment();
 

@@ -1,0 +1,37 @@
+// Injected database failures, for the reliability tests. Built only into the test
+// programs (MARVO_FAILPOINTS); the program itself has none of it.
+//
+// Once armed, the failpoint counts the statements sent inside a transaction (its
+// START TRANSACTION and COMMIT included) on any connection, and makes statement k
+// - ServerError: fail with an error of the server (the statement is replaced by one the
+//   server refuses, so the failure comes back from the server like any other);
+// - Drop: run after the connection was dropped (the dropper ends it on the server), so
+//   that the runtime's lost-connection path runs.
+// Count only counts. The failpoint fires once, then only counts.
+#pragma once
+
+#ifdef MARVO_FAILPOINTS
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace rt::db::failpoint {
+
+enum class Mode { Count, ServerError, Drop };
+
+void arm(Mode mode, int k = 0);
+void disarm();
+// Statements counted since arm(), and their texts.
+int counted();
+QStringList statements();
+// True once statement k has been made to fail.
+bool fired();
+// Ends the connection on the server before statement k (Drop). Without one, the
+// connection ends itself (KILL CONNECTION CONNECTION_ID()).
+void setDropper(std::function<void(QSqlDatabase&)> drop);
+
+}  // namespace rt::db::failpoint
+
+#endif

@@ -1,0 +1,1 @@
+#include "receivables/Deudas_fixture.cpp"  // the receivables tests' fixture, reused

@@ -1,0 +1,1 @@
+#include "purchasing/OrdenFixture.cpp"  // the screen tests' own fixture, reused

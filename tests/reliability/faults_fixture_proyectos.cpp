@@ -1,0 +1,1 @@
+#include "projects/ProyectosFixture.cpp"  // the screen tests' own fixture, reused

@@ -1,0 +1,1 @@
+#include "allowances/viaticos_fixture.cpp"  // the screen tests' own fixture, reused

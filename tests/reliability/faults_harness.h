@@ -1,0 +1,60 @@
+// Injected failures in the operations that write several rows: each operation is run once
+// per statement of its transaction with that statement failing (an error of the server, or
+// the connection dropped just before it), and must leave every table as it was, say so in
+// one message box, and then succeed on the same screen.
+#pragma once
+
+#include "support/TestServer.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace faults {
+
+struct Operation {
+    QString name;
+    // Brings the data and the screen to the moment just before the action (called again
+    // before every try, on the database as it was when the operation's run began).
+    std::function<void()> prepare;
+    // The action as the user takes it; every question is answered Yes.
+    std::function<void()> act;
+    // What only the stored operation shows (checked after every success); optional.
+    std::function<bool()> stored = {};
+};
+
+// The checksum of every table of the database.
+QMap<QString, QString> checksums();
+// Tables whose checksum differs between two takes.
+QStringList changed(const QMap<QString, QString>& before, const QMap<QString, QString>& after);
+
+// Copies every table aside, and brings back the ones that changed since.
+class Snapshot {
+public:
+    Snapshot();
+    void restore();
+
+private:
+    QMap<QString, QString> sums_;
+};
+
+// Ends every connection of the program on the server (a dropped network or server).
+void dropProgramConnections();
+
+struct Result {
+    QString name;
+    int statements = 0;
+    int tried = 0;
+    int halfWrites = 0;
+    int reopened = 0;  // drops before START TRANSACTION: opened again and done
+};
+
+// Runs the operation with every failure point; failures are reported through GoogleTest.
+Result run(const Operation& op);
+
+// Kept for the table printed at the end of the run.
+void record(const Result& r);
+void printTable();
+
+}  // namespace faults

@@ -1,0 +1,71 @@
+// A purchase order's first line (it stores the header too) and its finalisation into the
+// ledger, with every statement of their transactions failing in turn.
+#include "faults_harness.h"
+
+#include "purchasing/OrdenFixture.h"
+#include "session/Session.h"
+
+using namespace ordentest;
+
+namespace {
+
+class OrderFaults : public OrdenTest {
+protected:
+    static void login()
+    {
+        session::Session s;
+        s.userCode = QStringLiteral("7");
+        s.login = QStringLiteral("OPERADOR");
+        s.scope = QStringLiteral("TODOS");
+        s.branch = QStringLiteral("QUELMA");
+        session::Session::begin(s);
+    }
+};
+
+TEST_F(OrderFaults, EveryStatementOfFirstLineAndFinalisation)
+{
+    proveedor(1, "FERRETERIA SUR");
+    producto(50, "BISAGRA 35MM", 1, "FERRETERIA SUR");
+    const int o = orden("QUELMA", "2024-03-01", 1, "FERRETERIA SUR", "0", "PARA OBRA");
+    item(o, "50", "BISAGRA", "2", "1000", "7", "COCINA PEREZ", "5", "JUAN PEREZ");
+    item(o, "", "TORNILLO", "10", "150", "8", "DORMITORIO GOMEZ", "6", "ANA GOMEZ");
+
+    faults::record(faults::run({"order first line (header and line)",
+                                [this] {
+                                    testsupport::resetProgram();
+                                    login();
+                                    abrir();
+                                    nuevo("01/03/2024", "1");
+                                    f->Text14->setText("urgente");
+                                    f->Command4->press();
+                                    f->Text6->setText("50");
+                                    enter(f->Text6);
+                                    f->Text4->setText("3");
+                                    f->Text11->setText("1500");
+                                },
+                                [] { Control_Orden_Compra::get()->Command11->press(); },
+                                [] {
+                                    return uno("SELECT COUNT(*) FROM orden_compra") == "2" &&
+                                           uno("SELECT COUNT(*) FROM orden_compra_itens") == "3";
+                                }}));
+
+    faults::record(faults::run({"order finalisation (FINALIZAR)",
+                                [this, o] {
+                                    testsupport::resetProgram();
+                                    login();
+                                    abrir();
+                                    elegir(o);
+                                    f->Command5->press();
+                                    f->Maskedbox1->setText("15/03/2024");
+                                    f->Text10->setText("001-001-123");
+                                    f->Text7->setText("3500");
+                                    enter(f->Text7);
+                                },
+                                [] { Control_Orden_Compra::get()->Command3->press(); },
+                                [] {
+                                    return uno("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'G'") == "2" &&
+                                           uno("SELECT Estado FROM orden_compra") == "1";
+                                }}));
+}
+
+}  // namespace
