@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QSqlQuery>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -59,9 +60,17 @@ protected:
             QElapsedTimer t;
             t.start();
             while (t.elapsed() < 90000) {
-                const int esperan = db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX "
-                                                                 "WHERE trx_state = 'LOCK WAIT'"))
+                // A transaction whose first statement is the blocked locking read is not
+                // listed in INNODB_TRX yet, so a station's statement that has been running
+                // for a second or more counts as waiting too.
+                const int enTrx = db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX "
+                                                               "WHERE trx_state = 'LOCK WAIT'"))
+                                      .toInt();
+                const int enCurso = db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                                                 "WHERE USER = 'marvo' AND COMMAND <> 'Sleep' "
+                                                                 "AND TIME >= 1"))
                                         .toInt();
+                const int esperan = std::max(enTrx, enCurso);
                 if (esperan >= 2) {
                     ambas = true;
                     break;
