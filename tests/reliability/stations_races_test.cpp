@@ -16,6 +16,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -60,18 +61,17 @@ protected:
             QElapsedTimer t;
             t.start();
             while (t.elapsed() < 90000) {
-                // A transaction whose first statement is the blocked locking read is not
-                // listed in INNODB_TRX yet, so a station's statement that has been running
-                // for a second or more counts as waiting too.
-                const int enTrx = db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX "
-                                                               "WHERE trx_state = 'LOCK WAIT'"))
-                                      .toInt();
-                const int enCurso = db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
-                                                                 "WHERE USER = 'marvo' AND COMMAND <> 'Sleep' "
-                                                                 "AND TIME >= 1"))
+                const int esperan = db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX "
+                                                                 "WHERE trx_state = 'LOCK WAIT'"))
                                         .toInt();
-                const int esperan = std::max(enTrx, enCurso);
-                if (esperan >= 2) {
+                // A transaction whose first statement waits is not always listed there yet:
+                // the statements the stations are held on count as well.
+                const int retenidas =
+                    db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> "
+                                                 "CONNECTION_ID() AND COMMAND IN ('Query', 'Execute') AND INFO IS NOT NULL "
+                                                 "AND TIME_MS > 1000"))
+                        .toInt();
+                if (esperan >= 2 || retenidas >= 2) {
                     ambas = true;
                     break;
                 }
@@ -195,6 +195,68 @@ TEST_F(Carreras, ElMismoViaticoFinalizadoDesdeDosEstaciones)
                                 {viatico, quien})
                 .toInt(),
             1);
+}
+
+TEST_F(Carreras, ElMismoProyectoFacturadoDesdeDosEstaciones)
+{
+    const qint64 proyecto = station::guion::proyecto(1, 1);
+    bool ambas = false;
+    const Corrida r = carrera({QStringLiteral("facturar"), QString::number(proyecto)},
+                              QStringLiteral("SELECT * FROM proyectos WHERE Cod_Proyecto = ? FOR UPDATE"), {proyecto}, ambas);
+    unaSola("project FACTURAR", r, ambas,
+            testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'VM' AND Cod_proyecto = ?",
+                                {QString::number(proyecto)})
+                .toInt(),
+            3);
+    EXPECT_EQ(testsupport::scalar("SELECT Estado FROM proyectos WHERE Cod_Proyecto = ?", {proyecto}).toString(), "FACTURADO");
+    // The receivables carry three numbers of their own, and the refused station was told
+    // that another user had changed the project.
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(DISTINCT Lanz) FROM Movimientos WHERE Serie = 'VM' AND Cod_proyecto = ?",
+                                  {QString::number(proyecto)})
+                  .toInt(),
+              3);
+    for (const Operacion& op : r.ops)
+        if (!op.hecha())
+            EXPECT_EQ(op.o.value(QStringLiteral("boxes")).toVariant().toStringList().value(1),
+                      "EL ESTADO DEL PROYECTO FUE CAMBIADO POR OTRO USUARIO");
+}
+
+// GENERAR SUELDO pressed on two stations at once: every enabled employee gets one salary
+// row, all of them written by one press. The press that finds nobody due writes nothing and,
+// as that button always does, shows no message.
+TEST_F(Carreras, ElSueldoGeneradoDesdeDosEstaciones)
+{
+    const int empleados = testsupport::scalar("SELECT COUNT(*) FROM Funcionarios WHERE Habilitado = '1'").toInt();
+    ASSERT_GE(empleados, 4);
+    bool ambas = false;
+    const Corrida r = carrera({QStringLiteral("sueldo")},
+                              QStringLiteral("SELECT * FROM Funcionarios WHERE Habilitado = '1' FOR UPDATE"), {}, ambas);
+    EXPECT_TRUE(r.errores.isEmpty()) << r.errores.join('\n').toStdString();
+    ASSERT_EQ(r.ops.size(), 2u);
+    std::vector<int> filas;
+    QStringList mensajes;
+    for (const Operacion& op : r.ops) {
+        EXPECT_TRUE(op.hecha()) << op.estado().toStdString();
+        filas.push_back(int(op.o.value(QStringLiteral("filas")).toArray().size()));
+        mensajes << op.o.value(QStringLiteral("boxes")).toVariant().toStringList();
+    }
+    std::sort(filas.begin(), filas.end());
+    const int escritas = testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'RH' AND Usuario LIKE 'ESTACION%'")
+                             .toInt();
+    const int dobles = testsupport::scalar("SELECT COUNT(*) FROM (SELECT Cod_Funcionario FROM Movimientos WHERE Serie = 'RH' "
+                                           "AND Usuario LIKE 'ESTACION%' GROUP BY Cod_Funcionario HAVING COUNT(*) > 1) t")
+                           .toInt();
+    std::printf("race %-20s rows of the two presses %d and %d, employees %d, paid twice %d, messages %d, both waited %s\n",
+                "salary run", filas[0], filas[1], empleados, dobles, int(mensajes.size()), ambas ? "yes" : "no");
+    std::fflush(stdout);
+    EXPECT_EQ(filas, (std::vector<int>{0, empleados}));
+    EXPECT_EQ(escritas, empleados);
+    EXPECT_EQ(dobles, 0);
+    EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(" / ").toStdString();
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Funcionarios WHERE Habilitado = '1' AND Mes_Sueldo <> MONTH(NOW())")
+                  .toInt(),
+              0);
+    EXPECT_TRUE(ambas) << "the two presses never waited on the employees together";
 }
 
 }  // namespace

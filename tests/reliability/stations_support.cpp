@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <memory>
 
 namespace stations {
@@ -38,8 +39,11 @@ void sembrar(QSqlDatabase c, int estaciones)
     x("INSERT INTO Clientes (Cod_Cliente, Nombre, Ruc, Ruc_Id, CI, Ciudad) VALUES (1, 'JUAN PEREZ', '', '7', '', 'ASUNCION'), "
       "(2, 'ANA GOMEZ', '', '7', '', 'ASUNCION'), (3, 'LUIS RUIZ', '', '7', '', 'LUQUE')");
     x("INSERT INTO Vehiculos (Cod_Vehiculo, Descripcion, Chapa_Vehiculo, Habilitado) VALUES (1, 'CAMION VOLVO FH', 'AAB 123', '1')");
-    x("INSERT INTO Funcionarios (Cod_Funcionario, Nombre, Sucursal, Habilitado) VALUES (12, 'CARLOS BENITEZ', 'QUELMA', '1'), "
-      "(5, 'JUAN BENITEZ', 'QUELMA', '1')");
+    x("INSERT INTO Funcionarios (Cod_Funcionario, Nombre, Sucursal, Habilitado, Sueldo, Moneda, Hierarquia) VALUES "
+      "(12, 'CARLOS BENITEZ', 'QUELMA', '1', ?, 'G$', 'B'), (5, 'JUAN BENITEZ', 'QUELMA', '1', ?, 'G$', 'B')",
+      {kSueldoBase, kSueldoBase});
+    x("INSERT INTO rrhh_Servicios (Cod_Servicios, Descripcion, Debito_Credito, Cod_Tipo_Gasto) VALUES "
+      "(9, 'ANTECIPO', 1, '20'), (13, 'BONO', 0, '999')");
     x("INSERT INTO Cambio (Fecha, USD_GS) VALUES (CURDATE(), ?)", {kRate});
     x("INSERT INTO Cuentas (Cod_Cuenta, Descripcion, Moneda, Sucursal, Banco, Orden) VALUES "
       "(1, ?, 'G$', 'QUELMA', '0', 1), (2, ?, 'G$', 'QUELMA', '0', 2), (3, ?, 'U$D', 'QUELMA', '0', 3), "
@@ -66,6 +70,37 @@ void sembrar(QSqlDatabase c, int estaciones)
               "Sucursal, Reg_Status, Usuario) VALUES ('G', CURDATE() - INTERVAL 30 DAY, CURDATE(), ?, 'X', ?, 'F-1', ?, 0, "
               "'COMPRA', '1', 'G$', '1', '1', 'ADMINISTRACION', '10', 'COMBUSTIBLE VEHICULOS', 'QUELMA', '1', 'SEMILLA')",
               {QString::number(proveedor(i)), compra(s, i), montoCompra(s, i)});
+        }
+        // The station's employee, his account opened by one salary item.
+        x("INSERT INTO Funcionarios (Cod_Funcionario, Nombre, Sucursal, Habilitado, Sueldo, Moneda, Hierarquia, "
+          "Fecha_Entrada, Fecha_Salida) VALUES (?, ?, 'QUELMA', '1', ?, 'G$', 'B', '2020-01-15', '2099-12-31')",
+          {empleado(s), QStringLiteral("EMPLEADO ESTACION %1").arg(s), kSueldoBase});
+        x("INSERT INTO Movimientos (Serie, Fecha, Venc, Cod_Cliente, Cliente, Produto, Cod_Funcionario, Funcionario, Lanz_rh, "
+          "RH_Credito, RH_Debito, Valor, Debito_Credito_rh, Asiento_rh, Cod_Asiento_rh, Obs, Confirmado_Pendiente, Moneda, "
+          "Usuario) VALUES ('RH', CURDATE() - INTERVAL 20 DAY, CURDATE() - INTERVAL 20 DAY, '0', ?, 'SUELDO BASE', ?, ?, ?, "
+          "?, 0, ?, '0', 'SUELDO BASE', '10', 'SUELDO ANTERIOR', '1', 'G$', 'SEMILLA')",
+          {QStringLiteral("EMPLEADO ESTACION %1").arg(s), QString::number(empleado(s)),
+           QStringLiteral("EMPLEADO ESTACION %1").arg(s), s, sueldoInicial(s), sueldoInicial(s)});
+        // Approved projects, each with one ambiente and its stored plan.
+        for (int j = 1; j <= kProyectos; ++j) {
+            const qint64 p = proyecto(s, j);
+            const qint64 total = montoProyecto(s, j);
+            x("INSERT INTO proyectos (Cod_Proyecto, Fecha_Ini_Proyecto, Cod_Cliente, Cliente, Contacto, Descripcion, "
+              "Cod_Proyectista, PROYECTISTA, Estado, Usuario_Modificado, Sucursal, Moneda, Activo, Tipo_Contrato) VALUES "
+              "(?, CURDATE() - INTERVAL 40 DAY, ?, 'CLIENTE', 'CONTACTO', ?, '12', 'CARLOS BENITEZ', 'APROVADO', 'SEMILLA', "
+              "'QUELMA', 'G$', '0', 'NORMAL')",
+              {p, QString::number(cliente(j)), QStringLiteral("COCINA ESTACION %1-%2").arg(s).arg(j)});
+            x("INSERT INTO proyectos_itens (Cod_Proyecto, TIPO, Orden_Produto, AMBIENTE, LINEA, CANT, Precio_Unit, "
+              "Valor_total, Cod_Iten, Habilitado, Plazo_entrega, Descuento) VALUES (?, '2', 'A1', 'COCINA', "
+              "'LINEA MODERNA', 1, ?, ?, 1, '0', '45', 0)",
+              {p, total, total});
+            const qint64 entrada = total * 3 / 10, cuota = total * 35 / 100;
+            x("INSERT INTO proyectos_forma_pago (Cod_Proyecto, Cod_Forma_pago, Porcentaje_Entrada, Cantidad_Cuotas, "
+              "Fecha_Plan, Columna, Porcentaje, Valor, Vencimiento) VALUES "
+              "(?, 1, 30, 2, CURDATE(), 0, '30%', ?, CURDATE()), "
+              "(?, 1, 30, 2, CURDATE(), 1, '35,00%', ?, CURDATE() + INTERVAL 1 MONTH), "
+              "(?, 1, 30, 2, CURDATE(), 2, '35,00%', ?, CURDATE() + INTERVAL 2 MONTH)",
+              {p, entrada, p, cuota, p, cuota});
         }
         for (int i = 1; i <= kVales; ++i)
             x("INSERT INTO control_vale_combustibles (Cod_Vale, Fecha_Vale, Cod_Vehiculo, Vehiculo, Chapa, Valor_Vale, "
@@ -199,7 +234,59 @@ std::map<QString, int> esperadas(const QString& tipo)
     if (tipo == QLatin1String("pago") || tipo == QLatin1String("pago_cheque"))
         return {{QStringLiteral("PC"), 1}, {QStringLiteral("L_PC"), 1}};
     if (tipo == QLatin1String("viatico")) return {{QStringLiteral("TR_V_E"), 1}, {QStringLiteral("TR_V_R"), 1}};
+    if (tipo == QLatin1String("facturar")) return {{QStringLiteral("VM"), 3}};  // entry and two instalments
     return {};
+}
+
+// The employee accounts as the script's arithmetic has them: each station's employee starts
+// with his salary item; a done entry adds an item (an advance also leaves a box), a done
+// settlement pays the net of every open item out of its box and closes them all.
+struct Cuentas {
+    std::map<std::pair<int, int>, std::map<QString, int>> filas;  // rows of each entry and settlement
+    std::map<QString, Decimal> cajas;                              // what they took out of each box
+    std::map<int, Decimal> neto;                                   // each station's employee, at the end
+};
+
+Cuentas cuentas(const Corrida& corrida, int estaciones)
+{
+    Cuentas c;
+    std::map<int, std::vector<Decimal>> abiertos;
+    for (int s = 1; s <= estaciones; ++s) abiertos[s] = {Decimal(qint64(sueldoInicial(s)))};
+    std::vector<const Operacion*> orden;
+    for (const Operacion& op : corrida.ops) orden.push_back(&op);
+    std::stable_sort(orden.begin(), orden.end(), [](const Operacion* a, const Operacion* b) {
+        return std::make_pair(a->estacion, a->indice) < std::make_pair(b->estacion, b->indice);
+    });
+    for (const Operacion* op : orden) {
+        const QJsonObject d = op->datos();
+        const std::pair<int, int> ref{op->estacion, op->indice};
+        std::vector<Decimal>& items = abiertos[op->estacion];
+        if (op->tipo() == QLatin1String("asiento")) {
+            if (!op->hecha()) continue;
+            const Decimal monto = *Decimal::fromSql(d.value(QStringLiteral("monto")).toString());
+            if (d.value(QStringLiteral("tipo_asiento")).toString() == QLatin1String("ANTECIPO")) {
+                c.filas[ref] = {{QStringLiteral("RH_A"), 1}};
+                c.cajas[d.value(QStringLiteral("caja")).toString()] += monto;
+                items.push_back(Decimal() - monto);
+            } else {
+                c.filas[ref] = {{QStringLiteral("RH"), 1}};
+                items.push_back(monto);
+            }
+        } else if (op->tipo() == QLatin1String("liquidacion")) {
+            if (!op->hecha()) continue;
+            Decimal neto;
+            for (const Decimal& m : items) neto += m;
+            c.filas[ref] = {{QStringLiteral("RH_L"), int(items.size())}, {QStringLiteral("RH_LC"), 1}};
+            c.cajas[d.value(QStringLiteral("caja")).toString()] += neto;
+            items.clear();
+        }
+    }
+    for (const auto& [s, items] : abiertos) {
+        Decimal neto;
+        for (const Decimal& m : items) neto += m;
+        c.neto[s] = neto;
+    }
+    return c;
 }
 
 QString codigoCaja(const QString& caja)
@@ -256,6 +343,7 @@ Verificacion verificar(QSqlDatabase c, const Corrida& corrida, qint64 semillaHas
             v.faltas << QStringLiteral("row %1 (%2) belongs to no operation").arg(f.id).arg(f.serie);
         }
     // Per operation: done ones hold every row of their kind, the others none.
+    const Cuentas rrhh = cuentas(corrida, estaciones);
     std::map<std::pair<int, int>, const Operacion*> porRef;
     for (const Operacion& op : corrida.ops) {
         porRef[{op.estacion, op.indice}] = &op;
@@ -269,7 +357,8 @@ Verificacion verificar(QSqlDatabase c, const Corrida& corrida, qint64 semillaHas
             }
             ++hay[filas[id].serie];
         }
-        const std::map<QString, int> quiere = op.hecha() ? esperadas(op.tipo()) : std::map<QString, int>{};
+        std::map<QString, int> quiere = op.hecha() ? esperadas(op.tipo()) : std::map<QString, int>{};
+        if (op.hecha() && rrhh.filas.count({op.estacion, op.indice})) quiere = rrhh.filas.at({op.estacion, op.indice});
         if (hay != quiere) {
             int falta = 0;
             for (const auto& [s, n] : quiere) falta += std::max(0, n - (hay.count(s) ? hay[s] : 0));
@@ -313,19 +402,59 @@ Verificacion verificar(QSqlDatabase c, const Corrida& corrida, qint64 semillaHas
             }
     };
     unaOperacion(QStringLiteral("Lanz"), [](const FilaDb& f) { return f.lanz; },
-                 [](const FilaDb& f) { return f.serie == QLatin1String("G"); });
+                 [](const FilaDb& f) { return f.serie == QLatin1String("G") || f.serie == QLatin1String("VM"); });
     unaOperacion(QStringLiteral("Lanz_Caja"), [](const FilaDb& f) { return f.lanzCaja; }, [](const FilaDb&) { return true; });
-    unaOperacion(QStringLiteral("Lanz_rh"), [](const FilaDb& f) { return f.lanzRh; }, [](const FilaDb&) { return true; });
+    unaOperacion(QStringLiteral("Lanz_rh"), [](const FilaDb& f) { return f.lanzRh; },
+                 [](const FilaDb& f) { return f.serie == QLatin1String("RH") || f.serie == QLatin1String("RH_A"); });
     // A new document number is none of the numbers in use before the run.
     {
         QSqlQuery q = db::exec(c, QStringLiteral("SELECT COUNT(*) FROM Movimientos n JOIN Movimientos o ON o.Lanz = n.Lanz "
-                                                 "WHERE n.Cod_Movimientos > ? AND n.Serie = 'G' AND o.Cod_Movimientos <= ? "
-                                                 "AND n.Lanz <> 0"),
+                                                 "WHERE n.Cod_Movimientos > ? AND n.Serie IN ('G', 'VM') "
+                                                 "AND o.Cod_Movimientos <= ? AND n.Lanz <> 0"),
                                {semillaHasta, semillaHasta});
         if (q.next() && q.value(0).toInt() > 0) {
             v.duplicados += q.value(0).toInt();
             v.faltas << QStringLiteral("%1 new documents took a number in use before").arg(q.value(0).toInt());
         }
+        QSqlQuery rh = db::exec(c, QStringLiteral("SELECT COUNT(*) FROM Movimientos n JOIN Movimientos o ON o.Lanz_rh = n.Lanz_rh "
+                                                  "WHERE n.Cod_Movimientos > ? AND n.Serie IN ('RH', 'RH_A') "
+                                                  "AND o.Cod_Movimientos <= ? AND n.Lanz_rh <> 0"),
+                                {semillaHasta, semillaHasta});
+        if (rh.next() && rh.value(0).toInt() > 0) {
+            v.duplicados += rh.value(0).toInt();
+            v.faltas << QStringLiteral("%1 new account items took a number in use before").arg(rh.value(0).toInt());
+        }
+    }
+    // Projects: each invoiced by one operation at most, into its three receivables.
+    {
+        QHash<qint64, int> hechas;
+        for (const Operacion& op : corrida.ops)
+            if (op.tipo() == QLatin1String("facturar") && op.hecha())
+                ++hechas[op.datos().value(QStringLiteral("proyecto")).toInteger()];
+        for (int s = 1; s <= estaciones; ++s)
+            for (int j = 1; j <= kProyectos; ++j) {
+                const qint64 p = proyecto(s, j);
+                const int n = hechas.value(p);
+                if (n > 1) {
+                    ++v.duplicados;
+                    v.faltas << QStringLiteral("project %1 invoiced by %2 operations").arg(p).arg(n);
+                }
+                const QString estado =
+                    db::scalar(c, QStringLiteral("SELECT Estado FROM proyectos WHERE Cod_Proyecto = ?"), {p}).toString();
+                const int vm = db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'VM' "
+                                                            "AND Cod_proyecto = ?"),
+                                          {QString::number(p)})
+                                   .toInt();
+                const QString quiereEstado = n > 0 ? QStringLiteral("FACTURADO") : QStringLiteral("APROVADO");
+                if (estado != quiereEstado || vm != (n > 0 ? 3 : 0)) {
+                    v.perdidas += std::abs(vm - (n > 0 ? 3 : 0)) + (estado != quiereEstado);
+                    v.faltas << QStringLiteral("project %1 is %2 with %3 receivables, the stations say %4")
+                                    .arg(p)
+                                    .arg(estado)
+                                    .arg(vm)
+                                    .arg(quiereEstado);
+                }
+            }
     }
     // Allowance and order numbers.
     for (const QString& que : {QStringLiteral("viatico"), QStringLiteral("orden")}) {
@@ -359,6 +488,7 @@ Verificacion verificar(QSqlDatabase c, const Corrida& corrida, qint64 semillaHas
                                            {QStringLiteral("3"), Decimal(qint64(1000000))},
                                            {QStringLiteral("4"), Decimal()},
                                            {QStringLiteral("7"), Decimal()}};
+    for (const auto& [caja, salio] : rrhh.cajas) esperado[codigoCaja(caja)] -= salio;
     QHash<qint64, Decimal> gastos;  // expense number -> amount
     QSet<qint64> cobradas, pagadas;
     for (const Operacion& op : corrida.ops)
@@ -405,8 +535,15 @@ Verificacion verificar(QSqlDatabase c, const Corrida& corrida, qint64 semillaHas
         }
     }
     // Open amounts of every party: per customer and per supplier, document by document.
+    std::map<int, Decimal> facturado;  // customer -> what the invoiced projects added
+    for (const Operacion& op : corrida.ops)
+        if (op.tipo() == QLatin1String("facturar") && op.hecha()) {
+            const qint64 p = op.datos().value(QStringLiteral("proyecto")).toInteger();
+            const int s = int((p - 9000) / 10), j = int((p - 9000) % 10);
+            facturado[cliente(j)] += Decimal(qint64(montoProyecto(s, j)));
+        }
     for (int parte = 1; parte <= 3; ++parte) {
-        Decimal cli, prov;
+        Decimal cli = facturado[parte], prov;
         for (int s = 1; s <= estaciones; ++s)
             for (int i = 1; i <= kDocumentos; ++i) {
                 if (cliente(i) == parte && !cobradas.contains(venta(s, i))) cli += Decimal(qint64(montoVenta(s, i)));
@@ -428,6 +565,17 @@ Verificacion verificar(QSqlDatabase c, const Corrida& corrida, qint64 semillaHas
         if (hayProv != prov) {
             ++v.diferencias;
             v.faltas << QStringLiteral("supplier %1 is owed %2, the script says %3").arg(parte).arg(hayProv.toSql(2), prov.toSql(2));
+        }
+    }
+    // Employee accounts: what each one's open items add up to.
+    for (const auto& [s, quiere] : rrhh.neto) {
+        const Decimal hay = Decimal::fromVariant(db::scalar(
+            c, QStringLiteral("SELECT COALESCE(SUM(RH_Credito - RH_Debito), 0) FROM Movimientos WHERE Cod_Funcionario = ? "
+                              "AND Serie IN ('RH', 'RH_A', 'RH_L')"),
+            {QString::number(empleado(s))}));
+        if (hay != quiere) {
+            ++v.diferencias;
+            v.faltas << QStringLiteral("employee %1 holds %2, the script says %3").arg(empleado(s)).arg(hay.toSql(2), quiere.toSql(2));
         }
     }
     // Cheques: one number, one payment, per account.

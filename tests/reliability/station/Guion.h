@@ -35,5 +35,14 @@ inline int proveedor(int i) { return 1 + i % 3; }
 inline qint64 montoCompra(int s, int i) { return 20000 + 100 * i + s; }
 // Fuel vouchers.
 inline qint64 vale(int s, int i) { return s * 100 + i; }
+// The employee of each station: his account opens with one salary item in his favour.
+inline qint64 empleado(int s) { return 100 + s; }
+inline qint64 sueldoInicial(int s) { return 2000000 + s; }
+constexpr qint64 kSueldoBase = 1500000;  // the monthly salary of every employee
+// Approved projects of each station, each with a stored plan of an entry of 30 % and two
+// instalments of 35 % (the total a multiple of 20: every part is whole guaraníes).
+constexpr int kProyectos = 2;
+inline qint64 proyecto(int s, int j) { return 9000 + s * 10 + j; }
+inline qint64 montoProyecto(int s, int j) { return 2000000 + s * 10000 + j * 1000; }
 
 }  // namespace station::guion

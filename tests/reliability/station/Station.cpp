@@ -6,6 +6,8 @@
 #include "cash/Ing_Egre_Caja.h"
 #include "cash/Pagar_Cuentas.h"
 #include "expenses/Lanz_Gasto.h"
+#include "hr/RRHH.h"
+#include "projects/Control_De_Proyectos.h"
 #include "purchasing/Control_Orden_Compra.h"
 #include "runtime/Db.h"
 #include "runtime/Errors.h"
@@ -479,6 +481,93 @@ Resultado Estacion::finalizarVale(qint64 vale, const QString& monto)
         enter(f->Text8);
         f->Command3->press();
         f->Timer2->fireIfArmed();
+    });
+}
+
+// ---------------------------------------------------------------- employee accounts
+
+namespace {
+// The screen opened and the employee's account loaded, as a click on his row does.
+RRHH* abrirCuenta(qint64 empleado)
+{
+    RRHH* f = RRHH::get();
+    f->Show();
+    f->Timer1->fireIfArmed();
+    const int r = filaDe(f->MSHFlexGrid1, 0, QString::number(empleado));
+    if (r < 0) throw NoEncontrado("the employee is not listed");
+    f->MSHFlexGrid1->clickCell(r, 1);
+    f->Timer3->fireIfArmed();
+    return f;
+}
+}  // namespace
+
+Resultado Estacion::asiento(qint64 empleado, const QString& tipo, const QString& monto, const QString& caja)
+{
+    QJsonObject datos{{QStringLiteral("empleado"), empleado}, {QStringLiteral("tipo_asiento"), tipo},
+                      {QStringLiteral("monto"), monto}, {QStringLiteral("caja"), caja}};
+    return medir(QStringLiteral("asiento"), datos, [&] {
+        RRHH* f = abrirCuenta(empleado);
+        f->Command30->click();
+        if (!elegir(f->Text14, tipo)) throw NoEncontrado("no such entry type");
+        f->Text9->setText(monto);
+        como([f] {
+            int k = rt::vbKeyReturn;
+            f->Text9_KeyPress(k);
+        });
+        if (!caja.isEmpty() && !elegir(f->Combo1, caja)) throw NoEncontrado("no such box");
+        f->Text10->setText(QStringLiteral("ESTACION %1").arg(indice_));
+        f->Command6->click();
+    });
+}
+
+Resultado Estacion::liquidacion(qint64 empleado, const QString& caja)
+{
+    QJsonObject numeros;
+    Resultado r = medir(QStringLiteral("liquidacion"), {{QStringLiteral("empleado"), empleado}, {QStringLiteral("caja"), caja}},
+                        [&] {
+                            RRHH* f = abrirCuenta(empleado);
+                            // Every open item is marked: the whole account is settled.
+                            f->Command4->click();
+                            f->Command14->click();
+                            numeros[QStringLiteral("neto")] = f->Label28->Caption();
+                            if (!elegir(f->Combo2, caja)) throw NoEncontrado("no such box");
+                            f->Command8->click();
+                        });
+    r.numeros = numeros;
+    return r;
+}
+
+Resultado Estacion::sueldo()
+{
+    return medir(QStringLiteral("sueldo"), {}, [&] {
+        RRHH* f = RRHH::get();
+        f->Show();
+        f->Timer1->fireIfArmed();
+        if (!f->Frame12->isVisibleTo(f)) throw NoEncontrado("GENERAR SUELDO is not offered");
+        f->Command15->click();
+    });
+}
+
+// ---------------------------------------------------------------- projects
+
+Resultado Estacion::facturar(qint64 proyecto)
+{
+    return medir(QStringLiteral("facturar"), {{QStringLiteral("proyecto"), proyecto}}, [&] {
+        Control_De_Proyectos* f = Control_De_Proyectos::get();
+        f->Show();
+        f->Timer1->fireIfArmed();
+        int r = filaDe(f->MSHFlexGrid1, 0, QString::number(proyecto));
+        if (r < 0 && elegir(f->Combo4, QStringLiteral("QUELMA"))) {
+            rt::arm(f->Timer1);
+            f->Timer1->fireIfArmed();
+            r = filaDe(f->MSHFlexGrid1, 0, QString::number(proyecto));
+        }
+        if (r < 0) throw NoEncontrado("the project is not listed");
+        f->MSHFlexGrid1->clickCell(r, 1);
+        f->Timer10->fireIfArmed();
+        f->Timer2->fireIfArmed();
+        if (!f->Command32->isEnabled()) throw NoEncontrado("FACTURAR is not offered");
+        f->Command32->click();
     });
 }
 

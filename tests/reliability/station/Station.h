@@ -52,6 +52,13 @@ public:
     Resultado viatico(const QString& caja, const QString& monto);
     Resultado finalizarViatico(qint64 viatico);
     Resultado finalizarVale(qint64 vale, const QString& monto);
+    // Employee accounts: an entry of a type ("BONO" in his favour, "ANTECIPO" paid out of a
+    // box), the settlement of every open item out of a box, and the monthly salary run.
+    Resultado asiento(qint64 empleado, const QString& tipo, const QString& monto, const QString& caja);
+    Resultado liquidacion(qint64 empleado, const QString& caja);
+    Resultado sueldo();
+    // FACTURAR of an approved project with its stored plan.
+    Resultado facturar(qint64 proyecto);
 
     // Runs the seeded script of `cuantas` operations, each result handed to `log`.
     void guion(int cuantas, const std::function<void(const Resultado&)>& log);

@@ -38,10 +38,16 @@ void Estacion::guion(int cuantas, const std::function<void(const Resultado&)>& l
     for (int i = 1; i <= kVales; ++i) vales << i;
     QList<QPair<qint64, qint64>> ordenes;  // order, amount
     const QString cajas[2] = {kCentral, kChica};
+    QList<int> proyectos;
+    for (int j = 1; j <= kProyectos; ++j) proyectos << j;
+    qint64 netoCuenta = sueldoInicial(indice_);  // the employee's open net, as far as this station knows
+    int liquidaciones = 0;
     for (int n = 0; n < cuantas; ++n) {
-        enum { Gasto, Pagar, Transferir, Confirmar, Cambiar, Cobrar, PagarCuenta, Cheque, Orden, Viatico, Vale, Kinds };
+        enum { Gasto, Pagar, Transferir, Confirmar, Cambiar, Cobrar, PagarCuenta, Cheque, Orden, Viatico, Vale,
+               Asiento, Liquidar, Facturar, Kinds };
         const int pesos[Kinds] = {3, pendientes.isEmpty() ? 0 : 3, 2, 2, 1, ventas.isEmpty() ? 0 : 2,
-                                  compras.isEmpty() ? 0 : 1, compras.isEmpty() ? 0 : 1, 2, 1, vales.isEmpty() ? 0 : 1};
+                                  compras.isEmpty() ? 0 : 1, compras.isEmpty() ? 0 : 1, 2, 1, vales.isEmpty() ? 0 : 1,
+                                  1, netoCuenta > 0 && liquidaciones < 2 ? 1 : 0, proyectos.isEmpty() ? 0 : 1};
         int total = 0;
         for (int p : pesos) total += p;
         int pick = int(rng_.bounded(total));
@@ -114,6 +120,23 @@ void Estacion::guion(int cuantas, const std::function<void(const Resultado&)>& l
         case Viatico:
             r = viatico(kCentral, QString::number(1000 * (1 + rng_.bounded(100))));
             break;
+        case Asiento: {
+            // An advance out of a box, or a bonus in the employee's favour.
+            const bool antecipo = rng_.bounded(2) == 0;
+            const qint64 monto = 1000 * (1 + rng_.bounded(50));
+            r = asiento(empleado(indice_), antecipo ? QStringLiteral("ANTECIPO") : QStringLiteral("BONO"),
+                        QString::number(monto), antecipo ? cajas[rng_.bounded(2)] : QString());
+            if (r.estado == QLatin1String("done")) netoCuenta += antecipo ? -monto : monto;
+            break;
+        }
+        case Liquidar:
+            r = liquidacion(empleado(indice_), cajas[rng_.bounded(2)]);
+            if (r.estado == QLatin1String("done")) netoCuenta = 0;
+            ++liquidaciones;
+            break;
+        case Facturar:
+            r = facturar(proyecto(indice_, proyectos.takeAt(int(rng_.bounded(proyectos.size())))));
+            break;
         case Vale: {
             const int i = vales.takeAt(int(rng_.bounded(vales.size())));
             r = finalizarVale(guion::vale(indice_, i), QString::number(50000 + i));
@@ -166,6 +189,8 @@ int main(int argc, char** argv)
             else if (tipo == QLatin1String("cobro")) r = e.cobro(y.toInt(), x.toLongLong(), guion::kCentral);
             else if (tipo == QLatin1String("gasto")) r = e.gasto(x);
             else if (tipo == QLatin1String("viatico")) r = e.viatico(guion::kCentral, x);
+            else if (tipo == QLatin1String("facturar")) r = e.facturar(x.toLongLong());
+            else if (tipo == QLatin1String("sueldo")) r = e.sueldo();
             else if (tipo == QLatin1String("transferencia")) r = e.transferencia(guion::kCentral, guion::kChica, x);
             else {
                 escribir({{QStringLiteral("error"), QStringLiteral("unknown operation ") + tipo}});
