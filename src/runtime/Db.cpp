@@ -363,20 +363,20 @@ qint64 nextNumbers(QSqlDatabase conn, const QString& table, const QString& colum
     exec(conn, QStringLiteral("INSERT INTO numeradores (nombre, ultimo) VALUES (?, 0) "
                               "ON DUPLICATE KEY UPDATE ultimo = ultimo"),
          {key});
-    // Locking reads: they see the latest committed rows, not the snapshot this transaction
-    // may have taken with an earlier read, and the counter row's lock makes every other
-    // writer of this number wait here until we end.
-    const qint64 counter =
-        scalar(conn, QStringLiteral("SELECT ultimo FROM numeradores WHERE nombre = ? FOR UPDATE"), {key}).toLongLong();
+    // The highest number in use, by a locking read: it sees the latest committed rows, not
+    // the snapshot this transaction may have taken with an earlier read. The counter row is
+    // already locked by the statement above, so every other writer of this number waits.
     const qint64 inUse = scalar(conn, QStringLiteral("SELECT `%1` FROM `%2` WHERE `%1` IS NOT NULL "
                                                      "ORDER BY `%1` DESC LIMIT 1 FOR UPDATE")
                                           .arg(column, table))
                              .toLongLong();
-    const qint64 next = std::max(counter, inUse) + 1;
-    // A real change of the counter row: on a cluster, two nodes giving the same number
-    // conflict here and one of them is retried by the transaction guard.
-    exec(conn, QStringLiteral("UPDATE numeradores SET ultimo = ? WHERE nombre = ?"), {next + count - 1, key});
-    return next;
+    // The new value is computed by the update from the row as it stands, so it is always a
+    // real change of the counter row: on a cluster, two nodes giving the same number conflict
+    // here and one of them is retried by the transaction guard.
+    exec(conn, QStringLiteral("UPDATE numeradores SET ultimo = LAST_INSERT_ID(GREATEST(ultimo, ?) + ?) WHERE nombre = ?"),
+         {inUse, count, key});
+    const qint64 last = scalar(conn, QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
+    return last - count + 1;
 }
 
 }  // namespace rt::db
