@@ -874,15 +874,5 @@ void Control_Orden_Compra::finalizar()
 
 void Control_Orden_Compra::Command8_Click()
 {
-    orden_compra::Impresion d;
-    d.numero = Label6->Caption();
-    d.proveedor = Text1->Text();
-    d.fecha = Text3->Text();
-    d.filas = orden_compra::filasDe(MSHFlexGrid2);
-    d.total = Label1->Caption();
-    d.responsable = Text16->Text();
-    d.obs = Text14->Text();
-    d.version = QString::number(Login::kVersion);
-    QString error;
-    if (!orden_compra::imprimir(this, d, &error) && !error.isEmpty()) MsgBox(error, vbCritical);
+    orden_compra::imprimirOrdenMostrada(this, Login::kVersion);
 }

@@ -5,9 +5,28 @@
 
 #include "purchasing/OrdenCompraComun.h"
 #include "runtime/Controls.h"
+#include "runtime/MsgBox.h"
 #include "session/Comandos_Consultas.h"
 
 namespace orden_compra {
+
+// IMPRIMIR of the order shown on either screen: its number, supplier, date, items, total,
+// person in charge and observations, printed as one document.
+template <class S>
+void imprimirOrdenMostrada(S* s, int version)
+{
+    Impresion d;
+    d.numero = s->Label6->Caption();
+    d.proveedor = s->Text1->Text();
+    d.fecha = s->Text3->Text();
+    d.filas = filasDe(s->MSHFlexGrid2);
+    d.total = s->Label1->Caption();
+    d.responsable = s->Text16->Text();
+    d.obs = s->Text14->Text();
+    d.version = QString::number(version);
+    QString error;
+    if (!imprimir(s, d, &error) && !error.isEmpty()) rt::MsgBox(error, rt::vbCritical);
+}
 
 template <class S>
 void construirPanelLinea(S* s)
