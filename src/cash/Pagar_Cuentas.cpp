@@ -462,9 +462,8 @@ void Pagar_Cuentas::Command4_Click()
     db::transact(conn, [&] {
         fin = Fin::Hecho;
         if (cheque) {
-            // The book's row holds every other payment with it until this one is written.
-            db::exec(conn, QStringLiteral("SELECT Cod_Chequera FROM Chequeras WHERE Cod_Chequera = ? FOR UPDATE"),
-                     {chequera});
+            // The book's turn holds every other payment with it until this one is written.
+            ledger::lockChequeBook(conn, chequera.toLongLong());
             if (chequesUsados(conn, chequera, cuenta).contains(nCheque)) {
                 fin = Fin::ChequeUsado;
                 return;

@@ -594,8 +594,7 @@ void Clientes::Command8_Click()
         resultado = Resultado::Guardado;
         // Registrations take turns: the counter row of the register is held until the end,
         // so two stations never register the same CI or RUC at once.
-        db::exec(BD_S(), QStringLiteral("INSERT INTO numeradores (nombre, ultimo) VALUES ('Clientes.registro', 1) "
-                                        "ON DUPLICATE KEY UPDATE ultimo = ultimo + 1"));
+        db::takeTurn(BD_S(), QStringLiteral("Clientes.registro"));
         QString sql = QStringLiteral("SELECT Cod_Cliente, Sucursal FROM Clientes WHERE (CI = ? OR Ruc = ?");
         QVariantList binds{Text1->Text(), Text8->Text()};
         if (!nombre.isEmpty()) {

@@ -309,15 +309,13 @@ void RRHH::Command8_Click()
     QSqlDatabase conn = BD_S();
     db::transact(conn, [&] {
         fin = Fin::Hecho;
-        // The box row, and for a cheque its book, hold every other payment out of them
+        // The box's turn, and for a cheque its book's, hold every other payment out of them
         // until this one is written.
         if (aPagar > ledger::lockedBoxBalance(conn, box->code)) {
             fin = Fin::SinFondo;
             return;
         }
         if (cheque) {
-            db::exec(conn, QStringLiteral("SELECT Cod_Chequera FROM Chequeras WHERE Cod_Chequera = ? FOR UPDATE"),
-                     {chequera});
             if (ledger::chequeUsed(conn, chequera.toLongLong(), box->code, nCheque)) {
                 fin = Fin::ChequeUsado;
                 return;

@@ -207,9 +207,10 @@ DayTotals boxPeriod(QSqlDatabase conn, const QString& codCuenta, const QDate& fr
 
 Decimal lockedBoxBalance(QSqlDatabase conn, const QString& codCuenta)
 {
-    // The box row serialises the writers that take money out of this box; the sum is then
-    // read with a locking read, which sees what is committed now rather than the snapshot.
-    rt::db::exec(conn, QStringLiteral("SELECT Cod_Cuenta FROM Cuentas WHERE Cod_Cuenta = ? FOR UPDATE"), {codCuenta});
+    // The box's turn serialises the writers that take money out of this box, on every node
+    // of a cluster too; the sum is then read with a locking read, which sees what is
+    // committed now rather than the snapshot.
+    rt::db::takeTurn(conn, QStringLiteral("Cuentas.") + codCuenta);
     return dec(rt::db::scalar(conn,
                               QStringLiteral("SELECT COALESCE(SUM(Cuenta_Entrada - Cuenta_Salida), 0) "
                                              "FROM Movimientos WHERE Cod_Cuenta = ? LOCK IN SHARE MODE"),
@@ -382,8 +383,14 @@ std::vector<qint64> freeCheques(QSqlDatabase conn, qint64 codChequera, const QSt
     return free;
 }
 
+void lockChequeBook(QSqlDatabase conn, qint64 codChequera)
+{
+    rt::db::takeTurn(conn, QStringLiteral("Chequeras.") + QString::number(codChequera));
+}
+
 bool chequeUsed(QSqlDatabase conn, qint64 codChequera, const QString& codCuenta, qint64 numero)
 {
+    lockChequeBook(conn, codChequera);
     QSqlQuery u = rt::db::exec(conn,
                                QStringLiteral("SELECT N_cheque FROM Movimientos WHERE Cod_Chequera = ? AND Cod_Cuenta = ? "
                                               "LOCK IN SHARE MODE"),

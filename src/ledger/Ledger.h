@@ -112,9 +112,9 @@ DayTotals boxDay(QSqlDatabase conn, const QString& codCuenta, const QDate& day);
 // before `from`).
 DayTotals boxPeriod(QSqlDatabase conn, const QString& codCuenta, const QDate& from, const QDate& to);
 
-// Inside a transaction that is about to take money out of a box: locks the box (its
-// `Cuentas` row), so that every other writer doing the same waits, and returns the box's
-// balance as committed now (not as the transaction's snapshot saw it).
+// Inside a transaction that is about to take money out of a box: takes the box's turn, so
+// that every other writer doing the same waits (on every node of a cluster too), and
+// returns the box's balance as committed now (not as the transaction's snapshot saw it).
 Decimal lockedBoxBalance(QSqlDatabase conn, const QString& codCuenta);
 
 // State of a document (every row with that `Lanz`, never a row with `Lanz` 0). Returns the
@@ -181,7 +181,11 @@ std::optional<qint64> chequeBookCode(QSqlDatabase conn, const QString& numero, c
 // The free numbers of a book in a box: every number of its range not yet written as
 // `N_cheque` on a row of that book and box, ascending. An unknown or disabled book has none.
 std::vector<qint64> freeCheques(QSqlDatabase conn, qint64 codChequera, const QString& codCuenta);
-// True when the cheque number is already written on a row of that book and box.
+// Takes the book's turn: every other payment by cheque from this book waits until this
+// transaction ends, on every node of a cluster too.
+void lockChequeBook(QSqlDatabase conn, qint64 codChequera);
+// True when the cheque number is already written on a row of that book and box; takes the
+// book's turn first, so the answer holds until the transaction ends.
 bool chequeUsed(QSqlDatabase conn, qint64 codChequera, const QString& codCuenta, qint64 numero);
 
 }  // namespace ledger

@@ -132,9 +132,7 @@ void Control_De_Proyectos::registrarImpresion(qlonglong proyecto, const QDate& f
                                                   : QStringLiteral("1");
     const QString usuario = session::Session::current().login;
     db::transact(BD_S(), [&] {
-        db::exec(BD_S(), QStringLiteral("INSERT INTO numeradores (nombre, ultimo) "
-                                        "VALUES ('auditoria_contratos.cod_imp', 1) "
-                                        "ON DUPLICATE KEY UPDATE ultimo = ultimo + 1"));
+        db::takeTurn(BD_S(), QStringLiteral("auditoria_contratos.cod_imp"));
         const int numero = db::scalar(BD_S(),
                                       QStringLiteral("SELECT COALESCE(MAX(cod_imp), 0) + 1 "
                                                      "FROM auditoria_control_impresion_contratos "

@@ -211,8 +211,7 @@ int guardar(QSqlDatabase conn, const Destino& d, const std::vector<Item>& items,
     db::transact(conn, [&] {
         // The counter row serialises the uploaders; the highest upload number of the
         // ambiente is then read with a locking read, so it is the latest.
-        db::exec(conn, QStringLiteral("INSERT INTO numeradores (nombre, ultimo) VALUES ('lista_produtos_xml.Cod_Ord_xml', 1) "
-                                      "ON DUPLICATE KEY UPDATE ultimo = ultimo + 1"));
+        db::takeTurn(conn, QStringLiteral("lista_produtos_xml.Cod_Ord_xml"));
         subida = db::scalar(conn,
                             QStringLiteral("SELECT COALESCE(MAX(Cod_Ord_xml), 0) + 1 FROM lista_produtos_xml "
                                            "WHERE Cod_Proyecto = ? AND Cod_Ambiente = ? FOR UPDATE"),

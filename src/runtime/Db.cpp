@@ -2,6 +2,7 @@
 #include "runtime/Failpoint.h"
 
 #include <QSqlDriver>
+#include <atomic>
 #include <QSqlError>
 #include <QHash>
 #include <QRandomGenerator>
@@ -51,6 +52,19 @@ QString lostMessage()
 {
     return QStringLiteral("SE PERDIO LA CONEXION CON LA BASE DE DATOS. LA OPERACION NO PUDO SER CONFIRMADA, "
                           "VERIFIQUE SI FUE GUARDADA");
+}
+
+// The savepoint every transaction of the guard sets first. A transaction that the server
+// ended without the error reaching us (a cluster node aborting it in favour of a
+// replicated one can do this) has lost it; see Transaction::commit().
+const QString kMark = QStringLiteral("marvo_transaccion");
+
+// A statement of the guard's own on its way out of a transaction: no failpoint counts it,
+// and a failure changes nothing more (the server ends the transaction with the session).
+void quiet(QSqlDatabase& conn, const QString& sql)
+{
+    QSqlQuery q(conn);
+    q.exec(sql);
 }
 
 int nativeCode(const QSqlError& e)
@@ -273,16 +287,28 @@ Transaction::Transaction(QSqlDatabase conn)
     // Begin through exec so that a connection that broke is opened again first.
     exec(conn_, QStringLiteral("START TRANSACTION"));
     txStates()[conn_.connectionName()] = TxState{true, false};
+    // Should the server end the transaction without the error reaching us, the statements
+    // that follow must not be stored one by one: with autocommit off they wait for a COMMIT
+    // that the savepoint's check refuses.
+    try {
+        exec(conn_, QStringLiteral("SET autocommit = 0"));
+        exec(conn_, QStringLiteral("SAVEPOINT ") + kMark);
+    } catch (...) {
+        abandon();
+        throw;
+    }
 }
 
 Transaction::~Transaction()
 {
-    if (!done_) {
-        const bool broken = end();
-        if (!broken) {
-            QSqlQuery q(conn_);
-            q.exec(QStringLiteral("ROLLBACK"));
-        }
+    if (!done_) abandon();
+}
+
+void Transaction::abandon()
+{
+    if (!end()) {
+        quiet(conn_, QStringLiteral("ROLLBACK"));
+        quiet(conn_, QStringLiteral("SET autocommit = 1"));
     }
 }
 
@@ -299,6 +325,18 @@ bool Transaction::end()
 void Transaction::commit()
 {
     if (done_) return;
+    // The savepoint must still be there: if the server ended the transaction on the way,
+    // what ran since then is a new transaction holding a part of the work, and it is rolled
+    // back instead of committed. Reported as a deadlock, so that the guard runs it again.
+    try {
+        exec(conn_, QStringLiteral("RELEASE SAVEPOINT ") + kMark);
+    } catch (const DbError& e) {
+        abandon();
+        if (e.nativeCode() == 1305)  // SAVEPOINT does not exist
+            throw DbError(QStringLiteral("ERROR EN LA BASE DE DATOS"),
+                          QStringLiteral("the server ended the transaction without reporting it"), 1213);
+        throw;
+    }
     // COMMIT is sent while the transaction is still marked open, so a lost connection
     // fails it instead of running it on a fresh, empty connection.
     try {
@@ -306,13 +344,11 @@ void Transaction::commit()
     } catch (...) {
         // A COMMIT the server refused leaves the transaction open on the connection: it is
         // rolled back here, or the next START TRANSACTION would commit it without a word.
-        if (!end()) {
-            QSqlQuery q(conn_);
-            q.exec(QStringLiteral("ROLLBACK"));
-        }
+        abandon();
         throw;
     }
     end();
+    quiet(conn_, QStringLiteral("SET autocommit = 1"));
 }
 
 namespace {
@@ -346,6 +382,14 @@ void transact(QSqlDatabase conn, const std::function<void()>& work)
             QThread::msleep(20 * attempt + QRandomGenerator::global()->bounded(20 * attempt));
         }
     }
+}
+
+void takeTurn(QSqlDatabase conn, const QString& key)
+{
+    if (!inTransaction(conn)) throw std::logic_error(("takeTurn outside a transaction: " + key).toStdString());
+    exec(conn, QStringLiteral("INSERT INTO numeradores (nombre, ultimo) VALUES (?, 1) "
+                              "ON DUPLICATE KEY UPDATE ultimo = ultimo + 1"),
+         {key});
 }
 
 qint64 nextNumber(QSqlDatabase conn, const QString& table, const QString& column)

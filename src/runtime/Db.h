@@ -40,6 +40,8 @@ public:
 private:
     // Forgets the transaction; true when its connection broke inside it.
     bool end();
+    // Ends it without committing: rolled back, autocommit on again.
+    void abandon();
     QSqlDatabase conn_;
     bool done_ = false;
 };
@@ -62,6 +64,11 @@ qint64 nextNumber(QSqlDatabase conn, const QString& table, const QString& column
 // `count` consecutive numbers taken at once, the same way; returns the first. The counter
 // row then holds the last, so the others are this transaction's alone.
 qint64 nextNumbers(QSqlDatabase conn, const QString& table, const QString& column, int count);
+// Takes this transaction's turn on `key` (a row of `numeradores`): every other transaction
+// taking the same turn waits until this one ends. The row is changed, not only locked, so
+// that on a cluster two nodes that took the turn at once conflict and one is run again;
+// a locking read holds writers on one server only.
+void takeTurn(QSqlDatabase conn, const QString& key);
 
 // True when a statement failed because the server went away (the caller may reopen).
 bool isConnectionLost(int nativeCode);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QThread>
 #include <atomic>
 #include <thread>
@@ -68,8 +69,9 @@ TEST_F(Transactions, ACommitOnAConnectionThatBrokeFailsAndStoresNothing)
 TEST_F(Transactions, ACommitTheServerRefusesLeavesNothingOpenForTheNextOneToCommit)
 {
     namespace fp = rt::db::failpoint;
-    // START TRANSACTION, two INSERTs, COMMIT: the COMMIT is refused by the server.
-    fp::arm(fp::Mode::ServerError, 4);
+    // START TRANSACTION, autocommit off, the savepoint, two INSERTs, the savepoint released, COMMIT:
+    // the COMMIT is refused by the server.
+    fp::arm(fp::Mode::ServerError, 7);
     EXPECT_THROW(rt::db::transact(MYCONEX(),
                                   [] {
                                       rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {1});
@@ -82,6 +84,35 @@ TEST_F(Transactions, ACommitTheServerRefusesLeavesNothingOpenForTheNextOneToComm
     // The next transaction stores its own row only: the refused one's rows went back.
     rt::db::transact(MYCONEX(), [] { rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {3}); });
     EXPECT_EQ(testsupport::scalar("SELECT GROUP_CONCAT(v) FROM tx_probe").toString(), "3");
+}
+
+TEST_F(Transactions, ATransactionTheServerEndedWithoutAWordIsRolledBackAndRunAgain)
+{
+    // A cluster node that aborts a local transaction for a replicated one may let the
+    // statement in flight report success. The server's silent rollback is played here by a
+    // ROLLBACK sent past the database layer, at each place in the work, on the first attempt.
+    for (int at = 0; at <= 3; ++at) {
+        SCOPED_TRACE(testing::Message() << "ended before write " << at + 1);
+        testsupport::exec("DELETE FROM tx_probe");
+        const int retriesBefore = rt::db::retries();
+        int attempt = 0;
+        rt::db::transact(MYCONEX(), [&] {
+            ++attempt;
+            for (int v = 1; v <= 3; ++v) {
+                if (attempt == 1 && at == v - 1) QSqlQuery(MYCONEX()).exec("ROLLBACK");
+                rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {attempt * 10 + v});
+            }
+            if (attempt == 1 && at == 3) QSqlQuery(MYCONEX()).exec("ROLLBACK");
+        });
+        // Nothing of the first attempt is stored, not even the writes after the rollback,
+        // and the second attempt is stored whole.
+        EXPECT_EQ(attempt, 2);
+        EXPECT_EQ(rt::db::retries() - retriesBefore, 1);
+        EXPECT_EQ(testsupport::scalar("SELECT GROUP_CONCAT(v ORDER BY v) FROM tx_probe").toString(), "21,22,23");
+        EXPECT_FALSE(rt::db::inTransaction(MYCONEX()));
+        // The connection is back to storing single statements at once.
+        EXPECT_EQ(rt::db::scalar(MYCONEX(), "SELECT @@autocommit").toInt(), 1);
+    }
 }
 
 TEST_F(Transactions, NoStatementOfABrokenTransactionRunsOnTheNewConnection)

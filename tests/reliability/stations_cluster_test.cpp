@@ -78,12 +78,7 @@ TEST(EstacionesEnCluster, TresNodosOchoEstacionesSinNumerosCompartidosNiFilasPer
     std::printf("balance differences %d, cheques used twice %d\n", v.diferencias, v.cheques);
     for (const QString& f : v.faltas + difieren) std::printf("  fault: %s\n", qPrintable(f));
     std::fflush(stdout);
-    // Open fault: in about one run in three, one or two cash-document numbers are carried by
-    // two operations on two nodes, one of them a box payment or transfer. The cause is not
-    // found yet; until it is, the count is printed with the rows that share it instead of
-    // failing the run. A single server must show none: the station test asserts that.
-    if (v.duplicados > 0)
-        std::printf("open fault: %d shared number(s) on the cluster (see the rows above)\n", v.duplicados);
+    EXPECT_EQ(v.duplicados, 0);
     EXPECT_EQ(v.perdidas, 0);
     EXPECT_EQ(v.diferencias, 0);
     EXPECT_EQ(v.cheques, 0);
