@@ -126,6 +126,9 @@ ReportScreen::ReportScreen(const ReportLook& look)
     MSFlexGrid1 = rcc ? grid(Frame2, "MSFlexGrid1", 0, 0, 12735, 8535, look.gridCols)
                       : grid(Frame2, "MSFlexGrid1", 120, 240, 12735, exp ? 8055 : 8535, look.gridCols);
     MSFlexGrid1->setFont(QStringLiteral("Arial"), 9);
+    MSFlexGrid1->setBackColorFixed(0x00C0FFC0);
+    MSFlexGrid1->setBackColorBkg(0x00E0E0E0);
+    MSFlexGrid1->setGridColor(0x00C0C0C0);
 
     Timer1 = new Timer(this, "Timer1", 0);
     Timer2 = new Timer(this, "Timer2", 0);

@@ -252,7 +252,8 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const
     case Qt::BackgroundRole: {
         const Style& s = styleOf(r, c);
         if (s.back) return QBrush(vbColor(s.back));
-        if (fixed) return QBrush(kFixedBack);
+        if (fixed) return QBrush(fixedBack_ ? vbColor(fixedBack_) : kFixedBack);
+        if (cellBack_) return QBrush(vbColor(cellBack_));
         return {};
     }
     case Qt::ForegroundRole: {
@@ -962,6 +963,43 @@ quint32 FlexGrid::cellBackColor(int row, int col) const
 quint32 FlexGrid::cellForeColor(int row, int col) const
 {
     return model_->foreColor(row, col);
+}
+
+void FlexGridModel::setFixedBack(quint32 c)
+{
+    fixedBack_ = c;
+    if (rows() > 0 && cols_ > 0) emit dataChanged(index(0, 0), index(rows() - 1, cols_ - 1), {Qt::BackgroundRole});
+}
+
+void FlexGridModel::setCellBack(quint32 c)
+{
+    cellBack_ = c;
+    if (rows() > 0 && cols_ > 0) emit dataChanged(index(0, 0), index(rows() - 1, cols_ - 1), {Qt::BackgroundRole});
+}
+
+quint32 FlexGrid::BackColorFixed() const
+{
+    return model_->fixedBack();
+}
+
+void FlexGrid::setBackColorFixed(quint32 c)
+{
+    model_->setFixedBack(c);
+}
+
+void FlexGrid::setBackColorBkg(quint32 c)
+{
+    // The area beyond the last row and column takes the colour; the cells stay white, as
+    // the grid's own back colour is.
+    QPalette p = palette();
+    p.setColor(QPalette::Base, vbColor(c));
+    setPalette(p);
+    model_->setCellBack(0xFFFFFF);
+}
+
+void FlexGrid::setGridColor(quint32 c)
+{
+    setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; }").arg(vbColor(c).name()));
 }
 
 void FlexGrid::setBackColorSel(quint32 c)

@@ -83,6 +83,14 @@ public:
     // with case. Rows keep their colours; equal keys keep their order.
     void setSort(int how);
 
+    // Colours of the grid as a whole (VB BackColorFixed, BackColorBkg, GridColor): the
+    // fixed cells, the empty area beyond the cells, the grid lines. A cell's own colour
+    // comes first.
+    quint32 BackColorFixed() const;
+    void setBackColorFixed(quint32 c);
+    void setBackColorBkg(quint32 c);
+    void setGridColor(quint32 c);
+
     // Look of the selection and of the current cell (VB BackColorSel, FocusRect 0 none,
     // 1 light, 2 heavy). A system colour (&H8000000D) restores the default highlight.
     // While the grid has the focus, the current cell is framed as FocusRect says: nothing,

@@ -52,6 +52,12 @@ public:
     void setBold(int row, int col, bool on);
     void setColors(int row, int col, quint32 back, quint32 fore);
 
+    // Grid-wide colours, VB values; 0 keeps the default (fixed cells grey, other cells
+    // the view's base colour). A cell's own colour comes first.
+    quint32 fixedBack() const { return fixedBack_; }
+    void setFixedBack(quint32 c);
+    void setCellBack(quint32 c);
+
     // Empties every text and style; the size stays.
     void clearAll();
     // Appends one row; the cells are given from column 0 on (extra ones are dropped).
@@ -98,6 +104,8 @@ private:
     int cols_ = 2;
     int fixedRows_ = 1;
     int fixedCols_ = 0;
+    quint32 fixedBack_ = 0;
+    quint32 cellBack_ = 0;
     std::vector<Style> palette_;  // [0] is the default style
     std::vector<signed char> align_;
 };

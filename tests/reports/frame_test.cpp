@@ -28,6 +28,8 @@ TEST_F(Frame, OpensInItsStartState)
     EXPECT_TRUE(f->Option2->isChecked());
     EXPECT_FALSE(f->Option1->isChecked());
     EXPECT_FALSE(f->Frame4->isEnabled());
+    EXPECT_EQ(f->MSFlexGrid1->BackColorFixed(), 0x00C0FFC0u);
+    EXPECT_EQ(f->MSHFlexGrid2->BackColorFixed(), 0x00FFC0C0u);
     EXPECT_FALSE(f->Frame6->isVisibleTo(f));
     EXPECT_EQ(f->MaskEdBox1->Text(), "__/__/20__");
     QStringList lista;

@@ -631,6 +631,36 @@ namespace {
 
 // The focus rectangle is drawn around the current cell while the grid has the focus:
 // none, a dotted line (light) or a solid line (heavy).
+TEST_F(FlexGridTest, GridColoursPaintTheTitleRowTheEmptyAreaAndTheLines)
+{
+    GridWindow w;
+    rt::FlexGrid* g = w.grid;
+    g->setRows(4);
+    g->setCols(2);
+    g->setBackColorFixed(0x00C0FFC0);  // VB values: blue, green, red bytes
+    g->setBackColorBkg(0x00E0E0E0);
+    g->setGridColor(0x000000C0);
+    g->setCellColors(3, 1, 0x00FF0000, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(g->BackColorFixed(), 0x00C0FFC0u);
+    const QImage img = g->viewport()->grab().toImage();
+    auto at = [&](int row, int col) {
+        const QRect r = g->visualRect(g->gridModel()->index(row, col));
+        return QColor(img.pixel(r.center()));
+    };
+    EXPECT_EQ(at(0, 0), QColor(0xC0, 0xFF, 0xC0));  // the title row
+    EXPECT_EQ(at(0, 1), QColor(0xC0, 0xFF, 0xC0));
+    EXPECT_EQ(at(2, 0), QColor(Qt::white));         // a cell keeps the grid's white (row 1 is selected)
+    EXPECT_EQ(at(3, 1), QColor(0x00, 0x00, 0xFF));  // a cell's own colour comes first
+    // Beyond the last row and column: the empty area's colour.
+    const QRect last = g->visualRect(g->gridModel()->index(3, 1));
+    ASSERT_LT(last.bottom() + 10, img.height());
+    EXPECT_EQ(QColor(img.pixel(last.left() + 5, last.bottom() + 10)), QColor(0xE0, 0xE0, 0xE0));
+    // The line under an unselected data row.
+    const QRect first = g->visualRect(g->gridModel()->index(2, 0));
+    EXPECT_EQ(QColor(img.pixel(first.center().x(), first.bottom() + 1)), QColor(0xC0, 0x00, 0x00));
+}
+
 TEST_F(FlexGridTest, FocusRectangleIsDrawnAsItsKindSays)
 {
     GridWindow w;
