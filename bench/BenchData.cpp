@@ -15,9 +15,16 @@ namespace benchdata {
 
 void fillCatalogTables()
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    // Other benchmarks reset the database between runs: the tables are filled again
+    // whenever they no longer hold this data.
+    const QString filled = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM Proveedores WHERE Proveedor LIKE 'PROVEEDOR %') = %1 "
+        "AND (SELECT COUNT(*) FROM produtos WHERE Produto LIKE 'PRODUCTO %') = %1 "
+        "AND (SELECT COUNT(*) FROM Proveedores) = %1 AND (SELECT COUNT(*) FROM produtos) = %1").arg(kCatalogRows);
+    if (testsupport::scalar(filled).toInt() == 1) {
+        Comandos_Consultas::Abrir_MYCONEX();
+        return;
+    }
     testsupport::resetDatabase(false);
     testsupport::exec(QStringLiteral(
         "INSERT INTO Proveedores (Cod_Proveedores, Proveedor, Proveedor_Fantasia, Produtos, Ciudad) "
