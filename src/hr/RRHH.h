@@ -267,11 +267,15 @@ public:
         bool sinCotizacion = false;  // a dollar employee was due and there is no rate: nothing written
         int generados = 0;           // salary rows written
         QStringList omitidos;        // employees skipped for their currency
+        int pagadosPorOtro = 0;      // due when pressed, paid meanwhile by a press on another station
     };
     static Sueldos generarSueldos(QSqlDatabase conn, const QDateTime& ahora, const QString& usuario,
                                   const std::optional<rt::Decimal>& tasa);
     static QString mensajeSinCotizacion();  // "NO HAY COTIZACION REGISTRADA"
     static QString mensajeOmitidos(const QStringList& nombres);
+    // "LOS SUELDOS DEL MES FUERON GENERADOS POR OTRO USUARIO": the press found employees due,
+    // and another station's press paid every one of them first.
+    static QString mensajePagadosPorOtro();
 
     QString Filtro_Hierarquia;
 

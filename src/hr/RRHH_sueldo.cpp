@@ -31,6 +31,11 @@ QString RRHH::mensajeSinCotizacion()
     return QStringLiteral("NO HAY COTIZACION REGISTRADA");
 }
 
+QString RRHH::mensajePagadosPorOtro()
+{
+    return QStringLiteral("LOS SUELDOS DEL MES FUERON GENERADOS POR OTRO USUARIO");
+}
+
 QString RRHH::mensajeOmitidos(const QStringList& nombres)
 {
     return QStringLiteral("SUELDO NO GENERADO, MONEDA NO RECONOCIDA: ") + nombres.join(QStringLiteral(", "));
@@ -70,16 +75,17 @@ RRHH::Sueldos RRHH::generarSueldos(QSqlDatabase conn, const QDateTime& ahora, co
         QString marcas = QStringLiteral("?,").repeated(grupo.size());
         marcas.chop(1);
         int pagados = 0;
+        int porOtro = 0;
         QStringList omitidos;
         db::transact(conn, [&] {
             pagados = 0;
+            porOtro = 0;
             omitidos.clear();
             QVariantList binds;
             for (const QString& cod : grupo) binds << cod;
-            binds << mes;
             QSqlQuery f = db::exec(conn,
-                                   QStringLiteral("SELECT Cod_Funcionario, Nombre, Sueldo, Sucursal, Moneda FROM Funcionarios "
-                                                  "WHERE Cod_Funcionario IN (%1) AND Habilitado = '1' AND Mes_Sueldo <> ? "
+                                   QStringLiteral("SELECT Cod_Funcionario, Nombre, Sueldo, Sucursal, Moneda, Mes_Sueldo "
+                                                  "FROM Funcionarios WHERE Cod_Funcionario IN (%1) AND Habilitado = '1' "
                                                   "ORDER BY Cod_Funcionario FOR UPDATE")
                                        .arg(marcas),
                                    binds);
@@ -88,9 +94,14 @@ RRHH::Sueldos RRHH::generarSueldos(QSqlDatabase conn, const QDateTime& ahora, co
                 Decimal sueldo;
             };
             std::vector<Empleado> empleados;
-            while (f.next())
+            while (f.next()) {
+                if (f.value(5).toInt() == mes) {
+                    ++porOtro;  // paid by another press since this one read the list
+                    continue;
+                }
                 empleados.push_back({f.value(0).toString(), f.value(1).toString(), f.value(3).toString(),
                                      f.value(4).toString(), Decimal::fromVariant(f.value(2))});
+            }
             QVariantList pagadosCod;
             qint64 lanz = 0;
             for (const Empleado& e : empleados) {
@@ -148,6 +159,7 @@ RRHH::Sueldos RRHH::generarSueldos(QSqlDatabase conn, const QDateTime& ahora, co
             pagados = int(pagadosCod.size());
         });
         out.generados += pagados;
+        out.pagadosPorOtro += porOtro;
         out.omitidos += omitidos;
     }
     return out;
@@ -165,4 +177,7 @@ void RRHH::Command15_Click()
                                      session::Session::current().login, tasa);
     if (r.sinCotizacion) MsgBox(mensajeSinCotizacion(), vbOKOnly | vbExclamation);
     else if (!r.omitidos.isEmpty()) MsgBox(mensajeOmitidos(r.omitidos), vbOKOnly | vbExclamation);
+    // A press that found nobody due stays silent; one that found employees due and saw
+    // another station pay them all is told, so that the user does not take it for done.
+    else if (r.generados == 0 && r.pagadosPorOtro > 0) MsgBox(mensajePagadosPorOtro(), vbOKOnly | vbExclamation);
 }

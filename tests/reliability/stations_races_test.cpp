@@ -222,8 +222,8 @@ TEST_F(Carreras, ElMismoProyectoFacturadoDesdeDosEstaciones)
 }
 
 // GENERAR SUELDO pressed on two stations at once: every enabled employee gets one salary
-// row, all of them written by one press. The press that finds nobody due writes nothing and,
-// as that button always does, shows no message.
+// row, all of them written by one press. The other press found them due, then paid by the
+// first one: it writes nothing and says so.
 TEST_F(Carreras, ElSueldoGeneradoDesdeDosEstaciones)
 {
     const int empleados = testsupport::scalar("SELECT COUNT(*) FROM Funcionarios WHERE Habilitado = '1'").toInt();
@@ -235,8 +235,10 @@ TEST_F(Carreras, ElSueldoGeneradoDesdeDosEstaciones)
     ASSERT_EQ(r.ops.size(), 2u);
     std::vector<int> filas;
     QStringList mensajes;
+    int hechas = 0;
     for (const Operacion& op : r.ops) {
-        EXPECT_TRUE(op.hecha()) << op.estado().toStdString();
+        hechas += op.hecha();
+        if (!op.hecha()) EXPECT_EQ(op.estado(), "refused");
         filas.push_back(int(op.o.value(QStringLiteral("filas")).toArray().size()));
         mensajes << op.o.value(QStringLiteral("boxes")).toVariant().toStringList();
     }
@@ -249,10 +251,11 @@ TEST_F(Carreras, ElSueldoGeneradoDesdeDosEstaciones)
     std::printf("race %-20s rows of the two presses %d and %d, employees %d, paid twice %d, messages %d, both waited %s\n",
                 "salary run", filas[0], filas[1], empleados, dobles, int(mensajes.size()), ambas ? "yes" : "no");
     std::fflush(stdout);
+    EXPECT_EQ(hechas, 1);
     EXPECT_EQ(filas, (std::vector<int>{0, empleados}));
     EXPECT_EQ(escritas, empleados);
     EXPECT_EQ(dobles, 0);
-    EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(" / ").toStdString();
+    EXPECT_EQ(mensajes, QStringList{"LOS SUELDOS DEL MES FUERON GENERADOS POR OTRO USUARIO"});
     EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Funcionarios WHERE Habilitado = '1' AND Mes_Sueldo <> MONTH(NOW())")
                   .toInt(),
               0);
