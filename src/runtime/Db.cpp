@@ -404,22 +404,27 @@ qint64 nextNumbers(QSqlDatabase conn, const QString& table, const QString& colum
         throw std::logic_error(("nextNumber outside a transaction: " + table + "." + column).toStdString());
     // table and column are constants of the calling code, never typed text.
     const QString key = table + QLatin1Char('.') + column;
-    exec(conn, QStringLiteral("INSERT INTO numeradores (nombre, ultimo) VALUES (?, 0) "
-                              "ON DUPLICATE KEY UPDATE ultimo = ultimo"),
-         {key});
-    // The highest number in use, by a locking read: it sees the latest committed rows, not
-    // the snapshot this transaction may have taken with an earlier read. The counter row is
-    // already locked by the statement above, so every other writer of this number waits.
-    const qint64 inUse = scalar(conn, QStringLiteral("SELECT `%1` FROM `%2` WHERE `%1` IS NOT NULL "
-                                                     "ORDER BY `%1` DESC LIMIT 1 FOR UPDATE")
-                                          .arg(column, table))
-                             .toLongLong();
-    // The new value is computed by the update from the row as it stands, so it is always a
-    // real change of the counter row: on a cluster, two nodes giving the same number conflict
-    // here and one of them is retried by the transaction guard.
-    exec(conn, QStringLiteral("UPDATE numeradores SET ultimo = LAST_INSERT_ID(GREATEST(ultimo, ?) + ?) WHERE nombre = ?"),
-         {inUse, count, key});
-    const qint64 last = scalar(conn, QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
+    // One statement: the counter row is locked by the update, and the highest number in use
+    // is read inside it with the locks an update's subquery takes, so it is the latest
+    // committed one and not the snapshot this transaction may have taken with an earlier
+    // read; every other writer of this number waits on the counter row. The new value is
+    // computed from the row as it stands, so it is always a real change of the row: on a
+    // cluster, two nodes giving the same number conflict here and one is run again.
+    const QString update = QStringLiteral("UPDATE numeradores SET ultimo = LAST_INSERT_ID(GREATEST(ultimo, COALESCE(("
+                                          "SELECT `%1` FROM `%2` WHERE `%1` IS NOT NULL ORDER BY `%1` DESC LIMIT 1), 0)) + ?) "
+                                          "WHERE nombre = ?")
+                               .arg(column, table);
+    QSqlQuery q = exec(conn, update, {count, key});
+    if (q.numRowsAffected() == 0) {
+        // The number's first use: its counter row is made, then taken as above.
+        exec(conn, QStringLiteral("INSERT INTO numeradores (nombre, ultimo) VALUES (?, 0) "
+                                  "ON DUPLICATE KEY UPDATE ultimo = ultimo"),
+             {key});
+        q = exec(conn, update, {count, key});
+    }
+    // The server returns the value given to LAST_INSERT_ID() with the update's result.
+    qint64 last = q.lastInsertId().toLongLong();
+    if (last <= 0) last = scalar(conn, QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
     return last - count + 1;
 }
 

@@ -50,6 +50,10 @@ TEST_F(RestartFaults, DuringAnOperationNothingIsHalfWrittenAndTheNextOneSucceeds
     namespace fp = rt::db::failpoint;
     mov({.caja = kCentral, .fechaCobro = hoy(), .entrada = "100000", .serie = "L_CC", .lanzCaja = 1});
     abrirCaja("CAJA CENTRAL G$");
+    // The counters exist, as on a server in use: every transfer then sends the same statements
+    // (a counter's first use adds the statements that make its row).
+    testsupport::exec("INSERT IGNORE INTO numeradores (nombre, ultimo) VALUES ('Movimientos.Lanz_Caja', 1), "
+                      "('Movimientos.Lanz', 0)");
     // The transfer's statements, counted once.
     Boxes::answerAll(rt::vbYes);
     fp::arm(fp::Mode::Count);
