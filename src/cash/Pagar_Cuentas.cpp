@@ -463,8 +463,7 @@ void Pagar_Cuentas::Command4_Click()
         fin = Fin::Hecho;
         if (cheque) {
             // The book's turn holds every other payment with it until this one is written.
-            ledger::lockChequeBook(conn, chequera.toLongLong());
-            if (chequesUsados(conn, chequera, cuenta).contains(nCheque)) {
+            if (ledger::chequeUsed(conn, chequera.toLongLong(), cuenta, nCheque)) {
                 fin = Fin::ChequeUsado;
                 return;
             }

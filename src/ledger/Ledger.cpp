@@ -383,14 +383,9 @@ std::vector<qint64> freeCheques(QSqlDatabase conn, qint64 codChequera, const QSt
     return free;
 }
 
-void lockChequeBook(QSqlDatabase conn, qint64 codChequera)
-{
-    rt::db::takeTurn(conn, QStringLiteral("Chequeras.") + QString::number(codChequera));
-}
-
 bool chequeUsed(QSqlDatabase conn, qint64 codChequera, const QString& codCuenta, qint64 numero)
 {
-    lockChequeBook(conn, codChequera);
+    rt::db::takeTurn(conn, QStringLiteral("Chequeras.") + QString::number(codChequera));
     QSqlQuery u = rt::db::exec(conn,
                                QStringLiteral("SELECT N_cheque FROM Movimientos WHERE Cod_Chequera = ? AND Cod_Cuenta = ? "
                                               "LOCK IN SHARE MODE"),

@@ -181,11 +181,9 @@ std::optional<qint64> chequeBookCode(QSqlDatabase conn, const QString& numero, c
 // The free numbers of a book in a box: every number of its range not yet written as
 // `N_cheque` on a row of that book and box, ascending. An unknown or disabled book has none.
 std::vector<qint64> freeCheques(QSqlDatabase conn, qint64 codChequera, const QString& codCuenta);
-// Takes the book's turn: every other payment by cheque from this book waits until this
-// transaction ends, on every node of a cluster too.
-void lockChequeBook(QSqlDatabase conn, qint64 codChequera);
-// True when the cheque number is already written on a row of that book and box; takes the
-// book's turn first, so the answer holds until the transaction ends.
+// True when the cheque number is already written on a row of that book and box. Called
+// inside a transaction: takes the book's turn first, so every other payment by cheque from this book
+// waits until this transaction ends (on every node of a cluster too) and the answer holds.
 bool chequeUsed(QSqlDatabase conn, qint64 codChequera, const QString& codCuenta, qint64 numero);
 
 }  // namespace ledger

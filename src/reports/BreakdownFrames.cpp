@@ -9,8 +9,7 @@ namespace reports {
 BreakdownFrames::BreakdownFrames(ReportScreen* s) : screen_(s)
 {
     Frame6 = s->detailFrame(s, "Frame6", QStringLiteral(" DETALHE DE BALANCE"), 12735, 8655, 0x8000000A);
-    MSFlexGrid3 = ReportScreen::grid(Frame6, "MSFlexGrid3", 120, 840, 12495, 7695, 4);
-    MSFlexGrid3->setBackColorFixed(0x0080C0FF);
+    MSFlexGrid3 = ReportScreen::grid(Frame6, "MSFlexGrid3", 120, 840, 12495, 7695, 4, 0x0080C0FF);
     Label39 = s->detailLabel(Frame6, "Label39", 240, 360, 6975, 285);
     Label42 = s->detailLabel(Frame6, "Label42", 7680, 360, 735, 285, QStringLiteral("TOTAL"));
     Label41 = s->detailLabel(Frame6, "Label41", 8460, 360, 1935, 285, QString(), true);
@@ -22,8 +21,7 @@ BreakdownFrames::BreakdownFrames(ReportScreen* s) : screen_(s)
     for (Label* l : {Label9, Label8, Label5, Label3}) l->setVisible(false);
 
     Frame7 = s->detailFrame(Frame6, "Frame7", QStringLiteral(" DETALHES AVANZADOS"), 10575, 7695, 0x80000003);
-    MSHFlexGrid2 = ReportScreen::grid(Frame7, "MSHFlexGrid2", 120, 840, 10335, 6735, 6);
-    MSHFlexGrid2->setBackColorFixed(0x00FFC0C0);
+    MSHFlexGrid2 = ReportScreen::grid(Frame7, "MSHFlexGrid2", 120, 840, 10335, 6735, 6, 0x00FFC0C0);
     MSHFlexGrid2->setFont(QStringLiteral("Arial"), 8.25);
     Label40 = s->detailLabel(Frame7, "Label40", 240, 360, 1695, 285, QStringLiteral("TIPO DE GASTO:"));
     Label13 = s->detailLabel(Frame7, "Label13", 1980, 360, 4095, 285);

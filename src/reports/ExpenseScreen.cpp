@@ -42,8 +42,7 @@ ExpenseScreen::ExpenseScreen(const ReportLook& look, bool fobrix) : ReportScreen
     Label42 = detailLabel(Frame5, "Label42", 7680, 360, 735, 285, QStringLiteral("TOTAL"));
     Label41 = detailLabel(Frame5, "Label41", 8460, 360, 1935, 285, QString(), true);
     Command9 = volverButton(Frame5, "Command9", 10680, 240);
-    MSHFlexGrid3 = grid(Frame5, "MSHFlexGrid3", 120, 840, 12495, 5775, 6);
-    MSHFlexGrid3->setBackColorFixed(0x0080C0FF);
+    MSHFlexGrid3 = grid(Frame5, "MSHFlexGrid3", 120, 840, 12495, 5775, 6, 0x0080C0FF);
     Command9->Click = [this] { Command9_Click(); };
 }
 

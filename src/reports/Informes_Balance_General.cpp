@@ -34,8 +34,7 @@ Informes_Balance_General::Informes_Balance_General() : FormOf(pantalla(), false)
     Label5 = detailLabel(Frame6, "Label5", 7680, 360, 735, 285, QStringLiteral("TOTAL"));
     Label3 = detailLabel(Frame6, "Label3", 8460, 360, 1935, 285, QString(), true);
     Command9 = volverButton(Frame6, "Command9", 10680, 240);
-    MSHFlexGrid2 = grid(Frame6, "MSHFlexGrid2", 120, 840, 12495, 7695, 9);
-    MSHFlexGrid2->setBackColorFixed(0x00FFC0C0);
+    MSHFlexGrid2 = grid(Frame6, "MSHFlexGrid2", 120, 840, 12495, 7695, 9, 0x00FFC0C0);
     Command9->Click = [this] { Command9_Click(); };
 }
 

@@ -50,13 +50,11 @@ Informes_Proyectos_Costos::Informes_Proyectos_Costos() : FormOf(pantalla())
     Label10 = detailLabel(Frame6, "Label10", 7680, 720, 1215, 285, QStringLiteral("Label10"));
     Label10->setVisible(false);
     Command9 = volverButton(Frame6, "Command9", 10680, 240);
-    MSHFlexGrid2 = grid(Frame6, "MSHFlexGrid2", 120, 1200, 12495, 6975, 6);
-    MSHFlexGrid2->setBackColorFixed(0x00FFC0C0);
+    MSHFlexGrid2 = grid(Frame6, "MSHFlexGrid2", 120, 1200, 12495, 6975, 6, 0x00FFC0C0);
 
     Frame7 = detailFrame(Frame6, "Frame7", QStringLiteral(" DETALHES AVANZADOS"), 10575, 7695, 0x80000003);
     Command5 = volverButton(Frame7, "Command5", 8520, 240);
-    MSHFlexGrid1 = grid(Frame7, "MSHFlexGrid1", 120, 840, 10335, 6255, 6);
-    MSHFlexGrid1->setBackColorFixed(0x0080C0FF);
+    MSHFlexGrid1 = grid(Frame7, "MSHFlexGrid1", 120, 840, 10335, 6255, 6, 0x0080C0FF);
     // The order's sum shows in the frame itself, under its items.
     Label7 = detailLabel(Frame7, "Label7", 6180, 7200, 735, 285, QStringLiteral("TOTAL"));
     Label6 = detailLabel(Frame7, "Label6", 6960, 7200, 1935, 285, QString(), true);

@@ -123,10 +123,9 @@ ReportScreen::ReportScreen(const ReportLook& look)
     // The grid area.
     Frame2 = rcc ? new Frame(this, "Frame2", 120, 1080, 12735, 8535) : new Frame(this, "Frame2", 120, 1200, 12975, 9015);
     Frame2->setBackColor(kGridArea);
-    MSFlexGrid1 = rcc ? grid(Frame2, "MSFlexGrid1", 0, 0, 12735, 8535, look.gridCols)
-                      : grid(Frame2, "MSFlexGrid1", 120, 240, 12735, exp ? 8055 : 8535, look.gridCols);
+    MSFlexGrid1 = rcc ? grid(Frame2, "MSFlexGrid1", 0, 0, 12735, 8535, look.gridCols, 0x00C0FFC0)
+                      : grid(Frame2, "MSFlexGrid1", 120, 240, 12735, exp ? 8055 : 8535, look.gridCols, 0x00C0FFC0);
     MSFlexGrid1->setFont(QStringLiteral("Arial"), 9);
-    MSFlexGrid1->setBackColorFixed(0x00C0FFC0);
     MSFlexGrid1->setBackColorBkg(0x00E0E0E0);
     MSFlexGrid1->setGridColor(0x00C0C0C0);
 
@@ -322,13 +321,15 @@ Frame* ReportScreen::detailFrame(QWidget* parent, const char* name, const QStrin
     return f;
 }
 
-FlexGrid* ReportScreen::grid(QWidget* parent, const char* name, int left, int top, int width, int height, int cols)
+FlexGrid* ReportScreen::grid(QWidget* parent, const char* name, int left, int top, int width, int height, int cols,
+                             quint32 fixedColor)
 {
     auto* g = new FlexGrid(parent, name, left, top, width, height);
     g->setRows(2);
     g->setFixedRows(1);
     g->setFixedCols(0);
     g->setCols(cols);
+    g->setBackColorFixed(fixedColor);
     return g;
 }
 

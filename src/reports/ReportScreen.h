@@ -135,9 +135,10 @@ public:
     // Helpers to build the detail frames in the frame's style.
     rt::Frame* detailFrame(QWidget* parent, const char* name, const QString& caption, int width,
                            int height, quint32 color);
-    // A grid of `cols` columns with one fixed title row and one empty row, no fixed column.
+    // A grid of `cols` columns with one fixed title row (of colour `fixedColor`, a VB value)
+    // and one empty row, no fixed column.
     static rt::FlexGrid* grid(QWidget* parent, const char* name, int left, int top, int width, int height,
-                              int cols);
+                              int cols, quint32 fixedColor);
     rt::CommandButton* volverButton(QWidget* parent, const char* name, int left, int top);
     rt::Label* detailLabel(QWidget* parent, const char* name, int left, int top, int width,
                            int height, const QString& caption = {}, bool blue = false);

@@ -2,7 +2,6 @@
 #include "runtime/Failpoint.h"
 
 #include <QSqlDriver>
-#include <atomic>
 #include <QSqlError>
 #include <QHash>
 #include <QRandomGenerator>

@@ -395,7 +395,7 @@ void FlexGridModel::setFixedRows(int n)
     n = std::clamp(n, 0, rows());
     if (n == fixedRows_) return;
     fixedRows_ = n;
-    if (rows() > 0 && cols_ > 0) emit dataChanged(index(0, 0), index(rows() - 1, cols_ - 1));
+    allChanged();
 }
 
 void FlexGridModel::setFixedCols(int n)
@@ -403,7 +403,7 @@ void FlexGridModel::setFixedCols(int n)
     n = std::clamp(n, 0, cols_);
     if (n == fixedCols_) return;
     fixedCols_ = n;
-    if (rows() > 0 && cols_ > 0) emit dataChanged(index(0, 0), index(rows() - 1, cols_ - 1));
+    allChanged();
 }
 
 int FlexGridModel::alignment(int col) const
@@ -504,7 +504,7 @@ void FlexGridModel::clearAll()
         r.styles.reset();
     }
     palette_.resize(1);
-    if (rows() > 0 && cols_ > 0) emit dataChanged(index(0, 0), index(rows() - 1, cols_ - 1));
+    allChanged();
 }
 
 void FlexGridModel::appendRow(const QList<QStringView>& cells)
@@ -965,16 +965,21 @@ quint32 FlexGrid::cellForeColor(int row, int col) const
     return model_->foreColor(row, col);
 }
 
+void FlexGridModel::allChanged(const QList<int>& roles)
+{
+    if (rows() > 0 && cols_ > 0) emit dataChanged(index(0, 0), index(rows() - 1, cols_ - 1), roles);
+}
+
 void FlexGridModel::setFixedBack(quint32 c)
 {
     fixedBack_ = c;
-    if (rows() > 0 && cols_ > 0) emit dataChanged(index(0, 0), index(rows() - 1, cols_ - 1), {Qt::BackgroundRole});
+    allChanged({Qt::BackgroundRole});
 }
 
 void FlexGridModel::setCellBack(quint32 c)
 {
     cellBack_ = c;
-    if (rows() > 0 && cols_ > 0) emit dataChanged(index(0, 0), index(rows() - 1, cols_ - 1), {Qt::BackgroundRole});
+    allChanged({Qt::BackgroundRole});
 }
 
 quint32 FlexGrid::BackColorFixed() const

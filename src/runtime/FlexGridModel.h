@@ -96,6 +96,8 @@ private:
     static Block makeBlock(const char* text, const quint32* ends, quint32 count);
     static qint64 blockSize(const Block& b);
 
+    // Every cell changed (all roles when none are named).
+    void allChanged(const QList<int>& roles = {});
     const Style& styleOf(int row, int col) const;
     void setStyle(int row, int col, const Style& s);
     quint32 styleIndex(const Style& s);
