@@ -1,12 +1,12 @@
 -- MARVO demo data.
 --
--- Load once into a fresh database built from schema.sql. It gives a new user
--- what every screen needs to be tried: branches, the program version, cash
+-- Load once into a fresh database built from schema.sql and reference.sql. It
+-- gives a new user what every screen needs to be tried: more branches, cash
 -- boxes and bank accounts with cheque books and opening balances, exchange
--- rates for the last 60 days (relative to the day the file is loaded), cost
--- centres and the expense types used by fixed code, the grantable
--- permissions, suppliers, customers, employees, vehicles, deposits, products
--- and one furniture project.
+-- rates for the last 60 days (relative to the day the file is loaded), another
+-- cost centre and more expense types, suppliers (among them the demo's
+-- service station, supplier 7), customers, employees, vehicles, deposits,
+-- products and one furniture project.
 --
 -- There are no user accounts here: the program's run command creates the
 -- administrator, who then creates the other users.
@@ -15,68 +15,20 @@ SET NAMES utf8mb4;
 
 START TRANSACTION;
 
--- Program version expected by the login.
-INSERT INTO version (Version) VALUES (12);
-
--- Branches; "QUELMA" is the default branch.
+-- Branches besides the default one.
 INSERT INTO Sucursal (Sucursal) VALUES
-  ('QUELMA'),
   ('ENCARNACION'),
   ('CIUDAD DEL ESTE');
 
--- Grantable permissions, one row per permission code.
-INSERT INTO menu (Cod_Permiso, Descripcion, Autor, orden, Modulo) VALUES
-  (1,   'MENU RRHH - CONTROL FUNCIONARIOS',                    '', 1,  'MENU'),
-  (2,   'RRHH - LISTAR FUNCIONARIOS DE JERARQUIA A',           '', 2,  'RRHH'),
-  (3,   'RRHH - BUSCAR FUNCIONARIOS NO HABILITADOS',           '', 3,  'RRHH'),
-  (4,   'RRHH - VER TOTALES DE SUELDOS',                       '', 4,  'RRHH'),
-  (5,   'RRHH - ELIMINAR ASIENTO',                             '', 5,  'RRHH'),
-  (6,   'RRHH - MODIFICAR DATOS DEL FUNCIONARIO',              '', 6,  'RRHH'),
-  (7,   'RRHH - VER SUELDO DEL FUNCIONARIO',                   '', 7,  'RRHH'),
-  (8,   'RRHH - GENERAR SUELDO',                               '', 8,  'RRHH'),
-  (11,  'MENU CONTROL VIATICOS',                               '', 9,  'MENU'),
-  (12,  'GASTOS - CANCELAR GASTO CONFIRMADO',                  '', 10, 'Lanz_Gasto'),
-  (13,  'GASTOS - CONFIRMAR GASTO',                            '', 11, 'Lanz_Gasto'),
-  (14,  'GASTOS - ELIMINAR GASTO',                             '', 12, 'Lanz_Gasto'),
-  (15,  'GASTOS - FATURAR GASTO',                              '', 13, 'Lanz_Gasto'),
-  (16,  'MENU CAJA',                                           '', 14, 'MENU'),
-  (17,  'CAJA - REPORTE',                                      '', 15, 'Ing_Egre_Caja'),
-  (18,  'CAJA - ELIMINAR LANZAMIENTO',                         '', 16, 'Ing_Egre_Caja'),
-  (19,  'MENU REPORTES FINANCIERO',                            '', 17, 'MENU'),
-  (21,  'MENU RESUMEN GENERAL',                                '', 18, 'MENU'),
-  (22,  'MENU PROYECTOS',                                      '', 19, 'MENU'),
-  (23,  'PROYECTOS - VER LISTADO DE ITENS XML',                '', 20, 'Control_De_Proyectos'),
-  (24,  'PROYECTOS - DESCUENTO MAYOR A 15%',                   '', 21, 'Control_De_Proyectos'),
-  (25,  'PROYECTOS - MODIFICAR VALORES DE FACTURACION',        '', 22, 'Control_De_Proyectos'),
-  (26,  'MENU FINANCIERO',                                     '', 23, 'MENU'),
-  (27,  'MENU COBRAR CUENTAS',                                 '', 24, 'MENU'),
-  (28,  'MENU PAGAR CUENTAS',                                  '', 25, 'MENU'),
-  (29,  'MENU ORDENS DE COMPRA',                               '', 26, 'MENU'),
-  (30,  'MENU VALE COMBUSTIBLE',                               '', 27, 'MENU'),
-  (31,  'MENU GASTOS',                                         '', 28, 'MENU'),
-  (32,  'PROYECTOS - VER PROYECTOS DE TODOS LOS USUARIOS',     '', 29, 'Control_De_Proyectos'),
-  (33,  'PROYECTOS - ELIMINAR PROYECTO',                       '', 30, 'Control_De_Proyectos'),
-  (53,  'CLIENTES - ACCESO',                                   '', 31, 'Clientes'),
-  (72,  'CLIENTES - VER CLIENTES DE QUELMA',                   '', 32, 'Clientes'),
-  (73,  'CLIENTES - VER CLIENTES DE ENCARNACION',              '', 33, 'Clientes'),
-  (89,  'PRODUCTOS - MODIFICAR PRECIOS',                       '', 34, 'Cat_Productos'),
-  (107, 'GASTOS - ELEGIR SUCURSAL',                            '', 35, 'Lanz_Gasto'),
-  (181, 'MENSAGES - GRUPO TORRES',                             '', 36, 'Central_Mensajes'),
-  (190, 'CLIENTES - ELIMINAR CLIENTE',                         '', 37, 'Clientes'),
-  (274, 'PRODUCTOS - AUTORIZAR PRODUCTO',                      '', 38, 'Cat_Productos'),
-  (311, 'PAGAR CUENTAS - MODIFICAR CAMBIO',                    '', 39, 'Pagar_Cuentas');
-
--- Cash boxes (Banco '0') and bank accounts (Banco '1'); boxes 7 and 8 are
--- the travel-allowance boxes.
+-- Cash boxes (Banco '0') and bank accounts (Banco '1'); the travel-allowance
+-- boxes 7 and 8 are reference rows.
 INSERT INTO Cuentas (Cod_Cuenta, Descripcion, Moneda, Sucursal, Reservado_4, Banco, Orden) VALUES
   (1, 'CAJA CENTRAL G$ QLM',    'G$',  'QUELMA',      '', '0', 1),
   (2, 'CAJA CENTRAL U$D QLM',   'U$D', 'QUELMA',      '', '0', 2),
   (3, 'CAJA CHICA G$ QLM',      'G$',  'QUELMA',      '', '0', 3),
   (4, 'BANCO ITAU G$',          'G$',  'QUELMA',      '', '1', 10),
   (5, 'BANCO CONTINENTAL U$D',  'U$D', 'QUELMA',      '', '1', 11),
-  (6, 'CAJA CENTRAL G$ ENC',    'G$',  'ENCARNACION', '', '0', 4),
-  (7, 'CAJA VIATICOS G$ QLM',   'G$',  'QUELMA',      '', '0', 5),
-  (8, 'CAJA VIATICOS U$D QLM',  'U$D', 'QUELMA',      '', '0', 6);
+  (6, 'CAJA CENTRAL G$ ENC',    'G$',  'ENCARNACION', '', '0', 4);
 
 -- Cheque books of the two bank accounts (one book no longer in use).
 INSERT INTO Chequeras (Cod_Chequera, N_chequera, Tipo_Cheque, Cod_Banco, Habilitada,
@@ -115,35 +67,17 @@ SELECT CURDATE() - INTERVAL n DAY, 7300 + 5 * ((59 - n) MOD 9) - 10 * (n MOD 4)
 FROM dias
 ORDER BY n DESC;
 
--- Cost centres; 2, 3 and 7 are used by fixed code.
+-- Another cost centre (2, 3 and 7, used by fixed code, are reference rows).
 INSERT INTO Central_Costo (Cod_Central_Costos, Descripcion) VALUES
-  (1, 'GASTOS ADMINISTRATIVOS'),
-  (2, 'GASTOS OPERATIVOS'),
-  (3, 'GASTOS CON VEHICULOS'),
-  (7, 'GASTOS CON FUNCIONARIOS');
+  (1, 'GASTOS ADMINISTRATIVOS');
 
--- Expense types. Fixed codes: 46 (vehicle), 34 35 87 119 121 149 (vehicle
--- with kilometrage; the fuel types are those whose name contains
--- "COMBUSTIBLE", 34 excepted), 53 salary, 54 commissions, 97 advances,
--- 117 purchase-order expenses, 176 factory cost.
+-- More expense types (the types used by fixed code are reference rows).
 INSERT INTO Tipo_Gasto (Cod_Tipo_Gasto, Descripcion, Cod_Central_Costo, Central_Costo,
                         Clasificacion_Contable, Modulo_Custo) VALUES
   (10,  'ALQUILER',                              '1', 'GASTOS ADMINISTRATIVOS',  'PASIVO', 'FIXO'),
   (11,  'ENERGIA ELECTRICA',                     '1', 'GASTOS ADMINISTRATIVOS',  'PASIVO', 'FIXO'),
   (12,  'UTILES DE OFICINA',                     '1', 'GASTOS ADMINISTRATIVOS',  'PASIVO', 'VARIABLE'),
-  (34,  'COMBUSTIBLE - CONTROL DE KILOMETRAJE',  '3', 'GASTOS CON VEHICULOS',    'PASIVO', 'VARIABLE'),
-  (35,  'COMBUSTIBLE DIESEL',                    '3', 'GASTOS CON VEHICULOS',    'PASIVO', 'VARIABLE'),
-  (46,  'PEAJES Y ESTACIONAMIENTO',              '1', 'GASTOS ADMINISTRATIVOS',  'PASIVO', 'VARIABLE'),
-  (53,  'SUELDO BASE',                           '7', 'GASTOS CON FUNCIONARIOS', 'PASIVO', 'FIXO'),
-  (54,  'COMISIONES',                            '7', 'GASTOS CON FUNCIONARIOS', 'PASIVO', 'VARIABLE'),
-  (60,  'FLETES',                                '2', 'GASTOS OPERATIVOS',       'PASIVO', 'VARIABLE'),
-  (87,  'COMBUSTIBLE NAFTA',                     '3', 'GASTOS CON VEHICULOS',    'PASIVO', 'VARIABLE'),
-  (97,  'ANTECIPOS',                             '7', 'GASTOS CON FUNCIONARIOS', 'ACTIVO', 'VARIABLE'),
-  (117, 'HERRAJES Y OTROS',                      '2', 'GASTOS OPERATIVOS',       'PASIVO', 'VARIABLE'),
-  (119, 'MANTENIMIENTO DE VEHICULOS',            '3', 'GASTOS CON VEHICULOS',    'PASIVO', 'VARIABLE'),
-  (121, 'CUBIERTAS Y NEUMATICOS',                '3', 'GASTOS CON VEHICULOS',    'PASIVO', 'VARIABLE'),
-  (149, 'REPUESTOS DE VEHICULOS',                '3', 'GASTOS CON VEHICULOS',    'PASIVO', 'VARIABLE'),
-  (176, 'COSTO DE FABRICA',                      '2', 'GASTOS OPERATIVOS',       'PASIVO', 'VARIABLE');
+  (60,  'FLETES',                                '2', 'GASTOS OPERATIVOS',       'PASIVO', 'VARIABLE');
 
 -- Tax-number registry.
 INSERT INTO ruc_set (Cod_Ruc, ci, Razon_Social, Digito_Verificador) VALUES
@@ -153,7 +87,8 @@ INSERT INTO ruc_set (Cod_Ruc, ci, Razon_Social, Digito_Verificador) VALUES
   (4, 3214567,  'RIVEROS ACOSTA, JORGE DANIEL',   '8'),
   (5, 80099887, 'COMERCIAL ITAPUA S.A.',          '0');
 
--- Suppliers; supplier 7 is the service station of the fuel vouchers.
+-- Suppliers; supplier 7, the service station of the fuel vouchers, is a
+-- reference row that the demo fills in below.
 INSERT INTO Proveedores (Cod_Proveedores, Ci, Ruc, Ruc_Id, Proveedor, Proveedor_Fantasia, Produtos,
                          Telefone_1, Telefone_2, Telefone_3, Email, Ciudad,
                          Contacto_1, Contacto_1_Dato, Obs) VALUES
@@ -168,9 +103,11 @@ INSERT INTO Proveedores (Cod_Proveedores, Ci, Ruc, Ruc_Id, Proveedor, Proveedor_
   (5, '', '80076543', '4', 'VIDRIOS Y ESPEJOS S.A.', 'VIDRIOSA', 'VIDRIOS, ESPEJOS',
       '021 600 700', '', '', '', 'ASUNCION', '', '', ''),
   (6, '', '80033221', '5', 'TRANSPORTES ITAPUA S.R.L.', 'TRANSITA', 'FLETES',
-      '071 207 800', '', '', '', 'ENCARNACION', '', '', ''),
-  (7, '', '80011223', '9', 'ESTACION DE SERVICIO PETROSUR S.A.', 'PETROSUR', 'COMBUSTIBLES',
-      '071 208 900', '', '', '', 'ENCARNACION', '', '', '');
+      '071 207 800', '', '', '', 'ENCARNACION', '', '', '');
+UPDATE Proveedores SET Ruc = '80011223', Ruc_Id = '9', Proveedor = 'ESTACION DE SERVICIO PETROSUR S.A.',
+                       Proveedor_Fantasia = 'PETROSUR', Produtos = 'COMBUSTIBLES',
+                       Telefone_1 = '071 208 900', Ciudad = 'ENCARNACION'
+WHERE Cod_Proveedores = 7;
 
 -- Customers.
 INSERT INTO Clientes (Cod_Cliente, CI, Ruc, Nombre, Sucursal, Fantasia, Telefono, Direccion, Barrio,
@@ -209,13 +146,11 @@ INSERT INTO Funcionarios (Cod_Funcionario, Nombre, Fecha_Nascimiento, Fecha_Entr
   (7, 'JOSE ACOSTA',        '1978-06-01', '2011-05-02', '2022-06-30', 3800000,  '0', '1', 'MONTADOR',
       0, '0985 000 007', 'QUELMA', '1987654', 'G$', '2', 'OPERATIVO', 'D', '0', '0', '0', 'DESVINCULADO', '0', '0', '0');
 
--- Types of employee-account entries (Debito_Credito 0 = credit, 1 = debit).
+-- More types of employee-account entries (Debito_Credito 0 = credit, 1 =
+-- debit); SUELDO, ANTECIPO and I.P.S. are reference rows.
 INSERT INTO rrhh_Servicios (Cod_Servicios, Descripcion, Debito_Credito, Cod_Tipo_Gasto) VALUES
-  (1, 'SUELDO',       0, '53'),
   (2, 'COMISION',     0, '54'),
   (3, 'BONIFICACION', 0, '53'),
-  (4, 'ANTECIPO',     1, '97'),
-  (5, 'I.P.S.',       1, '53'),
   (6, 'DESCUENTO',    1, '53');
 
 -- Vehicles; the truck also carries stock and has its own deposit.

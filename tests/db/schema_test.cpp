@@ -1,7 +1,11 @@
-// The database schema (db/schema.sql) and the demo data (db/demo.sql): every table is
-// there, columns stand at the positions the writers assign by, the defaults the ledger
-// formulas rely on, the indexes of the screens' queries, and the demo's key rows.
+// The database schema (db/schema.sql), the reference rows (db/reference.sql) and the demo
+// data (db/demo.sql): every table is there, columns stand at the positions the writers
+// assign by, the defaults the ledger formulas rely on, the indexes of the screens' queries,
+// the rows every installation needs, and the demo's key rows.
 #include "support/TestServer.h"
+
+#include "allowances/Viaticos.h"
+#include "catalogs/FixedCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +18,7 @@
 #include <iterator>
 #include <ostream>
 #include <stdexcept>
+#include <tuple>
 
 using namespace testsupport;
 
@@ -131,7 +136,143 @@ protected:
     void SetUp() override { resetDatabase(true); }
 };
 
+// A database as a company installs it: the schema and the reference rows, nothing else.
+class ReferenceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetDatabase(false);
+        loadSqlFile(sourceDir() + QStringLiteral("/db/reference.sql"));
+    }
+};
+
+// Every permission code that some check asks for.
+const int kPermissionCodes[] = {1,  2,  3,  4,  5,  6,  7,  8,  11, 12, 13,  14,  15,  16,  17,  18,  19,  21,  22, 23,
+                                24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 53, 72, 73, 89, 107, 181, 190, 274, 311};
+
+// What the contents of every table and its next automatic key add up to.
+QStringList tableFingerprints()
+{
+    QStringList out;
+    for (const QString& table : kTables) {
+        QSqlQuery q(db());
+        if (!q.exec(QStringLiteral("CHECKSUM TABLE `%1`").arg(table)) || !q.next())
+            throw std::runtime_error("checksum failed");
+        const QVariant next = scalar(QStringLiteral("SELECT AUTO_INCREMENT FROM information_schema.TABLES "
+                                                    "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = LOWER(?)"),
+                                     {table});
+        out << table + QLatin1Char(' ') + q.value(1).toString() + QLatin1Char(' ') + next.toString();
+    }
+    return out;
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Reference rows
+// ---------------------------------------------------------------------------
+
+TEST_F(ReferenceTest, LoadingItAgainChangesNothingAndKeepsTheCompanysChanges)
+{
+    // The company gives its service station its own name; a second load keeps it.
+    exec(QStringLiteral("UPDATE Proveedores SET Proveedor = 'ESTACION DEL SUR' WHERE Cod_Proveedores = 7"));
+    exec(QStringLiteral("UPDATE Cuentas SET Orden = 40 WHERE Cod_Cuenta = 8"));
+    const QStringList before = tableFingerprints();
+    loadSqlFile(sourceDir() + QStringLiteral("/db/reference.sql"));
+    EXPECT_EQ(tableFingerprints(), before);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Proveedor FROM Proveedores WHERE Cod_Proveedores = 7")).toString(),
+              QStringLiteral("ESTACION DEL SUR"));
+    // The fingerprints see a change.
+    exec(QStringLiteral("UPDATE Cuentas SET Orden = 41 WHERE Cod_Cuenta = 8"));
+    EXPECT_NE(tableFingerprints(), before);
+}
+
+TEST_F(ReferenceTest, HoldsWhatTheProgramNamesByNumberOrName)
+{
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(Version) FROM version")).toString(), QStringLiteral("12"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(Sucursal) FROM Sucursal")).toString(), QStringLiteral("QUELMA"));
+    for (int code : kPermissionCodes) {
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM menu WHERE Cod_Permiso = ? AND Descripcion <> ''"), {code})
+                      .toInt(),
+                  1)
+            << code;
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM menu")).toInt(), int(std::size(kPermissionCodes)));
+
+    namespace fixed = catalogs::fixed;
+    for (int centre : fixed::kCentros) {
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Central_Costo WHERE Cod_Central_Costos = ?"),
+                         {fixed::texto(centre)})
+                      .toInt(),
+                  1)
+            << "centre " << centre;
+    }
+    // Each type stands in one of those centres, under the centre's own name.
+    for (int type : fixed::kTipos) {
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Tipo_Gasto t JOIN Central_Costo c "
+                                        "ON c.Cod_Central_Costos = t.Cod_Central_Costo AND c.Descripcion = t.Central_Costo "
+                                        "WHERE t.Cod_Tipo_Gasto = ?"),
+                         {fixed::texto(type)})
+                      .toInt(),
+                  1)
+            << "type " << type;
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Tipo_Gasto")).toInt(), int(fixed::kTipos.size()));
+    const std::pair<int, const char*> named[] = {{fixed::tipo::SUELDO_BASE, "SUELDO BASE"},
+                                                 {fixed::tipo::COMISIONES, "COMISIONES"},
+                                                 {fixed::tipo::ANTECIPOS, "ANTECIPOS"},
+                                                 {fixed::tipo::HERRAJES_Y_OTROS, "HERRAJES Y OTROS"}};
+    for (const auto& [type, name] : named) {
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Descripcion FROM Tipo_Gasto WHERE Cod_Tipo_Gasto = ?"),
+                         {fixed::texto(type)})
+                      .toString(),
+                  QString::fromLatin1(name));
+    }
+    // The fuel vouchers offer the fuel types but 34.
+    EXPECT_GE(scalar(QStringLiteral("SELECT COUNT(*) FROM Tipo_Gasto WHERE Cod_Tipo_Gasto <> '34' "
+                                    "AND Descripcion LIKE '%COMBUSTIBLE%'"))
+                  .toInt(),
+              1);
+    EXPECT_FALSE(scalar(QStringLiteral("SELECT Proveedor FROM Proveedores WHERE Cod_Proveedores = ?"),
+                        {fixed::texto(fixed::proveedor::ESTACION_SERVICIO)})
+                     .toString()
+                     .isEmpty());
+
+    // The travel boxes of the allowances, in their currencies.
+    for (const QString& moneda : {QStringLiteral("G$"), QStringLiteral("U$D")}) {
+        const std::optional<viaticos::TravelBox> box = viaticos::travelBox(moneda);
+        ASSERT_TRUE(box.has_value());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Cuentas WHERE Cod_Cuenta = ? AND Descripcion = ? "
+                                        "AND Moneda = ? AND Banco = '0'"),
+                         {box->code, box->name, moneda})
+                      .toInt(),
+                  1)
+            << moneda.toStdString();
+    }
+
+    // The employee-account entries the employee screen names, with their expense types.
+    const std::tuple<const char*, int, int> entries[] = {
+        {"SUELDO", 0, fixed::tipo::SUELDO_BASE}, {"ANTECIPO", 1, fixed::tipo::ANTECIPOS}, {"I.P.S.", 1, fixed::tipo::SUELDO_BASE}};
+    for (const auto& [name, debit, type] : entries) {
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM rrhh_Servicios WHERE Descripcion = ? AND Debito_Credito = ? "
+                                        "AND Cod_Tipo_Gasto = ?"),
+                         {QString::fromLatin1(name), debit, fixed::texto(type)})
+                      .toInt(),
+                  1)
+            << name;
+    }
+}
+
+TEST_F(ReferenceTest, HoldsNoDataOfTheDemo)
+{
+    for (const char* table : {"Usuarios", "Usuario_Permisos", "Funcionarios", "Clientes", "Movimientos", "Cambio",
+                              "Chequeras", "produtos", "proyectos", "Vehiculos", "Depositos", "ruc_set"}) {
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM `%1`").arg(QString::fromLatin1(table))).toInt(), 0) << table;
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Proveedores")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Cuentas")).toInt(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Central_Costo")).toInt(), int(catalogs::fixed::kCentros.size()));
+}
 
 // ---------------------------------------------------------------------------
 // Loading
@@ -772,9 +913,7 @@ TEST_F(DemoTest, HasTheCostCentresAndExpenseTypesUsedByFixedCode)
 
 TEST_F(DemoTest, HasAMenuRowForEveryPermissionCode)
 {
-    const int codes[] = {1,  2,  3,  4,  5,  6,  7,  8,  11, 12, 13,  14,  15,  16,  17,  18,  19,  21,  22, 23,
-                         24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 53, 72, 73, 89, 107, 181, 190, 274, 311};
-    for (int code : codes) {
+    for (int code : kPermissionCodes) {
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM menu WHERE Cod_Permiso = ? AND Descripcion <> '' "
                                         "AND Autor <> 'X'"),
                          {code})
@@ -782,8 +921,8 @@ TEST_F(DemoTest, HasAMenuRowForEveryPermissionCode)
                   1)
             << code;
     }
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM menu")).toInt(), int(std::size(codes)));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT orden) FROM menu")).toInt(), int(std::size(codes)));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM menu")).toInt(), int(std::size(kPermissionCodes)));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT orden) FROM menu")).toInt(), int(std::size(kPermissionCodes)));
 }
 
 TEST_F(DemoTest, HasTheCatalogRowsTheScreensList)

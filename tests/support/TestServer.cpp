@@ -263,7 +263,10 @@ void resetDatabase(bool withDemo)
     db().close();
     Comandos_Consultas::closeAll();
     loadSqlFile(sourceDir() + QStringLiteral("/db/schema.sql"));
-    if (withDemo) loadSqlFile(sourceDir() + QStringLiteral("/db/demo.sql"));
+    if (withDemo) {
+        loadSqlFile(sourceDir() + QStringLiteral("/db/reference.sql"));
+        loadSqlFile(sourceDir() + QStringLiteral("/db/demo.sql"));
+    }
 }
 
 void truncate(const QStringList& tables)

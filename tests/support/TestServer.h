@@ -36,7 +36,8 @@ QString settingsFile();
 QSqlDatabase db();
 void exec(const QString& sql, const QVariantList& binds = {});
 QVariant scalar(const QString& sql, const QVariantList& binds = {});
-// Drops and creates "marvo" from db/schema.sql (and db/demo.sql when asked).
+// Drops and creates "marvo" from db/schema.sql (and db/reference.sql with db/demo.sql when
+// asked). The tests' own fixtures insert the rows each needs.
 void resetDatabase(bool withDemo = false);
 // Runs a .sql file through the command-line client.
 void loadSqlFile(const QString& path);
