@@ -4,7 +4,7 @@
 #include "runtime/MsgBox.h"
 #include "session/Comandos_Consultas.h"
 #include "session/Session.h"
-#include "session/Menu_Principal.h"
+#include "session/MainWindow.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -100,7 +100,7 @@ void setFieldBack(QWidget* w, const QColor& c)
 void Central_Mensajes_ContarNoLeidos()
 {
     const qint64 n = db::scalar(MYCONEX(), kContarSql, {usuarioSesion()}).toLongLong();
-    Menu_Principal::get()->Label10->setCaption(QString::number(n));
+    if (session::MainWindow* m = session::mainWindow()) m->setNoLeidos(n);
 }
 
 // ---------------------------------------------------------------------------------------

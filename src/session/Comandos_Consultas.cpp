@@ -3,7 +3,7 @@
 #include "runtime/Db.h"
 #include "runtime/MsgBox.h"
 #include "runtime/Settings.h"
-#include "session/Menu_Principal.h"
+#include "session/MainWindow.h"
 
 #include <QSqlError>
 
@@ -72,7 +72,7 @@ void Abrir_BD_S()
 {
     // The main window is loaded (hidden) as before: its hidden connection fields show the
     // settings, but the connection itself is always built from the settings file.
-    Menu_Principal::get();
+    session::mainWindow();
     QSqlDatabase c = BD_S();
     if (c.isOpen()) return;
     configurar(c, 60);

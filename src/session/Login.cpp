@@ -6,14 +6,18 @@
 #include "runtime/Fields.h"
 #include "runtime/Formats.h"
 #include "runtime/MsgBox.h"
+#include "session/Actualizador.h"
 #include "session/Comandos_Consultas.h"
-#include "session/Menu_Principal.h"
+#include "session/MainWindow.h"
 #include "session/Passwords.h"
 #include "session/Permisos.h"
 #include "session/Session.h"
 
+#include <QAction>
 #include <QSqlRecord>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 using namespace rt;
@@ -21,47 +25,53 @@ using namespace Comandos_Consultas;
 
 namespace {
 
-using Item = QAction* Menu_Principal::*;
-
-// The menu items bound to permissions, in the order they are hidden at login
+// The menu items bound to permissions, by name, in the order they are hidden at login
 // (menu_rrhh stands twice, at its two places).
-const Item kItemsConPermiso[] = {
-    &Menu_Principal::Menu_Proyectos_Titulos,   &Menu_Principal::Menu_Financiero,
-    &Menu_Principal::Menu_Cobrar_Cuentas,      &Menu_Principal::menu_pagar_cuentas,
-    &Menu_Principal::Menu_Flujo_Cajas,         &Menu_Principal::Menu_Orden_Compra,
-    &Menu_Principal::Menu_gastos_Titulo,       &Menu_Principal::menu_control_viaticos,
-    &Menu_Principal::menu_vale_Combustible,    &Menu_Principal::Menu_Central_Costos,
-    &Menu_Principal::Menu_Crm,                 &Menu_Principal::Menu_Crm_Servicios,
-    &Menu_Principal::menu_rrhh,                &Menu_Principal::menu_control_comisiones,
-    &Menu_Principal::menu_reporte_Gastos,      &Menu_Principal::menu_rrhh,
-    &Menu_Principal::Menu_Administrador,       &Menu_Principal::menu_informes,
-    &Menu_Principal::menu_resumen_general_fobrix, &Menu_Principal::menu_resumen_general,
-    &Menu_Principal::menu_informes_reportes,
+const char* const kItemsConPermiso[] = {
+    "Menu_Proyectos_Titulos",   "Menu_Financiero",
+    "Menu_Cobrar_Cuentas",      "menu_pagar_cuentas",
+    "Menu_Flujo_Cajas",         "Menu_Orden_Compra",
+    "Menu_gastos_Titulo",       "menu_control_viaticos",
+    "menu_vale_Combustible",    "Menu_Central_Costos",
+    "Menu_Crm",                 "Menu_Crm_Servicios",
+    "menu_rrhh",                "menu_control_comisiones",
+    "menu_reporte_Gastos",      "menu_rrhh",
+    "Menu_Administrador",       "menu_informes",
+    "menu_resumen_general_fobrix", "menu_resumen_general",
+    "menu_informes_reportes",
 };
 
 // The codes that show items again, in the order they are tested.
 struct CodigoMenu {
     int code;
-    std::vector<Item> items;
+    std::vector<const char*> items;
 };
 const std::vector<CodigoMenu>& codigosDelMenu()
 {
     namespace C = Permisos::Codigo;
     static const std::vector<CodigoMenu> t = {
-        {C::MENU_PROYECTOS, {&Menu_Principal::Menu_Proyectos_Titulos}},
-        {C::MENU_FINANCIERO, {&Menu_Principal::Menu_Financiero}},
-        {C::MENU_COBRAR_CUENTAS, {&Menu_Principal::Menu_Cobrar_Cuentas}},
-        {C::MENU_PAGAR_CUENTAS, {&Menu_Principal::menu_pagar_cuentas}},
-        {C::MENU_CAJA, {&Menu_Principal::Menu_Flujo_Cajas}},
-        {C::MENU_GASTOS, {&Menu_Principal::Menu_gastos_Titulo, &Menu_Principal::Menu_Lanz_Gastos}},
-        {C::MENU_ORDEN_COMPRA, {&Menu_Principal::Menu_Orden_Compra}},
-        {C::MENU_CONTROL_VIATICOS, {&Menu_Principal::menu_control_viaticos}},
-        {C::MENU_VALE_COMBUSTIBLE, {&Menu_Principal::menu_vale_Combustible}},
-        {C::MENU_REPORTES_FINANCIERO, {&Menu_Principal::Menu_Reportes_Financiero}},
-        {C::MENU_RRHH, {&Menu_Principal::menu_rrhh}},
-        {C::MENU_RESUMEN_GENERAL, {&Menu_Principal::menu_resumen_general}},
+        {C::MENU_PROYECTOS, {"Menu_Proyectos_Titulos"}},
+        {C::MENU_FINANCIERO, {"Menu_Financiero"}},
+        {C::MENU_COBRAR_CUENTAS, {"Menu_Cobrar_Cuentas"}},
+        {C::MENU_PAGAR_CUENTAS, {"menu_pagar_cuentas"}},
+        {C::MENU_CAJA, {"Menu_Flujo_Cajas"}},
+        {C::MENU_GASTOS, {"Menu_gastos_Titulo", "Menu_Lanz_Gastos"}},
+        {C::MENU_ORDEN_COMPRA, {"Menu_Orden_Compra"}},
+        {C::MENU_CONTROL_VIATICOS, {"menu_control_viaticos"}},
+        {C::MENU_VALE_COMBUSTIBLE, {"menu_vale_Combustible"}},
+        {C::MENU_REPORTES_FINANCIERO, {"Menu_Reportes_Financiero"}},
+        {C::MENU_RRHH, {"menu_rrhh"}},
+        {C::MENU_RESUMEN_GENERAL, {"menu_resumen_general"}},
     };
     return t;
+}
+
+// A menu item of the main window; a name the window does not have is a fault of the program.
+QAction* itemDelMenu(session::MainWindow& m, const char* nombre)
+{
+    QAction* a = m.item(QString::fromLatin1(nombre));
+    if (!a) throw std::logic_error(std::string("the main window has no menu item ") + nombre);
+    return a;
 }
 
 void rechazar(const QString& text)
@@ -154,6 +164,9 @@ QString Login::mensajeSinConexion()
 // runtime around this handler) never leaves a half-made session.
 void Login::iniciarSesion()
 {
+    session::MainWindow* const m = session::mainWindow();
+    if (!m) throw std::logic_error("the program has no main window");
+
     // 1. Connections and server clock.
     Abrir_MYCONEX();
     if (!MYCONEX().isOpen()) {
@@ -170,8 +183,8 @@ void Login::iniciarSesion()
     // 2. Version.
     if (!versionAceptada(db::scalar(MYCONEX(), QStringLiteral("SELECT MAX(Version) FROM version")))) {
         MsgBox(mensajeVersion(), vbOKOnly);
-        if (Menu_Principal::iniciarActualizador() == Menu_Principal::Actualizador::Fallo)
-            MsgBox(Menu_Principal::mensajeActualizadorFallo(), vbCritical, QStringLiteral("MARVO"));
+        if (Actualizador::iniciar() == Actualizador::Resultado::Fallo)
+            MsgBox(Actualizador::mensajeFallo(), vbCritical, QStringLiteral("MARVO"));
         End();
         return;
     }
@@ -262,25 +275,20 @@ void Login::iniciarSesion()
     Text2->setText(QString());
 
     // 6-8. Session labels of the main window.
-    Menu_Principal* m = Menu_Principal::get();
-    m->Label6->setCaption(nombre);
-    m->Label7->setCaption(sucursal);
-    m->Label9->setCaption(codFuncionario);
-    m->Text6->setText(Text1->Text());
-    m->Label8->setCaption(FormatDateTime(FECHA_SERVIDOR));
+    m->mostrarSesion(nombre, sucursal, codFuncionario, Text1->Text(), FormatDateTime(FECHA_SERVIDOR));
 
     // 9. Permission-bound items: all shown for "TODOS", hidden otherwise.
-    for (Item item : kItemsConPermiso) (m->*item)->setVisible(todos);
+    for (const char* item : kItemsConPermiso) itemDelMenu(*m, item)->setVisible(todos);
 
     // 10-11.
-    m->Show();
+    m->form()->Show();
     Hide();
 
     // 12. Items of the codes the user holds are shown again (never hidden here).
     for (const std::optional<int>& held : codigos) {
         for (const CodigoMenu& c : codigosDelMenu()) {
             if (todos || (held && *held == c.code))
-                for (Item item : c.items) (m->*item)->setVisible(true);
+                for (const char* item : c.items) itemDelMenu(*m, item)->setVisible(true);
         }
     }
 

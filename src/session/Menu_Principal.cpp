@@ -21,6 +21,7 @@
 #include "reports/Reporte_Cuentas_a_Cobrar.h"
 #include "reports/Reporte_Gastos.h"
 #include "reports/Reporte_Gastos_con_Fobrix.h"
+#include "session/Actualizador.h"
 #include "session/Aut_Menu.h"
 #include "session/Central_Mensajes.h"
 #include "session/Panel_Lembretes.h"
@@ -237,6 +238,32 @@ void Menu_Principal::Command18_Click()
     Usuario_Cambiar_Clave::get()->Show();
 }
 
+namespace {
+// The session screens reach the window through session::MainWindow.
+const bool kRegistrada = (session::registrarMainWindow([]() -> session::MainWindow* { return Menu_Principal::get(); }),
+                          true);
+}  // namespace
+
+void Menu_Principal::mostrarSesion(const QString& nombre, const QString& sucursal, const QString& codFuncionario,
+                                   const QString& cuenta, const QString& hora)
+{
+    Label6->setCaption(nombre);
+    Label7->setCaption(sucursal);
+    Label9->setCaption(codFuncionario);
+    Text6->setText(cuenta);
+    Label8->setCaption(hora);
+}
+
+QAction* Menu_Principal::item(const QString& nombre)
+{
+    return findChild<QAction*>(nombre);
+}
+
+void Menu_Principal::setNoLeidos(qint64 n)
+{
+    Label10->setCaption(QString::number(n));
+}
+
 void Menu_Principal::Form_Load()
 {
     placeFrame13(ScreenWidth());
@@ -258,31 +285,16 @@ void Menu_Principal::Menu_Salir_Click()
     End();
 }
 
-QString Menu_Principal::mensajeSinActualizador()
-{
-    return QStringLiteral("NO HAY PROGRAMA DE ACTUALIZACION CONFIGURADO");
-}
-
-QString Menu_Principal::mensajeActualizadorFallo()
-{
-    return QStringLiteral("NO SE PUDO INICIAR EL PROGRAMA DE ACTUALIZACION");
-}
-
-Menu_Principal::Actualizador Menu_Principal::iniciarActualizador()
-{
-    const QString cmd = Settings::updater();
-    if (cmd.isEmpty()) return Actualizador::NoConfigurado;
-    return Shell(cmd) ? Actualizador::Iniciado : Actualizador::Fallo;
-}
-
 void Menu_Principal::Command15_Click()
 {
     if (MsgBox(QStringLiteral("Esta seguro que desea ACTUALIZAR EL SISTEMA"), vbYesNo, QStringLiteral(" MARVO ")) != vbYes)
         return;
-    switch (iniciarActualizador()) {
-    case Actualizador::Iniciado: break;
-    case Actualizador::NoConfigurado: MsgBox(mensajeSinActualizador(), vbExclamation, QStringLiteral("MARVO")); break;
-    case Actualizador::Fallo: MsgBox(mensajeActualizadorFallo(), vbCritical, QStringLiteral("MARVO")); break;
+    switch (Actualizador::iniciar()) {
+    case Actualizador::Resultado::Iniciado: break;
+    case Actualizador::Resultado::NoConfigurado:
+        MsgBox(Actualizador::mensajeSinActualizador(), vbExclamation, QStringLiteral("MARVO"));
+        break;
+    case Actualizador::Resultado::Fallo: MsgBox(Actualizador::mensajeFallo(), vbCritical, QStringLiteral("MARVO")); break;
     }
 }
 

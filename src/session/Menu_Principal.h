@@ -6,6 +6,7 @@
 
 #include "runtime/Controls.h"
 #include "runtime/Form.h"
+#include "session/MainWindow.h"
 
 #include <QAction>
 #include <functional>
@@ -13,9 +14,16 @@
 class QMenu;
 class QMenuBar;
 
-class Menu_Principal : public rt::FormOf<Menu_Principal> {
+class Menu_Principal : public rt::FormOf<Menu_Principal>, public session::MainWindow {
 public:
     Menu_Principal();
+
+    // What the session screens reach of the window (session/MainWindow.h).
+    rt::Form* form() override { return this; }
+    void mostrarSesion(const QString& nombre, const QString& sucursal, const QString& codFuncionario,
+                       const QString& cuenta, const QString& hora) override;
+    QAction* item(const QString& nombre) override;
+    void setNoLeidos(qint64 n) override;
 
     void Form_Load() override;
     void Form_Unload(int& cancel) override;
@@ -106,12 +114,6 @@ public:
 
     // Wires a menu item's click to a handler (reported like every event handler).
     void onClick(QAction* item, std::function<void()> handler);
-
-    // Starts the external updater named in the settings, without waiting for it.
-    enum class Actualizador { Iniciado, NoConfigurado, Fallo };
-    static Actualizador iniciarActualizador();
-    static QString mensajeActualizadorFallo();
-    static QString mensajeSinActualizador();
 
     // Colours of the new-messages button.
     static constexpr quint32 kColorMensajes = 0x80C0FF;

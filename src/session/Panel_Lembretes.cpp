@@ -5,7 +5,6 @@
 #include "runtime/MsgBox.h"
 #include "runtime/Settings.h"
 #include "session/Comandos_Consultas.h"
-#include "session/Menu_Principal.h"
 #include "session/Session.h"
 
 #include <QHideEvent>

@@ -6,7 +6,7 @@
 #include "session/Comandos_Consultas.h"
 #include "session/Login.h"
 #include "session/Session.h"
-#include "session/Menu_Principal.h"
+#include "session/MainWindow.h"
 #include "session/Passwords.h"
 
 using namespace rt;
@@ -93,8 +93,9 @@ void Usuario_Cambiar_Clave::Command20_Click()
 void Usuario_Cambiar_Clave::terminarSesion()
 {
     Login* login = Login::get();
-    Menu_Principal* menu = Menu_Principal::get();
-    menu->Hide();
+    session::MainWindow* principal = session::mainWindow();
+    Form* menu = principal ? principal->form() : nullptr;
+    if (menu) menu->Hide();
     for (TextBox* t : {login->Text1, login->Text2, login->Text3, login->Text4, login->Text5}) t->setText(QString());
     session::Session::end();
     // Every other screen of the finished session closes, this one included.

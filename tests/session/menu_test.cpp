@@ -3,6 +3,7 @@
 #include "session_fixtures.h"
 
 #include "runtime/Form.h"
+#include "session/Actualizador.h"
 #include "session/Login.h"
 #include "session/Menu_Principal.h"
 
@@ -223,7 +224,7 @@ TEST_F(MenuTest, ActualizarSistemaPreguntaYArrancaElActualizador)
     // Yes without an updater in the settings: said so, nothing started.
     fixtures::restoreSettings();
     Boxes::expect(question, rt::vbYes);
-    Boxes::expect(Menu_Principal::mensajeSinActualizador());
+    Boxes::expect(Actualizador::mensajeSinActualizador());
     m->Command15->press();
     EXPECT_EQ(ProgramEvents::shells().size(), 1);
 
