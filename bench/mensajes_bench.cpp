@@ -5,7 +5,7 @@
 #include "session/Central_Mensajes.h"
 #include "session/Comandos_Consultas.h"
 #include "session/Login.h"
-#include "session/Menu_Principal.h"
+#include "app/Menu_Principal.h"
 #include "support/TestServer.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // the form separated by a cutting line.
 #include "allowances/Control_Viaticos.h"
 
-#include "cash/PrintedPage.h"
+#include "print/PrintedPage.h"
 #include "runtime/MsgBox.h"
 #include "runtime/Printer.h"
 #include "runtime/Settings.h"

@@ -1,6 +1,6 @@
 #include "cash/Ing_Egre_Caja.h"
 
-#include "cash/PrintedPage.h"
+#include "print/PrintedPage.h"
 #include "expenses/Lanz_Gasto.h"
 #include "ledger/Ledger.h"
 #include "runtime/Db.h"

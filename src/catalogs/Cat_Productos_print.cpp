@@ -2,7 +2,7 @@
 // dialog, under the page header, with a footer every 100 rows and the closing total.
 #include "catalogs/Cat_Productos.h"
 
-#include "cash/PrintedPage.h"
+#include "print/PrintedPage.h"
 #include "runtime/Db.h"
 #include "runtime/Formats.h"
 #include "runtime/MsgBox.h"

@@ -4,7 +4,7 @@
 // to the default printer without a dialog.
 #include "hr/RRHH.h"
 
-#include "cash/PrintedPage.h"
+#include "print/PrintedPage.h"
 #include "runtime/Db.h"
 #include "runtime/Formats.h"
 #include "runtime/MsgBox.h"

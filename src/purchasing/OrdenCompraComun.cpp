@@ -1,6 +1,6 @@
 #include "purchasing/OrdenCompraComun.h"
 
-#include "cash/PrintedPage.h"
+#include "print/PrintedPage.h"
 #include "lookup/Lookup.h"
 #include "runtime/Db.h"
 #include "runtime/Decimal.h"

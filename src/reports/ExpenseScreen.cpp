@@ -1,6 +1,6 @@
 #include "reports/ExpenseScreen.h"
 
-#include "cash/PrintedPage.h"
+#include "print/PrintedPage.h"
 #include "reports/MovementList.h"
 #include "reports/ReportPrint.h"
 #include "runtime/Db.h"

@@ -1,6 +1,6 @@
 #include "reports/ReportPrint.h"
 
-#include "cash/PrintedPage.h"
+#include "print/PrintedPage.h"
 #include "runtime/FlexGrid.h"
 #include "runtime/Formats.h"
 #include "runtime/MsgBox.h"

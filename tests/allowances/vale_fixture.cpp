@@ -1,7 +1,7 @@
 #include "vale_fixture.h"
 
 #include "session/Login.h"
-#include "session/Menu_Principal.h"
+#include "app/Menu_Principal.h"
 #include "session/Session.h"
 
 #include <QApplication>

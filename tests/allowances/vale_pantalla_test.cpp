@@ -3,7 +3,7 @@
 #include "vale_fixture.h"
 
 #include "session/Comandos_Consultas.h"
-#include "session/Menu_Principal.h"
+#include "app/Menu_Principal.h"
 
 #include <QApplication>
 

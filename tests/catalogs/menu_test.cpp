@@ -4,7 +4,7 @@
 #include "catalogs/Cat_Cental_Costo.h"
 #include "catalogs/Cat_Productos.h"
 #include "catalogs/Cat_Proveedores.h"
-#include "session/Menu_Principal.h"
+#include "app/Menu_Principal.h"
 
 #include <QAction>
 

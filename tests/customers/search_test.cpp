@@ -3,7 +3,7 @@
 // and the menu item that opens the screen.
 #include "ClientesFixture.h"
 
-#include "session/Menu_Principal.h"
+#include "app/Menu_Principal.h"
 
 #include <QAction>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "lookup/Buscar_Proyectos.h"
 #include "runtime/Db.h"
 #include "runtime/MsgBox.h"
-#include "session/Menu_Principal.h"
+#include "app/Menu_Principal.h"
 
 #include <QSqlDatabase>
 #include <QThread>

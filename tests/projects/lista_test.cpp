@@ -2,7 +2,7 @@
 // order, the colours, and the click that opens a project.
 #include "ProyectosFixture.h"
 
-#include "session/Menu_Principal.h"
+#include "app/Menu_Principal.h"
 
 #include <QAction>
 

@@ -2,7 +2,7 @@
 // amount in the format of its own currency.
 #include "Deudas_fixture.h"
 
-#include "session/Menu_Principal.h"
+#include "app/Menu_Principal.h"
 
 using namespace deudas;
 

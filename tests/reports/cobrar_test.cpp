@@ -4,7 +4,7 @@
 
 #include "reports/Reporte_Cuentas_a_Cobrar.h"
 #include "runtime/Settings.h"
-#include "session/Menu_Principal.h"
+#include "app/Menu_Principal.h"
 
 #include <QSettings>
 

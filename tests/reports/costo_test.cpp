@@ -3,7 +3,7 @@
 #include "ReportsFixture.h"
 
 #include "reports/Informes_Proyectos_Costos.h"
-#include "session/Menu_Principal.h"
+#include "app/Menu_Principal.h"
 
 namespace reportes {
 namespace {

@@ -3,7 +3,7 @@
 // the grid clicks that arm the drill-down.
 #include "ReportsFixture.h"
 
-#include "session/Menu_Principal.h"
+#include "app/Menu_Principal.h"
 
 #include <QTest>
 

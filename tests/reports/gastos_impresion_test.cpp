@@ -3,7 +3,7 @@
 // breaks, cuts and cancel, and one real PDF of each rendered to a picture.
 #include "ReportsFixture.h"
 
-#include "cash/PrintedPage.h"
+#include "print/PrintedPage.h"
 #include "reports/Reporte_Gastos.h"
 #include "reports/Reporte_Gastos_con_Fobrix.h"
 #include "runtime/Settings.h"

@@ -5,7 +5,7 @@
 
 #include "reports/Reporte_Gastos.h"
 #include "reports/Reporte_Gastos_con_Fobrix.h"
-#include "session/Menu_Principal.h"
+#include "app/Menu_Principal.h"
 
 #include <QRandomGenerator>
 #include <map>

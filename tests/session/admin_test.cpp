@@ -1,12 +1,12 @@
 // The first administrator of a new installation (marvo --create-admin NAME).
-#include "session_fixtures.h"
+#include "support/session_fixtures.h"
 
 #include "session/Administrador.h"
 #include "session/Aut_Menu.h"
 #include "session/Crear_Usuario.h"
 #include "session/Comandos_Consultas.h"
 #include "session/Login.h"
-#include "session/Menu_Principal.h"
+#include "app/Menu_Principal.h"
 #include "session/Passwords.h"
 
 #include <gtest/gtest.h>

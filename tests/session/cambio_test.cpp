@@ -1,6 +1,6 @@
 // The exchange-rate readers: the latest rate is the highest key, a day's rate is that
 // day's or the latest before it, and a missing or non-positive rate is "no rate".
-#include "session_fixtures.h"
+#include "support/session_fixtures.h"
 
 #include "session/Cambio.h"
 #include "session/Comandos_Consultas.h"

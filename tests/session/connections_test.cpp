@@ -4,7 +4,7 @@
 #include "runtime/Db.h"
 #include "runtime/Settings.h"
 #include "session/Comandos_Consultas.h"
-#include "session/Menu_Principal.h"
+#include "app/Menu_Principal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The login: a table of cases through the real screen, then the password upgrade, the
 // failures that must stop without a session, and the field behaviours.
-#include "session_fixtures.h"
+#include "support/session_fixtures.h"
 
 #include "runtime/Db.h"
 #include "runtime/Formats.h"
@@ -9,7 +9,7 @@
 #include "session/Comandos_Consultas.h"
 #include "session/Login.h"
 #include "session/Session.h"
-#include "session/Menu_Principal.h"
+#include "app/Menu_Principal.h"
 #include "session/Passwords.h"
 #include "session/Permisos.h"
 

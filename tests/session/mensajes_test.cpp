@@ -4,7 +4,7 @@
 #include "session/Central_Mensajes.h"
 #include "session/Comandos_Consultas.h"
 #include "session/Login.h"
-#include "session/Menu_Principal.h"
+#include "app/Menu_Principal.h"
 #include "session/Session.h"
 #include "support/TestServer.h"
 

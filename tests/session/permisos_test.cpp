@@ -1,6 +1,6 @@
 // The one permission check of every screen: "TODOS" passes, otherwise a row of the
 // session's user asked afresh; codes read as numbers; 181 is a group, not a check.
-#include "session_fixtures.h"
+#include "support/session_fixtures.h"
 
 #include "session/Comandos_Consultas.h"
 #include "session/Login.h"

@@ -1,10 +1,10 @@
 // Renders the login and the main window offscreen to PNG files under the build folder
 // (screenshots/), so a person can look at them.
-#include "session_fixtures.h"
+#include "support/session_fixtures.h"
 
 #include "runtime/Controls.h"
 #include "session/Login.h"
-#include "session/Menu_Principal.h"
+#include "app/Menu_Principal.h"
 
 #include <gtest/gtest.h>
 

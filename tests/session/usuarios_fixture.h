@@ -5,7 +5,7 @@
 #include "support/TestServer.h"
 
 #include "session/Login.h"
-#include "session/Menu_Principal.h"
+#include "app/Menu_Principal.h"
 #include "session/Passwords.h"
 #include "session/Session.h"
 

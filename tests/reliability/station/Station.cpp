@@ -15,7 +15,7 @@
 #include "runtime/MsgBox.h"
 #include "runtime/Settings.h"
 #include "session/Login.h"
-#include "session/Menu_Principal.h"
+#include "app/Menu_Principal.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

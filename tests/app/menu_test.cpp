@@ -1,11 +1,11 @@
 // The main window: the menu tree, what a user without "TODOS" can reach, the blink of
 // the new-messages button, the update button, and the ways the program ends.
-#include "session_fixtures.h"
+#include "support/session_fixtures.h"
 
 #include "runtime/Form.h"
 #include "session/Actualizador.h"
 #include "session/Login.h"
-#include "session/Menu_Principal.h"
+#include "app/Menu_Principal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "session/Menu_Principal.h"
+#include "app/Menu_Principal.h"
 
 #include "allowances/Control_Viaticos.h"
 #include "allowances/Vehiculos_Vale_Combustibles.h"

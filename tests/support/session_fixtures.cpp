@@ -1,8 +1,8 @@
-#include "session_fixtures.h"
+#include "support/session_fixtures.h"
 
 #include "runtime/Settings.h"
 #include "session/Login.h"
-#include "session/Menu_Principal.h"
+#include "app/Menu_Principal.h"
 #include "session/Passwords.h"
 
 #include <QMenu>

@@ -2,7 +2,7 @@
 // every so many grid rows, the closing lines, and a cancelled dialog.
 #include "support/TestServer.h"
 
-#include "cash/PrintedPage.h"
+#include "print/PrintedPage.h"
 #include "runtime/Printer.h"
 #include "runtime/Settings.h"
 

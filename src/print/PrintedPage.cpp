@@ -1,4 +1,4 @@
-#include "cash/PrintedPage.h"
+#include "print/PrintedPage.h"
 
 #include "runtime/Formats.h"
 #include "runtime/Printer.h"
