@@ -53,11 +53,17 @@ protected:
     // says whether both were seen waiting.
     static Corrida carrera(const QStringList& args, const QString& bloqueo, const QVariantList& binds, bool& ambas)
     {
+        return carrera(args, args, bloqueo, binds, ambas);
+    }
+    // The same with station 1 running `uno` and station 2 `otro`.
+    static Corrida carrera(const QStringList& uno, const QStringList& otro, const QString& bloqueo, const QVariantList& binds,
+                           bool& ambas)
+    {
         QSqlDatabase c = testsupport::db();
         db::exec(c, QStringLiteral("START TRANSACTION"));
         db::exec(c, bloqueo, binds);
         ambas = false;
-        const Corrida r = correrUna(ajustes(), {{1, args}, {2, args}}, 180, [&] {
+        const Corrida r = correrUna(ajustes(), {{1, uno}, {2, otro}}, 180, [&] {
             QElapsedTimer t;
             t.start();
             while (t.elapsed() < 90000) {
@@ -80,6 +86,15 @@ protected:
             db::exec(c, QStringLiteral("COMMIT"));
         });
         return r;
+    }
+
+    // An allowance spent whole: one travel expense of `monto` paid out of the travel box.
+    static void gastarEntero(qint64 viatico, int monto)
+    {
+        testsupport::exec("INSERT INTO Movimientos (Serie, Fecha, Lanz, Cod_Proveedor, Proveedor, Obs, Valor, Cuenta_Salida, "
+                          "Lanz_Caja, Cod_Viatico, Cod_Cuenta, Confirmado_Pendiente, Usuario) VALUES ('C_G', CURDATE(), 0, '1', "
+                          "'FERRETERIA CENTRAL', 'HOTEL', ?, ?, 0, ?, '7', '1', 'SEMILLA')",
+                          {monto, monto, QString::number(viatico)});
     }
 
     // Exactly one done, the other refused with a message and no row.
@@ -120,6 +135,59 @@ TEST_F(Carreras, ElMismoGastoPagadoDesdeDosEstaciones)
                               ambas);
     unaSola("expense payment", r, ambas,
             testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'C_G' AND Lanz = ?", {lanz}).toInt(), 1);
+}
+
+// One station changes the amount of a pending expense (MODIFICAR) while the other pays it:
+// the payment pays the document as its panel showed it, or is told that it was changed.
+TEST_F(Carreras, ElGastoModificadoMientrasOtraEstacionLoPaga)
+{
+    const Operacion g = sola({QStringLiteral("gasto"), QStringLiteral("50000")});
+    ASSERT_TRUE(g.hecha());
+    const qint64 lanz = g.o.value(QStringLiteral("filas")).toArray().at(0).toArray().at(2).toInteger();
+    bool ambas = false;
+    const Corrida r = carrera({QStringLiteral("modificar_gasto"), QString::number(lanz), QStringLiteral("65000")},
+                              {QStringLiteral("pago_gasto"), QString::number(lanz), station::guion::kCentral},
+                              QStringLiteral("SELECT * FROM Movimientos WHERE Serie = 'G' AND Lanz = ? FOR UPDATE"), {lanz}, ambas);
+    const int pagos = testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'C_G' AND Lanz = ?", {lanz}).toInt();
+    const int cambios =
+        testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'G' AND Lanz = ? AND Valor = 65000", {lanz}).toInt();
+    unaSola("expense changed and paid", r, ambas, pagos + cambios, 1);
+    // A payment that went through paid the amount it showed, which is still the document's.
+    if (pagos == 1)
+        EXPECT_EQ(testsupport::scalar("SELECT CAST(Valor_Pago AS CHAR) FROM Movimientos WHERE Serie = 'C_G' AND Lanz = ?", {lanz})
+                      .toString(),
+                  "50000.00");
+}
+
+// One station closes an allowance (FINALIZAR) while the other pays a travel expense into
+// it: the payment goes only into an allowance that is still pending.
+TEST_F(Carreras, ElViaticoFinalizadoMientrasOtraEstacionLePagaUnGasto)
+{
+    const Operacion v = sola({QStringLiteral("viatico"), QStringLiteral("40000")});
+    ASSERT_TRUE(v.hecha());
+    const qint64 viatico = v.o.value(QStringLiteral("numeros")).toObject().value(QStringLiteral("viatico")).toInteger();
+    ASSERT_GT(viatico, 0);
+    // Spent whole by one paid travel expense; a second one, of 1000, still to be paid, and
+    // money in the travel box for it.
+    gastarEntero(viatico, 40000);
+    const qint64 lanz = 700001;
+    testsupport::exec("INSERT INTO Movimientos (Serie, Fecha, Venc, Lanz, Produto, Sucursal, Credito_contado, Cod_Proveedor, "
+                      "Proveedor, Ruc, Ciudad, Obs, Valor, Moneda, Cod_Central_Costo, Central_Costo, Cod_Tipo_Gasto, Tipo_Gasto, "
+                      "Reg_Status, Confirmado_Pendiente, Cod_Viatico, Usuario) VALUES ('G', CURDATE(), CURDATE(), ?, "
+                      "'GASTO - Nº 700001', 'QUELMA', '0', '1', 'FERRETERIA CENTRAL', '80012345-6', 'ASUNCION', 'CENA', 1000, "
+                      "'G$', '1', 'ADMINISTRACION', '10', 'COMBUSTIBLE VEHICULOS', '1', '0', ?, 'SEMILLA')",
+                      {lanz, QString::number(viatico)});
+    testsupport::exec("INSERT INTO Movimientos (Serie, Fecha, Cod_Cuenta, Cuenta, Cuenta_Entrada, Moneda, Confirmado_Pendiente, "
+                      "Fecha_Cobro, Usuario) VALUES ('TR_C', CURDATE(), '7', 'FONDO', 100000, 'G$', '1', CURDATE(), 'SEMILLA')");
+    bool ambas = false;
+    const Corrida r = carrera({QStringLiteral("finalizar_viatico"), QString::number(viatico)},
+                              {QStringLiteral("pago_gasto"), QString::number(lanz), station::guion::kViaticos},
+                              QStringLiteral("SELECT * FROM control_viaticos WHERE Cod_Mov_Viatico = ? FOR UPDATE"), {viatico},
+                              ambas);
+    const int pagos = testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'C_G' AND Lanz = ?", {lanz}).toInt();
+    const int cerrado =
+        testsupport::scalar("SELECT COUNT(*) FROM control_viaticos WHERE Cod_Mov_Viatico = ? AND ESTADO = '1'", {viatico}).toInt();
+    unaSola("allowance closed and paid into", r, ambas, pagos + cerrado, 1);
 }
 
 TEST_F(Carreras, LaMismaTransferenciaConfirmadaDesdeDosEstaciones)
@@ -176,10 +244,7 @@ TEST_F(Carreras, ElMismoViaticoFinalizadoDesdeDosEstaciones)
     const qint64 viatico = v.o.value(QStringLiteral("numeros")).toObject().value(QStringLiteral("viatico")).toInteger();
     ASSERT_GT(viatico, 0);
     // Spent whole: one travel expense paid out of the travel box.
-    testsupport::exec("INSERT INTO Movimientos (Serie, Fecha, Lanz, Cod_Proveedor, Proveedor, Obs, Valor, Cuenta_Salida, "
-                      "Lanz_Caja, Cod_Viatico, Cod_Cuenta, Confirmado_Pendiente, Usuario) VALUES ('C_G', CURDATE(), 0, '1', "
-                      "'FERRETERIA CENTRAL', 'HOTEL', 40000, 40000, 0, ?, '7', '1', 'SEMILLA')",
-                      {QString::number(viatico)});
+    gastarEntero(viatico, 40000);
     bool ambas = false;
     const Corrida r = carrera({QStringLiteral("finalizar_viatico"), QString::number(viatico)},
                               QStringLiteral("SELECT * FROM control_viaticos WHERE Cod_Mov_Viatico = ? FOR UPDATE"), {viatico},
