@@ -251,9 +251,11 @@ protected:
     // line locked as it is now: Borrado when it is gone, Cambiado when `vigente` no longer
     // accepts its state, else what `trabajo` answers (Hecho, or Rehusado for a refusal of
     // its own). The state is always decided inside the write, so two stations change a
-    // document once.
+    // document once. `primero`, when given, runs before the line is locked (a parent the
+    // document belongs to is locked before it) and may refuse as well.
     Hallado enDocumento(qint64 lanz, const std::function<bool(const ledger::ExpenseLine&)>& vigente,
-                        const std::function<Hallado(QSqlDatabase)>& trabajo);
+                        const std::function<Hallado(QSqlDatabase)>& trabajo,
+                        const std::function<Hallado(QSqlDatabase)>& primero = {});
     // The notice for a document deleted or changed at another station, and back to the list.
     void avisoDocumento(Hallado h);
     // True when the session still holds the numbered permission; otherwise says
@@ -307,9 +309,11 @@ private:
     // The description of the expense type in Text11 when it belongs to the cost centre in
     // Text9 (the code compared as the text it is).
     std::optional<QString> tipoDelCentro() const;
-    // The payment's checks on the document, the allowance and the box, made on `conn`:
-    // before the question on a plain read, and again inside the write on the locked rows.
-    Hallado revisarPago(QSqlDatabase conn, const ledger::ExpenseLine& linea, bool bloquear);
+    // The payment's checks on the document and the box, and on the allowance it is paid
+    // into, made on `conn`: before the question on plain reads, and again inside the write
+    // (the allowance read there with its lock).
+    Hallado revisarPago(QSqlDatabase conn, const ledger::ExpenseLine& linea);
+    Hallado viaticoPendiente(QSqlDatabase conn, bool bloquear);
     // The notice for a payment refused by those checks.
     void avisoPago(Hallado h, qint64 lanz);
     void guardarNuevo();

@@ -35,11 +35,14 @@ QTime horaServidor()
 }  // namespace
 
 GastoPanel::Hallado GastoPanel::enDocumento(qint64 lanz, const std::function<bool(const ledger::ExpenseLine&)>& vigente,
-                                            const std::function<Hallado(QSqlDatabase)>& trabajo)
+                                            const std::function<Hallado(QSqlDatabase)>& trabajo,
+                                            const std::function<Hallado(QSqlDatabase)>& primero)
 {
     Hallado h = Hecho;
     QSqlDatabase conn = BD_S();
     db::transact(conn, [&] {
+        h = primero ? primero(conn) : Hecho;
+        if (h != Hecho) return;
         const auto line = ledger::lockExpenseLine(conn, lanz);
         if (!line)
             h = Borrado;

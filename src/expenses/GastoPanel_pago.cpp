@@ -199,12 +199,12 @@ void GastoPanel::Command6_Click()
     const qint64 lanz = Text12->Text().toLongLong();
     // The document, the allowance and the box as they are now: what changed since the panel
     // was shown is refused before the question (and checked again inside the write).
-    if (const auto linea = ledger::expenseLine(MYCONEX(), lanz); linea && linea->pending()) {
-        const Hallado h = revisarPago(MYCONEX(), *linea, false);
-        if (h != Hecho) {
-            avisoPago(h, lanz);
-            return;
-        }
+    Hallado antes = viaticoPendiente(MYCONEX(), false);
+    if (const auto linea = ledger::expenseLine(MYCONEX(), lanz); antes == Hecho && linea && linea->pending())
+        antes = revisarPago(MYCONEX(), *linea);
+    if (antes != Hecho) {
+        avisoPago(antes, lanz);
+        return;
     }
     if (MsgBox(QStringLiteral("Esta seguro que desea COBRAR"), vbYesNo, QStringLiteral(" MARVO ")) != vbYes) return;
 
@@ -255,7 +255,7 @@ void GastoPanel::Command6_Click()
             return l.pending();
         },
         [&](QSqlDatabase conn) {
-            if (const Hallado r = revisarPago(conn, linea, true); r != Hecho) return r;
+            if (const Hallado r = revisarPago(conn, linea); r != Hecho) return r;
             if (cheque ? ledger::chequeUsed(conn, chequera, caja, numeroCheque)
                        : *montoCaja > ledger::lockedBoxBalance(conn, caja))
                 return Rehusado;
@@ -264,7 +264,9 @@ void GastoPanel::Command6_Click()
             row.set("Lanz_Caja", ledger::next(conn, ledger::Number::LanzCaja));
             row.insert(conn);
             return Hecho;
-        });
+        },
+        // The allowance before the document, as every writer of the allowance takes it.
+        [this](QSqlDatabase conn) { return viaticoPendiente(conn, true); });
     if (h == Hecho)
         despuesDePagar();
     else if (h == Rehusado)
@@ -273,25 +275,27 @@ void GastoPanel::Command6_Click()
         avisoPago(h, lanz);
 }
 
-GastoPanel::Hallado GastoPanel::revisarPago(QSqlDatabase conn, const ledger::ExpenseLine& linea, bool bloquear)
+GastoPanel::Hallado GastoPanel::revisarPago(QSqlDatabase conn, const ledger::ExpenseLine& linea)
 {
     if (!comoSeMostro(linea)) return Modificado;
     // The travel screen offers the allowance's box whatever the user's rights.
     if (!travel() && !cash::mayUseBox(conn, usuarioCaja(), Text13->Text())) return SinPermiso;
-    const QString viatico = Label30->Caption();
-    if (!viatico.isEmpty() && viatico != QLatin1String("0")) {
-        bool pendiente = false;
-        if (bloquear) {
-            const auto v = viaticos::lockAllowance(conn, viatico.toLongLong());
-            pendiente = v && v->pending();
-        } else {
-            pendiente = db::scalar(conn, QStringLiteral("SELECT ESTADO FROM control_viaticos WHERE Cod_Mov_Viatico = ?"),
-                                   {viatico})
-                            .toString() == QLatin1String("0");
-        }
-        if (!pendiente) return ViaticoCerrado;
-    }
     return Hecho;
+}
+
+GastoPanel::Hallado GastoPanel::viaticoPendiente(QSqlDatabase conn, bool bloquear)
+{
+    const QString viatico = Label30->Caption();
+    if (viatico.isEmpty() || viatico == QLatin1String("0")) return Hecho;
+    bool pendiente = false;
+    if (bloquear) {
+        const auto v = viaticos::lockAllowance(conn, viatico.toLongLong());
+        pendiente = v && v->pending();
+    } else {
+        pendiente = db::scalar(conn, QStringLiteral("SELECT ESTADO FROM control_viaticos WHERE Cod_Mov_Viatico = ?"), {viatico})
+                        .toString() == QLatin1String("0");
+    }
+    return pendiente ? Hecho : ViaticoCerrado;
 }
 
 void GastoPanel::avisoPago(Hallado h, qint64 lanz)
