@@ -426,18 +426,57 @@ void GastoPanel::loadLists()
 
 // ---------------------------------------------------------------- views and buttons
 
+void GastoPanel::mostrarVista(Vista v)
+{
+    const bool lista = v == Vista::Lista;
+    const bool entrada = v == Vista::Nuevo || v == Vista::Modificar || v == Vista::Confirmar;
+    Frame2->setVisible(lista);
+    Frame10->setVisible(lista);
+    Command17->setVisible(lista);
+    if (FlexGrid* g = listaGastos()) g->setVisible(lista);
+    Frame3->setVisible(entrada || v == Vista::Documento);
+    // The list hides the panel without changing whether it takes input.
+    if (entrada || v == Vista::Documento) Frame3->setEnabled(entrada);
+    Frame6->setVisible(entrada);
+    if (v == Vista::Nuevo) Command21->setCaption(QStringLiteral("OK"));
+    if (v == Vista::Modificar) Command21->setCaption(QStringLiteral("SALVAR"));
+    if (v == Vista::Confirmar) Command21->setCaption(QStringLiteral("CONFIRMAR"));
+    Frame8->setVisible(v == Vista::Documento);
+    // The payment data belongs to a loaded document; the other views keep what it showed.
+    if (lista || v == Vista::Nuevo) {
+        Frame9->setVisible(false);
+        Frame12->setVisible(false);
+    }
+    Frame4->setVisible(v == Vista::Pago);
+    Frame15->setVisible(false);
+}
+
+bool GastoPanel::conPermiso(int codigo, CommandButton* boton)
+{
+    if (Permisos::tiene(codigo)) return true;
+    MsgBox(QStringLiteral("NO TIENES PERMISO"));
+    if (boton) boton->setEnabled(false);
+    return false;
+}
+
+void GastoPanel::recargarDocumento(qint64)
+{
+    volverALista();
+}
+
+bool GastoPanel::comoSeMostro(const ledger::ExpenseLine& l) const
+{
+    return mostrado_ && l.valor == mostrado_->valor && l.moneda == mostrado_->moneda &&
+           l.codProveedor == mostrado_->proveedor;
+}
+
 void GastoPanel::Command1_Click()
 {
-    Command17->setVisible(false);
-    Frame3->setEnabled(true);
-    Frame6->setVisible(true);
-    Frame2->setVisible(false);
-    Frame3->setVisible(true);
-    Frame10->setVisible(false);
+    mostrarVista(Vista::Nuevo);
+    mostrado_.reset();
     Limpiar_Gasto();
     Option8->setChecked(false);
     Option9->setChecked(false);
-    Command21->setCaption(QStringLiteral("OK"));
     Text12->setText(QStringLiteral("NUEVO"));
     for (QWidget* w : {static_cast<QWidget*>(Text6), static_cast<QWidget*>(Combo2), static_cast<QWidget*>(Text5)})
         w->setEnabled(true);
@@ -479,22 +518,15 @@ void GastoPanel::Limpiar_Gasto()
 
 void GastoPanel::Command9_Click()
 {
-    Frame3->setEnabled(true);
-    Frame4->setVisible(false);
-    Frame8->setVisible(false);
-    Frame6->setVisible(true);
-    Command21->setCaption(QStringLiteral("SALVAR"));
+    mostrarVista(Vista::Modificar);
     for (QWidget* w : {static_cast<QWidget*>(Text6), static_cast<QWidget*>(Combo2), static_cast<QWidget*>(Text5)})
         w->setEnabled(true);
 }
 
 void GastoPanel::Command10_Click()
 {
-    Frame3->setEnabled(true);
-    Frame4->setVisible(false);
-    Frame8->setVisible(false);
-    Frame6->setVisible(true);
-    Command21->setCaption(QStringLiteral("CONFIRMAR"));
+    if (!conPermiso(Permisos::Codigo::GASTO_CONFIRMAR, Command10)) return;
+    mostrarVista(Vista::Confirmar);
     // A posted document may be paid already: its amount, currency and supplier stay as
     // they were paid.
     for (QWidget* w : {static_cast<QWidget*>(Text6), static_cast<QWidget*>(Combo2), static_cast<QWidget*>(Text5)})
@@ -700,12 +732,9 @@ void GastoPanel::Text11_KeyPress(int& KeyAscii)
         KeyAscii = 0;
         Text7->setText(QString());
         // Only a type of the chosen cost centre is taken.
-        QSqlQuery q = db::exec(MYCONEX(),
-                               QStringLiteral("SELECT Descripcion FROM Tipo_Gasto WHERE Cod_Tipo_Gasto = ? "
-                                              "AND Cod_Central_Costo = ? ORDER BY Descripcion"),
-                               {Text11->Text(), Text9->Text()});
-        if (!q.next()) return;
-        Text7->setText(q.value(0).toString());
+        const auto tipo = tipoDelCentro();
+        if (!tipo) return;
+        Text7->setText(*tipo);
         QWidget* next = Text18;
         if (Text9->Text() == QLatin1String("2") && Option8->Visible()) next = Option8;
         if (isVehicleRow(Text9->Text(), Text11->Text())) next = Combo4;
@@ -718,6 +747,17 @@ void GastoPanel::Text11_KeyPress(int& KeyAscii)
         return;
     }
     KeyAscii = NAO_DIJITAR(KeyAscii);
+}
+
+std::optional<QString> GastoPanel::tipoDelCentro() const
+{
+    if (Text11->Text().isEmpty()) return std::nullopt;
+    const QVariant d = db::scalar(MYCONEX(),
+                                  QStringLiteral("SELECT Descripcion FROM Tipo_Gasto WHERE CAST(Cod_Tipo_Gasto AS CHAR) = ? "
+                                                 "AND Cod_Central_Costo = ? ORDER BY Descripcion LIMIT 1"),
+                                  {Text11->Text(), Text9->Text()});
+    if (!d.isValid() || d.isNull()) return std::nullopt;
+    return d.toString();
 }
 
 void GastoPanel::Text11_Change()

@@ -228,17 +228,50 @@ protected:
     // Fills the box list of the payment frame.
     void llenarCajas();
 
+    // The views of the screen (the list view exists on the general screen only). Entering a
+    // view sets every container the view names: the list and its filter, NUEVO and SALIR,
+    // the entry panel and its OK, the loaded-expense buttons, the payment frame; the
+    // shared-expense frame is hidden until COMPARTIDO shows it again.
+    enum class Vista { Lista, Nuevo, Documento, Modificar, Confirmar, Pago };
+    void mostrarVista(Vista v);
+    // The expense list of the screen (none on the travel screen).
+    virtual rt::FlexGrid* listaGastos() const { return nullptr; }
+
     // What a write found of the loaded document.
-    enum Hallado { Hecho = 0, Borrado = 1, Cambiado = 2, Rehusado = 3 };
+    enum Hallado {
+        Hecho = 0,
+        Borrado = 1,
+        Cambiado = 2,
+        Rehusado = 3,
+        Modificado = 4,      // amount, currency or supplier no longer the ones shown
+        ViaticoCerrado = 5,  // the allowance it is paid into is no longer pending
+        SinPermiso = 6,      // the user may no longer use the box
+    };
     // Runs `trabajo` inside one transaction on the write connection, on the document's "G"
     // line locked as it is now: Borrado when it is gone, Cambiado when `vigente` no longer
     // accepts its state, else what `trabajo` answers (Hecho, or Rehusado for a refusal of
     // its own). The state is always decided inside the write, so two stations change a
-    // document once.
+    // document once. `primero`, when given, runs before the line is locked (a parent the
+    // document belongs to is locked before it) and may refuse as well.
     Hallado enDocumento(qint64 lanz, const std::function<bool(const ledger::ExpenseLine&)>& vigente,
-                        const std::function<Hallado(QSqlDatabase)>& trabajo);
+                        const std::function<Hallado(QSqlDatabase)>& trabajo,
+                        const std::function<Hallado(QSqlDatabase)>& primero = {});
     // The notice for a document deleted or changed at another station, and back to the list.
     void avisoDocumento(Hallado h);
+    // True when the session still holds the numbered permission; otherwise says
+    // "NO TIENES PERMISO" and disables `boton` (when given).
+    bool conPermiso(int codigo, rt::CommandButton* boton);
+    // Shows the document as it is stored now (the travel screen, which loads none, leaves).
+    virtual void recargarDocumento(qint64 lanz);
+
+    // What the panel shows of the loaded or just saved document: the payment pays these.
+    struct Mostrado {
+        rt::Decimal valor;
+        QString moneda;
+        QString proveedor;
+    };
+    std::optional<Mostrado> mostrado_;
+    bool comoSeMostro(const ledger::ExpenseLine& l) const;
 
     // ---- where the two screens differ
     virtual bool travel() const = 0;
@@ -273,6 +306,16 @@ private:
     ledger::Row filaGasto(const QString& serie, bool rewrite, bool confirmacion) const;
     // The amount typed in VALOR (checked by checkDatos before any write).
     rt::Decimal valor() const;
+    // The description of the expense type in Text11 when it belongs to the cost centre in
+    // Text9 (the code compared as the text it is).
+    std::optional<QString> tipoDelCentro() const;
+    // The payment's checks on the document and the box, and on the allowance it is paid
+    // into, made on `conn`: before the question on plain reads, and again inside the write
+    // (the allowance read there with its lock).
+    Hallado revisarPago(QSqlDatabase conn, const ledger::ExpenseLine& linea);
+    Hallado viaticoPendiente(QSqlDatabase conn, bool bloquear);
+    // The notice for a payment refused by those checks.
+    void avisoPago(Hallado h, qint64 lanz);
     void guardarNuevo();
     void guardarModificacion();
     void guardarConfirmacion();

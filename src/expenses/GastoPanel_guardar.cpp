@@ -10,6 +10,7 @@
 #include "runtime/Formats.h"
 #include "runtime/MsgBox.h"
 #include "session/Comandos_Consultas.h"
+#include "session/Permisos.h"
 
 using namespace rt;
 using Comandos_Consultas::BD_S;
@@ -34,11 +35,14 @@ QTime horaServidor()
 }  // namespace
 
 GastoPanel::Hallado GastoPanel::enDocumento(qint64 lanz, const std::function<bool(const ledger::ExpenseLine&)>& vigente,
-                                            const std::function<Hallado(QSqlDatabase)>& trabajo)
+                                            const std::function<Hallado(QSqlDatabase)>& trabajo,
+                                            const std::function<Hallado(QSqlDatabase)>& primero)
 {
     Hallado h = Hecho;
     QSqlDatabase conn = BD_S();
     db::transact(conn, [&] {
+        h = primero ? primero(conn) : Hecho;
+        if (h != Hecho) return;
         const auto line = ledger::lockExpenseLine(conn, lanz);
         if (!line)
             h = Borrado;
@@ -107,7 +111,10 @@ ledger::Row GastoPanel::filaGasto(const QString& serie, bool rewrite, bool confi
         r.set("Cod_Cliente", Text24->Text()).set("Cliente", Text25->Text());
         r.set("Cod_proyecto", Text23->Text()).set("Proyecto", Text22->Text());
     } else if (rewrite) {
-        r.set("Cod_Cliente", "0").set("Cliente", QString()).set("Cod_proyecto", "0").set("Proyecto", QString());
+        r.set("Cod_Cliente", "0").set("Cod_proyecto", "0").set("Proyecto", QString());
+        // On a payment row `Cliente` is the payment's description ("PAGO PROVEEDOR: ..."),
+        // not a customer: only the projects cost centre writes a customer there.
+        if (serie == ledger::serie::G) r.set("Cliente", QString());
     }
     r.set("Fobrix", Combo6->Text() == QLatin1String("NO") ? "0" : "1");
     if (!Label30->Caption().isEmpty()) r.set("Cod_Viatico", Label30->Caption());
@@ -147,10 +154,13 @@ bool GastoPanel::checkDatos()
         MsgBox(QStringLiteral("POR FAVOR SELECCIONE LA CENTRAL DE COSTO"));
         return false;
     }
-    if (Text11->Text().isEmpty()) {
+    // The type as stored now, of the chosen cost centre; its description goes with it.
+    const auto tipo = tipoDelCentro();
+    if (!tipo) {
         MsgBox(QStringLiteral("POR FAVOR INFORME EL TIPO DE GASTO"));
         return false;
     }
+    Text7->setText(*tipo);
     if (Combo6->Text() != QLatin1String("SI") && Combo6->Text() != QLatin1String("NO")) {
         MsgBox(QStringLiteral("POR FAVOR SELECCIONE FOBRIX"));
         return false;
@@ -198,6 +208,7 @@ void GastoPanel::guardarNuevo()
         r.set("Lanz", lanz).set("Cod_Produto", "0").set("Produto", QStringLiteral("GASTO - Nº %1").arg(lanz));
         r.insert(conn);
     });
+    mostrado_ = Mostrado{valor(), Combo2->Text(), Text5->Text()};
     despuesDeGuardar(lanz);
 }
 
@@ -225,6 +236,7 @@ void GastoPanel::guardarModificacion()
 
 void GastoPanel::guardarConfirmacion()
 {
+    if (!conPermiso(Permisos::Codigo::GASTO_CONFIRMAR, nullptr)) return;
     if (!pregunta(QStringLiteral("Esta seguro que desea CONFIRMAR"))) return;
     const qint64 lanz = Text12->Text().toLongLong();
     // Only a posted document awaits its confirmation, and it is confirmed once.

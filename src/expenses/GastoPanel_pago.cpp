@@ -1,6 +1,7 @@
 // Paying a cash expense from a box or by cheque: the payment frame `Frame4`.
 #include "expenses/GastoPanel.h"
 
+#include "allowances/Viaticos.h"
 #include "cash/CashRights.h"
 #include "expenses/GastoSesion.h"
 #include "runtime/Db.h"
@@ -94,11 +95,8 @@ void GastoPanel::Command2_Click()
 {
     Frame4->setLeft(1800);
     Frame4->setTop(2280);
-    Frame4->setVisible(true);
+    mostrarVista(Vista::Pago);
     Frame4->raise();
-    Frame3->setVisible(false);
-    Frame6->setVisible(false);
-    Frame8->setVisible(false);
     if (travel()) prepararMontos();
     Label11->setCaption(QString());
     llenarCajas();
@@ -198,11 +196,20 @@ void GastoPanel::Command6_Click()
         MsgBox(QStringLiteral("EL CAJA NO TIENE FONDO"));
         return;
     }
+    const qint64 lanz = Text12->Text().toLongLong();
+    // The document, the allowance and the box as they are now: what changed since the panel
+    // was shown is refused before the question (and checked again inside the write).
+    Hallado antes = viaticoPendiente(MYCONEX(), false);
+    if (const auto linea = ledger::expenseLine(MYCONEX(), lanz); antes == Hecho && linea && linea->pending())
+        antes = revisarPago(MYCONEX(), *linea);
+    if (antes != Hecho) {
+        avisoPago(antes, lanz);
+        return;
+    }
     if (MsgBox(QStringLiteral("Esta seguro que desea COBRAR"), vbYesNo, QStringLiteral(" MARVO ")) != vbYes) return;
 
     Comandos_Consultas::Hora_Servidor();
     const QDateTime ahora = Comandos_Consultas::FECHA_SERVIDOR;
-    const qint64 lanz = Text12->Text().toLongLong();
     const qint64 chequera = Text200->Text().toLongLong();
     const qint64 numeroCheque = Combo101->Text().toLongLong();
 
@@ -238,10 +245,17 @@ void GastoPanel::Command6_Click()
     r.set("Fobrix", Combo6->Text() == QLatin1String("NO") ? "0" : "1");
     if (!Label30->Caption().isEmpty()) r.set("Cod_Viatico", Label30->Caption());
 
-    // Paid once, even from two stations: only a pending document is paid.
+    // Paid once, even from two stations: only a pending document is paid, and only as the
+    // panel showed it.
+    ledger::ExpenseLine linea;
     const Hallado h = enDocumento(
-        lanz, [](const ledger::ExpenseLine& l) { return l.pending(); },
+        lanz,
+        [&](const ledger::ExpenseLine& l) {
+            linea = l;
+            return l.pending();
+        },
         [&](QSqlDatabase conn) {
+            if (const Hallado r = revisarPago(conn, linea); r != Hecho) return r;
             if (cheque ? ledger::chequeUsed(conn, chequera, caja, numeroCheque)
                        : *montoCaja > ledger::lockedBoxBalance(conn, caja))
                 return Rehusado;
@@ -250,11 +264,54 @@ void GastoPanel::Command6_Click()
             row.set("Lanz_Caja", ledger::next(conn, ledger::Number::LanzCaja));
             row.insert(conn);
             return Hecho;
-        });
+        },
+        // The allowance before the document, as every writer of the allowance takes it.
+        [this](QSqlDatabase conn) { return viaticoPendiente(conn, true); });
     if (h == Hecho)
         despuesDePagar();
     else if (h == Rehusado)
         MsgBox(cheque ? QStringLiteral("ESTE CHEQUE YA FUE UTILIZADO, SELECCIONE OTRO") : QStringLiteral("EL CAJA NO TIENE FONDO"));
     else
+        avisoPago(h, lanz);
+}
+
+GastoPanel::Hallado GastoPanel::revisarPago(QSqlDatabase conn, const ledger::ExpenseLine& linea)
+{
+    if (!comoSeMostro(linea)) return Modificado;
+    // The travel screen offers the allowance's box whatever the user's rights.
+    if (!travel() && !cash::mayUseBox(conn, usuarioCaja(), Text13->Text())) return SinPermiso;
+    return Hecho;
+}
+
+GastoPanel::Hallado GastoPanel::viaticoPendiente(QSqlDatabase conn, bool bloquear)
+{
+    const QString viatico = Label30->Caption();
+    if (viatico.isEmpty() || viatico == QLatin1String("0")) return Hecho;
+    bool pendiente = false;
+    if (bloquear) {
+        const auto v = viaticos::lockAllowance(conn, viatico.toLongLong());
+        pendiente = v && v->pending();
+    } else {
+        pendiente = db::scalar(conn, QStringLiteral("SELECT ESTADO FROM control_viaticos WHERE Cod_Mov_Viatico = ?"), {viatico})
+                        .toString() == QLatin1String("0");
+    }
+    return pendiente ? Hecho : ViaticoCerrado;
+}
+
+void GastoPanel::avisoPago(Hallado h, qint64 lanz)
+{
+    switch (h) {
+    case Modificado:
+        MsgBox(QStringLiteral("EL GASTO FUE MODIFICADO EN OTRA ESTACION"));
+        recargarDocumento(lanz);
+        break;
+    case ViaticoCerrado:
+        MsgBox(QStringLiteral("ESTE VIATICO YA NO ESTA PENDIENTE"));
+        break;
+    case SinPermiso:
+        MsgBox(QStringLiteral("NO TIENES PERMISO"));
+        break;
+    default:
         avisoDocumento(h);
+    }
 }

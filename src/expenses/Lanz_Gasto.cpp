@@ -79,12 +79,8 @@ void Lanz_Gasto::despuesDeCompartido()
 void Lanz_Gasto::Timer1_Timer()
 {
     Timer1->setInterval(0);
+    mostrarVista(Vista::Lista);
     MSHFlexGrid1->setVisible(false);
-    Frame2->setVisible(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{Frame12, Frame8, Frame3, Frame6, Frame4, Frame15, Frame9})
-        w->setVisible(false);
-    Frame10->setVisible(true);
-    Command17->setVisible(true);
 
     const QString t = Text21->Text();
     QSqlQuery q;
@@ -161,6 +157,8 @@ void Lanz_Gasto::Text21_Change()
 
 void Lanz_Gasto::MSHFlexGrid1_Click()
 {
+    // Only the list view takes a document from the list.
+    if (!MSHFlexGrid1->Visible()) return;
     const int row = MSHFlexGrid1->MouseRow();
     if (row < 1) return;
     MSHFlexGrid1->setRow(row);
@@ -189,8 +187,8 @@ void Lanz_Gasto::cargarDocumento(qint64 lanz)
 
     Label31->setCaption(QString());
     Limpiar_Gasto();
-    MSHFlexGrid1->setVisible(false);
     Text12->setText(QString::number(lanz));
+    mostrado_ = Mostrado{monto("Valor"), val("Moneda"), val("Cod_Proveedor")};
 
     Combo5->setText(val("Sucursal"));
     if (val("Credito_contado") == QLatin1String("0")) {
@@ -291,19 +289,19 @@ void Lanz_Gasto::cargarDocumento(qint64 lanz)
         }
     }
     prepararMontos();
-
-    Frame2->setVisible(false);
-    Frame8->setVisible(true);
-    Frame3->setVisible(true);
-    Frame3->setEnabled(false);
-    Frame10->setVisible(false);
-    Command17->setVisible(false);
+    mostrarVista(Vista::Documento);
 }
 
 // ---------------------------------------------------------------- invoicing, cancelling, deleting
 
+void Lanz_Gasto::recargarDocumento(qint64 lanz)
+{
+    cargarDocumento(lanz);
+}
+
 void Lanz_Gasto::Command8_Click()
 {
+    if (!conPermiso(Permisos::Codigo::GASTO_FATURAR, Command8)) return;
     if (MsgBox(QStringLiteral("Esta seguro que desea FACTURAR"), vbYesNo, kTitulo) != vbYes) return;
     const qint64 lanz = Text12->Text().toLongLong();
     const Hallado h = enDocumento(
@@ -322,6 +320,7 @@ void Lanz_Gasto::Command8_Click()
 
 void Lanz_Gasto::Command11_Click()
 {
+    if (!conPermiso(Permisos::Codigo::GASTO_CANCELAR, Command11)) return;
     if (MsgBox(QStringLiteral("Esta seguro que desea CANCELAR ESTE GASTO?"), vbYesNo, kTitulo) != vbYes) return;
     const qint64 lanz = Text12->Text().toLongLong();
     const Hallado h = enDocumento(
@@ -345,6 +344,7 @@ void Lanz_Gasto::Command11_Click()
 
 void Lanz_Gasto::Command4_Click()
 {
+    if (!conPermiso(Permisos::Codigo::GASTO_ELIMINAR, Command4)) return;
     if (MsgBox(QStringLiteral("Esta seguro que desea ELIMINAR"), vbYesNo, kTitulo) != vbYes) return;
     const qint64 lanz = Text12->Text().toLongLong();
     const Hallado h = enDocumento(

@@ -26,6 +26,8 @@ public:
 
 protected:
     bool travel() const override { return false; }
+    rt::FlexGrid* listaGastos() const override { return MSHFlexGrid1; }
+    void recargarDocumento(qint64 lanz) override;
     void volverALista() override;
     void despuesDeGuardar(qint64 lanz) override;
     void despuesDePagar() override;

@@ -262,12 +262,14 @@ const QStringList& receivableSeries()
     return s;
 }
 
-std::optional<ExpenseLine> lockExpenseLine(QSqlDatabase conn, qint64 lanz)
+namespace {
+std::optional<ExpenseLine> readExpenseLine(QSqlDatabase conn, qint64 lanz, bool lock)
 {
     QSqlQuery q = rt::db::exec(conn,
                                QStringLiteral("SELECT Cod_Movimientos, Reg_Status, Confirmado_Pendiente, Credito_contado, "
-                                              "Moneda FROM Movimientos WHERE Serie = 'G' AND Lanz = ? AND Lanz <> 0 "
-                                              "ORDER BY Cod_Movimientos LIMIT 1 FOR UPDATE"),
+                                              "Moneda, Valor, Cod_Proveedor FROM Movimientos WHERE Serie = 'G' AND Lanz = ? "
+                                              "AND Lanz <> 0 ORDER BY Cod_Movimientos LIMIT 1") +
+                                   (lock ? QStringLiteral(" FOR UPDATE") : QString()),
                                {lanz});
     if (!q.next()) return std::nullopt;
     ExpenseLine l;
@@ -276,7 +278,20 @@ std::optional<ExpenseLine> lockExpenseLine(QSqlDatabase conn, qint64 lanz)
     l.confirmado = q.value(2).toString();
     l.credito = q.value(3).toString();
     l.moneda = q.value(4).toString();
+    l.valor = dec(q.value(5));
+    l.codProveedor = q.value(6).toString();
     return l;
+}
+}  // namespace
+
+std::optional<ExpenseLine> lockExpenseLine(QSqlDatabase conn, qint64 lanz)
+{
+    return readExpenseLine(conn, lanz, true);
+}
+
+std::optional<ExpenseLine> expenseLine(QSqlDatabase conn, qint64 lanz)
+{
+    return readExpenseLine(conn, lanz, false);
 }
 
 int setExpenseState(QSqlDatabase conn, qint64 lanz, const QString& regStatus, const QString& confirmado)

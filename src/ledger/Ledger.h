@@ -145,9 +145,13 @@ struct ExpenseLine {
     QString confirmado;
     QString credito;  // `Credito_contado`
     QString moneda;
+    Decimal valor;
+    QString codProveedor;
     bool pending() const { return confirmado != QLatin1String("1"); }
 };
 std::optional<ExpenseLine> lockExpenseLine(QSqlDatabase conn, qint64 lanz);
+// The same line read without a lock (what a screen checks before it asks its question).
+std::optional<ExpenseLine> expenseLine(QSqlDatabase conn, qint64 lanz);
 
 // State of an expense document: `Reg_Status` and `Confirmado_Pendiente` of its rows of the
 // expense series. Returns the rows changed.

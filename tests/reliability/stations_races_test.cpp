@@ -58,28 +58,75 @@ protected:
         db::exec(c, bloqueo, binds);
         ambas = false;
         const Corrida r = correrUna(ajustes(), {{1, args}, {2, args}}, 180, [&] {
-            QElapsedTimer t;
-            t.start();
-            while (t.elapsed() < 90000) {
-                const int esperan = db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX "
-                                                                 "WHERE trx_state = 'LOCK WAIT'"))
-                                        .toInt();
-                // A transaction whose first statement waits is not always listed there yet:
-                // the statements the stations are held on count as well.
-                const int retenidas =
-                    db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> "
-                                                 "CONNECTION_ID() AND COMMAND IN ('Query', 'Execute') AND INFO IS NOT NULL "
-                                                 "AND TIME_MS > 1000"))
-                        .toInt();
-                if (esperan >= 2 || retenidas >= 2) {
-                    ambas = true;
-                    break;
-                }
-                QThread::msleep(50);
-            }
+            ambas = esperan(c, 2);
             db::exec(c, QStringLiteral("COMMIT"));
         });
         return r;
+    }
+
+    // Station 1 runs `uno` and waits on `bloqueo` first; only then station 2 starts `otro`.
+    // Released once both wait, station 1 goes first: station 2 acts on what station 1 left.
+    static Corrida carreraEnOrden(const QStringList& uno, const QStringList& otro, const QString& bloqueo,
+                                  const QVariantList& binds, bool& ambas)
+    {
+        QSqlDatabase c = testsupport::db();
+        db::exec(c, QStringLiteral("START TRANSACTION"));
+        db::exec(c, bloqueo, binds);
+        ambas = false;
+        Corrida segunda;
+        Corrida r = correrUna(ajustes(), {{1, uno}}, 180, [&] {
+            if (esperan(c, 1))
+                segunda = correrUna(ajustes(), {{2, otro}}, 180, [&] {
+                    ambas = esperan(c, 2);
+                    db::exec(c, QStringLiteral("COMMIT"));
+                });
+            else
+                db::exec(c, QStringLiteral("COMMIT"));
+        });
+        r.ops.insert(r.ops.end(), segunda.ops.begin(), segunda.ops.end());
+        r.errores << segunda.errores;
+        return r;
+    }
+
+    // Waits (at most 90 s) until `n` stations wait on the test's lock.
+    static bool esperan(QSqlDatabase c, int n)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 90000) {
+            const int enEspera = db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX "
+                                                              "WHERE trx_state = 'LOCK WAIT'"))
+                                     .toInt();
+            // A transaction whose first statement waits is not always listed there yet:
+            // the statements the stations are held on count as well.
+            const int retenidas =
+                db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> "
+                                             "CONNECTION_ID() AND COMMAND IN ('Query', 'Execute') AND INFO IS NOT NULL "
+                                             "AND TIME_MS > 1000"))
+                    .toInt();
+            if (enEspera >= n || retenidas >= n) return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    // An allowance spent whole: one travel expense of `monto` paid out of the travel box.
+    static void gastarEntero(qint64 viatico, int monto)
+    {
+        testsupport::exec("INSERT INTO Movimientos (Serie, Fecha, Lanz, Cod_Proveedor, Proveedor, Obs, Valor, Cuenta_Salida, "
+                          "Lanz_Caja, Cod_Viatico, Cod_Cuenta, Confirmado_Pendiente, Usuario) VALUES ('C_G', CURDATE(), 0, '1', "
+                          "'FERRETERIA CENTRAL', 'HOTEL', ?, ?, 0, ?, '7', '1', 'SEMILLA')",
+                          {monto, monto, QString::number(viatico)});
+    }
+
+    // The operation `tipo` was refused with `aviso` as its last message.
+    static void expectAviso(const Corrida& r, const QString& tipo, const QString& aviso)
+    {
+        for (const Operacion& op : r.ops)
+            if (op.tipo() == tipo) {
+                EXPECT_EQ(op.estado(), "refused") << qPrintable(tipo);
+                EXPECT_EQ(op.o.value(QStringLiteral("boxes")).toVariant().toStringList().value(1), aviso) << qPrintable(tipo);
+            }
     }
 
     // Exactly one done, the other refused with a message and no row.
@@ -120,6 +167,61 @@ TEST_F(Carreras, ElMismoGastoPagadoDesdeDosEstaciones)
                               ambas);
     unaSola("expense payment", r, ambas,
             testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'C_G' AND Lanz = ?", {lanz}).toInt(), 1);
+}
+
+// One station changes the amount of a pending expense (MODIFICAR) while the other pays it:
+// the change goes first, and the payment, whose panel still shows the old amount, is told
+// and pays nothing.
+TEST_F(Carreras, ElGastoModificadoMientrasOtraEstacionLoPaga)
+{
+    const Operacion g = sola({QStringLiteral("gasto"), QStringLiteral("50000")});
+    ASSERT_TRUE(g.hecha());
+    const qint64 lanz = g.o.value(QStringLiteral("filas")).toArray().at(0).toArray().at(2).toInteger();
+    bool ambas = false;
+    const Corrida r =
+        carreraEnOrden({QStringLiteral("modificar_gasto"), QString::number(lanz), QStringLiteral("65000")},
+                       {QStringLiteral("pago_gasto"), QString::number(lanz), station::guion::kCentral},
+                       QStringLiteral("SELECT * FROM Movimientos WHERE Serie = 'G' AND Lanz = ? FOR UPDATE"), {lanz}, ambas);
+    const int pagos = testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'C_G' AND Lanz = ?", {lanz}).toInt();
+    const int cambios =
+        testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'G' AND Lanz = ? AND Valor = 65000", {lanz}).toInt();
+    unaSola("expense changed and paid", r, ambas, pagos + cambios, 1);
+    EXPECT_EQ(cambios, 1);
+    expectAviso(r, QStringLiteral("pago_gasto"), QStringLiteral("EL GASTO FUE MODIFICADO EN OTRA ESTACION"));
+}
+
+// One station closes an allowance (FINALIZAR) while the other pays a travel expense into
+// it: the closing goes first, and the payment, into an allowance no longer pending, is told
+// and pays nothing.
+TEST_F(Carreras, ElViaticoFinalizadoMientrasOtraEstacionLePagaUnGasto)
+{
+    const Operacion v = sola({QStringLiteral("viatico"), QStringLiteral("40000")});
+    ASSERT_TRUE(v.hecha());
+    const qint64 viatico = v.o.value(QStringLiteral("numeros")).toObject().value(QStringLiteral("viatico")).toInteger();
+    ASSERT_GT(viatico, 0);
+    // Spent whole by one paid travel expense; a second one, of 1000, still to be paid, and
+    // money in the travel box for it.
+    gastarEntero(viatico, 40000);
+    const qint64 lanz = 700001;
+    testsupport::exec("INSERT INTO Movimientos (Serie, Fecha, Venc, Lanz, Produto, Sucursal, Credito_contado, Cod_Proveedor, "
+                      "Proveedor, Ruc, Ciudad, Obs, Valor, Moneda, Cod_Central_Costo, Central_Costo, Cod_Tipo_Gasto, Tipo_Gasto, "
+                      "Reg_Status, Confirmado_Pendiente, Cod_Viatico, Usuario) VALUES ('G', CURDATE(), CURDATE(), ?, "
+                      "'GASTO - Nº 700001', 'QUELMA', '0', '1', 'FERRETERIA CENTRAL', '80012345-6', 'ASUNCION', 'CENA', 1000, "
+                      "'G$', '1', 'ADMINISTRACION', '10', 'COMBUSTIBLE VEHICULOS', '1', '0', ?, 'SEMILLA')",
+                      {lanz, QString::number(viatico)});
+    testsupport::exec("INSERT INTO Movimientos (Serie, Fecha, Cod_Cuenta, Cuenta, Cuenta_Entrada, Moneda, Confirmado_Pendiente, "
+                      "Fecha_Cobro, Usuario) VALUES ('TR_C', CURDATE(), '7', 'FONDO', 100000, 'G$', '1', CURDATE(), 'SEMILLA')");
+    bool ambas = false;
+    const Corrida r =
+        carreraEnOrden({QStringLiteral("finalizar_viatico"), QString::number(viatico)},
+                       {QStringLiteral("pago_gasto"), QString::number(lanz), station::guion::kViaticos},
+                       QStringLiteral("SELECT * FROM control_viaticos WHERE Cod_Mov_Viatico = ? FOR UPDATE"), {viatico}, ambas);
+    const int pagos = testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'C_G' AND Lanz = ?", {lanz}).toInt();
+    const int cerrado =
+        testsupport::scalar("SELECT COUNT(*) FROM control_viaticos WHERE Cod_Mov_Viatico = ? AND ESTADO = '1'", {viatico}).toInt();
+    unaSola("allowance closed and paid into", r, ambas, pagos + cerrado, 1);
+    EXPECT_EQ(cerrado, 1);
+    expectAviso(r, QStringLiteral("pago_gasto"), QStringLiteral("ESTE VIATICO YA NO ESTA PENDIENTE"));
 }
 
 TEST_F(Carreras, LaMismaTransferenciaConfirmadaDesdeDosEstaciones)
@@ -176,10 +278,7 @@ TEST_F(Carreras, ElMismoViaticoFinalizadoDesdeDosEstaciones)
     const qint64 viatico = v.o.value(QStringLiteral("numeros")).toObject().value(QStringLiteral("viatico")).toInteger();
     ASSERT_GT(viatico, 0);
     // Spent whole: one travel expense paid out of the travel box.
-    testsupport::exec("INSERT INTO Movimientos (Serie, Fecha, Lanz, Cod_Proveedor, Proveedor, Obs, Valor, Cuenta_Salida, "
-                      "Lanz_Caja, Cod_Viatico, Cod_Cuenta, Confirmado_Pendiente, Usuario) VALUES ('C_G', CURDATE(), 0, '1', "
-                      "'FERRETERIA CENTRAL', 'HOTEL', 40000, 40000, 0, ?, '7', '1', 'SEMILLA')",
-                      {QString::number(viatico)});
+    gastarEntero(viatico, 40000);
     bool ambas = false;
     const Corrida r = carrera({QStringLiteral("finalizar_viatico"), QString::number(viatico)},
                               QStringLiteral("SELECT * FROM control_viaticos WHERE Cod_Mov_Viatico = ? FOR UPDATE"), {viatico},

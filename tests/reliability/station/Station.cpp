@@ -226,20 +226,40 @@ Resultado Estacion::gasto(const QString& monto)
     });
 }
 
+namespace {
+// The expense screen with the document loaded from its list, as a user loads it.
+Lanz_Gasto* cargarGasto(qint64 lanz)
+{
+    Lanz_Gasto* f = Lanz_Gasto::get();
+    f->Show();
+    f->Timer1->fireIfArmed();
+    const int r = filaDe(f->MSHFlexGrid1, 0, QString::number(lanz));
+    if (r < 0) throw NoEncontrado("the expense is not listed");
+    f->MSHFlexGrid1->clickCell(r, 1);
+    return f;
+}
+}  // namespace
+
 Resultado Estacion::pagarGasto(qint64 lanz, const QString& caja)
 {
     return medir(QStringLiteral("pago_gasto"), {{QStringLiteral("lanz"), lanz}, {QStringLiteral("caja"), caja}}, [&] {
-        Lanz_Gasto* f = Lanz_Gasto::get();
-        f->Show();
-        f->Timer1->fireIfArmed();
-        const int r = filaDe(f->MSHFlexGrid1, 0, QString::number(lanz));
-        if (r < 0) throw NoEncontrado("the expense is not listed");
-        f->MSHFlexGrid1->clickCell(r, 1);
+        Lanz_Gasto* f = cargarGasto(lanz);
         f->Command2->click();
         if (!elegir(f->Combo1, caja)) throw NoEncontrado("no such box");
         f->Command6->click();
         f->Timer1->fireIfArmed();
         if (f->Frame4->Visible()) f->Command7->click();
+    });
+}
+
+Resultado Estacion::modificarGasto(qint64 lanz, const QString& monto)
+{
+    return medir(QStringLiteral("modificar_gasto"), {{QStringLiteral("lanz"), lanz}, {QStringLiteral("monto"), monto}}, [&] {
+        Lanz_Gasto* f = cargarGasto(lanz);
+        f->Command9->click();
+        f->Text6->setText(monto);
+        f->Command21->click();
+        f->Timer1->fireIfArmed();
     });
 }
 

@@ -41,6 +41,8 @@ public:
     // The operations of the script.
     Resultado gasto(const QString& monto);
     Resultado pagarGasto(qint64 lanz, const QString& caja);
+    // MODIFICAR of a pending expense: a new amount saved over the loaded document.
+    Resultado modificarGasto(qint64 lanz, const QString& monto);
     Resultado transferencia(const QString& desde, const QString& hacia, const QString& monto);
     Resultado confirmacion(const QString& caja, qint64 lanzCaja);
     Resultado cambio(const QString& desde, const QString& hacia, const QString& monto);

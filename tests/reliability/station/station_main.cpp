@@ -182,6 +182,7 @@ int main(int argc, char** argv)
             const QString x = a.value(una + 2), y = a.value(una + 3);
             Resultado r;
             if (tipo == QLatin1String("pago_gasto")) r = e.pagarGasto(x.toLongLong(), y);
+            else if (tipo == QLatin1String("modificar_gasto")) r = e.modificarGasto(x.toLongLong(), y);
             else if (tipo == QLatin1String("confirmacion")) r = e.confirmacion(y, x.toLongLong());
             else if (tipo == QLatin1String("finalizar_orden")) r = e.finalizarOrden(x.toLongLong(), y);
             else if (tipo == QLatin1String("finalizar_vale")) r = e.finalizarVale(x.toLongLong(), y);
