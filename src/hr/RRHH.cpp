@@ -229,6 +229,7 @@ RRHH::RRHH()
 
     // Handlers
     upperCase({Text19, Text1, Text3, Text4, Text5, Text18, Text8, Text6, Text7, Text20});
+    Text29->UpperCase = true;
     Text19->KeyPress = [this](int& k) { enterMovesOn(k, Text1); };
     Text1->KeyPress = [this](int& k) { enterMovesOn(k, MaskEdBox1); };
     MaskEdBox1->KeyPress = [this](int& k) { enterMovesOn(k, MaskEdBox2); };

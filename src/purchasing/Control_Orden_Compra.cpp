@@ -2,10 +2,6 @@
 
 #include "catalogs/Cat_Productos.h"
 #include "ledger/Ledger.h"
-#include "lookup/Buscar_Funcionario.h"
-#include "lookup/Buscar_Produto.h"
-#include "lookup/Buscar_Proveedores.h"
-#include "lookup/Buscar_Proyectos.h"
 #include "lookup/Lookup.h"
 #include "purchasing/OrdenCompraComun.h"
 #include "purchasing/PanelLinea.h"
@@ -32,9 +28,7 @@ const QString kFinalizar = QStringLiteral("FINALIZAR");
 const QString kModificar = QStringLiteral("MODIFICAR");
 const QString kMascara = QStringLiteral("##/##/20##");
 const QString kFmtPrecio = QStringLiteral("#,###.##");
-const QString kFmtEnter = QStringLiteral("#,###.#0");  // a price confirmed with Enter
 const QString kFmtValor = QStringLiteral("#,##0");
-constexpr int kMaxFilas = 15;  // lines of an order
 
 // Every grid of the screen: amounts arrive as the database writes them.
 Decimal valorDe(const QString& cell)
@@ -58,7 +52,7 @@ QString fechaTexto(const QVariant& v)
 
 }  // namespace
 
-QString Control_Orden_Compra::mensajeLimite() { return QStringLiteral("YA SE LLEGO AL LIMITE DE LINEAS EN ESTA ORDEN"); }
+QString Control_Orden_Compra::mensajeLimite() { return orden_compra::mensajeLimiteLineas(); }
 QString Control_Orden_Compra::mensajeDescripcion()
 {
     return QStringLiteral("POR FAVOR INFORME LA DESCRIPCION DEL PRODUTO CORRECTAMENTE");
@@ -82,7 +76,8 @@ QString Control_Orden_Compra::mensajeSinItems()
 QString Control_Orden_Compra::preguntaEliminar() { return QStringLiteral("Esta seguro que desea ELIMINAR "); }
 
 Control_Orden_Compra::Control_Orden_Compra()
-    : FormOf("Control_Orden_Compra", QStringLiteral("MARVO - ORDEN DE COMPRAS"), 17445, 9990)
+    : FormOf("Control_Orden_Compra", QStringLiteral("MARVO - ORDEN DE COMPRAS"), 17445, 9990),
+      CamposOrden(QStringLiteral("Control_Orden_Compra"), QStringLiteral("Orden_Compra"))
 {
     setBackColor(0xC0E0FF);
 
@@ -124,7 +119,6 @@ Control_Orden_Compra::Control_Orden_Compra()
     Label21 = new Label(Frame1, "Label21", 1080, 5790, 435, 255, QStringLiteral("OBS"));
     Text14 = new TextArea(Frame1, "Text14", 1560, 5760, 7335, 555);
     Text14->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text14->UpperCase = true;
     Frame7 = new Frame(Frame1, "Frame7", 9000, 5640, 2655, 735);
     Label3 = new Label(Frame7, "Label3", 120, 300, 735, 255, QStringLiteral("VALOR"));
     Label1 = new Label(Frame7, "Label1", 960, 270, 1575, 315, kNuevo);
@@ -149,10 +143,8 @@ Control_Orden_Compra::Control_Orden_Compra()
     Maskedbox1 = new MaskEdBox(Frame4, "Maskedbox1", 780, 390, 1335, 285, kMascara);
     Label14 = new Label(Frame4, "Label14", 2280, 420, 2055, 255, QStringLiteral("Nº N. LEGAL O RECIBO"));
     Text10 = new TextBox(Frame4, "Text10", 4380, 390, 1815, 285);
-    Text10->UpperCase = true;
     Label8 = new Label(Frame4, "Label8", 6300, 420, 1695, 255, QStringLiteral("VALOR ABASTECIDO"));
     Text7 = new TextBox(Frame4, "Text7", 8040, 390, 1335, 285);
-    Text7->UpperCase = true;
     Label12 = new Label(Frame4, "Label12", 9420, 420, 375, 255, QStringLiteral("G$"));
 
     Command3 = new CommandButton(Frame3, "Command3", 14640, 6960, 1935, 615, kConfirmar);
@@ -191,30 +183,8 @@ Control_Orden_Compra::Control_Orden_Compra()
     Command12->Click = [this] { Command12_Click(); };
     Command3->Click = [this] { Command3_Click(); };
     Command8->Click = [this] { Command8_Click(); };
-    Option1->Click = [this] { Option1_Click(); };
-    Option2->Click = [this] { Option2_Click(); };
-
-    Text9->KeyPress = [this](int& k) { Text9_KeyPress(k); };
-    Text18->KeyPress = [this](int& k) { Text18_KeyPress(k); };
-    Text6->KeyPress = [this](int& k) { Text6_KeyPress(k); };
-    Text23->KeyPress = [this](int& k) { Text23_KeyPress(k); };
-    Text4->KeyPress = [this](int& k) { Text4_KeyPress(k); };
-    Text11->KeyPress = [this](int& k) { Text11_KeyPress(k); };
-    Text7->KeyPress = [this](int& k) { Text7_KeyPress(k); };
-    Text14->KeyPress = [this](int& k) { Text14_KeyPress(k); };
-    Text2->KeyPress = [this](int& k) {
-        enterMovesOn(k, Text13);
-        k = keys_.NAO_DIJITAR(k);
-    };
-    blockDeleteOn({Text2});
-    Text3->KeyPress = [this](int& k) { enterMovesOn(k, Text9); };
-    Text5->KeyPress = [this](int& k) { enterMovesOn(k, Text4); };
-    Text10->KeyPress = [this](int& k) { enterMovesOn(k, Text7); };
     Maskedbox1->KeyPress = [this](int& k) { enterMovesOn(k, Text10); };
-    Option1->KeyPress = [this](int& k) { enterMovesOn(k, Text6); };
-    Option2->KeyPress = [this](int& k) { enterMovesOn(k, Text5); };
-    Text9->Change = [this] { Text9_Change(); };
-    Text6->Change = [this] { Text6_Change(); };
+    conectarCampos();
 }
 
 // ------------------------------------------------------------------ list
@@ -399,21 +369,7 @@ void Control_Orden_Compra::Command25_Click()
 
 void Control_Orden_Compra::Command4_Click()
 {
-    if (MSHFlexGrid2->Rows() > kMaxFilas) {
-        MsgBox(mensajeLimite(), vbOKOnly);
-        return;
-    }
-    Label16->setCaption(kNuevo);
-    for (TextBox* t : {Text6, Text5, Text2, Text21, Text12, Text4, Text11, Text13}) t->setText({});
-    if (Label6->Caption() == kNuevo)
-        for (TextBox* t : {Text23, Text22, Text24, Text25}) t->setText({});
-    Command11->setEnabled(true);
-    Command11->setCaption(kAdicionar);
-    Frame8->Move(1920, 2640, Frame8->Width(), Frame8->Height());
-    Frame8->setVisible(true);
-    Option1->setValue(true);
-    Option1_Click();
-    focusIfPossible(Option1);
+    orden_compra::abrirLineaNueva(this);
 }
 
 void Control_Orden_Compra::MSHFlexGrid2_Click()
@@ -447,16 +403,6 @@ void Control_Orden_Compra::MSHFlexGrid2_Click()
     }
     Command11->setEnabled(cambio);
     Command7->setEnabled(cambio);
-}
-
-bool Control_Orden_Compra::recalcular(const QString& fmt)
-{
-    const auto precio = ParseAmount(Text11->Text());
-    const auto cant = ParseAmount(Text4->Text());
-    if (!precio || !cant) return false;
-    Text11->setText(Format(*precio, fmt));
-    Text13->setText(Format((*cant * *precio).round(2), fmt));
-    return true;
 }
 
 void Control_Orden_Compra::Command11_Click()
@@ -612,108 +558,6 @@ void Control_Orden_Compra::Timer1_Timer()
     lookup::setWidths(MSHFlexGrid2, {0, 700, 4500, 800, 1450, 1450, 2500});
     lookup::setTitles(MSHFlexGrid2, {"COD VALE", "COD", "PRODUCTO", "CANT", "PRECIO", "TOTAL", "PROYECTO"});
     MSHFlexGrid2->setVisible(true);
-}
-
-// ------------------------------------------------------------------ fields
-
-void Control_Orden_Compra::Text9_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii == vbKeyReturn) {
-        KeyAscii = 0;
-        Text9_Change();
-        if (orden_compra::proveedor(Text9->Text())) focusIfPossible(Text18);
-        return;
-    }
-    if (KeyAscii == vbKeyEscape) lookup::open(&Buscar_Proveedores::Label2, QStringLiteral("Orden_Compra"));
-}
-
-void Control_Orden_Compra::Text18_KeyPress(int& KeyAscii)
-{
-    enterMovesOn(KeyAscii, Command4);
-    if (KeyAscii == vbKeyEscape) lookup::open(&Buscar_Funcionario::Label2, QStringLiteral("Orden_Compra"));
-    KeyAscii = keys_.SOLONUMERO(KeyAscii);
-}
-
-void Control_Orden_Compra::Text6_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii == vbKeyReturn) {
-        if (const auto code = lookup::codeOf(Text6->Text())) {
-            QSqlQuery q = db::exec(MYCONEX(), QStringLiteral("SELECT Cod_Produtos, Produto FROM produtos WHERE Cod_Produtos = ?"),
-                                   {*code});
-            if (q.next()) {
-                Text5->setText(q.value(1).toString());
-                focusIfPossible(Text4);
-            }
-        }
-    }
-    if (KeyAscii == vbKeyEscape) lookup::open(&Buscar_Produto::Label10, QStringLiteral("Orden_Compra"));
-    KeyAscii = keys_.SOLONUMERO(KeyAscii);
-}
-
-void Control_Orden_Compra::Text23_KeyPress(int& KeyAscii)
-{
-    enterMovesOn(KeyAscii, Command11);
-    if (KeyAscii == vbKeyEscape) lookup::open(&Buscar_Proyectos::Label2, QStringLiteral("Orden_Compra"));
-}
-
-void Control_Orden_Compra::Text4_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii == vbKeyReturn) {
-        recalcular(kFmtEnter);
-        focusIfPossible(Text11);
-    }
-    KeyAscii = keys_.SOLONUMERO(KeyAscii);
-}
-
-void Control_Orden_Compra::Text11_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii == vbKeyReturn && !Text11->Text().isEmpty()) {
-        recalcular(kFmtEnter);
-        focusIfPossible(Text23);
-    }
-    KeyAscii = keys_.SOLONUMERO(KeyAscii);
-}
-
-void Control_Orden_Compra::Text7_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii != vbKeyReturn) return;
-    if (const auto v = ParseAmount(Text7->Text())) Text7->setText(Format(*v, kFmtValor));
-    focusIfPossible(Command3);
-}
-
-void Control_Orden_Compra::Text14_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii != vbKeyReturn) return;
-    KeyAscii = 0;
-    focusIfPossible(Command3);
-}
-
-void Control_Orden_Compra::Text9_Change()
-{
-    orden_compra::mostrarProveedor(this);
-}
-
-void Control_Orden_Compra::Text6_Change()
-{
-    orden_compra::mostrarUltimoPrecio(this);
-}
-
-void Control_Orden_Compra::Option1_Click()
-{
-    Text6->setBackColor(0xFFFFFF);
-    Text6->setLocked(false);
-    Text6->setEnabled(true);
-    Text5->setBackColor(vbInactiveTitleBar);
-    Text5->setLocked(true);
-}
-
-void Control_Orden_Compra::Option2_Click()
-{
-    Text5->setBackColor(0xFFFFFF);
-    Text5->setLocked(false);
-    Text6->setBackColor(vbInactiveTitleBar);
-    Text6->setLocked(true);
-    Text6->setEnabled(false);
 }
 
 // ------------------------------------------------------------------ header save, finalisation, print

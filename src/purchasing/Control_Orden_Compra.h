@@ -7,16 +7,17 @@
 // product and project of the line being entered).
 #pragma once
 
+#include "purchasing/CamposOrden.h"
 #include "runtime/Controls.h"
 #include "runtime/Decimal.h"
-#include "runtime/Fields.h"
 #include "runtime/FlexGrid.h"
 #include "runtime/Form.h"
 
 #include <QDate>
 #include <QString>
 
-class Control_Orden_Compra : public rt::FormOf<Control_Orden_Compra> {
+class Control_Orden_Compra : public rt::FormOf<Control_Orden_Compra>,
+                             public orden_compra::CamposOrden<Control_Orden_Compra> {
 public:
     Control_Orden_Compra();
     void Form_Load() override;
@@ -130,25 +131,11 @@ public:
     void Command3_Click();
     void Command8_Click();
 
-    void Text9_KeyPress(int& KeyAscii);
-    void Text18_KeyPress(int& KeyAscii);
-    void Text6_KeyPress(int& KeyAscii);
-    void Text23_KeyPress(int& KeyAscii);
-    void Text4_KeyPress(int& KeyAscii);
-    void Text11_KeyPress(int& KeyAscii);
-    void Text7_KeyPress(int& KeyAscii);
-    void Text14_KeyPress(int& KeyAscii);
-    void Text9_Change();
-    void Text6_Change();
-    void Option1_Click();
-    void Option2_Click();
+    // The field handlers (Option1_Click, Text9_KeyPress, ...) come from CamposOrden.
 
 private:
     // Opens the order of that code in view mode (nothing when it is gone).
     void abrirOrden(const QString& codigo);
-    // Recomputes the line total when the price is a number; false when it is not.
-    bool recalcular(const QString& fmt);
     void guardarCabecera();
     void finalizar();
-    rt::KeyFilters keys_ = rt::KeyFilters::of(QStringLiteral("Control_Orden_Compra"));
 };

@@ -1,10 +1,6 @@
 #include "purchasing/Crm_Conferencia.h"
 
 #include "catalogs/Cat_Productos.h"
-#include "lookup/Buscar_Funcionario.h"
-#include "lookup/Buscar_Produto.h"
-#include "lookup/Buscar_Proveedores.h"
-#include "lookup/Buscar_Proyectos.h"
 #include "lookup/Lookup.h"
 #include "purchasing/OrdenCompraComun.h"
 #include "purchasing/PanelLinea.h"
@@ -24,9 +20,7 @@ using Comandos_Consultas::MYCONEX;
 namespace {
 
 const QString kNuevo = QStringLiteral("NUEVO");
-const QString kAdicionar = QStringLiteral("ADICIONAR");
 const QString kTag = QStringLiteral("Crm_Conferencia");
-constexpr int kLimiteFilas = 16;  // rows of the ambientes grid, its header included
 
 QString fechaTexto(const QVariant& v)
 {
@@ -49,7 +43,8 @@ QString Crm_Conferencia::mensajeNoGraba()
 }
 
 Crm_Conferencia::Crm_Conferencia()
-    : FormOf("Crm_Conferencia", QStringLiteral("MARVO  - CONFERENCIA"), 19980, 10950)
+    : FormOf("Crm_Conferencia", QStringLiteral("MARVO  - CONFERENCIA"), 19980, 10950),
+      CamposOrden(QStringLiteral("Crm_Conferencia"), kTag)
 {
     setBackColor(0xC0E0FF);
 
@@ -87,15 +82,12 @@ Crm_Conferencia::Crm_Conferencia()
     Text20 = campo("Text20", 5640, 300, 1335);
     Label_Prevista = etiqueta("Label_Prevista", 7200, 300, 1695, QStringLiteral("FECHA PREVISTA"));
     Text1 = campo("Text1", 9000, 300, 1335);
-    Text1->UpperCase = true;
     Label_Cliente = etiqueta("Label_Cliente", 120, 690, 1695, QStringLiteral("CLIENTE"));
     Text7 = campo("Text7", 1920, 690, 975);
-    Text7->UpperCase = true;
     Text3 = readOnly(campo("Text3", 3000, 690, 9015));
     Label_Proyecto = etiqueta("Label_Proyecto", 120, 1080, 1695, QStringLiteral("PROYECTO"));
     Text9 = campo("Text9", 1920, 1080, 975);
     Text8 = campo("Text8", 3000, 1080, 9015);
-    Text8->UpperCase = true;
     Label_Proyectista = etiqueta("Label_Proyectista", 120, 1470, 1695, QStringLiteral("PROYECTISTA"));
     Text28 = campo("Text28", 1920, 1470, 975);
     Text29 = campo("Text29", 3000, 1470, 4095);
@@ -125,7 +117,6 @@ Crm_Conferencia::Crm_Conferencia()
     Label_ValorCompra->setForeColor(0xFF);
     Label_Obs = new Label(Frame1, "Label_Obs", 240, 8790, 555, 255, QStringLiteral("OBS:"));
     Text14 = new TextArea(Frame1, "Text14", 840, 8760, 8055, 795);
-    Text14->UpperCase = true;
     Command4 = new CommandButton(Frame1, "Command4", 12120, 2520, 495, 495, QStringLiteral("+"));
     Command14 = new CommandButton(Frame1, "Command14", 12120, 3120, 495, 495, QStringLiteral("..."));
     Command14->setEnabled(false);
@@ -176,21 +167,7 @@ Crm_Conferencia::Crm_Conferencia()
     Command7->Click = [this] { Command7_Click(); };
     Command25->Click = [this] { Command25_Click(); };
     Command8->Click = [this] { Command8_Click(); };
-    Text9->KeyPress = [this](int& k) { Text9_KeyPress(k); };
-    Text18->KeyPress = [this](int& k) { Text18_KeyPress(k); };
-    Text6->KeyPress = [this](int& k) { Text6_KeyPress(k); };
-    Text23->KeyPress = [this](int& k) { Text23_KeyPress(k); };
-    Text4->KeyPress = [this](int& k) { k = keys_.SOLONUMERO(k); };
-    Text11->KeyPress = [this](int& k) { k = keys_.SOLONUMERO(k); };
-    Text2->KeyPress = [this](int& k) { k = keys_.NAO_DIJITAR(k); };
-    blockDeleteOn({Text2});
-    Text3->KeyPress = [this](int& k) { enterMovesOn(k, Text9); };
-    Text1->KeyPress = [this](int& k) { enterMovesOn(k, Text5); };
-    Text14->KeyPress = [this](int& k) {
-        if (k == vbKeyReturn) k = 0;
-    };
-    Text9->Change = [this] { Text9_Change(); };
-    Text6->Change = [this] { Text6_Change(); };
+    conectarCampos();
 }
 
 void Crm_Conferencia::Form_Load()
@@ -291,11 +268,11 @@ void Crm_Conferencia::Timer2_Timer()
     Decimal total;
     const auto proyecto = lookup::codeOf(Text9->Text());
     if (proyecto) {
-        // The newest version of each listed ambiente (the project screen's rule: versions
-        // without an order code are never listed, and only included ambientes count).
+        // The newest version of every ambiente of the project; the sale total is the sum
+        // of the VALOR cells shown.
         QSqlQuery v = db::exec(MYCONEX(),
                                QStringLiteral("SELECT MAX(Cod_Ord) FROM proyectos_itens WHERE Cod_Proyecto = ? "
-                                              "AND Orden_Produto <> '' GROUP BY Cod_Proyecto, Cod_Iten"),
+                                              "GROUP BY Cod_Proyecto, Cod_Iten"),
                                {*proyecto});
         QList<qlonglong> versiones;
         while (v.next()) versiones << v.value(0).toLongLong();
@@ -303,7 +280,7 @@ void Crm_Conferencia::Timer2_Timer()
         for (qlonglong ord : versiones) {
             QSqlQuery q = db::exec(MYCONEX(),
                                    QStringLiteral("SELECT Cod_Ord, Orden_Produto, AMBIENTE, TIPO, LINEA, CANT, Precio_Unit, "
-                                                  "Valor_total, Habilitado FROM proyectos_itens WHERE Cod_Ord = ?"),
+                                                  "Valor_total FROM proyectos_itens WHERE Cod_Ord = ?"),
                                    {ord});
             if (!q.next()) continue;
             ++fila;
@@ -317,7 +294,7 @@ void Crm_Conferencia::Timer2_Timer()
             MSHFlexGrid2->setTextMatrix(fila, 5, Format(Decimal::fromVariant(q.value(5)), QString()));
             MSHFlexGrid2->setTextMatrix(fila, 6, Format(Decimal::fromVariant(q.value(6)), fmt));
             MSHFlexGrid2->setTextMatrix(fila, 7, Format(valor, fmt));
-            if (q.value(8).toString() == QLatin1String("0")) total += valor;
+            total += valor;
         }
     }
     Label1->setCaption(Format(total, fmt));
@@ -369,20 +346,8 @@ void Crm_Conferencia::Command5_Click()
 
 void Crm_Conferencia::Command4_Click()
 {
-    if (MSHFlexGrid2->Rows() >= kLimiteFilas) {
-        MsgBox(QStringLiteral("YA SE LLEGO AL LIMITE DE LINEAS EN ESTA ORDEN"), vbOKOnly);
-        return;
-    }
-    Label16->setCaption(kNuevo);
-    for (TextBox* t : {Text6, Text5, Text2, Text21, Text12, Text4, Text11, Text13}) t->setText({});
-    if (Label6->Caption() == kNuevo)
-        for (TextBox* t : {Text23, Text22, Text24, Text25}) t->setText({});
-    Command11->setEnabled(true);
-    Command11->setCaption(kAdicionar);
-    Frame8->Move(1920, 2640, Frame8->Width(), Frame8->Height());
-    Frame8->setVisible(true);
-    Option1->setValue(true);
-    focusIfPossible(Option1);
+    // The limit counts the rows of this screen's grid, which lists the ambientes.
+    orden_compra::abrirLineaNueva(this);
 }
 
 void Crm_Conferencia::Command11_Click()
@@ -415,44 +380,4 @@ void Crm_Conferencia::Command25_Click()
 void Crm_Conferencia::Command8_Click()
 {
     orden_compra::imprimirOrdenMostrada(this, Login::kVersion);
-}
-
-// ------------------------------------------------------------------ fields
-
-void Crm_Conferencia::Text9_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii == vbKeyReturn) {
-        KeyAscii = 0;
-        Text9_Change();
-        return;
-    }
-    if (KeyAscii == vbKeyEscape) lookup::open(&Buscar_Proveedores::Label2, kTag);
-}
-
-void Crm_Conferencia::Text18_KeyPress(int& KeyAscii)
-{
-    enterMovesOn(KeyAscii, Command4);
-    if (KeyAscii == vbKeyEscape) lookup::open(&Buscar_Funcionario::Label2, kTag);
-    KeyAscii = keys_.SOLONUMERO(KeyAscii);
-}
-
-void Crm_Conferencia::Text6_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii == vbKeyEscape) lookup::open(&Buscar_Produto::Label10, kTag);
-    KeyAscii = keys_.SOLONUMERO(KeyAscii);
-}
-
-void Crm_Conferencia::Text23_KeyPress(int& KeyAscii)
-{
-    if (KeyAscii == vbKeyEscape) lookup::open(&Buscar_Proyectos::Label2, kTag);
-}
-
-void Crm_Conferencia::Text9_Change()
-{
-    orden_compra::mostrarProveedor(this);
-}
-
-void Crm_Conferencia::Text6_Change()
-{
-    orden_compra::mostrarUltimoPrecio(this);
 }

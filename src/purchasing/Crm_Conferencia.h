@@ -7,14 +7,14 @@
 // made here never reaches an order open on the purchase-order screen.
 #pragma once
 
+#include "purchasing/CamposOrden.h"
 #include "runtime/Controls.h"
-#include "runtime/Fields.h"
 #include "runtime/FlexGrid.h"
 #include "runtime/Form.h"
 
 #include <QString>
 
-class Crm_Conferencia : public rt::FormOf<Crm_Conferencia> {
+class Crm_Conferencia : public rt::FormOf<Crm_Conferencia>, public orden_compra::CamposOrden<Crm_Conferencia> {
 public:
     Crm_Conferencia();
     void Form_Load() override;
@@ -125,13 +125,6 @@ public:
     void Command25_Click();
     void Command8_Click();
 
-    void Text9_KeyPress(int& KeyAscii);
-    void Text18_KeyPress(int& KeyAscii);
-    void Text6_KeyPress(int& KeyAscii);
-    void Text23_KeyPress(int& KeyAscii);
-    void Text9_Change();
-    void Text6_Change();
-
-private:
-    rt::KeyFilters keys_ = rt::KeyFilters::of(QStringLiteral("Crm_Conferencia"));
+    // The field handlers (Option1_Click, Text9_KeyPress, ...) are the purchase order's,
+    // from CamposOrden, on this screen's controls.
 };

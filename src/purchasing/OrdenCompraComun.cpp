@@ -34,6 +34,15 @@ std::optional<Proveedor> proveedor(const QString& codigo)
                      q.value(3).toString() + QLatin1Char('-') + q.value(4).toString()};
 }
 
+std::optional<QString> nombreProducto(const QString& codigo)
+{
+    const auto code = lookup::codeOf(codigo);
+    if (!code) return std::nullopt;
+    QSqlQuery q = rt::db::exec(MYCONEX(), QStringLiteral("SELECT Produto FROM produtos WHERE Cod_Produtos = ?"), {*code});
+    if (!q.next()) return std::nullopt;
+    return q.value(0).toString();
+}
+
 std::optional<UltimoPrecio> ultimoPrecio(const QString& producto)
 {
     if (producto.isEmpty()) return std::nullopt;

@@ -26,6 +26,9 @@ struct Proveedor {
 };
 std::optional<Proveedor> proveedor(const QString& codigo);
 
+// The name of a registered product (`produtos.Produto`); nullopt when the code is none.
+std::optional<QString> nombreProducto(const QString& codigo);
+
 // "ULT. PRECIO" of a product: the price of the latest finished order that bought it and
 // that order's supplier; else "SIN REGISTRO" and the product's own supplier; nullopt when
 // the product does not exist either.

@@ -5,6 +5,7 @@
 
 #include "purchasing/OrdenCompraComun.h"
 #include "runtime/Controls.h"
+#include "runtime/Fields.h"
 #include "runtime/MsgBox.h"
 #include "session/Comandos_Consultas.h"
 
@@ -73,15 +74,16 @@ void construirPanelLinea(S* s)
 }
 
 // The supplier of the code in Text9: its name into Text1, its telephone into Text8; a code
-// not found changes nothing.
+// not found changes nothing. True when the supplier was found.
 template <class S>
-void mostrarProveedor(S* s)
+bool mostrarProveedor(S* s)
 {
-    if (s->Text9->Text().isEmpty()) return;
+    if (s->Text9->Text().isEmpty()) return false;
     const auto p = proveedor(s->Text9->Text());
-    if (!p) return;
+    if (!p) return false;
     s->Text1->setText(p->nombre);
     s->Text8->setText(p->telefono);
+    return true;
 }
 
 // "ULT. PRECIO" of the product in Text6 with its supplier.
@@ -93,6 +95,37 @@ void mostrarUltimoPrecio(S* s)
     s->Text2->setText(u->precio);
     s->Text21->setText(u->codProveedor);
     s->Text12->setText(u->proveedor);
+}
+
+// The new-line button of both screens: refused once the lines grid holds 15 rows below
+// its title; otherwise the line panel opens empty (and, on a new order, without the
+// project of the last line) on "CADASTRADO".
+inline QString mensajeLimiteLineas()
+{
+    return QStringLiteral("YA SE LLEGO AL LIMITE DE LINEAS EN ESTA ORDEN");
+}
+
+template <class S>
+void abrirLineaNueva(S* s)
+{
+    constexpr int kMaxLineas = 15;
+    if (s->MSHFlexGrid2->Rows() > kMaxLineas) {
+        rt::MsgBox(mensajeLimiteLineas(), rt::vbOKOnly);
+        return;
+    }
+    const QString nuevo = QStringLiteral("NUEVO");
+    s->Label16->setCaption(nuevo);
+    for (rt::TextBox* t : {s->Text6, s->Text5, s->Text2, s->Text21, s->Text12, s->Text4, s->Text11, s->Text13})
+        t->setText({});
+    if (s->Label6->Caption() == nuevo)
+        for (rt::TextBox* t : {s->Text23, s->Text22, s->Text24, s->Text25}) t->setText({});
+    s->Command11->setEnabled(true);
+    s->Command11->setCaption(QStringLiteral("ADICIONAR"));
+    s->Frame8->Move(1920, 2640, s->Frame8->Width(), s->Frame8->Height());
+    s->Frame8->setVisible(true);
+    s->Option1->setValue(true);
+    s->Option1_Click();
+    rt::focusIfPossible(s->Option1);
 }
 
 // NUEVO of both screens: the order panel comes forward as a new order, ready for its

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <memory>
+#include <utility>
 
 namespace rt {
 
@@ -399,6 +401,16 @@ OptionButton::OptionButton(QWidget* parent, const char* name, int left, int top,
     setText(caption);
     connect(this, &QRadioButton::toggled, this, [this](bool on) {
         if (on) fire(Click);
+    });
+    // A user's click on the selected option runs Click again, and the option stays
+    // selected (also one that is a group of its own); no toggle reports such a click.
+    // setValue(true) on a selected option runs nothing.
+    auto selectedAtPress = std::make_shared<bool>(false);
+    connect(this, &QAbstractButton::pressed, this, [this, selectedAtPress] { *selectedAtPress = isChecked(); });
+    connect(this, &QAbstractButton::clicked, this, [this, selectedAtPress] {
+        if (!std::exchange(*selectedAtPress, false)) return;
+        if (isChecked()) fire(Click);
+        else setChecked(true);  // selecting it again runs Click
     });
 }
 

@@ -1,6 +1,7 @@
 // The employee list, its filters and totals, the seniority text, and the register.
 #include "hr_fixture.h"
 
+#include <QApplication>
 #include <QTest>
 
 using testsupport::Boxes;
@@ -193,6 +194,56 @@ TEST_F(Register, PickShowsTheDataAndSaveKeepsTheSalaryWithoutTheRight)
     f->Command3->click();
     EXPECT_EQ(usuarios::columna("SELECT CONCAT_WS('|', Cargo, Sueldo, Moneda, Habilitado) FROM Funcionarios"),
               (QStringList{"JEFE|1500000.00|G$|2"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The employee's fields in edit mode: what typing leaves in each and where Enter goes.
+// OBS, several lines long, takes capitals as typed like the others, and keeps them when
+// the pick fills it with a text stored in small letters.
+TEST_F(Register, EditedFieldsTypeInCapitalsAndEnterMovesOn)
+{
+    const qint64 cod = hr::empleado({.nombre = "ANA"});
+    testsupport::exec("UPDATE Funcionarios SET Obs = 'llega tarde' WHERE Cod_Funcionario = ?", {cod});
+    RRHH* f = hr::elegir(cod);
+    EXPECT_EQ(f->Text29->Text(), "LLEGA TARDE");
+    f->Command10->click();
+    ASSERT_TRUE(f->Frame5->isEnabled());
+    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    struct Caso {
+        QWidget* campo;
+        const char* teclas;  // typed after the text is emptied; "\r" is Enter
+        const char* texto;
+        QWidget* foco;
+    };
+    auto texto = [](QWidget* w) {
+        if (auto* t = dynamic_cast<TextBox*>(w)) return t->Text();
+        return static_cast<TextArea*>(w)->Text();
+    };
+    const Caso casos[] = {
+        {f->Text5, "ana maria\r", "ANA MARIA", f->Text18},
+        {f->Text18, "ci 123\r", "CI 123", f->MaskEdBox4},
+        {f->Text8, "int 5a\r", "INT 5A", f->MaskEdBox6},
+        {f->Text7, "jefe\r", "JEFE", f->Check8},
+        {f->Text29, "obs ñandú", "OBS ÑANDÚ", f->Text29},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo->objectName().toStdString());
+        if (auto* t = dynamic_cast<TextBox*>(c.campo)) t->setText({});
+        else static_cast<TextArea*>(c.campo)->setText({});
+        c.campo->setFocus();
+        for (QChar ch : QString::fromUtf8(c.teclas)) {
+            if (ch == QLatin1Char('\r')) testsupport::press(c.campo, Qt::Key_Return);
+            else testsupport::type(c.campo, QString(ch));
+        }
+        EXPECT_EQ(texto(c.campo), QString::fromUtf8(c.texto));
+        EXPECT_EQ(QApplication::focusWidget(), c.foco);
+    }
+    f->Command3->click();
+    EXPECT_EQ(usuarios::columna("SELECT Obs FROM Funcionarios"), QStringList{QString::fromUtf8("OBS ÑANDÚ")});
 }
 
 }  // namespace

@@ -43,6 +43,24 @@ void item(int orden, const QString& codProd, const QString& prod, const QString&
                        QStringLiteral("") + cli});
 }
 
+void proyecto(int numero, const QString& estadoConf, const QString& activo, const QString& moneda,
+              const QVariant& prevista, const QString& habilitada)
+{
+    testsupport::exec("INSERT INTO proyectos (Cod_Proyecto, Fecha_Ini_Proyecto, Cod_Cliente, Cliente, Descripcion, "
+                      "Cod_Proyectista, PROYECTISTA, Fecha_Contrato_Conf, Moneda, Conf_Habilitada, Cod_Conferente, "
+                      "Fecha_Prevista, Activo, ESTADO_CONF) "
+                      "VALUES (?, '2024-01-10', '5', 'JUAN PEREZ', ?, '9', 'LAURA DISENO', '2024-02-01', ?, ?, '4', ?, ?, ?)",
+                      {numero, QString("COCINA %1").arg(numero), moneda, habilitada, prevista, activo, estadoConf});
+}
+
+void ambiente(int proyecto, int iten, const QString& orden, const QString& nombre, const QString& tipo,
+              const QString& valor, const QString& habilitado)
+{
+    testsupport::exec("INSERT INTO proyectos_itens (Cod_Proyecto, Cod_Iten, Orden_Produto, AMBIENTE, TIPO, LINEA, CANT, "
+                      "Precio_Unit, Valor_total, Habilitado) VALUES (?, ?, ?, ?, ?, 'LINEA A', 1, ?, ?, ?)",
+                      {proyecto, iten, orden, nombre, tipo, valor, valor, habilitado});
+}
+
 QStringList columna(const QString& sql, const QVariantList& binds)
 {
     QSqlQuery q(testsupport::db());
@@ -81,6 +99,7 @@ void OrdenTest::TearDown()
     testsupport::resetProgram();
     rt::Printer::useRecorder(false);
     f = nullptr;
+    c = nullptr;
 }
 
 Control_Orden_Compra* OrdenTest::abrir()
@@ -148,6 +167,34 @@ void OrdenTest::linea(const QString& codProd, const QString& nombre, const QStri
 void OrdenTest::enter(QWidget* w)
 {
     testsupport::press(w, Qt::Key_Return);
+}
+
+Crm_Conferencia* OrdenTest::abrirConf()
+{
+    c = Crm_Conferencia::get();
+    c->Show();
+    c->Timer1->fireIfArmed();
+    c->Timer2->fireIfArmed();
+    return c;
+}
+
+void OrdenTest::elegirProyecto(const QString& numero)
+{
+    for (int r = 1; r < c->MSHFlexGrid1->Rows(); ++r)
+        if (c->MSHFlexGrid1->TextMatrix(r, 0) == numero) {
+            c->MSHFlexGrid1->clickCell(r, 1);
+            c->Timer2->fireIfArmed();
+            return;
+        }
+    ADD_FAILURE() << "no project " << numero.toStdString();
+}
+
+QStringList OrdenTest::numeros() const
+{
+    QStringList out;
+    for (int r = 1; r < c->MSHFlexGrid1->Rows(); ++r)
+        if (!c->MSHFlexGrid1->TextMatrix(r, 0).isEmpty()) out << c->MSHFlexGrid1->TextMatrix(r, 0);
+    return out;
 }
 
 }  // namespace ordentest

@@ -28,6 +28,12 @@ int orden(const QString& sucursal, const QString& fecha, int codProv, const QStr
 void item(int orden, const QString& codProd, const QString& prod, const QString& cant, const QString& precio,
           const QString& codProy = {}, const QString& proy = {}, const QString& codCli = {}, const QString& cli = {});
 
+// A project marked for checking with state `estadoConf`, and one ambiente version.
+void proyecto(int numero, const QString& estadoConf, const QString& activo = "0", const QString& moneda = "G$",
+              const QVariant& prevista = QVariant(), const QString& habilitada = "0");
+void ambiente(int proyecto, int iten, const QString& orden, const QString& nombre, const QString& tipo,
+              const QString& valor, const QString& habilitado = "0");
+
 // The values of one column of a query, as texts ("<NULL>" for NULL).
 QStringList columna(const QString& sql, const QVariantList& binds = {});
 QString uno(const QString& sql, const QVariantList& binds = {});
@@ -51,7 +57,15 @@ protected:
     // Enter in a field.
     void enter(QWidget* w);
 
+    // The checking screen with its list and (empty) ambientes grid loaded.
+    Crm_Conferencia* abrirConf();
+    // Clicks the list row of the project and lets its ambientes load.
+    void elegirProyecto(const QString& numero);
+    // The project numbers of the checking list, top to bottom.
+    QStringList numeros() const;
+
     Control_Orden_Compra* f = nullptr;
+    Crm_Conferencia* c = nullptr;
 };
 
 }  // namespace ordentest

@@ -3,60 +3,19 @@
 #include "OrdenFixture.h"
 
 #include "lookup/Buscar_Proveedores.h"
+#include "runtime/Decimal.h"
+#include "runtime/Formats.h"
 #include "runtime/MsgBox.h"
 
 using namespace ordentest;
+using rt::Decimal;
+using rt::Format;
+using rt::ParseAmount;
 using testsupport::Boxes;
 
 namespace {
 
-void proyecto(int numero, const QString& estadoConf, const QString& activo = "0", const QString& moneda = "G$",
-              const QVariant& prevista = QVariant(), const QString& habilitada = "0")
-{
-    testsupport::exec("INSERT INTO proyectos (Cod_Proyecto, Fecha_Ini_Proyecto, Cod_Cliente, Cliente, Descripcion, "
-                      "Cod_Proyectista, PROYECTISTA, Fecha_Contrato_Conf, Moneda, Conf_Habilitada, Cod_Conferente, "
-                      "Fecha_Prevista, Activo, ESTADO_CONF) "
-                      "VALUES (?, '2024-01-10', '5', 'JUAN PEREZ', ?, '9', 'LAURA DISENO', '2024-02-01', ?, ?, '4', ?, ?, ?)",
-                      {numero, QString("COCINA %1").arg(numero), moneda, habilitada, prevista, activo, estadoConf});
-}
-
-void ambiente(int proyecto, int iten, const QString& orden, const QString& nombre, const QString& tipo,
-              const QString& valor, const QString& habilitado = "0")
-{
-    testsupport::exec("INSERT INTO proyectos_itens (Cod_Proyecto, Cod_Iten, Orden_Produto, AMBIENTE, TIPO, LINEA, CANT, "
-                      "Precio_Unit, Valor_total, Habilitado) VALUES (?, ?, ?, ?, ?, 'LINEA A', 1, ?, ?, ?)",
-                      {proyecto, iten, orden, nombre, tipo, valor, valor, habilitado});
-}
-
-class Conferencia : public OrdenTest {
-protected:
-    Crm_Conferencia* abrirConf()
-    {
-        c = Crm_Conferencia::get();
-        c->Show();
-        c->Timer1->fireIfArmed();
-        c->Timer2->fireIfArmed();
-        return c;
-    }
-    void elegirProyecto(const QString& numero)
-    {
-        for (int r = 1; r < c->MSHFlexGrid1->Rows(); ++r)
-            if (c->MSHFlexGrid1->TextMatrix(r, 0) == numero) {
-                c->MSHFlexGrid1->clickCell(r, 1);
-                c->Timer2->fireIfArmed();
-                return;
-            }
-        ADD_FAILURE() << "no project " << numero.toStdString();
-    }
-    QStringList numeros() const
-    {
-        QStringList out;
-        for (int r = 1; r < c->MSHFlexGrid1->Rows(); ++r)
-            if (!c->MSHFlexGrid1->TextMatrix(r, 0).isEmpty()) out << c->MSHFlexGrid1->TextMatrix(r, 0);
-        return out;
-    }
-    Crm_Conferencia* c = nullptr;
-};
+class Conferencia : public OrdenTest {};
 
 TEST_F(Conferencia, EstadosOrdenYActivo)
 {
@@ -112,22 +71,37 @@ TEST_F(Conferencia, AmbientesVersionesOrdenYFormatos)
     ambiente(10, 1, "10", "COCINA", "1", "1000000");
     ambiente(10, 2, "2", "LIVING", "3", "500000");
     ambiente(10, 2, "2", "LIVING NUEVO", "3", "600000");    // newer version
-    ambiente(10, 3, "", "SIN ORDEN", "2", "999");           // never listed
-    ambiente(10, 4, "7", "EXCLUIDO", "2", "100000", "1");   // listed, not counted
+    ambiente(10, 3, "", "SIN ORDEN", "2", "999");           // newest version, without order code
+    ambiente(10, 4, "7", "EXCLUIDO", "2", "100000", "1");   // excluded from the sale, still shown
+    ambiente(10, 5, "", "RESERVADO", "9", "0");             // only its first row
+    ambiente(10, 5, "3", "COMEDOR", "2", "250000");
+    ambiente(10, 5, "", "COMEDOR SIN CODIGO", "2", "260000");
     proyecto(20, "1", "0", "U$D");
     ambiente(20, 1, "1", "BAÑO", "2", "1234.5");
     abrirConf();
     elegirProyecto("10");
     auto* g = c->MSHFlexGrid2;
-    ASSERT_EQ(g->Rows(), 4);
-    EXPECT_EQ(g->TextMatrix(1, 1), "2");
-    EXPECT_EQ(g->TextMatrix(1, 2), "LIVING NUEVO");
-    EXPECT_EQ(g->TextMatrix(1, 3), "KORVENSTAL");
-    EXPECT_EQ(g->TextMatrix(1, 7), "600.000");
-    EXPECT_EQ(g->TextMatrix(2, 1), "7");
-    EXPECT_EQ(g->TextMatrix(3, 1), "10");
-    EXPECT_EQ(g->TextMatrix(3, 3), "DORVEL");
-    EXPECT_EQ(c->Label1->Caption(), "1.600.000");
+    // Every ambiente once, its newest version, by ORDEN: the empty ones, then numbers by value.
+    QStringList orden, nombres;
+    for (int r = 1; r < g->Rows(); ++r) {
+        orden << g->TextMatrix(r, 1);
+        nombres << g->TextMatrix(r, 2);
+    }
+    EXPECT_EQ(orden, (QStringList{"", "", "2", "7", "10"}));
+    const int living = int(nombres.indexOf("LIVING NUEVO"));
+    ASSERT_GE(living, 0);
+    EXPECT_EQ(g->TextMatrix(living + 1, 3), "KORVENSTAL");
+    EXPECT_EQ(g->TextMatrix(living + 1, 7), "600.000");
+    EXPECT_EQ(g->TextMatrix(int(nombres.indexOf("COCINA")) + 1, 3), "DORVEL");
+    EXPECT_TRUE(nombres.contains("SIN ORDEN"));
+    EXPECT_TRUE(nombres.contains("COMEDOR SIN CODIGO"));
+    EXPECT_FALSE(nombres.contains("LIVING"));
+    EXPECT_FALSE(nombres.contains("COMEDOR"));
+    // TOTAL VENTA is the sum of the VALOR cells shown.
+    Decimal suma;
+    for (int r = 1; r < g->Rows(); ++r) suma += ParseAmount(g->TextMatrix(r, 7)).value_or(Decimal());
+    EXPECT_EQ(Format(suma, "#,##0"), "1.960.999");
+    EXPECT_EQ(c->Label1->Caption(), "1.960.999");
     c->Command10->press();
     elegirProyecto("20");
     EXPECT_EQ(c->MSHFlexGrid2->TextMatrix(1, 6), "1.234,50");

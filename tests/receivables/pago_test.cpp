@@ -276,6 +276,41 @@ TEST_F(Pago, DiscountAndConversions)
     }
 }
 
+// "SI" clicked again empties the amount and the document number typed in between; "NO"
+// empties and hides them; selecting the option already selected from code changes nothing.
+TEST_F(Pago, EveryClickOnADiscountOptionStartsItAfresh)
+{
+    resumen({1}, "CAJA USD");
+    struct Paso {
+        const char* nombre;
+        rt::OptionButton* opcion;
+        bool usuario;  // a user's click, else selected from code
+        const char* valor;      // VALOR afterwards
+        const char* documento;  // DOC DEL DESC Nº afterwards
+        bool visibles;
+    };
+    const Paso pasos[] = {
+        {"SI", s->Option2, true, "", "", true},
+        {"SI again", s->Option2, true, "", "", true},
+        {"SI from code while selected", s->Option2, false, "10", "NC-9", true},
+        {"NO", s->Option1, true, "", "", false},
+        {"NO again", s->Option1, true, "", "", false},
+        {"SI from code", s->Option2, false, "", "", true},
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.nombre);
+        s->Text5->setText("10");
+        s->Text10->setText("NC-9");
+        if (p.usuario) p.opcion->click();
+        else p.opcion->setValue(true);
+        EXPECT_TRUE(p.opcion->Value());
+        EXPECT_EQ(s->Text5->Text(), p.valor);
+        EXPECT_EQ(s->Text10->Text(), p.documento);
+        for (QWidget* w : std::initializer_list<QWidget*>{s->Label32, s->Label33, s->Text5, s->Text10})
+            EXPECT_EQ(w->isVisibleTo(s->Frame6), p.visibles) << w->objectName().toStdString();
+    }
+}
+
 TEST_F(Pago, DiscountAboveTheTotalIsRefused)
 {
     resumen({1}, "CAJA USD");

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <functional>
 
 using testsupport::Boxes;
 
@@ -228,6 +229,56 @@ TEST_F(Forms, DateFieldMaskAndCheck)
     Boxes::expect("FECHA INCORRETA", rt::vbOK);
     EXPECT_FALSE(rt::dateCheck(p->Date1));
     EXPECT_EQ(Boxes::pending(), 0);
+}
+
+// An option answers every click of the user, also on the option already selected (which
+// stays selected, in a group of its own too); selecting from code runs the reaction only
+// when the option was not selected already.
+TEST_F(Forms, OptionClickRunsOnEveryUserClick)
+{
+    Probe* p = shown();
+    auto* grupo = new rt::Frame(p, "FrameOpciones", 3300, 120, 2500, 1200);
+    auto* no = new rt::OptionButton(grupo, "OptionNo", 120, 240, 1500, 255, "NO");
+    auto* si = new rt::OptionButton(grupo, "OptionSi", 120, 600, 1500, 255, "SI");
+    auto* solo = new rt::OptionButton(p, "OptionSolo", 3300, 1500, 1500, 255, "SOLO");
+    solo->setAutoExclusive(false);
+    grupo->show();
+    solo->show();
+    QStringList runs;
+    for (rt::OptionButton* o : {no, si, solo})
+        o->Click = [&runs, o] { runs << o->objectName(); };
+    no->setValue(true);
+    auto clic = [](rt::OptionButton* o) { QTest::mouseClick(o, Qt::LeftButton, {}, QPoint(6, o->height() / 2)); };
+    struct Paso {
+        const char* nombre;
+        std::function<void()> accion;
+        QStringList corridas;
+        rt::OptionButton* elegida;
+    };
+    const Paso pasos[] = {
+        {"code selects SI", [&] { si->setValue(true); }, {"OptionSi"}, si},
+        {"code on the selected SI", [&] { si->setValue(true); }, {}, si},
+        {"user clicks the selected SI", [&] { clic(si); }, {"OptionSi"}, si},
+        {"user clicks it once more", [&] { si->click(); }, {"OptionSi"}, si},
+        {"user clicks NO", [&] { clic(no); }, {"OptionNo"}, no},
+        {"space on the selected NO",
+         [&] {
+             no->setFocus();
+             QTest::keyClick(no, Qt::Key_Space);
+         },
+         {"OptionNo"}, no},
+        {"user clicks an option of its own", [&] { clic(solo); }, {"OptionSolo"}, solo},
+        {"and clicks it again", [&] { clic(solo); }, {"OptionSolo"}, solo},
+        {"code on it", [&] { solo->setValue(true); }, {}, solo},
+    };
+    for (const Paso& paso : pasos) {
+        SCOPED_TRACE(paso.nombre);
+        runs.clear();
+        paso.accion();
+        EXPECT_EQ(runs, paso.corridas);
+        EXPECT_TRUE(paso.elegida->Value());
+    }
+    EXPECT_FALSE(si->Value());
 }
 
 TEST_F(Forms, OneShotTimerArmedTwiceRunsOnce)
