@@ -47,14 +47,14 @@ int freePort()
     return port;
 }
 
-struct Run {
+struct Salida {
     int code = -1;
     QString out;
     QString err;
 };
 
 // Runs a program to its end; `env` is added to this process's environment.
-Run run(const QString& program, const QStringList& args, const QByteArray& input = {},
+Salida run(const QString& program, const QStringList& args, const QByteArray& input = {},
         const std::map<QString, QString>& env = {})
 {
     QProcess p;
@@ -127,7 +127,7 @@ QStringList visibleScreens()
 {
     QStringList out;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && qobject_cast<rt::Form*>(w)) out << w->objectName();
+        if (w->isVisible() && dynamic_cast<rt::Form*>(w)) out << w->objectName();
     out.sort();
     return out;
 }
@@ -156,7 +156,7 @@ TEST_F(InstallTest, FromSchemaAndReferenceRowsToEveryScreenOfTheMenu)
     const QString server = dir_.path() + QStringLiteral("/server");
     const int port = freePort();
     ASSERT_GT(port, 0);
-    Run r = run(script_, {QStringLiteral("start"), server, QStringLiteral("--skip-networking=0"),
+    Salida r = run(script_, {QStringLiteral("start"), server, QStringLiteral("--skip-networking=0"),
                           QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--port=%1").arg(port)});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QString adminPassword = randomPassword() + QStringLiteral("'\"#\\");
