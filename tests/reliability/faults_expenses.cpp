@@ -54,7 +54,10 @@ TEST_F(ExpenseFaults, EveryStatementOfTheExpenseOperations)
                                     elegirCaja(f, "CAJA CENTRAL");
                                 },
                                 [] { Lanz_Gasto::get()->Command6->click(); },
-                                [&] { return filas("Serie = 'C_G'") == 1 && estado(contado) == "01"; }}));
+                                [&] {
+                                    return filas("Serie = 'C_G' AND Lanz = " + QString::number(contado)) == 1 &&
+                                           estado(contado) == "01";
+                                }}));
 
     faults::record(faults::run({"travel expense payment (PAGAR)",
                                 [&] {
