@@ -143,6 +143,61 @@ TEST_F(Finalizar, DosEstacionesUnaSolaFinalizacion)
     EXPECT_EQ(uno("SELECT Lanz_Gasto FROM orden_compra"), "900");
 }
 
+// The amount typed is compared with the lines as they are when the payables are written:
+// a line that another station added, changed or deleted after this screen loaded the
+// order refuses the finalisation with the mismatch message, nothing written; the lines
+// and their total are shown again, and the new total then goes through.
+TEST_F(Finalizar, LineasCambiadasEnOtraEstacionNoSeFinalizan)
+{
+    struct Caso {
+        const char* nombre;
+        const char* cambio;  // run by the other station on order ? (once for each ?)
+        const char* nuevoTotal;
+        QStringList grupos;  // Cod_proyecto|Valor of the payables then written
+    };
+    const Caso casos[] = {
+        {"a line added",
+         "INSERT INTO orden_compra_itens (Cod_Orden, Produto, Cantidad, Precio, Total, Cod_proyecto, Proyecto) "
+         "VALUES (?, 'TUERCA', 1, 500, 500, '8', 'DORMITORIO')",
+         "2.000", {"8|500.00", "7|1500.00"}},
+        {"a line changed", "UPDATE orden_compra_itens SET Cantidad = 4, Total = 4000 WHERE Cod_Orden = ? AND Produto = 'BISAGRA'",
+         "4.500", {"7|4500.00"}},
+        {"a line deleted", "DELETE FROM orden_compra_itens WHERE Cod_Orden = ? AND Produto = 'TORNILLO'", "1.000",
+         {"7|1000.00"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        testsupport::truncate({"orden_compra", "orden_compra_itens", "Movimientos"});
+        const int o = orden("QUELMA", "2024-03-01", 1, "FERRETERIA SUR");
+        item(o, "", "BISAGRA", "1", "1000", "7", "COCINA");
+        item(o, "", "TORNILLO", "1", "500", "7", "COCINA");
+        abrir();
+        elegir(o);
+        f->Command5->press();
+        f->Maskedbox1->setText("15/03/2024");
+        f->Text10->setText("77");
+        f->Text7->setText("1500");
+        enter(f->Text7);
+        ASSERT_EQ(f->Label1->Caption(), "1.500");
+        testsupport::exec(c.cambio, {o});
+
+        Boxes::expect(Control_Orden_Compra::mensajeValor());
+        f->Command3->press();
+        EXPECT_EQ(uno("SELECT COUNT(*) FROM Movimientos"), "0");
+        EXPECT_EQ(uno("SELECT CONCAT_WS('|', Estado, Lanz_Gasto, Valor_Abastecido) FROM orden_compra"), "0|0|0.00");
+        EXPECT_TRUE(f->Frame3->isVisibleTo(f));
+        EXPECT_EQ(f->Command3->Caption(), "FINALIZAR");
+        ASSERT_TRUE(f->Timer1->fireIfArmed());
+        EXPECT_EQ(f->Label1->Caption(), c.nuevoTotal);
+
+        f->Text7->setText(c.nuevoTotal);
+        f->Command3->press();
+        EXPECT_EQ(filas("Cod_proyecto, Valor"), c.grupos);
+        EXPECT_EQ(uno("SELECT Estado FROM orden_compra"), "1");
+        f->Unload();
+    }
+}
+
 TEST_F(Finalizar, FallaEnLaSegundaFilaNoDejaNada)
 {
     testsupport::exec("CREATE TRIGGER falla_movimiento BEFORE INSERT ON Movimientos FOR EACH ROW "
