@@ -58,27 +58,57 @@ protected:
         db::exec(c, bloqueo, binds);
         ambas = false;
         const Corrida r = correrUna(ajustes(), {{1, args}, {2, args}}, 180, [&] {
-            QElapsedTimer t;
-            t.start();
-            while (t.elapsed() < 90000) {
-                const int esperan = db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX "
-                                                                 "WHERE trx_state = 'LOCK WAIT'"))
-                                        .toInt();
-                // A transaction whose first statement waits is not always listed there yet:
-                // the statements the stations are held on count as well.
-                const int retenidas =
-                    db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> "
-                                                 "CONNECTION_ID() AND COMMAND IN ('Query', 'Execute') AND INFO IS NOT NULL "
-                                                 "AND TIME_MS > 1000"))
-                        .toInt();
-                if (esperan >= 2 || retenidas >= 2) {
-                    ambas = true;
-                    break;
-                }
-                QThread::msleep(50);
-            }
+            ambas = esperan(c, 2);
             db::exec(c, QStringLiteral("COMMIT"));
         });
+        return r;
+    }
+
+    // True once `cuantas` stations wait on the locks the test holds on `c` (at most 90 s).
+    static bool esperan(QSqlDatabase c, int cuantas)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 90000) {
+            const int enEspera = db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX "
+                                                              "WHERE trx_state = 'LOCK WAIT'"))
+                                     .toInt();
+            // A transaction whose first statement waits is not always listed there yet:
+            // the statements the stations are held on count as well.
+            const int retenidas =
+                db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> "
+                                             "CONNECTION_ID() AND COMMAND IN ('Query', 'Execute') AND INFO IS NOT NULL "
+                                             "AND TIME_MS > 1000"))
+                    .toInt();
+            if (enEspera >= cuantas || retenidas >= cuantas) return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    // Two buttons on one document, in a known order: station 1 runs `primero` and is held on
+    // `bloqueo`; then station 2 runs `segundo` and waits behind it. Once both wait, the lock
+    // is released and the document goes to station 1 first.
+    static Corrida enFila(const QStringList& primero, const QStringList& segundo, const QString& bloqueo,
+                          const QVariantList& binds, bool& ambas)
+    {
+        QSqlDatabase c = testsupport::db();
+        db::exec(c, QStringLiteral("START TRANSACTION"));
+        db::exec(c, bloqueo, binds);
+        ambas = false;
+        Corrida despues;
+        Corrida r = correrUna(ajustes(), {{1, primero}}, 180, [&] {
+            if (!esperan(c, 1)) {
+                db::exec(c, QStringLiteral("COMMIT"));
+                return;
+            }
+            despues = correrUna(ajustes(), {{2, segundo}}, 180, [&] {
+                ambas = esperan(c, 2);
+                db::exec(c, QStringLiteral("COMMIT"));
+            });
+        });
+        r.ops.insert(r.ops.end(), despues.ops.begin(), despues.ops.end());
+        r.errores += despues.errores;
         return r;
     }
 
@@ -219,6 +249,61 @@ TEST_F(Carreras, ElMismoProyectoFacturadoDesdeDosEstaciones)
         if (!op.hecha())
             EXPECT_EQ(op.o.value(QStringLiteral("boxes")).toVariant().toStringList().value(1),
                       "EL ESTADO DEL PROYECTO FUE CAMBIADO POR OTRO USUARIO");
+}
+
+// A line added to an order while another station finalises it with the total it loaded:
+// the line goes first, and the finalisation then finds the lines changed and writes
+// nothing.
+TEST_F(Carreras, UnaLineaAgregadaMientrasOtraEstacionFinaliza)
+{
+    testsupport::exec("INSERT INTO orden_compra (Sucursal, Fecha_Orden, Cod_Provedor, Proveedor, Obs, Estado, USUARIO) "
+                      "VALUES ('QUELMA', CURDATE(), '1', 'FERRETERIA CENTRAL', '', '0', 'SEMILLA')");
+    const qint64 orden = testsupport::scalar("SELECT MAX(Cod_Mov_Orden) FROM orden_compra").toLongLong();
+    testsupport::exec("INSERT INTO orden_compra_itens (Cod_Orden, Cod_Produto, Produto, Cantidad, Precio, Total, Cod_proyecto, "
+                      "Proyecto, Cod_Cliente, Cliente) VALUES (?, '', 'TORNILLO', 2, 1500, 3000, '', '', '', '')",
+                      {orden});
+    bool ambas = false;
+    const Corrida r = enFila({QStringLiteral("linea_orden"), QString::number(orden), QStringLiteral("500")},
+                             {QStringLiteral("finalizar_orden"), QString::number(orden), QStringLiteral("3000")},
+                             QStringLiteral("SELECT * FROM orden_compra WHERE Cod_Mov_Orden = ? FOR UPDATE"), {orden},
+                             ambas);
+    unaSola("order line / FINALIZAR", r, ambas,
+            testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'G' AND Usuario LIKE 'ESTACION%'").toInt(), 0);
+    EXPECT_EQ(testsupport::scalar("SELECT CONCAT_WS('|', Estado, Lanz_Gasto) FROM orden_compra WHERE Cod_Mov_Orden = ?",
+                                  {orden})
+                  .toString(),
+              "0|0");
+    EXPECT_EQ(testsupport::scalar("SELECT SUM(Total) FROM orden_compra_itens WHERE Cod_Orden = ?", {orden}).toInt(), 3500);
+    for (const Operacion& op : r.ops) {
+        EXPECT_EQ(op.tipo(), op.hecha() ? "linea_orden" : "finalizar_orden");
+        if (!op.hecha())
+            EXPECT_EQ(op.o.value(QStringLiteral("boxes")).toVariant().toStringList(), QStringList{"EL VALOR DEL VALE NO COINCIDE"});
+    }
+}
+
+// ELIMINAR of a project that another station invoices at the same moment: the invoice goes
+// first, and the project, now invoiced, is not deleted while its receivables stand.
+TEST_F(Carreras, ElProyectoFacturadoNoSeEliminaDesdeOtraEstacion)
+{
+    const qint64 proyecto = station::guion::proyecto(1, 2);
+    bool ambas = false;
+    const Corrida r = enFila({QStringLiteral("facturar"), QString::number(proyecto)},
+                             {QStringLiteral("eliminar_proyecto"), QString::number(proyecto)},
+                             QStringLiteral("SELECT * FROM proyectos WHERE Cod_Proyecto = ? FOR UPDATE"), {proyecto}, ambas);
+    unaSola("project FACTURAR / ELIMINAR", r, ambas,
+            testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'VM' AND Cod_proyecto = ?",
+                                {QString::number(proyecto)})
+                .toInt(),
+            3);
+    EXPECT_EQ(testsupport::scalar("SELECT CONCAT_WS('|', Estado, Activo) FROM proyectos WHERE Cod_Proyecto = ?", {proyecto})
+                  .toString(),
+              "FACTURADO|0");
+    for (const Operacion& op : r.ops) {
+        EXPECT_EQ(op.tipo(), op.hecha() ? "facturar" : "eliminar_proyecto");
+        if (!op.hecha())
+            EXPECT_EQ(op.o.value(QStringLiteral("boxes")).toVariant().toStringList().value(1),
+                      "EL ESTADO DEL PROYECTO FUE CAMBIADO POR OTRO USUARIO");
+    }
 }
 
 // GENERAR SUELDO pressed on two stations at once: every enabled employee gets one salary
