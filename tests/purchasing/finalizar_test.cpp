@@ -22,8 +22,8 @@ protected:
         testsupport::exec("DROP TRIGGER IF EXISTS falla_movimiento");
         OrdenTest::TearDown();
     }
-    // Opens the order, FINALIZAR, the invoice data; Enter in the amount formats it.
-    void finalizar(int o, const QString& fecha, const QString& nro, const QString& valor, bool enterEnValor = true)
+    // Opens the order, FINALIZAR and the invoice data; Enter in the amount formats it.
+    void datosFactura(int o, const QString& fecha, const QString& nro, const QString& valor, bool enterEnValor = true)
     {
         abrir();
         elegir(o);
@@ -32,6 +32,11 @@ protected:
         f->Text10->setText(nro);
         f->Text7->setText(valor);
         if (enterEnValor) enter(f->Text7);
+    }
+    // The same, and the button.
+    void finalizar(int o, const QString& fecha, const QString& nro, const QString& valor, bool enterEnValor = true)
+    {
+        datosFactura(o, fecha, nro, valor, enterEnValor);
         f->Command3->press();
     }
     QStringList filas(const QString& cols)
@@ -128,13 +133,7 @@ TEST_F(Finalizar, DosEstacionesUnaSolaFinalizacion)
 {
     const int o = orden("QUELMA", "2024-03-01", 1, "FERRETERIA SUR");
     item(o, "", "TORNILLO", "1", "100");
-    abrir();
-    elegir(o);
-    f->Command5->press();
-    f->Maskedbox1->setText("15/03/2024");
-    f->Text10->setText("77");
-    f->Text7->setText("100");
-    enter(f->Text7);
+    datosFactura(o, "15/03/2024", "77", "100");
     // Another station finalised the order meanwhile.
     testsupport::exec("UPDATE orden_compra SET Estado = '1', Lanz_Gasto = 900 WHERE Cod_Mov_Orden = ?", {o});
     Boxes::expect(Control_Orden_Compra::mensajeNoPendiente());
@@ -171,13 +170,7 @@ TEST_F(Finalizar, LineasCambiadasEnOtraEstacionNoSeFinalizan)
         const int o = orden("QUELMA", "2024-03-01", 1, "FERRETERIA SUR");
         item(o, "", "BISAGRA", "1", "1000", "7", "COCINA");
         item(o, "", "TORNILLO", "1", "500", "7", "COCINA");
-        abrir();
-        elegir(o);
-        f->Command5->press();
-        f->Maskedbox1->setText("15/03/2024");
-        f->Text10->setText("77");
-        f->Text7->setText("1500");
-        enter(f->Text7);
+        datosFactura(o, "15/03/2024", "77", "1500");
         ASSERT_EQ(f->Label1->Caption(), "1.500");
         testsupport::exec(c.cambio, {o});
 

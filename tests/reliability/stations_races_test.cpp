@@ -112,6 +112,19 @@ protected:
         return r;
     }
 
+    // A pending order of one line of 3.000 (no project); returns its code.
+    static qint64 ordenPendiente()
+    {
+        testsupport::exec("INSERT INTO orden_compra (Sucursal, Fecha_Orden, Cod_Provedor, Proveedor, Obs, Estado, USUARIO) "
+                          "VALUES ('QUELMA', CURDATE(), '1', 'FERRETERIA CENTRAL', '', '0', 'SEMILLA')");
+        const qint64 orden = testsupport::scalar("SELECT MAX(Cod_Mov_Orden) FROM orden_compra").toLongLong();
+        testsupport::exec("INSERT INTO orden_compra_itens (Cod_Orden, Cod_Produto, Produto, Cantidad, Precio, Total, "
+                          "Cod_proyecto, Proyecto, Cod_Cliente, Cliente) VALUES (?, '', 'TORNILLO', 2, 1500, 3000, '', "
+                          "'', '', '')",
+                          {orden});
+        return orden;
+    }
+
     // Exactly one done, the other refused with a message and no row.
     static void unaSola(const char* que, const Corrida& r, bool ambas, int filasEscritas, int filasEsperadas)
     {
@@ -174,12 +187,7 @@ TEST_F(Carreras, LaMismaTransferenciaConfirmadaDesdeDosEstaciones)
 
 TEST_F(Carreras, LaMismaOrdenFinalizadaDesdeDosEstaciones)
 {
-    testsupport::exec("INSERT INTO orden_compra (Sucursal, Fecha_Orden, Cod_Provedor, Proveedor, Obs, Estado, USUARIO) "
-                      "VALUES ('QUELMA', CURDATE(), '1', 'FERRETERIA CENTRAL', '', '0', 'SEMILLA')");
-    const qint64 orden = testsupport::scalar("SELECT MAX(Cod_Mov_Orden) FROM orden_compra").toLongLong();
-    testsupport::exec("INSERT INTO orden_compra_itens (Cod_Orden, Cod_Produto, Produto, Cantidad, Precio, Total, Cod_proyecto, "
-                      "Proyecto, Cod_Cliente, Cliente) VALUES (?, '', 'TORNILLO', 2, 1500, 3000, '', '', '', '')",
-                      {orden});
+    const qint64 orden = ordenPendiente();
     bool ambas = false;
     const Corrida r = carrera({QStringLiteral("finalizar_orden"), QString::number(orden), QStringLiteral("3000")},
                               QStringLiteral("SELECT * FROM orden_compra WHERE Cod_Mov_Orden = ? FOR UPDATE"), {orden}, ambas);
@@ -256,12 +264,7 @@ TEST_F(Carreras, ElMismoProyectoFacturadoDesdeDosEstaciones)
 // nothing.
 TEST_F(Carreras, UnaLineaAgregadaMientrasOtraEstacionFinaliza)
 {
-    testsupport::exec("INSERT INTO orden_compra (Sucursal, Fecha_Orden, Cod_Provedor, Proveedor, Obs, Estado, USUARIO) "
-                      "VALUES ('QUELMA', CURDATE(), '1', 'FERRETERIA CENTRAL', '', '0', 'SEMILLA')");
-    const qint64 orden = testsupport::scalar("SELECT MAX(Cod_Mov_Orden) FROM orden_compra").toLongLong();
-    testsupport::exec("INSERT INTO orden_compra_itens (Cod_Orden, Cod_Produto, Produto, Cantidad, Precio, Total, Cod_proyecto, "
-                      "Proyecto, Cod_Cliente, Cliente) VALUES (?, '', 'TORNILLO', 2, 1500, 3000, '', '', '', '')",
-                      {orden});
+    const qint64 orden = ordenPendiente();
     bool ambas = false;
     const Corrida r = enFila({QStringLiteral("linea_orden"), QString::number(orden), QStringLiteral("500")},
                              {QStringLiteral("finalizar_orden"), QString::number(orden), QStringLiteral("3000")},
