@@ -1,6 +1,8 @@
 // The project screen's controls, its opening, and the commands of the panel.
 #include "projects/Control_De_Proyectos.h"
 
+#include "lookup/Lookup.h"
+#include "projects/Proyectos_Flujo.h"
 #include "runtime/Db.h"
 #include "runtime/Formats.h"
 #include "runtime/MsgBox.h"
@@ -329,17 +331,19 @@ void Control_De_Proyectos::construirVentanas()
     Text24 = new TextBox(Frame6, "Text24", 1920, 720, 5295, 285);
     new Label(Frame6, "Label_Detalhes", 120, 1110, 1695, 255, QStringLiteral("DETALHES:"));
     Text25 = new TextArea(Frame6, "Text25", 1920, 1080, 5295, 855);
-    Option3 = new OptionButton(Frame6, "Option3", 120, 2040, 1935, 255, QStringLiteral("Ajustar proyecto"));
-    Option4 = new OptionButton(Frame6, "Option4", 2040, 2040, 1935, 255, QStringLiteral("Aguardar respuesta"));
-    Option5 = new OptionButton(Frame6, "Option5", 4080, 2040, 1335, 255, QStringLiteral("Aprovado"));
-    Option6 = new OptionButton(Frame6, "Option6", 5520, 2040, 1335, 255, QStringLiteral("Recusado"));
-    Command11 = new CommandButton(Frame6, "Command11", 3720, 2520, 1695, 495, QStringLiteral("OK"));
-    Command21 = new CommandButton(Frame6, "Command21", 5520, 2520, 1695, 495, QStringLiteral("CANCELAR"));
+    Frame15 = new Frame(Frame6, "Frame15", 120, 1980, 7095, 615, QStringLiteral(" DATOS DE RESPUESTA DEL CLIENTE "));
+    Option3 = new OptionButton(Frame15, "Option3", 120, 270, 1860, 255, QStringLiteral("Ajustar proyecto"));
+    Option4 = new OptionButton(Frame15, "Option4", 2040, 270, 2160, 255, QStringLiteral("Aguardar respuesta"));
+    Option5 = new OptionButton(Frame15, "Option5", 4260, 270, 1335, 255, QStringLiteral("Aprovado"));
+    Option6 = new OptionButton(Frame15, "Option6", 5640, 270, 1335, 255, QStringLiteral("Recusado"));
+    Command11 = new CommandButton(Frame6, "Command11", 3720, 2670, 1695, 495, QStringLiteral("OK"));
+    Command21 = new CommandButton(Frame6, "Command21", 5520, 2670, 1695, 495, QStringLiteral("CANCELAR"));
 
     Frame23 = new Frame(Frame5, "Frame23", 3720, 2760, 7335, 2655, QStringLiteral(" DATOS DE APROVACION "));
     Frame23->setVisible(false);
-    Option13 = new OptionButton(Frame23, "Option13", 120, 360, 855, 255, QStringLiteral("SI"));
-    Option14 = new OptionButton(Frame23, "Option14", 1080, 360, 855, 255, QStringLiteral("NO"));
+    Label40 = new Label(Frame23, "Label40", 120, 390, 1695, 255, QStringLiteral("APROVADO"));
+    Option13 = new OptionButton(Frame23, "Option13", 1920, 360, 855, 255, QStringLiteral("SI"));
+    Option14 = new OptionButton(Frame23, "Option14", 2880, 360, 855, 255, QStringLiteral("NO"));
     new Label(Frame23, "Label_DetalhesAprov", 120, 750, 1695, 255, QStringLiteral("DETALHES"));
     Text26 = new TextArea(Frame23, "Text26", 1920, 720, 5295, 975);
     Command20 = new CommandButton(Frame23, "Command20", 3720, 1920, 1695, 495, QStringLiteral("OK"));
@@ -513,8 +517,8 @@ void Control_De_Proyectos::Command8_Click()
         return;
     }
     if (MsgBox(QStringLiteral("Esta seguro que desea ELIMINAR"), vbYesNo, QStringLiteral(" MARVO ")) != vbYes) return;
-    const auto codigo = Label4->Caption().trimmed().toLongLong();
-    db::exec(BD_S(), QStringLiteral("UPDATE proyectos SET Activo = '1' WHERE Cod_Proyecto = ?"), {codigo});
+    // An invoiced, refused or already deleted project is not deleted from a screen loaded before.
+    if (!aceptado(proyectos::eliminar(BD_S(), lookup::codeOf(Label4->Caption()).value_or(-1)), nullptr)) return;
     Frame5->setVisible(false);
     Frame1->setVisible(false);
     Frame2->setVisible(true);

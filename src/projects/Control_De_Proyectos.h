@@ -36,6 +36,7 @@
 
 namespace proyectos {
 struct Cabecera;
+enum class Acceso;
 }
 namespace proyectos {
 struct Contrato;
@@ -234,6 +235,7 @@ public:
     rt::MaskEdBox* MaskEdBox4;
     rt::TextBox* Text24;           // "PRESENTADO POR:"
     rt::TextArea* Text25;          // "DETALHES:"
+    rt::Frame* Frame15;            // " DATOS DE RESPUESTA DEL CLIENTE ": the four answers
     rt::OptionButton* Option3;     // "Ajustar proyecto"
     rt::OptionButton* Option4;     // "Aguardar respuesta"
     rt::OptionButton* Option5;     // "Aprovado"
@@ -241,6 +243,7 @@ public:
     rt::CommandButton* Command11;  // "OK"
     rt::CommandButton* Command21;  // "CANCELAR"
     rt::Frame* Frame23;            // " DATOS DE APROVACION "
+    rt::Label* Label40;            // "APROVADO": caption of the choice
     rt::OptionButton* Option13;    // "SI"
     rt::OptionButton* Option14;    // "NO"
     rt::TextArea* Text26;          // "DETALHES"
@@ -412,8 +415,11 @@ private:
     // shown for the correction).
     std::optional<std::vector<PagoPlan>> pagosDelPlan(const QString& sinPago, const QString& sumaInvalida,
                                                       rt::TextBox* editor);
-    // The project's state changed meanwhile: says so and reloads the list.
+    // The project's state changed meanwhile: says so, closes `cerrar` and reloads the list.
     void estadoCambiado(rt::Frame* cerrar);
+    // The answer of a change of the project: true when it was done; otherwise says why
+    // (a project whose state changed closes `cerrar` and the list is loaded again).
+    bool aceptado(proyectos::Acceso acceso, rt::Frame* cerrar);
 
     // Returns the screen to list mode (the frames only).
     void modoLista();

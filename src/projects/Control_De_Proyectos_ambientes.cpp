@@ -107,7 +107,10 @@ void Control_De_Proyectos::Command15_Click()
         codigoRechazado();
         return;
     case proyectos::Guardado::SinProyecto:
-        MsgBox(QStringLiteral("NO SE ENCONTRO EL PROYECTO"));
+        aceptado(proyectos::Acceso::SinProyecto, Frame1);
+        return;
+    case proyectos::Guardado::EstadoCambiado:
+        aceptado(proyectos::Acceso::EstadoCambiado, Frame1);
         return;
     case proyectos::Guardado::Ok:
         break;

@@ -375,13 +375,11 @@ void Control_De_Proyectos::Command35_Click()
         Label60->setCaption(QString::number(alta.ambiente));
     } else {
         const auto proyecto = lookup::codeOf(Label4->Caption());
-        const auto item = proyecto ? proyectos::agregarAmbiente(BD_S(), *proyecto, tipo, session::Session::current().login)
-                                   : std::nullopt;
-        if (!item) {
-            MsgBox(QStringLiteral("NO SE ENCONTRO EL PROYECTO"));
-            return;
-        }
-        Label60->setCaption(QString::number(*item));
+        const proyectos::Agregado nuevo =
+            proyecto ? proyectos::agregarAmbiente(BD_S(), *proyecto, tipo, session::Session::current().login)
+                     : proyectos::Agregado{};
+        if (!aceptado(nuevo.acceso, Frame9)) return;
+        Label60->setCaption(QString::number(nuevo.item));
     }
 
     const bool conXml = tipo != QStringLiteral("2");
@@ -434,7 +432,7 @@ void Control_De_Proyectos::Command10_Click()
     if (proyecto) {
         const auto cab = cabeceraValida();
         if (!cab) return;
-        proyectos::guardarCabecera(BD_S(), *proyecto, *cab);
+        if (!aceptado(proyectos::guardarCabecera(BD_S(), *proyecto, *cab), nullptr)) return;
     }
     arm(Timer1);
 }

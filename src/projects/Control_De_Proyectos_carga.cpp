@@ -3,6 +3,7 @@
 // reservations of that ambiente.
 #include "projects/Control_De_Proyectos.h"
 
+#include "projects/Proyectos_Flujo.h"
 #include "projects/Listado_Items_XML.h"
 #include "lookup/Lookup.h"
 #include "runtime/Db.h"
@@ -141,8 +142,9 @@ void Control_De_Proyectos::Timer10_Timer()
     arm(Timer2);
 }
 
-// The command column by the project's state. MODIFICAR is set for every state: on while
-// the project can still be presented (PENDIENTE, AJUSTANDO, AGUARDANDO), off otherwise.
+// The command column by the project's state. MODIFICAR and ELIMINAR follow the state table
+// that their writes check again: MODIFICAR while the project can still be presented
+// (PENDIENTE, AJUSTANDO, AGUARDANDO), ELIMINAR until it is refused or invoiced.
 void Control_De_Proyectos::botonesPorEstado(const QString& estado)
 {
     habilitar(Command32, false);
@@ -150,22 +152,18 @@ void Control_De_Proyectos::botonesPorEstado(const QString& estado)
     habilitar(Command2, true);
     Command3->setEnabled(true);
     Command14->setEnabled(true);
-    Command8->setEnabled(true);
-    Command4->setEnabled(true);
+    Command8->setEnabled(proyectos::permite(estado, proyectos::Comando::Eliminar));
+    Command4->setEnabled(proyectos::permite(estado, proyectos::Comando::Modificar));
 
     if (estado == QStringLiteral("APROVADO")) {
         habilitar(Command32, true);
         Command32->setCaption(QStringLiteral("FACTURAR"));
         Command2->setEnabled(false);
-        Command4->setEnabled(false);
     } else if (estado == QStringLiteral("AGUARDANDO")) {
         Command2->setCaption(QStringLiteral("APROVACION"));
         habilitar(Command2, true);
     } else if (estado == QStringLiteral("RECUSADO") || estado == QStringLiteral("FACTURADO")) {
-        for (CommandButton* b : {Command32, Command2, Command3, Command14, Command8, Command4}) b->setEnabled(false);
-    } else if (estado != QStringLiteral("PENDIENTE") && estado != QStringLiteral("AJUSTANDO")) {
-        // A word that is no state of the workflow: the base row, and no editing.
-        Command4->setEnabled(false);
+        for (CommandButton* b : {Command32, Command2, Command3, Command14}) b->setEnabled(false);
     }
 }
 

@@ -43,6 +43,21 @@ void Control_De_Proyectos::estadoCambiado(Frame* cerrar)
     arm(Timer1);
 }
 
+bool Control_De_Proyectos::aceptado(proyectos::Acceso acceso, Frame* cerrar)
+{
+    switch (acceso) {
+    case proyectos::Acceso::Permitido:
+        return true;
+    case proyectos::Acceso::EstadoCambiado:
+        estadoCambiado(cerrar);
+        return false;
+    case proyectos::Acceso::SinProyecto:
+        MsgBox(QStringLiteral("NO SE ENCONTRO EL PROYECTO"));
+        return false;
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------- APRESENTAR / APROVACION
 
 void Control_De_Proyectos::Command2_Click()
@@ -84,10 +99,7 @@ void Control_De_Proyectos::Command11_Click()
                   : Option5->Value() ? proyectos::Respuesta::Aprovado
                   : Option6->Value() ? proyectos::Respuesta::Recusado
                                      : proyectos::Respuesta::Ajustar;
-    if (!proyectos::presentar(BD_S(), p)) {
-        estadoCambiado(Frame6);
-        return;
-    }
+    if (!aceptado(proyectos::presentar(BD_S(), p), Frame6)) return;
     Frame6->setVisible(false);
     arm(Timer1);
 }
@@ -101,10 +113,9 @@ void Control_De_Proyectos::Command20_Click()
     const QDate hoy = Comandos_Consultas::FECHA_SERVIDOR.date();
     const qint64 proyecto = lookup::codeOf(Label4->Caption()).value_or(-1);
     const bool si = !Option14->Value();
-    if (!proyectos::aprobar(BD_S(), proyecto, si, hoy, session::Session::current().login, Text26->Text())) {
-        estadoCambiado(Frame23);
+    if (!aceptado(proyectos::aprobar(BD_S(), proyecto, si, hoy, session::Session::current().login, Text26->Text()),
+                  Frame23))
         return;
-    }
     Frame23->setVisible(false);
     arm(Timer1);
 }

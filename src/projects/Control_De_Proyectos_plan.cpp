@@ -345,10 +345,7 @@ void Control_De_Proyectos::Command30_Click()
     f.usuario = session::Session::current().login;
     for (const PagoPlan& p : *pagos)
         f.columnas.push_back({Format(p.pct, QStringLiteral("##.##0")) + QLatin1Char('%'), p.monto, p.vencimiento});
-    if (proyectos::guardarFormaPago(Comandos_Consultas::BD_S(), f) == 0) {
-        MsgBox(QStringLiteral("NO SE ENCONTRO EL PROYECTO"));
-        return;
-    }
+    if (!aceptado(proyectos::guardarFormaPago(Comandos_Consultas::BD_S(), f), nullptr)) return;
     Timer2->setInterval(2);
 }
 

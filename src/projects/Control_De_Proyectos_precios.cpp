@@ -93,46 +93,51 @@ void Control_De_Proyectos::Command25_Click()
         MsgBox(QStringLiteral("POR FAVOR PRIMERO SUBA EL ARCHIVO XML DEL PROMOB"), vbExclamation, titulo);
         return;
     }
-    auto error = [&] {
-        MsgBox(QStringLiteral("POR FAVOR CONFIRME TODOS LOS VALORES QUE DEVE HAVER ALGUN ERROR"), vbExclamation, titulo);
-    };
     const bool marvo = Option2->Value();
 
-    Decimal reservas;
-    if (!Label59->Caption().isEmpty()) {
-        QSqlQuery q = db::exec(Comandos_Consultas::MYCONEX(),
-                               QStringLiteral("SELECT Total, Comisiona FROM proyectos_reservas "
-                                              "WHERE Cod_Ambiente = ? AND Cod_proyecto = ? ORDER BY Cod_Mov DESC"),
-                               {lookup::codeOf(Label60->Caption()).value_or(-1),
-                                lookup::codeOf(Label4->Caption()).value_or(-1)});
-        while (q.next()) {
-            const Decimal total = Decimal::fromVariant(q.value(0));
-            const bool comisiona = q.value(1).toString() == QStringLiteral("1");
-            reservas += comisiona ? total * (marvo ? 5 : 2) : total;
+    // False when a value is no number; whatever fails inside (the reservations that cannot
+    // be read, an amount past what can be computed) throws. Either way the calculation
+    // ends there with one message, and a field already written keeps its new text.
+    auto calcular = [&]() -> bool {
+        Decimal reservas;
+        if (!Label59->Caption().isEmpty()) {
+            QSqlQuery q = db::exec(Comandos_Consultas::MYCONEX(),
+                                   QStringLiteral("SELECT Total, Comisiona FROM proyectos_reservas "
+                                                  "WHERE Cod_Ambiente = ? AND Cod_proyecto = ? ORDER BY Cod_Mov DESC"),
+                                   {lookup::codeOf(Label60->Caption()).value_or(-1),
+                                    lookup::codeOf(Label4->Caption()).value_or(-1)});
+            while (q.next()) {
+                const Decimal total = Decimal::fromVariant(q.value(0));
+                const bool comisiona = q.value(1).toString() == QStringLiteral("1");
+                reservas += comisiona ? total * (marvo ? 5 : 2) : total;
+            }
         }
-    }
 
-    Decimal precio;
-    if (Option1->Value() || Option7->Value()) {
-        const auto xml = ParseAmount(Label100->Caption());
-        if (!xml) {
-            error();
-            return;
+        Decimal precio;
+        if (Option1->Value() || Option7->Value()) {
+            const auto xml = ParseAmount(Label100->Caption());
+            if (!xml) return false;
+            const Decimal suma = reservas + *xml + *xml * 45 / 100;
+            precio = suma + suma * (Option1->Value() ? 130 : 170) / 100;
+        } else if (marvo) {
+            precio = reservas;
         }
-        const Decimal suma = reservas + *xml + *xml * 45 / 100;
-        precio = suma + suma * (Option1->Value() ? 130 : 170) / 100;
-    } else if (marvo) {
-        precio = reservas;
-    }
-    const Decimal descuento = precio * Slider1->Value() / 100;
-    Text22->setText(formatoMoneda(precio - descuento));
+        const Decimal descuento = precio * Slider1->Value() / 100;
+        Text22->setText(formatoMoneda(precio - descuento));
 
-    // The total is taken from the unit price as written, rounded.
-    const auto unitario = ParseAmount(Text22->Text());
-    const auto cantidad = ParseAmount(Text19->Text());
-    if (!unitario || !cantidad) {
-        error();
-        return;
+        // The total is taken from the unit price as written, rounded.
+        const auto unitario = ParseAmount(Text22->Text());
+        const auto cantidad = ParseAmount(Text19->Text());
+        if (!unitario || !cantidad) return false;
+        Text28->setText(formatoMoneda(*unitario * *cantidad));
+        return true;
+    };
+    bool calculado = false;
+    try {
+        calculado = calcular();
+    } catch (const std::exception&) {
+        calculado = false;
     }
-    Text28->setText(formatoMoneda(*unitario * *cantidad));
+    if (!calculado)
+        MsgBox(QStringLiteral("POR FAVOR CONFIRME TODOS LOS VALORES QUE DEVE HAVER ALGUN ERROR"), vbExclamation, titulo);
 }

@@ -55,10 +55,11 @@ void Control_De_Proyectos::Command24_Click()
     r.comisiona = Combo8->Text() == QStringLiteral("SI") ? QStringLiteral("1") : QStringLiteral("0");
 
     if (Command24->Caption() == QStringLiteral("SALVAR")) {
-        proyectos::agregarReserva(BD_S(), r);
+        if (!aceptado(proyectos::agregarReserva(BD_S(), r), Frame1)) return;
     } else if (Command24->Caption() == QStringLiteral("OK")) {
         // A reservation deleted meanwhile is not written again; the reload shows what is left.
-        if (const auto codigo = lookup::codeOf(Label54->Caption())) proyectos::cambiarReserva(BD_S(), *codigo, r);
+        if (const auto codigo = lookup::codeOf(Label54->Caption()))
+            if (!aceptado(proyectos::cambiarReserva(BD_S(), *codigo, r), Frame1)) return;
     }
     arm(Timer3);
 }
@@ -70,7 +71,9 @@ void Control_De_Proyectos::Command26_Click()
         return;
     // "NUEVO" names no reservation: nothing is deleted.
     if (const auto codigo = lookup::codeOf(Label54->Caption()))
-        proyectos::borrarReserva(BD_S(), *codigo, lookup::codeOf(Label4->Caption()).value_or(-1),
-                                 lookup::codeOf(Label60->Caption()).value_or(-1));
+        if (!aceptado(proyectos::borrarReserva(BD_S(), *codigo, lookup::codeOf(Label4->Caption()).value_or(-1),
+                                               lookup::codeOf(Label60->Caption()).value_or(-1)),
+                      Frame1))
+            return;
     arm(Timer3);
 }

@@ -17,14 +17,18 @@ QVariant decimalOrNull(const std::optional<Decimal>& d)
     return d ? QVariant(d->toSql()) : QVariant();
 }
 
-// The project's state read with its row's lock: every other writer of the project waits
-// until this transaction ends. nullopt when the project has no row.
-std::optional<QString> estadoBloqueado(QSqlDatabase conn, qint64 proyecto)
+// The project's state and deletion mark read with its row's lock: every other writer of
+// the project waits until this transaction ends.
+Acceso acceder(QSqlDatabase conn, qint64 proyecto, Comando c)
 {
-    QSqlQuery q = db::exec(conn, QStringLiteral("SELECT Estado FROM proyectos WHERE Cod_Proyecto = ? FOR UPDATE"),
+    QSqlQuery q = db::exec(conn, QStringLiteral("SELECT Estado, Activo FROM proyectos WHERE Cod_Proyecto = ? FOR UPDATE"),
                            {proyecto});
-    if (!q.next()) return std::nullopt;
-    return q.value(0).toString();
+    if (!q.next()) return Acceso::SinProyecto;
+    if (q.value(1).toString() != QStringLiteral("0") || !permite(q.value(0).toString(), c)) return Acceso::EstadoCambiado;
+    // A lock taken by a read holds the other writers back on one server only: the turn is
+    // a write, so that two nodes of a cluster changing one project conflict.
+    db::takeTurn(conn, QStringLiteral("proyectos.") + QString::number(proyecto));
+    return Acceso::Permitido;
 }
 
 QString estadoDe(Respuesta r)
@@ -40,15 +44,47 @@ QString estadoDe(Respuesta r)
 
 }  // namespace
 
+// ---------------------------------------------------------------- what a project's state allows
+
+bool permite(const QString& estado, Comando c)
+{
+    const auto es = [&](std::initializer_list<const char*> estados) {
+        for (const char* e : estados)
+            if (estado == QLatin1String(e)) return true;
+        return false;
+    };
+    switch (c) {
+    case Comando::Modificar: return es({"PENDIENTE", "AJUSTANDO", "AGUARDANDO"});
+    case Comando::Eliminar: return !es({"RECUSADO", "FACTURADO"});
+    case Comando::Presentar: return es({"PENDIENTE", "AJUSTANDO"});
+    case Comando::Aprobar: return es({"AGUARDANDO"});
+    case Comando::Facturar: return es({"APROVADO"});
+    }
+    return false;
+}
+
+Acceso cambiar(QSqlDatabase conn, qint64 proyecto, Comando c, const std::function<void()>& cambio)
+{
+    Acceso acceso = Acceso::SinProyecto;
+    db::transact(conn, [&] {
+        acceso = acceder(conn, proyecto, c);
+        if (acceso == Acceso::Permitido) cambio();
+    });
+    return acceso;
+}
+
+Acceso eliminar(QSqlDatabase conn, qint64 proyecto)
+{
+    return cambiar(conn, proyecto, Comando::Eliminar, [&] {
+        db::exec(conn, QStringLiteral("UPDATE proyectos SET Activo = '1' WHERE Cod_Proyecto = ?"), {proyecto});
+    });
+}
+
 // ---------------------------------------------------------------- presentation and approval
 
-bool presentar(QSqlDatabase conn, const Presentacion& p)
+Acceso presentar(QSqlDatabase conn, const Presentacion& p)
 {
-    bool hecho = false;
-    db::transact(conn, [&] {
-        hecho = false;
-        const auto estado = estadoBloqueado(conn, p.proyecto);
-        if (!estado || (*estado != QStringLiteral("PENDIENTE") && *estado != QStringLiteral("AJUSTANDO"))) return;
+    return cambiar(conn, p.proyecto, Comando::Presentar, [&] {
         db::exec(conn,
                  QStringLiteral("INSERT INTO proyectos_presentaciones (Cod_Proyecto, Fecha_Presentacion, Presentado_Por, "
                                 "Detalles, Usuario) VALUES (?, ?, ?, ?, ?)"),
@@ -63,18 +99,12 @@ bool presentar(QSqlDatabase conn, const Presentacion& p)
         } else {
             db::exec(conn, QStringLiteral("UPDATE proyectos SET Estado = ? WHERE Cod_Proyecto = ?"), {nuevo, p.proyecto});
         }
-        hecho = true;
     });
-    return hecho;
 }
 
-bool aprobar(QSqlDatabase conn, qint64 proyecto, bool si, const QDate& fecha, const QString& usuario, const QString& obs)
+Acceso aprobar(QSqlDatabase conn, qint64 proyecto, bool si, const QDate& fecha, const QString& usuario, const QString& obs)
 {
-    bool hecho = false;
-    db::transact(conn, [&] {
-        hecho = false;
-        const auto estado = estadoBloqueado(conn, proyecto);
-        if (!estado || *estado != QStringLiteral("AGUARDANDO")) return;
+    return cambiar(conn, proyecto, Comando::Aprobar, [&] {
         if (si) {
             db::exec(conn,
                      QStringLiteral("UPDATE proyectos SET Fecha_Aprovacion = ?, Usuario_Aprovacion = ?, "
@@ -86,9 +116,7 @@ bool aprobar(QSqlDatabase conn, qint64 proyecto, bool si, const QDate& fecha, co
                                     "Usuario_Aprovacion = ?, Estado = 'RECUSADO' WHERE Cod_Proyecto = ?"),
                      {obs, fecha, usuario, proyecto});
         }
-        hecho = true;
     });
-    return hecho;
 }
 
 // ---------------------------------------------------------------- ambiente versions
@@ -96,14 +124,10 @@ bool aprobar(QSqlDatabase conn, qint64 proyecto, bool si, const QDate& fecha, co
 Guardado guardarVersion(QSqlDatabase conn, const Version& v)
 {
     Guardado r = Guardado::Ok;
-    db::transact(conn, [&] {
+    // The project row's lock holds every other writer of the project's codes until the
+    // version is stored, so two stations cannot give one code to two ambientes.
+    const Acceso acceso = cambiar(conn, v.proyecto, Comando::Modificar, [&] {
         r = Guardado::Ok;
-        // The project row's lock holds every other writer of the project's codes until the
-        // version is stored, so two stations cannot give one code to two ambientes.
-        if (!estadoBloqueado(conn, v.proyecto)) {
-            r = Guardado::SinProyecto;
-            return;
-        }
         if (db::exists(conn,
                        QStringLiteral("SELECT 1 FROM proyectos_itens WHERE Cod_Proyecto = ? AND Cod_Iten <> ? "
                                       "AND Orden_Produto = ? LIMIT 1"),
@@ -144,6 +168,8 @@ Guardado guardarVersion(QSqlDatabase conn, const Version& v)
                      .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                  binds);
     });
+    if (acceso == Acceso::SinProyecto) return Guardado::SinProyecto;
+    if (acceso == Acceso::EstadoCambiado) return Guardado::EstadoCambiado;
     return r;
 }
 
@@ -159,47 +185,48 @@ QVariantList valoresReserva(const Reserva& r)
 
 }  // namespace
 
-qint64 agregarReserva(QSqlDatabase conn, const Reserva& r)
+Acceso agregarReserva(QSqlDatabase conn, const Reserva& r)
 {
-    QSqlQuery q = db::exec(conn,
-                           QStringLiteral("INSERT INTO proyectos_reservas (Produto, Cantidad, Precio, Total, Cod_proyecto, "
-                                          "Cod_Proveedor, Cod_Ambiente, Usuario, Proveedor, Comisiona) "
-                                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                           valoresReserva(r));
-    return q.lastInsertId().toLongLong();
+    return cambiar(conn, r.proyecto, Comando::Modificar, [&] {
+        db::exec(conn,
+                 QStringLiteral("INSERT INTO proyectos_reservas (Produto, Cantidad, Precio, Total, Cod_proyecto, "
+                                "Cod_Proveedor, Cod_Ambiente, Usuario, Proveedor, Comisiona) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 valoresReserva(r));
+    });
 }
 
-int cambiarReserva(QSqlDatabase conn, qint64 codMov, const Reserva& r)
+Acceso cambiarReserva(QSqlDatabase conn, qint64 codMov, const Reserva& r)
 {
-    QVariantList binds = valoresReserva(r);
-    binds << codMov << r.proyecto << r.ambiente;
-    return db::execAffected(conn,
-                            QStringLiteral("UPDATE proyectos_reservas SET Produto = ?, Cantidad = ?, Precio = ?, Total = ?, "
-                                           "Cod_proyecto = ?, Cod_Proveedor = ?, Cod_Ambiente = ?, Usuario = ?, "
-                                           "Proveedor = ?, Comisiona = ? "
-                                           "WHERE Cod_Mov = ? AND Cod_proyecto = ? AND Cod_Ambiente = ?"),
-                            binds);
+    return cambiar(conn, r.proyecto, Comando::Modificar, [&] {
+        QVariantList binds = valoresReserva(r);
+        binds << codMov << r.proyecto << r.ambiente;
+        db::exec(conn,
+                 QStringLiteral("UPDATE proyectos_reservas SET Produto = ?, Cantidad = ?, Precio = ?, Total = ?, "
+                                "Cod_proyecto = ?, Cod_Proveedor = ?, Cod_Ambiente = ?, Usuario = ?, "
+                                "Proveedor = ?, Comisiona = ? "
+                                "WHERE Cod_Mov = ? AND Cod_proyecto = ? AND Cod_Ambiente = ?"),
+                 binds);
+    });
 }
 
-int borrarReserva(QSqlDatabase conn, qint64 codMov, qint64 proyecto, qint64 ambiente)
+Acceso borrarReserva(QSqlDatabase conn, qint64 codMov, qint64 proyecto, qint64 ambiente)
 {
-    return db::execAffected(conn,
-                            QStringLiteral("DELETE FROM proyectos_reservas "
-                                           "WHERE Cod_Mov = ? AND Cod_proyecto = ? AND Cod_Ambiente = ?"),
-                            {codMov, proyecto, ambiente});
+    return cambiar(conn, proyecto, Comando::Modificar, [&] {
+        db::exec(conn,
+                 QStringLiteral("DELETE FROM proyectos_reservas WHERE Cod_Mov = ? AND Cod_proyecto = ? AND Cod_Ambiente = ?"),
+                 {codMov, proyecto, ambiente});
+    });
 }
 
 // ---------------------------------------------------------------- payment plan
 
-qint64 guardarFormaPago(QSqlDatabase conn, const FormaPago& f)
+Acceso guardarFormaPago(QSqlDatabase conn, const FormaPago& f)
 {
-    qint64 numero = 0;
-    db::transact(conn, [&] {
-        numero = 0;
-        // The project row's lock makes the plan number the project's own: a second station
-        // saving a plan of the same project waits and then takes the next one.
-        if (!estadoBloqueado(conn, f.proyecto)) return;
-        numero = db::scalar(conn,
+    // The project row's lock makes the plan number the project's own: a second station
+    // saving a plan of the same project waits and then takes the next one.
+    return cambiar(conn, f.proyecto, Comando::Modificar, [&] {
+        const qint64 numero = db::scalar(conn,
                             QStringLiteral("SELECT COALESCE(MAX(Cod_Forma_pago), 0) + 1 FROM proyectos_forma_pago "
                                            "WHERE Cod_Proyecto = ? FOR UPDATE"),
                             {f.proyecto})
@@ -226,7 +253,6 @@ qint64 guardarFormaPago(QSqlDatabase conn, const FormaPago& f)
             }
         }
     });
-    return numero;
 }
 
 // ---------------------------------------------------------------- invoicing
@@ -271,15 +297,11 @@ std::optional<std::vector<qint64>> facturar(QSqlDatabase conn, const Factura& f)
 {
     if (f.cuotas.empty()) throw std::logic_error("an invoice needs at least one payment");
     std::optional<std::vector<qint64>> numeros;
-    db::transact(conn, [&] {
+    // The state moves first: a second station, or a screen loaded before the project was
+    // invoiced or deleted, finds it no longer "APROVADO" and writes nothing.
+    const Acceso acceso = cambiar(conn, f.proyecto, Comando::Facturar, [&] {
         numeros.reset();
-        // The state moves first: a second station, or a screen loaded before the project
-        // was invoiced, finds it no longer "APROVADO" and writes nothing.
-        const int cambiados = db::execAffected(
-            conn,
-            QStringLiteral("UPDATE proyectos SET Estado = 'FACTURADO' WHERE Cod_Proyecto = ? AND Estado = 'APROVADO'"),
-            {f.proyecto});
-        if (cambiados == 0) return;
+        db::exec(conn, QStringLiteral("UPDATE proyectos SET Estado = 'FACTURADO' WHERE Cod_Proyecto = ?"), {f.proyecto});
         std::vector<qint64> dados;
         // One number per payment, consecutive, taken together under the ledger's lock.
         const qint64 primero = ledger::next(conn, ledger::Number::Lanz, int(f.cuotas.size()));
@@ -290,6 +312,7 @@ std::optional<std::vector<qint64>> facturar(QSqlDatabase conn, const Factura& f)
         }
         numeros = std::move(dados);
     });
+    if (acceso != Acceso::Permitido) return std::nullopt;
     return numeros;
 }
 

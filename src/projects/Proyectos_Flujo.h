@@ -10,10 +10,38 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace proyectos {
+
+// ---------------------------------------------------------------- what a project's state allows
+
+// The commands of the project screen that the project's state decides. Modificar stands
+// for every change made while the project is open for it: the header, a new ambiente,
+// a version, the reservations and the payment plan.
+enum class Comando { Modificar, Eliminar, Presentar, Aprobar, Facturar };
+
+// The state table: Modificar while "PENDIENTE", "AJUSTANDO" or "AGUARDANDO"; Eliminar in
+// every state but "RECUSADO" and "FACTURADO"; Presentar from "PENDIENTE" or "AJUSTANDO";
+// Aprobar from "AGUARDANDO"; Facturar from "APROVADO".
+bool permite(const QString& estado, Comando c);
+
+// What a change of a project found: the project allows it (and it was done), the project
+// was deleted or moved to a state that no longer allows it (nothing written), or there is
+// no such project (nothing written).
+enum class Acceso { Permitido, EstadoCambiado, SinProyecto };
+
+// Every change of a project goes through here: in one transaction on `conn`, the project's
+// row is locked and its state and deletion mark read again, and `cambio` runs only when
+// they still allow `c`. The project's turn is taken too, so that two changes of one
+// project conflict on a cluster as well. `cambio` may run more than once (a retried
+// transaction) and starts from nothing each time.
+Acceso cambiar(QSqlDatabase conn, qint64 proyecto, Comando c, const std::function<void()>& cambio);
+
+// ELIMINAR: the project leaves every list (`Activo` = 1).
+Acceso eliminar(QSqlDatabase conn, qint64 proyecto);
 
 // ---------------------------------------------------------------- presentation and approval
 
@@ -29,13 +57,13 @@ struct Presentacion {
 };
 
 // Records the presentation and moves the state by the answer, only from "PENDIENTE" or
-// "AJUSTANDO". False (nothing written) when the project is in no such state any more.
-bool presentar(QSqlDatabase conn, const Presentacion& p);
+// "AJUSTANDO".
+Acceso presentar(QSqlDatabase conn, const Presentacion& p);
 
 // The customer's final answer to an "AGUARDANDO" project: "APROVADO" (si) or "RECUSADO"
-// with the details in `Obs_Aprovacion`. False (nothing written) from any other state.
-bool aprobar(QSqlDatabase conn, qint64 proyecto, bool si, const QDate& fecha, const QString& usuario,
-             const QString& obs);
+// with the details in `Obs_Aprovacion`.
+Acceso aprobar(QSqlDatabase conn, qint64 proyecto, bool si, const QDate& fecha, const QString& usuario,
+               const QString& obs);
 
 // ---------------------------------------------------------------- ambiente versions
 
@@ -62,10 +90,11 @@ struct Version {
     int descuento = 0;
 };
 
-enum class Guardado { Ok, CodigoUsado, SinProyecto };
+enum class Guardado { Ok, CodigoUsado, SinProyecto, EstadoCambiado };
 
 // Adds one version of the ambiente, unless another ambiente of the project used its code in
-// any version. The code test and the insert hold the project row's lock.
+// any version, or the project no longer allows changes. The code test and the insert
+// hold the project row's lock.
 Guardado guardarVersion(QSqlDatabase conn, const Version& v);
 
 // ---------------------------------------------------------------- reservations
@@ -83,11 +112,12 @@ struct Reserva {
     QString comisiona;  // "1" or "0"
 };
 
-qint64 agregarReserva(QSqlDatabase conn, const Reserva& r);
-// Changes / deletes the reservation `codMov` of the project and ambiente of `r`; returns
-// the rows touched (0 when it is gone or belongs elsewhere).
-int cambiarReserva(QSqlDatabase conn, qint64 codMov, const Reserva& r);
-int borrarReserva(QSqlDatabase conn, qint64 codMov, qint64 proyecto, qint64 ambiente);
+// Adds a reservation to the ambiente of `r`, while its project allows changes.
+Acceso agregarReserva(QSqlDatabase conn, const Reserva& r);
+// Changes / deletes the reservation `codMov` of the project and ambiente of `r`, while the
+// project allows changes; a reservation gone meanwhile, or of another ambiente, is left.
+Acceso cambiarReserva(QSqlDatabase conn, qint64 codMov, const Reserva& r);
+Acceso borrarReserva(QSqlDatabase conn, qint64 codMov, qint64 proyecto, qint64 ambiente);
 
 // ---------------------------------------------------------------- payment plan
 
@@ -107,8 +137,8 @@ struct FormaPago {
 };
 
 // Stores the whole plan under the project's next plan number, all rows in one
-// transaction. Returns the plan number, or 0 when the project has no row.
-qint64 guardarFormaPago(QSqlDatabase conn, const FormaPago& f);
+// transaction, while the project allows changes.
+Acceso guardarFormaPago(QSqlDatabase conn, const FormaPago& f);
 
 // ---------------------------------------------------------------- invoicing
 
@@ -142,7 +172,8 @@ ledger::Row filaVenta(const Factura& f, int i, qint64 lanz);
 
 // In one transaction: moves the project from "APROVADO" to "FACTURADO", then writes one
 // "VM" row per payment, each with its own `Lanz` from the ledger. nullopt (nothing
-// written) when the project is not "APROVADO" any more; otherwise the numbers given.
+// written) when the project is not "APROVADO" any more, or was deleted; otherwise the
+// numbers given.
 std::optional<std::vector<qint64>> facturar(QSqlDatabase conn, const Factura& f);
 
 }  // namespace proyectos

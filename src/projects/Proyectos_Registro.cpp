@@ -71,28 +71,20 @@ Alta crearProyecto(QSqlDatabase conn, const Cabecera& c, const QString& tipo)
     return alta;
 }
 
-std::optional<qint64> agregarAmbiente(QSqlDatabase conn, qint64 proyecto, const QString& tipo, const QString& usuario)
+Agregado agregarAmbiente(QSqlDatabase conn, qint64 proyecto, const QString& tipo, const QString& usuario)
 {
-    std::optional<qint64> item;
-    db::transact(conn, [&] {
-        // Writing the project row takes its lock: two stations adding an ambiente to the
-        // same project wait for each other here.
-        db::exec(conn, QStringLiteral("UPDATE proyectos SET Cod_Proyecto = Cod_Proyecto WHERE Cod_Proyecto = ?"),
-                 {proyecto});
-        if (!db::exists(conn, QStringLiteral("SELECT 1 FROM proyectos WHERE Cod_Proyecto = ? FOR UPDATE"), {proyecto}))
-            return;
-        item = siguienteAmbiente(conn, proyecto);
-        insertarAmbiente(conn, proyecto, tipo, *item, usuario);
+    Agregado a;
+    // Two stations adding an ambiente to the same project wait for each other on its row.
+    a.acceso = cambiar(conn, proyecto, Comando::Modificar, [&] {
+        a.item = siguienteAmbiente(conn, proyecto);
+        insertarAmbiente(conn, proyecto, tipo, a.item, usuario);
     });
-    return item;
+    return a;
 }
 
-bool guardarCabecera(QSqlDatabase conn, qint64 proyecto, const Cabecera& c)
+Acceso guardarCabecera(QSqlDatabase conn, qint64 proyecto, const Cabecera& c)
 {
-    bool found = false;
-    db::transact(conn, [&] {
-        found = db::exists(conn, QStringLiteral("SELECT 1 FROM proyectos WHERE Cod_Proyecto = ? FOR UPDATE"), {proyecto});
-        if (!found) return;
+    return cambiar(conn, proyecto, Comando::Modificar, [&] {
         QString sets = QStringLiteral(
             "Cod_Cliente = ?, Cliente = ?, Contacto = ?, Telefono = ?, Email = ?, Descripcion = ?, "
             "Cod_Proyectista = ?, PROYECTISTA = ?, Fecha_Modificado = NOW(), Usuario_Modificado = ?, Sucursal = ?, "
@@ -116,7 +108,6 @@ bool guardarCabecera(QSqlDatabase conn, qint64 proyecto, const Cabecera& c)
         binds << proyecto;
         db::exec(conn, QStringLiteral("UPDATE proyectos SET %1 WHERE Cod_Proyecto = ?").arg(sets), binds);
     });
-    return found;
 }
 
 }  // namespace proyectos

@@ -3,6 +3,7 @@
 // new project exists only together with its first ambiente.
 #pragma once
 
+#include "projects/Proyectos_Flujo.h"
 #include "runtime/Decimal.h"
 
 #include <QDate>
@@ -47,12 +48,16 @@ struct Alta {
 // ("1", "2", "3"), in one transaction on `conn`.
 Alta crearProyecto(QSqlDatabase conn, const Cabecera& c, const QString& tipo);
 
-// Adds the next ambiente to an existing project; nullopt when the project no longer exists.
-std::optional<qint64> agregarAmbiente(QSqlDatabase conn, qint64 proyecto, const QString& tipo,
-                                      const QString& usuario);
+// Adds the next ambiente to an existing project while it allows changes; `item` is the
+// new ambiente's number when `acceso` is Permitido.
+struct Agregado {
+    Acceso acceso = Acceso::SinProyecto;
+    qint64 item = 0;
+};
+Agregado agregarAmbiente(QSqlDatabase conn, qint64 proyecto, const QString& tipo, const QString& usuario);
 
 // Writes the header back into the project's row (never its number, date, state or
-// contract date). Returns false when the project has no row.
-bool guardarCabecera(QSqlDatabase conn, qint64 proyecto, const Cabecera& c);
+// contract date), while the project allows changes.
+Acceso guardarCabecera(QSqlDatabase conn, qint64 proyecto, const Cabecera& c);
 
 }  // namespace proyectos

@@ -16,8 +16,23 @@ namespace proyectos::xml {
 
 namespace {
 
-// The attributes every item carries, in the order of their columns.
-const char* const kAtributos[] = {"GROUP", "FAMILY", "REFERENCE", "QUANTITY", "DESCRIPTION", "DEPTH", "HEIGHT", "WIDTH"};
+// The attributes every item carries, in the order of their columns, with the characters
+// each column of `lista_produtos_xml` holds.
+struct Atributo {
+    const char* nombre;
+    int largo;
+};
+const Atributo kAtributos[] = {{"GROUP", 255},     {"FAMILY", 255},      {"REFERENCE", 255}, {"QUANTITY", 60},
+                               {"DESCRIPTION", 500}, {"DEPTH", 60},       {"HEIGHT", 60},     {"WIDTH", 60}};
+
+// Characters as the database counts them: a character outside the basic plane is one.
+qsizetype caracteres(const QString& s)
+{
+    qsizetype n = 0;
+    for (QChar c : s)
+        if (!c.isLowSurrogate()) ++n;
+    return n;
+}
 
 // Rows per INSERT statement when an upload is stored: 14 values a row stay below the
 // server's 65,535 placeholders of one statement.
@@ -66,7 +81,9 @@ std::optional<Decimal> leadingNumber(const QString& text)
 QString nombrar(int numero, const Item& it)
 {
     QString s = QStringLiteral("ITEM %1").arg(numero);
-    if (!it.referencia.isEmpty()) s += QStringLiteral(" (REFERENCE %1)").arg(it.referencia);
+    // A reference too long for its column is not repeated in the message.
+    if (!it.referencia.isEmpty() && caracteres(it.referencia) <= kAtributos[2].largo)
+        s += QStringLiteral(" (REFERENCE %1)").arg(it.referencia);
     return s;
 }
 
@@ -130,12 +147,17 @@ Lectura leer(const QByteArray& xml)
                                      &leido->item.cantidad, &leido->item.descripcion, &leido->item.depth,
                                      &leido->item.height,   &leido->item.width};
                 for (int i = 0; i < 8; ++i) {
-                    const QLatin1String nombre(kAtributos[i]);
+                    const QLatin1String nombre(kAtributos[i].nombre);
                     if (!at.hasAttribute(nombre)) {
                         if (leido->falta.isEmpty()) leido->falta = QStringLiteral("FALTA EL ATRIBUTO %1").arg(nombre);
                         continue;
                     }
                     *campos[i] = at.value(nombre).toString();
+                    // A text its column cannot hold whole refuses the file, before anything is stored.
+                    if (caracteres(*campos[i]) > kAtributos[i].largo && leido->falta.isEmpty())
+                        leido->falta = QStringLiteral("EL ATRIBUTO %1 TIENE MAS DE %2 CARACTERES")
+                                           .arg(nombre)
+                                           .arg(kAtributos[i].largo);
                 }
                 n.item = leido.get();
                 grupos[size_t(padre->grupo)].push_back(std::move(leido));

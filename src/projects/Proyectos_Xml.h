@@ -4,8 +4,8 @@
 // The file is read whole and checked before anything is stored: the items are the child
 // elements of every `ITEMS` element that lies below a `CATEGORY` element, in document
 // order; each must carry the attributes GROUP, FAMILY, REFERENCE, QUANTITY, DESCRIPTION,
-// DEPTH, HEIGHT and WIDTH, and an `ORDER` element below its `PRICE` child whose UNIT is
-// the unit price. Comments, processing instructions and blank text are skipped. The
+// DEPTH, HEIGHT and WIDTH, each no longer than the column that stores it, and an `ORDER`
+// element below its `PRICE` child whose UNIT is the unit price. Comments, processing instructions and blank text are skipped. The
 // reader resolves no entity: a document type that declares entities, or a reference to
 // an entity that is not one of XML's own, makes the file invalid; so does a file larger
 // than kMaxBytes.

@@ -648,28 +648,41 @@ void Control_Orden_Compra::finalizar()
     const QString texto = QStringLiteral("ORDEN COMPRA Nº ") + QString::number(*orden);
     const QString login = session::Session::current().login;
 
-    bool hecho = false;
+    const QString tecleado = Text7->Text();
+
+    enum class Final { Hecho, NoPendiente, ValorCambiado };
+    Final final = Final::NoPendiente;
     db::transact(BD_S(), [&] {
-        // Only the station that moves the order from pending to finished writes its payables.
-        const int n = db::execAffected(BD_S(),
-                                       QStringLiteral("UPDATE orden_compra SET Estado = '1', Fecha_Factura = ?, "
-                                                      "Nro_Factura = ?, Valor_Abastecido = ? "
-                                                      "WHERE Cod_Mov_Orden = ? AND Estado = '0'"),
-                                       {*fechaFactura, Text10->Text(), valor.toSql(), *orden});
-        if (n != 1) return;
+        final = Final::NoPendiente;
+        // The order's lock holds every change of its lines (each takes it first) until the
+        // payables are written; only the station that finds the order pending goes on.
+        if (!pendiente(BD_S(), *orden)) return;
+        // The lines as they are now, not as the screen loaded them: the typed amount must be
+        // their sum as the total shows it, and the payables are these groups.
         QSqlQuery g = db::exec(BD_S(),
                                QStringLiteral("SELECT Cod_proyecto, MAX(Proyecto), MAX(Cod_Cliente), MAX(Cliente), "
                                               "SUM(Total), MAX(Cod_Mov) AS ultimo FROM orden_compra_itens "
-                                              "WHERE Cod_Orden = ? GROUP BY Cod_proyecto ORDER BY ultimo DESC"),
+                                              "WHERE Cod_Orden = ? GROUP BY Cod_proyecto ORDER BY ultimo DESC FOR UPDATE"),
                                {*orden});
         struct Grupo {
             QString codProyecto, proyecto, codCliente, cliente;
             Decimal valor;
         };
         std::vector<Grupo> grupos;
-        while (g.next())
+        Decimal total;
+        while (g.next()) {
             grupos.push_back({g.value(0).toString(), g.value(1).toString(), g.value(2).toString(),
                               g.value(3).toString(), Decimal::fromVariant(g.value(4))});
+            total += grupos.back().valor;
+        }
+        if (Format(total, kFmtValor) != tecleado) {
+            final = Final::ValorCambiado;
+            return;
+        }
+        db::exec(BD_S(),
+                 QStringLiteral("UPDATE orden_compra SET Estado = '1', Fecha_Factura = ?, Nro_Factura = ?, "
+                                "Valor_Abastecido = ? WHERE Cod_Mov_Orden = ? AND Estado = '0'"),
+                 {*fechaFactura, Text10->Text(), valor.toSql(), *orden});
         qint64 lanz = 0;
         for (const Grupo& gr : grupos) {
             lanz = ledger::next(BD_S(), ledger::Number::Lanz);
@@ -705,11 +718,19 @@ void Control_Orden_Compra::finalizar()
                 .insert(BD_S());
         }
         db::exec(BD_S(), QStringLiteral("UPDATE orden_compra SET Lanz_Gasto = ? WHERE Cod_Mov_Orden = ?"), {lanz, *orden});
-        hecho = true;
+        final = Final::Hecho;
     });
-    if (!hecho) {
+    switch (final) {
+    case Final::NoPendiente:
         MsgBox(mensajeNoPendiente(), vbOKOnly);
         return;
+    case Final::ValorCambiado:
+        // The lines changed meanwhile: they are shown again with their total, nothing written.
+        MsgBox(mensajeValor(), vbOKOnly);
+        arm(Timer1);
+        return;
+    case Final::Hecho:
+        break;
     }
     Frame3->setVisible(false);
     Frame2->setVisible(true);

@@ -241,7 +241,7 @@ TEST_F(Alta, TwoStationsNeverShareANumber)
                     const auto item = proyectos::agregarAmbiente(c, 1, "2", nombre);
                     std::lock_guard<std::mutex> l(m);
                     proyectos.push_back(a.proyecto);
-                    if (item) ambientes.push_back(*item);
+                    if (item.acceso == proyectos::Acceso::Permitido) ambientes.push_back(item.item);
                 } catch (const std::exception&) {
                     ++errores;
                 }

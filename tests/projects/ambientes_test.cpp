@@ -249,6 +249,28 @@ TEST_F(Ambientes, Calcular)
     }
 }
 
+// A reservation read that fails ends CALCULAR with its one message: no database box, and
+// the unit price and total as they were.
+TEST_F(Ambientes, CalcularStopsWhenTheReservationsCannotBeRead)
+{
+    Control_De_Proyectos* f = proyecto();
+    editar(f, "A1");
+    f->Option2->setValue(true);
+    f->Label59->setCaption("500");
+    f->Text19->setText("1");
+    f->Text22->setText("777");
+    f->Text28->setText("777");
+    struct TablaFuera {
+        TablaFuera() { testsupport::exec("RENAME TABLE proyectos_reservas TO proyectos_reservas_fuera"); }
+        ~TablaFuera() { testsupport::exec("RENAME TABLE proyectos_reservas_fuera TO proyectos_reservas"); }
+    } fuera;
+    Boxes::expect("POR FAVOR CONFIRME TODOS LOS VALORES QUE DEVE HAVER ALGUN ERROR");
+    f->Command25->click();
+    EXPECT_EQ(Boxes::seen().last().title, "MARVO");
+    EXPECT_EQ(f->Text22->Text(), "777");
+    EXPECT_EQ(f->Text28->Text(), "777");
+}
+
 // ---------------------------------------------------------------- reservations
 
 TEST_F(Ambientes, ReservationsNewChangeDelete)

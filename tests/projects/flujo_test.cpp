@@ -56,6 +56,41 @@ protected:
     }
 };
 
+// The customer's four answers sit in their own frame inside the presentation frame, and
+// the approval frame names its choice; both keep their controls inside their bounds.
+TEST_F(Flujo, AnswerFrameAndApprovalLabel)
+{
+    proy::proyecto({.numero = 1});
+    Control_De_Proyectos* f = proy::abrir();
+    const auto* respuestas = f->findChild<rt::Frame*>("Frame15");
+    ASSERT_NE(respuestas, nullptr);
+    EXPECT_EQ(respuestas->Caption(), " DATOS DE RESPUESTA DEL CLIENTE ");
+    EXPECT_EQ(respuestas->parentWidget(), f->Frame6);
+    EXPECT_TRUE(f->Frame6->rect().contains(respuestas->geometry()));
+    for (rt::OptionButton* o : {f->Option3, f->Option4, f->Option5, f->Option6}) {
+        SCOPED_TRACE(o->objectName().toStdString());
+        EXPECT_EQ(o->parentWidget(), respuestas);
+        EXPECT_TRUE(respuestas->rect().contains(o->geometry()));
+    }
+    for (QWidget* w : {static_cast<QWidget*>(f->Command11), static_cast<QWidget*>(f->Command21)})
+        EXPECT_FALSE(respuestas->geometry().intersects(w->geometry())) << w->objectName().toStdString();
+
+    const auto* aprobado = f->findChild<rt::Label*>("Label40");
+    ASSERT_NE(aprobado, nullptr);
+    EXPECT_EQ(aprobado->Caption(), "APROVADO");
+    EXPECT_EQ(aprobado->parentWidget(), f->Frame23);
+    for (rt::OptionButton* o : {f->Option13, f->Option14})
+        EXPECT_FALSE(aprobado->geometry().intersects(o->geometry())) << o->objectName().toStdString();
+
+    // The four answers are still one group: one of them is always the one selected.
+    proy::cargar(f, 1);
+    f->Command2->click();
+    f->Option6->setValue(true);
+    EXPECT_FALSE(f->Option3->Value());
+    f->Option4->setValue(true);
+    EXPECT_FALSE(f->Option6->Value());
+}
+
 TEST_F(Flujo, EachAnswerOfThePresentationSetsItsState)
 {
     struct Caso {

@@ -217,6 +217,56 @@ TEST_F(Xml, InvalidFilesStoreNothing)
     }
 }
 
+// Every attribute fits its column or the file is refused, naming the item, before
+// anything is stored. Length is counted in characters: a text of exactly the column's
+// size is stored whole, also when its characters take several bytes or two UTF-16 units.
+TEST_F(Xml, AttributesLongerThanTheirColumnsRefuseTheFile)
+{
+    struct Caso {
+        const char* atributo;
+        int largo;
+    };
+    const Caso casos[] = {{"GROUP", 255},      {"FAMILY", 255}, {"REFERENCE", 255}, {"QUANTITY", 60},
+                          {"DESCRIPTION", 500}, {"DEPTH", 60},   {"HEIGHT", 60},     {"WIDTH", 60}};
+    // "Ñ" (two bytes) and a character outside the basic plane (four bytes, two UTF-16 units), in turn.
+    const QString enie = QString::fromUtf8("\xC3\x91");
+    const QString clave = QString::fromUtf8("\xF0\x9D\x84\x9E");
+    auto texto = [&](int n) {
+        QString t;
+        for (int i = 0; i < n; ++i) t += i % 2 ? clave : enie;
+        return t;
+    };
+    Control_De_Proyectos* f = editarAmbiente(1);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.atributo);
+        testsupport::truncate({"lista_produtos_xml"});
+        auto conValor = [&](const QString& v) {
+            QString it = item("R");
+            const QString a = QString::fromLatin1(c.atributo);
+            const int i = int(it.indexOf(" " + a + "=\"")) + int(a.size()) + 3;
+            const int fin = int(it.indexOf('"', i));
+            return it.replace(i, fin - i, v);
+        };
+        const QString exacto = texto(c.largo);
+        subir(f, documento(categoria({item("A"), conValor(exacto)})));
+        EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM lista_produtos_xml").toInt(), 2);
+
+        testsupport::truncate({"lista_produtos_xml"});
+        const QString nombre = QString::fromLatin1(c.atributo) == "REFERENCE" ? QString() : QString(" (REFERENCE R)");
+        Boxes::expect(QString("ARCHIVO XML INVALIDO\nITEM 2%1: EL ATRIBUTO %2 TIENE MAS DE %3 CARACTERES")
+                          .arg(nombre, c.atributo)
+                          .arg(c.largo));
+        subir(f, documento(categoria({item("A"), conValor(exacto + "X")})));
+        EXPECT_EQ(Boxes::pending(), 0);
+        EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM lista_produtos_xml").toInt(), 0);
+        EXPECT_EQ(f->Command33->Caption(), "SUBIR");
+    }
+    // The stored text is the one of the file, whole.
+    testsupport::truncate({"lista_produtos_xml"});
+    subir(f, documento(categoria({QString(item("A")).replace("MUEBLE A", texto(500))})));
+    EXPECT_EQ(testsupport::scalar("SELECT DESCRIPCION FROM lista_produtos_xml").toString(), texto(500));
+}
+
 TEST_F(Xml, LargeFilesAndCancelledDialogs)
 {
     Control_De_Proyectos* f = editarAmbiente(1);

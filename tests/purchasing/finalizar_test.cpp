@@ -22,8 +22,8 @@ protected:
         testsupport::exec("DROP TRIGGER IF EXISTS falla_movimiento");
         OrdenTest::TearDown();
     }
-    // Opens the order, FINALIZAR, the invoice data; Enter in the amount formats it.
-    void finalizar(int o, const QString& fecha, const QString& nro, const QString& valor, bool enterEnValor = true)
+    // Opens the order, FINALIZAR and the invoice data; Enter in the amount formats it.
+    void datosFactura(int o, const QString& fecha, const QString& nro, const QString& valor, bool enterEnValor = true)
     {
         abrir();
         elegir(o);
@@ -32,6 +32,11 @@ protected:
         f->Text10->setText(nro);
         f->Text7->setText(valor);
         if (enterEnValor) enter(f->Text7);
+    }
+    // The same, and the button.
+    void finalizar(int o, const QString& fecha, const QString& nro, const QString& valor, bool enterEnValor = true)
+    {
+        datosFactura(o, fecha, nro, valor, enterEnValor);
         f->Command3->press();
     }
     QStringList filas(const QString& cols)
@@ -128,19 +133,62 @@ TEST_F(Finalizar, DosEstacionesUnaSolaFinalizacion)
 {
     const int o = orden("QUELMA", "2024-03-01", 1, "FERRETERIA SUR");
     item(o, "", "TORNILLO", "1", "100");
-    abrir();
-    elegir(o);
-    f->Command5->press();
-    f->Maskedbox1->setText("15/03/2024");
-    f->Text10->setText("77");
-    f->Text7->setText("100");
-    enter(f->Text7);
+    datosFactura(o, "15/03/2024", "77", "100");
     // Another station finalised the order meanwhile.
     testsupport::exec("UPDATE orden_compra SET Estado = '1', Lanz_Gasto = 900 WHERE Cod_Mov_Orden = ?", {o});
     Boxes::expect(Control_Orden_Compra::mensajeNoPendiente());
     f->Command3->press();
     EXPECT_EQ(uno("SELECT COUNT(*) FROM Movimientos"), "0");
     EXPECT_EQ(uno("SELECT Lanz_Gasto FROM orden_compra"), "900");
+}
+
+// The amount typed is compared with the lines as they are when the payables are written:
+// a line that another station added, changed or deleted after this screen loaded the
+// order refuses the finalisation with the mismatch message, nothing written; the lines
+// and their total are shown again, and the new total then goes through.
+TEST_F(Finalizar, LineasCambiadasEnOtraEstacionNoSeFinalizan)
+{
+    struct Caso {
+        const char* nombre;
+        const char* cambio;  // run by the other station on order ? (once for each ?)
+        const char* nuevoTotal;
+        QStringList grupos;  // Cod_proyecto|Valor of the payables then written
+    };
+    const Caso casos[] = {
+        {"a line added",
+         "INSERT INTO orden_compra_itens (Cod_Orden, Produto, Cantidad, Precio, Total, Cod_proyecto, Proyecto) "
+         "VALUES (?, 'TUERCA', 1, 500, 500, '8', 'DORMITORIO')",
+         "2.000", {"8|500.00", "7|1500.00"}},
+        {"a line changed", "UPDATE orden_compra_itens SET Cantidad = 4, Total = 4000 WHERE Cod_Orden = ? AND Produto = 'BISAGRA'",
+         "4.500", {"7|4500.00"}},
+        {"a line deleted", "DELETE FROM orden_compra_itens WHERE Cod_Orden = ? AND Produto = 'TORNILLO'", "1.000",
+         {"7|1000.00"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        testsupport::truncate({"orden_compra", "orden_compra_itens", "Movimientos"});
+        const int o = orden("QUELMA", "2024-03-01", 1, "FERRETERIA SUR");
+        item(o, "", "BISAGRA", "1", "1000", "7", "COCINA");
+        item(o, "", "TORNILLO", "1", "500", "7", "COCINA");
+        datosFactura(o, "15/03/2024", "77", "1500");
+        ASSERT_EQ(f->Label1->Caption(), "1.500");
+        testsupport::exec(c.cambio, {o});
+
+        Boxes::expect(Control_Orden_Compra::mensajeValor());
+        f->Command3->press();
+        EXPECT_EQ(uno("SELECT COUNT(*) FROM Movimientos"), "0");
+        EXPECT_EQ(uno("SELECT CONCAT_WS('|', Estado, Lanz_Gasto, Valor_Abastecido) FROM orden_compra"), "0|0|0.00");
+        EXPECT_TRUE(f->Frame3->isVisibleTo(f));
+        EXPECT_EQ(f->Command3->Caption(), "FINALIZAR");
+        ASSERT_TRUE(f->Timer1->fireIfArmed());
+        EXPECT_EQ(f->Label1->Caption(), c.nuevoTotal);
+
+        f->Text7->setText(c.nuevoTotal);
+        f->Command3->press();
+        EXPECT_EQ(filas("Cod_proyecto, Valor"), c.grupos);
+        EXPECT_EQ(uno("SELECT Estado FROM orden_compra"), "1");
+        f->Unload();
+    }
 }
 
 TEST_F(Finalizar, FallaEnLaSegundaFilaNoDejaNada)

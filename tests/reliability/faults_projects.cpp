@@ -1,6 +1,6 @@
 // Projects: the creation, the presentation, the payment plan's save, FACTURAR into
-// receivables, the PROMOB import and the contract run's audit, each with every statement
-// of its transaction failing in turn.
+// receivables, a new version, the deletion, the PROMOB import and the contract run's
+// audit, each with every statement of its transaction failing in turn.
 #include "faults_harness.h"
 
 #include "projects/ProyectosFixture.h"
@@ -126,6 +126,38 @@ TEST_F(ProjectFlowFaults, EveryStatementOfTheProjectWorkflow)
                                     return count("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'VM'") == 3 &&
                                            count("SELECT COUNT(*) FROM proyectos WHERE Estado = 'FACTURADO'") == 1;
                                 }}));
+}
+
+TEST_F(ProjectFlowFaults, EveryStatementOfTheChangesThatLookAtTheState)
+{
+    // Project 3, pending, with one ambiente: a new version of it, and then its deletion,
+    // each after the project's row and state were read again.
+    proy::proyecto({.numero = 3});
+    proy::version(3, 1, "A1", "COCINA", "1000");
+    faults::record(faults::run({"ambiente version (SALVAR)",
+                                [] {
+                                    ana();
+                                    Control_De_Proyectos* f = proy::abrir();
+                                    proy::cargar(f, 3);
+                                    f->Command4->click();
+                                    f->MSHFlexGrid2->clickCell(1, 2);
+                                    f->Timer3->fireIfArmed();
+                                    f->Command18->click();
+                                    f->Text18->setText("COCINA NUEVA");
+                                },
+                                [] { Control_De_Proyectos::get()->Command15->click(); },
+                                [] {
+                                    return count("SELECT COUNT(*) FROM proyectos_itens WHERE Cod_Proyecto = 3 AND "
+                                                 "AMBIENTE = 'COCINA NUEVA'") == 1;
+                                }}));
+    faults::record(faults::run({"project deletion (ELIMINAR)",
+                                [] {
+                                    ana();
+                                    Control_De_Proyectos* f = proy::abrir();
+                                    proy::cargar(f, 3);
+                                },
+                                [] { Control_De_Proyectos::get()->Command8->click(); },
+                                [] { return count("SELECT COUNT(*) FROM proyectos WHERE Cod_Proyecto = 3 AND Activo = '1'") == 1; }}));
 }
 
 TEST_F(ProjectFlowFaults, EveryStatementOfTheImportAndTheContractAudit)

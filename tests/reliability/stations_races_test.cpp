@@ -129,6 +129,19 @@ protected:
             }
     }
 
+    // A pending order of one line of 3.000 (no project); returns its code.
+    static qint64 ordenPendiente()
+    {
+        testsupport::exec("INSERT INTO orden_compra (Sucursal, Fecha_Orden, Cod_Provedor, Proveedor, Obs, Estado, USUARIO) "
+                          "VALUES ('QUELMA', CURDATE(), '1', 'FERRETERIA CENTRAL', '', '0', 'SEMILLA')");
+        const qint64 orden = testsupport::scalar("SELECT MAX(Cod_Mov_Orden) FROM orden_compra").toLongLong();
+        testsupport::exec("INSERT INTO orden_compra_itens (Cod_Orden, Cod_Produto, Produto, Cantidad, Precio, Total, "
+                          "Cod_proyecto, Proyecto, Cod_Cliente, Cliente) VALUES (?, '', 'TORNILLO', 2, 1500, 3000, '', "
+                          "'', '', '')",
+                          {orden});
+        return orden;
+    }
+
     // Exactly one done, the other refused with a message and no row.
     static void unaSola(const char* que, const Corrida& r, bool ambas, int filasEscritas, int filasEsperadas)
     {
@@ -246,12 +259,7 @@ TEST_F(Carreras, LaMismaTransferenciaConfirmadaDesdeDosEstaciones)
 
 TEST_F(Carreras, LaMismaOrdenFinalizadaDesdeDosEstaciones)
 {
-    testsupport::exec("INSERT INTO orden_compra (Sucursal, Fecha_Orden, Cod_Provedor, Proveedor, Obs, Estado, USUARIO) "
-                      "VALUES ('QUELMA', CURDATE(), '1', 'FERRETERIA CENTRAL', '', '0', 'SEMILLA')");
-    const qint64 orden = testsupport::scalar("SELECT MAX(Cod_Mov_Orden) FROM orden_compra").toLongLong();
-    testsupport::exec("INSERT INTO orden_compra_itens (Cod_Orden, Cod_Produto, Produto, Cantidad, Precio, Total, Cod_proyecto, "
-                      "Proyecto, Cod_Cliente, Cliente) VALUES (?, '', 'TORNILLO', 2, 1500, 3000, '', '', '', '')",
-                      {orden});
+    const qint64 orden = ordenPendiente();
     bool ambas = false;
     const Corrida r = carrera({QStringLiteral("finalizar_orden"), QString::number(orden), QStringLiteral("3000")},
                               QStringLiteral("SELECT * FROM orden_compra WHERE Cod_Mov_Orden = ? FOR UPDATE"), {orden}, ambas);
@@ -318,6 +326,56 @@ TEST_F(Carreras, ElMismoProyectoFacturadoDesdeDosEstaciones)
         if (!op.hecha())
             EXPECT_EQ(op.o.value(QStringLiteral("boxes")).toVariant().toStringList().value(1),
                       "EL ESTADO DEL PROYECTO FUE CAMBIADO POR OTRO USUARIO");
+}
+
+// A line added to an order while another station finalises it with the total it loaded:
+// the line goes first, and the finalisation then finds the lines changed and writes
+// nothing.
+TEST_F(Carreras, UnaLineaAgregadaMientrasOtraEstacionFinaliza)
+{
+    const qint64 orden = ordenPendiente();
+    bool ambas = false;
+    const Corrida r = carreraEnOrden({QStringLiteral("linea_orden"), QString::number(orden), QStringLiteral("500")},
+                             {QStringLiteral("finalizar_orden"), QString::number(orden), QStringLiteral("3000")},
+                             QStringLiteral("SELECT * FROM orden_compra WHERE Cod_Mov_Orden = ? FOR UPDATE"), {orden},
+                             ambas);
+    unaSola("order line / FINALIZAR", r, ambas,
+            testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'G' AND Usuario LIKE 'ESTACION%'").toInt(), 0);
+    EXPECT_EQ(testsupport::scalar("SELECT CONCAT_WS('|', Estado, Lanz_Gasto) FROM orden_compra WHERE Cod_Mov_Orden = ?",
+                                  {orden})
+                  .toString(),
+              "0|0");
+    EXPECT_EQ(testsupport::scalar("SELECT SUM(Total) FROM orden_compra_itens WHERE Cod_Orden = ?", {orden}).toInt(), 3500);
+    for (const Operacion& op : r.ops) {
+        EXPECT_EQ(op.tipo(), op.hecha() ? "linea_orden" : "finalizar_orden");
+        if (!op.hecha())
+            EXPECT_EQ(op.o.value(QStringLiteral("boxes")).toVariant().toStringList(), QStringList{"EL VALOR DEL VALE NO COINCIDE"});
+    }
+}
+
+// ELIMINAR of a project that another station invoices at the same moment: the invoice goes
+// first, and the project, now invoiced, is not deleted while its receivables stand.
+TEST_F(Carreras, ElProyectoFacturadoNoSeEliminaDesdeOtraEstacion)
+{
+    const qint64 proyecto = station::guion::proyecto(1, 2);
+    bool ambas = false;
+    const Corrida r = carreraEnOrden({QStringLiteral("facturar"), QString::number(proyecto)},
+                             {QStringLiteral("eliminar_proyecto"), QString::number(proyecto)},
+                             QStringLiteral("SELECT * FROM proyectos WHERE Cod_Proyecto = ? FOR UPDATE"), {proyecto}, ambas);
+    unaSola("project FACTURAR / ELIMINAR", r, ambas,
+            testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'VM' AND Cod_proyecto = ?",
+                                {QString::number(proyecto)})
+                .toInt(),
+            3);
+    EXPECT_EQ(testsupport::scalar("SELECT CONCAT_WS('|', Estado, Activo) FROM proyectos WHERE Cod_Proyecto = ?", {proyecto})
+                  .toString(),
+              "FACTURADO|0");
+    for (const Operacion& op : r.ops) {
+        EXPECT_EQ(op.tipo(), op.hecha() ? "facturar" : "eliminar_proyecto");
+        if (!op.hecha())
+            EXPECT_EQ(op.o.value(QStringLiteral("boxes")).toVariant().toStringList().value(1),
+                      "EL ESTADO DEL PROYECTO FUE CAMBIADO POR OTRO USUARIO");
+    }
 }
 
 // GENERAR SUELDO pressed on two stations at once: every enabled employee gets one salary

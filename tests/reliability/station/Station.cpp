@@ -76,6 +76,52 @@ QString hoyTexto()
     return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+// The order screen with the order opened from its list, its lines loaded.
+Control_Orden_Compra* ordenAbierta(qint64 orden)
+{
+    Control_Orden_Compra* f = Control_Orden_Compra::get();
+    f->Show();
+    f->Timer2->fireIfArmed();
+    const int r = filaDe(f->MSHFlexGrid1, 0, QString::number(orden));
+    if (r < 0) throw NoEncontrado("the order is not listed");
+    f->MSHFlexGrid1->clickCell(r, 1);
+    f->Timer1->fireIfArmed();
+    return f;
+}
+
+// One line of a product typed freely, quantity 1 at `monto`, added with ADICIONAR.
+void agregarLinea(Control_Orden_Compra* f, const QString& producto, const QString& monto)
+{
+    f->Command4->press();
+    if (!f->Frame8->isVisibleTo(f)) throw NoEncontrado("the line panel did not open");
+    f->Option2->setValue(true);
+    como([f] { f->Option2_Click(); });
+    f->Text5->setText(producto);
+    f->Text4->setText(QStringLiteral("1"));
+    f->Text11->setText(monto);
+    f->Command11->press();
+    f->Timer1->fireIfArmed();
+}
+
+// The project screen with the project loaded from the list of its branch.
+Control_De_Proyectos* proyectoCargado(qint64 proyecto)
+{
+    Control_De_Proyectos* f = Control_De_Proyectos::get();
+    f->Show();
+    f->Timer1->fireIfArmed();
+    int r = filaDe(f->MSHFlexGrid1, 0, QString::number(proyecto));
+    if (r < 0 && elegir(f->Combo4, QStringLiteral("QUELMA"))) {
+        rt::arm(f->Timer1);
+        f->Timer1->fireIfArmed();
+        r = filaDe(f->MSHFlexGrid1, 0, QString::number(proyecto));
+    }
+    if (r < 0) throw NoEncontrado("the project is not listed");
+    f->MSHFlexGrid1->clickCell(r, 1);
+    f->Timer10->fireIfArmed();
+    f->Timer2->fireIfArmed();
+    return f;
+}
+
 }  // namespace
 
 void instalarRespuestas()
@@ -397,15 +443,7 @@ Resultado Estacion::orden(const QString& proveedor, const QString& monto)
                             f->Command6->press();
                             f->Text3->setText(hoyTexto());
                             f->Text9->setText(proveedor);
-                            f->Command4->press();
-                            if (!f->Frame8->isVisibleTo(f)) throw NoEncontrado("the line panel did not open");
-                            f->Option2->setValue(true);
-                            como([f] { f->Option2_Click(); });
-                            f->Text5->setText(QStringLiteral("TORNILLOS ESTACION %1").arg(indice_));
-                            f->Text4->setText(QStringLiteral("1"));
-                            f->Text11->setText(monto);
-                            f->Command11->press();
-                            f->Timer1->fireIfArmed();
+                            agregarLinea(f, QStringLiteral("TORNILLOS ESTACION %1").arg(indice_), monto);
                             numeros[QStringLiteral("orden")] = f->Label6->Caption();
                         });
     r.numeros = numeros;
@@ -415,13 +453,7 @@ Resultado Estacion::orden(const QString& proveedor, const QString& monto)
 Resultado Estacion::finalizarOrden(qint64 orden, const QString& monto)
 {
     return medir(QStringLiteral("finalizar_orden"), {{QStringLiteral("orden"), orden}, {QStringLiteral("monto"), monto}}, [&] {
-        Control_Orden_Compra* f = Control_Orden_Compra::get();
-        f->Show();
-        f->Timer2->fireIfArmed();
-        const int r = filaDe(f->MSHFlexGrid1, 0, QString::number(orden));
-        if (r < 0) throw NoEncontrado("the order is not listed");
-        f->MSHFlexGrid1->clickCell(r, 1);
-        f->Timer1->fireIfArmed();
+        Control_Orden_Compra* f = ordenAbierta(orden);
         f->Command5->press();
         f->Maskedbox1->setText(hoyTexto());
         f->Text10->setText(QStringLiteral("001-001-%1").arg(orden));
@@ -429,6 +461,15 @@ Resultado Estacion::finalizarOrden(qint64 orden, const QString& monto)
         enter(f->Text7);
         f->Command3->press();
         f->Timer2->fireIfArmed();
+    });
+}
+
+Resultado Estacion::lineaOrden(qint64 orden, const QString& monto)
+{
+    return medir(QStringLiteral("linea_orden"), {{QStringLiteral("orden"), orden}, {QStringLiteral("monto"), monto}}, [&] {
+        Control_Orden_Compra* f = ordenAbierta(orden);
+        f->Command13->press();
+        agregarLinea(f, QStringLiteral("TUERCAS ESTACION %1").arg(indice_), monto);
     });
 }
 
@@ -573,21 +614,18 @@ Resultado Estacion::sueldo()
 Resultado Estacion::facturar(qint64 proyecto)
 {
     return medir(QStringLiteral("facturar"), {{QStringLiteral("proyecto"), proyecto}}, [&] {
-        Control_De_Proyectos* f = Control_De_Proyectos::get();
-        f->Show();
-        f->Timer1->fireIfArmed();
-        int r = filaDe(f->MSHFlexGrid1, 0, QString::number(proyecto));
-        if (r < 0 && elegir(f->Combo4, QStringLiteral("QUELMA"))) {
-            rt::arm(f->Timer1);
-            f->Timer1->fireIfArmed();
-            r = filaDe(f->MSHFlexGrid1, 0, QString::number(proyecto));
-        }
-        if (r < 0) throw NoEncontrado("the project is not listed");
-        f->MSHFlexGrid1->clickCell(r, 1);
-        f->Timer10->fireIfArmed();
-        f->Timer2->fireIfArmed();
+        Control_De_Proyectos* f = proyectoCargado(proyecto);
         if (!f->Command32->isEnabled()) throw NoEncontrado("FACTURAR is not offered");
         f->Command32->click();
+    });
+}
+
+Resultado Estacion::eliminarProyecto(qint64 proyecto)
+{
+    return medir(QStringLiteral("eliminar_proyecto"), {{QStringLiteral("proyecto"), proyecto}}, [&] {
+        Control_De_Proyectos* f = proyectoCargado(proyecto);
+        if (!f->Command8->isEnabled()) throw NoEncontrado("ELIMINAR is not offered");
+        f->Command8->click();
     });
 }
 

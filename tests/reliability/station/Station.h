@@ -51,6 +51,8 @@ public:
     Resultado pagoCheque(int proveedor, qint64 lanz, const QString& banco);
     Resultado orden(const QString& proveedor, const QString& monto);
     Resultado finalizarOrden(qint64 orden, const QString& monto);
+    // MODIFICAR of a pending order and one more line of `monto`.
+    Resultado lineaOrden(qint64 orden, const QString& monto);
     Resultado viatico(const QString& caja, const QString& monto);
     Resultado finalizarViatico(qint64 viatico);
     Resultado finalizarVale(qint64 vale, const QString& monto);
@@ -61,6 +63,8 @@ public:
     Resultado sueldo();
     // FACTURAR of an approved project with its stored plan.
     Resultado facturar(qint64 proyecto);
+    // ELIMINAR of a project.
+    Resultado eliminarProyecto(qint64 proyecto);
 
     // Runs the seeded script of `cuantas` operations, each result handed to `log`.
     void guion(int cuantas, const std::function<void(const Resultado&)>& log);

@@ -191,6 +191,8 @@ int main(int argc, char** argv)
             else if (tipo == QLatin1String("gasto")) r = e.gasto(x);
             else if (tipo == QLatin1String("viatico")) r = e.viatico(guion::kCentral, x);
             else if (tipo == QLatin1String("facturar")) r = e.facturar(x.toLongLong());
+            else if (tipo == QLatin1String("eliminar_proyecto")) r = e.eliminarProyecto(x.toLongLong());
+            else if (tipo == QLatin1String("linea_orden")) r = e.lineaOrden(x.toLongLong(), y);
             else if (tipo == QLatin1String("sueldo")) r = e.sueldo();
             else if (tipo == QLatin1String("transferencia")) r = e.transferencia(guion::kCentral, guion::kChica, x);
             else {
