@@ -85,8 +85,15 @@ void Cobrar_Cuentas::Form_Load()
 
 std::vector<Documento> Cobrar_Cuentas::consultar(const QString& moneda) const
 {
-    return leerDocumentos(QStringLiteral("Cod_Cliente = ? AND Serie IN ('VM', 'CC', 'CC_C')"),
-                          Text1->Text().trimmed(), moneda);
+    return leerDocumentos(lado(), Text1->Text().trimmed(), moneda);
+}
+
+void Cobrar_Cuentas::recargarLista()
+{
+    if (Moneda_Lista == USD)
+        Command7_Click();
+    else
+        Timer3_Timer();
 }
 
 void Cobrar_Cuentas::Text1_Change()
@@ -223,6 +230,11 @@ void Cobrar_Cuentas::Command4_Click()
         return;
     }
     const std::vector<Marcado> lineas = marcados();
+    const ledger::OpenScope abiertos = alcance();
+    if (saldosCambiados(MYCONEX(), abiertos, lineas, false)) {
+        avisarSaldoCambiado();
+        return;
+    }
     if (MsgBox(preguntaCobrar(), vbYesNo, QStringLiteral(" MARVO ")) != vbYes) return;
 
     const int monedaCaja = monedaDe(Label3->Caption()).value_or(GS);
@@ -233,12 +245,16 @@ void Cobrar_Cuentas::Command4_Click()
     const QString caja = Text14->Text();
     const qint64 cambio = rate->toInt64Rounded();
     const QString obs = Text5->Text();
+    bool cambiado = false;
     QSqlDatabase conn = BD_S();
     db::transact(conn, [&] {
+        Total_Seleccion = Decimal();
+        // Each document is collected at most up to what it still owes, as read now.
+        cambiado = saldosCambiados(conn, abiertos, lineas, true);
+        if (cambiado) return;
         leerHora();
         const QDateTime ahora = hora_;
         const qint64 lanzCaja = ledger::next(conn, ledger::Number::LanzCaja);
-        Total_Seleccion = Decimal();
         for (const Marcado& m : lineas) {
             const Documento& d = *m.doc;
             ledger::Row r(ledger::serie::CC);
@@ -290,6 +306,10 @@ void Cobrar_Cuentas::Command4_Click()
             .set("Cambio", cambio)
             .insert(conn);
     });
+    if (cambiado) {
+        avisarSaldoCambiado();
+        return;
+    }
     Total_Seleccion = Decimal();
     cerrarResumen();
     arm(Timer3);

@@ -43,6 +43,8 @@ public:
 
 protected:
     std::vector<cash::Documento> consultar(const QString& moneda) const override;
+    ledger::OpenScope::Side lado() const override { return ledger::OpenScope::Receivable; }
+    void recargarLista() override;
 
 private:
     bool enCambio_ = false;

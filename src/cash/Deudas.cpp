@@ -99,6 +99,7 @@ QString Deudas::mensajeSinCaja() { return QStringLiteral("POR FAVOR SELECCIONE E
 QString Deudas::mensajeSinCambio() { return QStringLiteral("POR FAVOR INFORME EL CAMBIO"); }
 QString Deudas::mensajeSinDocumentos() { return QStringLiteral("POR FAVOR SELECCIONE LOS DOCUMENTOS"); }
 QString Deudas::mensajeFecha() { return QStringLiteral("FECHA INCORRETA"); }
+QString Deudas::mensajeSaldoCambiado() { return QStringLiteral("EL SALDO DE UN DOCUMENTO FUE CAMBIADO EN OTRA ESTACION"); }
 QString Deudas::mensajeSinConexion() { return QStringLiteral("NO SE PUDO CONECTAR CON LA BASE DE DATOS"); }
 
 bool Deudas::conectar()
@@ -220,7 +221,16 @@ std::optional<Decimal> Deudas::tasa() const
     return v;
 }
 
-std::vector<Documento> Deudas::leerDocumentos(const QString& condicion, const QString& codigo,
+ledger::OpenScope Deudas::alcance() const
+{
+    ledger::OpenScope a;
+    a.side = lado();
+    a.party = Text1->Text().trimmed();
+    a.moneda = monedaTexto(Moneda_Lista);
+    return a;
+}
+
+std::vector<Documento> Deudas::leerDocumentos(ledger::OpenScope::Side lado, const QString& codigo,
                                              const QString& moneda)
 {
     std::vector<Documento> docs;
@@ -229,10 +239,10 @@ std::vector<Documento> Deudas::leerDocumentos(const QString& condicion, const QS
         QStringLiteral("SELECT t.Lanz, f.Factura_Legal, f.Fecha, f.Venc, f.Obs, t.Total, t.Pago, t.Saldo, "
                        "f.Cod_Vendedor, f.Vendedor, f.Cod_proyecto, f.Proyecto FROM ("
                        "SELECT Lanz, MIN(Cod_Movimientos) AS Primero, SUM(Valor) AS Total, SUM(Valor_Pago) AS Pago, "
-                       "SUM(Valor - Valor_Pago) AS Saldo FROM Movimientos WHERE %1 AND Moneda = ? "
-                       "AND Confirmado_Pendiente = '1' GROUP BY Lanz HAVING SUM(Valor - Valor_Pago) <> 0) t "
+                       "SUM(Valor - Valor_Pago) AS Saldo FROM Movimientos WHERE %1 "
+                       "GROUP BY Lanz HAVING SUM(Valor - Valor_Pago) <> 0) t "
                        "JOIN Movimientos f ON f.Cod_Movimientos = t.Primero ORDER BY f.Venc, t.Lanz")
-            .arg(condicion),
+            .arg(ledger::openCondition(lado)),
         {codigo, moneda});
     while (q.next()) {
         Documento d;
@@ -448,6 +458,24 @@ std::vector<Deudas::Marcado> Deudas::marcados() const
         m.push_back({r, &docs_[size_t(r - 1)], v.value_or(Decimal())});
     }
     return m;
+}
+
+bool Deudas::saldosCambiados(QSqlDatabase conn, const ledger::OpenScope& alcance, const std::vector<Marcado>& lineas,
+                             bool lock)
+{
+    std::vector<qint64> docs;
+    for (const Marcado& m : lineas) docs.push_back(m.doc->lanz);
+    const std::map<qint64, Decimal> abierto = ledger::openAmounts(conn, alcance, docs, lock);
+    for (const Marcado& m : lineas)
+        if (m.valor > abierto.at(m.doc->lanz)) return true;
+    return false;
+}
+
+void Deudas::avisarSaldoCambiado()
+{
+    MsgBox(mensajeSaldoCambiado(), vbOKOnly);
+    cerrarResumen();
+    recargarLista();
 }
 
 void Deudas::recalcular()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "cash/CashRights.h"
+#include "ledger/Ledger.h"
 #include "runtime/Controls.h"
 #include "runtime/Decimal.h"
 #include "runtime/FlexGrid.h"
@@ -13,6 +14,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSqlDatabase>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -172,6 +174,7 @@ public:
     static QString mensajeSinDocumentos();
     static QString mensajeFecha();
     static QString mensajeSinConexion();
+    static QString mensajeSaldoCambiado();
 
 protected:
     // The party's open documents of one currency, in list order.
@@ -183,9 +186,13 @@ protected:
     // The party code takes digits and Backspace only.
     static int codeKey(int KeyAscii);
 
-    // The open documents of a party in one currency: `condicion` is the screen's fixed
-    // condition on the party's rows, with one placeholder for the party code.
-    static std::vector<Documento> leerDocumentos(const QString& condicion, const QString& codigo,
+    // Receivables or payables: which rows make up the party's documents.
+    virtual ledger::OpenScope::Side lado() const = 0;
+    // The party on screen and the currency of the list.
+    ledger::OpenScope alcance() const;
+
+    // The open documents of a party in one currency.
+    static std::vector<Documento> leerDocumentos(ledger::OpenScope::Side lado, const QString& codigo,
                                                  const QString& moneda);
 
     // Reads the party into the frame: the fields are filled, or emptied when the code names
@@ -237,6 +244,16 @@ protected:
         Decimal valor;
     };
     std::vector<Marcado> marcados() const;
+    // True when a marked amount is above its document's open amount as it stands now (another
+    // station collected or paid it meanwhile). With `lock`, inside the writing transaction:
+    // the documents stay as read until it ends.
+    static bool saldosCambiados(QSqlDatabase conn, const ledger::OpenScope& alcance,
+                                const std::vector<Marcado>& lineas, bool lock);
+    // The refusal of a posting whose documents changed: said, the summary closed and the list
+    // shown as it now stands.
+    void avisarSaldoCambiado();
+    // Lists again the documents of the currency on show.
+    virtual void recargarLista() = 0;
     void recalcular();
     // Opens the summary: returns false (nothing opened) without a selection or rate.
     bool abrirResumen();

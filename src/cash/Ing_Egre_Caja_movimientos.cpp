@@ -385,11 +385,22 @@ void Ing_Egre_Caja::Command14_Click()
         MsgBox(kSinPermiso, vbOKOnly);
         return;
     }
-    if (MsgBox(QStringLiteral("Esta seguro que desea ELIMINAR "), vbYesNo, kTitulo) != vbYes) return;
     const qint64 doc = Label25->Caption().trimmed().toLongLong();
+    // An employee's advance (or any account entry) that a settlement has netted stays with
+    // its item: without it the settlement lines would be left on an item that can then never
+    // be settled or deleted.
+    if (doc != 0 && ledger::cashOperationOpensPaidItem(MYCONEX(), doc, false)) {
+        MsgBox(ledger::paidItemMessage(), vbOKOnly);
+        return;
+    }
+    if (MsgBox(QStringLiteral("Esta seguro que desea ELIMINAR "), vbYesNo, kTitulo) != vbYes) return;
+    bool pagado = false;
     if (doc != 0) {
         db::transact(BD_S(), [&] {
             QSqlDatabase c = BD_S();
+            // Settled by another station while the question was on screen: nothing goes.
+            pagado = ledger::cashOperationOpensPaidItem(c, doc, true);
+            if (pagado) return;
             // The rows of the document as they are now, not as the detail showed them.
             QList<std::pair<qint64, QString>> fuentes;
             QSqlQuery q = db::exec(c,
@@ -423,6 +434,10 @@ void Ing_Egre_Caja::Command14_Click()
                 }
             }
         });
+    }
+    if (pagado) {
+        MsgBox(ledger::paidItemMessage(), vbOKOnly);
+        return;
     }
     recargarVista();
     Frame5->setVisible(false);

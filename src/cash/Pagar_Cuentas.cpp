@@ -45,9 +45,6 @@ const Deudas::Config kConfig = {
     1100,
 };
 
-const QString kCondicion =
-    QStringLiteral("Cod_Proveedor = ? AND Serie IN ('G', 'C', 'CH', 'PC') AND Credito_contado = '1'");
-
 }  // namespace
 
 QString Pagar_Cuentas::preguntaPagar() { return QStringLiteral("Esta seguro que desea PAGAR ESTA CUENTA"); }
@@ -135,7 +132,15 @@ void Pagar_Cuentas::Form_Load()
 
 std::vector<Documento> Pagar_Cuentas::consultar(const QString& moneda) const
 {
-    return leerDocumentos(kCondicion, Text1->Text().trimmed(), moneda);
+    return leerDocumentos(lado(), Text1->Text().trimmed(), moneda);
+}
+
+void Pagar_Cuentas::recargarLista()
+{
+    if (Moneda_Lista == GS)
+        Command8_Click();
+    else
+        Timer3_Timer();
 }
 
 void Pagar_Cuentas::Text1_Change()
@@ -422,11 +427,7 @@ void Pagar_Cuentas::Command4_Click()
 
     // The amounts written: the lines in the list's currency, the box's exit in its own.
     Decimal total;
-    std::vector<Decimal> valores;
-    for (const Marcado& m : lineas) {
-        total += m.valor;
-        valores.push_back(m.valor);
-    }
+    for (const Marcado& m : lineas) total += m.valor;
     const int monedaCaja = Moneda_Caja;
     const int monedaLista = Moneda_Lista;
     const Decimal aPagar = convertir(total, monedaLista, monedaCaja, *rate);
@@ -437,14 +438,18 @@ void Pagar_Cuentas::Command4_Click()
         MsgBox(mensajeSinFondos(), vbOKOnly);
         return;
     }
+    const ledger::OpenScope abiertos = alcance();
+    if (saldosCambiados(MYCONEX(), abiertos, lineas, false)) {
+        avisarSaldoCambiado();
+        return;
+    }
     if (MsgBox(preguntaPagar(), vbYesNo, QStringLiteral(" QOR INTERNET ")) != vbYes) return;
     if (conDescuento && descuento > aPagar) {
         MsgBox(mensajeDescuentoMayor(), vbOKOnly);
         return;
     }
 
-    const std::vector<Decimal> descuentos =
-        repartir(convertir(descuento, monedaCaja, monedaLista, *rate), valores, monedaLista);
+    const Decimal descuentoLista = convertir(descuento, monedaCaja, monedaLista, *rate);
     const QString proveedor = Text1->Text().trimmed();
     const QString nombre = Text7->Text();
     const QString usuario = session::Session::current().login;
@@ -457,10 +462,20 @@ void Pagar_Cuentas::Command4_Click()
     const QString chequera = Text22->Text();
     const QString nChequera = Combo8->Text();
 
-    enum class Fin { Hecho, SinFondos, ChequeUsado } fin = Fin::Hecho;
+    enum class Fin { Hecho, SaldoCambiado, SinFondos, ChequeUsado } fin = Fin::Hecho;
     QSqlDatabase conn = BD_S();
     db::transact(conn, [&] {
         fin = Fin::Hecho;
+        Total_Seleccion = Decimal();
+        // Each document is paid at most up to what it still owes, as read now; the discount
+        // is spread over the amounts of these documents.
+        if (saldosCambiados(conn, abiertos, lineas, true)) {
+            fin = Fin::SaldoCambiado;
+            return;
+        }
+        std::vector<Decimal> pagos;
+        for (const Marcado& m : lineas) pagos.push_back(m.valor);
+        const std::vector<Decimal> descuentos = repartir(descuentoLista, pagos, monedaLista);
         if (cheque) {
             // The book's turn holds every other payment with it until this one is written.
             if (ledger::chequeUsed(conn, chequera.toLongLong(), cuenta, nCheque)) {
@@ -474,7 +489,6 @@ void Pagar_Cuentas::Command4_Click()
         leerHora();
         const QDateTime ahora = hora_;
         const qint64 lanzCaja = ledger::next(conn, ledger::Number::LanzCaja);
-        Total_Seleccion = Decimal();
         for (size_t i = 0; i < lineas.size(); ++i) {
             const Documento& d = *lineas[i].doc;
             ledger::Row r(ledger::serie::PC);
@@ -510,7 +524,7 @@ void Pagar_Cuentas::Command4_Click()
                 .set("Obs", d.obs)
                 .set("Confirmado_Pendiente", "1")
                 .set("Vendedor", d.vendedor)
-                .set("Valor_Pago", lineas[i].valor)
+                .set("Valor_Pago", pagos[i])
                 .set("Fecha_Cobro", ahora.date())
                 .set("Hora", ahora.time())
                 .set("Moneda", monedaTexto(monedaLista))
@@ -526,7 +540,7 @@ void Pagar_Cuentas::Command4_Click()
                                  QStringLiteral("UPDATE Movimientos SET Factura_Legal = ? WHERE Serie = 'G' AND Lanz = ? "
                                                 "AND Lanz <> 0"),
                                  {factura, d.lanz});
-            Total_Seleccion += lineas[i].valor;
+            Total_Seleccion += pagos[i];
         }
         const QString texto = QStringLiteral("PAGO DE CUENTA - PAGO Nº ") + QString::number(lanzCaja);
         ledger::Row c(ledger::serie::L_PC);
@@ -556,6 +570,10 @@ void Pagar_Cuentas::Command4_Click()
                 .set("Pago_Cheque", "1");
         c.insert(conn);
     });
+    if (fin == Fin::SaldoCambiado) {
+        avisarSaldoCambiado();
+        return;
+    }
     if (fin == Fin::SinFondos) {
         MsgBox(mensajeSinFondos(), vbOKOnly);
         return;

@@ -79,6 +79,8 @@ public:
 
 protected:
     std::vector<cash::Documento> consultar(const QString& moneda) const override;
+    ledger::OpenScope::Side lado() const override { return ledger::OpenScope::Payable; }
+    void recargarLista() override;
 
 private:
     void listaGs();

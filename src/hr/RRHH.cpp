@@ -1,6 +1,7 @@
 #include "hr/RRHH.h"
 
 #include "cash/CashRights.h"
+#include "ledger/Ledger.h"
 #include "lookup/Buscar_Proyectos.h"
 #include "lookup/Lookup.h"
 #include "runtime/Db.h"
@@ -782,24 +783,21 @@ void RRHH::Command16_Click()
         MsgBox(QStringLiteral("NO TIENES PERMISO"), vbOKOnly);
         return;
     }
-    const QString lanz = Label25->Caption().trimmed();
-    if (lanz.isEmpty() || lanz == QLatin1String("0")) return;
+    bool numero = false;
+    const qint64 lanz = Label25->Caption().trimmed().toLongLong(&numero);
+    if (!numero || lanz <= 0) return;
     if (MsgBox(QStringLiteral("Esta seguro que desea ELIMINAR "), vbYesNo, QStringLiteral(" QOR INTERNET ")) != vbYes) return;
     bool pagado = false;
     db::transact(BD_S(), [&] {
         // An item already settled in part, paid out of a box or tied to an allowance stays:
         // deleting it would change boxes, receipts and history after the fact.
-        pagado = db::exists(BD_S(),
-                            QStringLiteral("SELECT 1 FROM Movimientos WHERE Lanz_rh = ? AND Cod_Funcionario = ? "
-                                           "AND (Serie = 'RH_L' OR Lanz_Caja <> 0 OR Cod_Viatico NOT IN ('', '0')) "
-                                           "FOR UPDATE"),
-                            {lanz, Label15->Caption()});
+        pagado = ledger::accountItemPaid(BD_S(), lanz, Label15->Caption(), 0, true);
         if (!pagado)
             db::exec(BD_S(), QStringLiteral("DELETE FROM Movimientos WHERE Lanz_rh = ? AND Cod_Funcionario = ?"),
                      {lanz, Label15->Caption()});
     });
     if (pagado) {
-        MsgBox(QStringLiteral("ESTE ASIENTO YA TIENE PAGOS O MOVIMIENTOS DE CAJA Y NO PUEDE SER ELIMINADO"), vbOKOnly);
+        MsgBox(ledger::paidItemMessage(), vbOKOnly);
         return;
     }
     Timer3->setInterval(1);

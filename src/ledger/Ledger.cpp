@@ -317,6 +317,68 @@ bool hasPayablePayments(QSqlDatabase conn, qint64 lanz)
                           {lanz});
 }
 
+// ---------------------------------------------------------------- receivables and payables
+
+QString openCondition(OpenScope::Side side)
+{
+    if (side == OpenScope::Receivable)
+        return QStringLiteral("Cod_Cliente = ? AND Serie IN ('VM', 'CC', 'CC_C') AND Moneda = ? "
+                              "AND Confirmado_Pendiente = '1'");
+    return QStringLiteral("Cod_Proveedor = ? AND Serie IN ('G', 'C', 'CH', 'PC') AND Credito_contado = '1' "
+                          "AND Moneda = ? AND Confirmado_Pendiente = '1'");
+}
+
+std::map<qint64, Decimal> openAmounts(QSqlDatabase conn, const OpenScope& scope, const std::vector<qint64>& lanzs,
+                                      bool lock)
+{
+    std::map<qint64, Decimal> open;
+    for (qint64 lanz : lanzs) open[lanz] = Decimal();
+    if (open.empty()) return open;
+    if (lock)
+        rt::db::takeTurn(conn, (scope.side == OpenScope::Receivable ? QStringLiteral("Cobros.") : QStringLiteral("Pagos.")) +
+                                   scope.party);
+    const QString sql = QStringLiteral("SELECT COALESCE(SUM(Valor - Valor_Pago), 0) FROM Movimientos "
+                                       "WHERE Lanz = ? AND Lanz <> 0 AND ") +
+                        openCondition(scope.side) + (lock ? QStringLiteral(" FOR UPDATE") : QString());
+    // In ascending order of the documents, so that two writers lock them in one order.
+    for (auto& [lanz, amount] : open) amount = dec(rt::db::scalar(conn, sql, {lanz, scope.party, scope.moneda}));
+    return open;
+}
+
+// ---------------------------------------------------------------- employee accounts
+
+QString paidItemMessage()
+{
+    return QStringLiteral("ESTE ASIENTO YA TIENE PAGOS O MOVIMIENTOS DE CAJA Y NO PUEDE SER ELIMINADO");
+}
+
+bool accountItemPaid(QSqlDatabase conn, qint64 lanzRh, const QString& codFuncionario, qint64 exceptLanzCaja,
+                     bool lock)
+{
+    return rt::db::exists(conn,
+                          QStringLiteral("SELECT 1 FROM Movimientos WHERE Lanz_rh = ? AND Lanz_rh <> 0 AND Cod_Funcionario = ? "
+                                         "AND (Serie = 'RH_L' OR Lanz_Caja <> 0 OR Cod_Viatico NOT IN ('', '0')) "
+                                         "AND (? = 0 OR Lanz_Caja <> ?)") +
+                              (lock ? QStringLiteral(" FOR UPDATE") : QString()),
+                          {lanzRh, codFuncionario, exceptLanzCaja, exceptLanzCaja});
+}
+
+bool cashOperationOpensPaidItem(QSqlDatabase conn, qint64 lanzCaja, bool lock)
+{
+    // The items whose entry is a row of the document (an advance out of a box, say); a
+    // settlement line of the document only reopens its item when the document goes.
+    QSqlQuery q = rt::db::exec(conn,
+                               QStringLiteral("SELECT Lanz_rh, Cod_Funcionario FROM Movimientos WHERE Lanz_Caja = ? "
+                                              "AND Lanz_Caja <> 0 AND Lanz_rh <> 0 AND Serie <> 'RH_L' ORDER BY Lanz_rh") +
+                                   (lock ? QStringLiteral(" FOR UPDATE") : QString()),
+                               {lanzCaja});
+    std::vector<std::pair<qint64, QString>> items;
+    while (q.next()) items.emplace_back(q.value(0).toLongLong(), q.value(1).toString());
+    for (const auto& [lanzRh, funcionario] : items)
+        if (accountItemPaid(conn, lanzRh, funcionario, lanzCaja, lock)) return true;
+    return false;
+}
+
 std::optional<Decimal> factoryCost(QSqlDatabase conn, const QString& codProyecto)
 {
     QSqlQuery q = rt::db::exec(

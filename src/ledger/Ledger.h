@@ -10,6 +10,7 @@
 #include "runtime/Decimal.h"
 
 #include <QDate>
+#include <map>
 #include <QStringList>
 #include <optional>
 #include <QSqlDatabase>
@@ -161,6 +162,43 @@ int deleteExpenseDocument(QSqlDatabase conn, qint64 lanz);
 // True when the payables screen has paid part of the document ("PC" rows), read with a
 // lock so that no payment slips in before the caller's change.
 bool hasPayablePayments(QSqlDatabase conn, qint64 lanz);
+
+// ---------------------------------------------------------------- receivables and payables
+
+// The open documents of one party in one currency, as the receivables screen (a customer's
+// sale and collection rows) and the payables screen (a supplier's rows bought on credit and
+// their payments) list and settle them: confirmed rows only.
+struct OpenScope {
+    enum Side { Receivable, Payable };
+    Side side = Receivable;
+    QString party;   // `Cod_Cliente` / `Cod_Proveedor`
+    QString moneda;
+};
+// The condition on the rows of a side's documents, with one placeholder for the party and
+// one for the currency (columns unqualified).
+QString openCondition(OpenScope::Side side);
+// The open amount, Sum(`Valor` - `Valor_Pago`) of the rows the scope counts, of each document
+// of `lanzs` (0 for a document with no such row). With `lock`, inside the writing transaction:
+// the party's turn is taken first, so that every other collection or payment of the party
+// waits until this transaction ends (on every node of a cluster too), and the rows are read
+// with a locking read, so that the amounts are the ones committed now.
+std::map<qint64, Decimal> openAmounts(QSqlDatabase conn, const OpenScope& scope, const std::vector<qint64>& lanzs,
+                                      bool lock);
+
+// ---------------------------------------------------------------- employee accounts
+
+// The refusal of a deletion that would leave an account item half there.
+QString paidItemMessage();
+// True when account item `lanzRh` of employee `codFuncionario` has a row that settles it
+// ("RH_L"), moved money of a box or ties it to an allowance, leaving out the rows of cash
+// document `exceptLanzCaja` (0: none left out). Such an item is never deleted in part.
+// Read with a lock (inside the deleting transaction) when `lock`.
+bool accountItemPaid(QSqlDatabase conn, qint64 lanzRh, const QString& codFuncionario, qint64 exceptLanzCaja,
+                     bool lock);
+// True when a row of cash document `lanzCaja` opens an account item (its entry, not a
+// settlement line) that accountItemPaid holds outside that document: deleting the document
+// would leave the item's settlement without its entry.
+bool cashOperationOpensPaidItem(QSqlDatabase conn, qint64 lanzCaja, bool lock);
 
 // Factory cost of a project: Sum(`Valor_Pago`) of its "C_G" rows of expense type "176",
 // dollar rows converted to guaraníes at the rate stored on the row. nullopt when the

@@ -53,6 +53,9 @@ SalesResult salesBlock(QSqlDatabase conn, const RateTable& rates, const SalesQue
         ProjectLine line;
         qint64 refVm = 0;
         qint64 ref = 0;
+        // The sums as stored (every currency), and those of the dollar movements.
+        Decimal valor, pago, valorUsd, pagoUsd;
+        bool dolar = false;
     };
     std::map<QString, Acc> byProject;
     while (r.next()) {
@@ -63,8 +66,19 @@ SalesResult salesBlock(QSqlDatabase conn, const RateTable& rates, const SalesQue
         k.dia = r.value(3).toDate();
         Acc& a = byProject[proy];
         a.line.codProyecto = proy;
-        a.line.vendido += toGs(rates, k, Decimal::fromVariant(r.value(4)));
-        a.line.cobrado += toGs(rates, k, Decimal::fromVariant(r.value(5)));
+        const Decimal valor = Decimal::fromVariant(r.value(4));
+        const Decimal pago = Decimal::fromVariant(r.value(5));
+        a.valor += valor;
+        a.pago += pago;
+        if (k.dolar) {
+            a.dolar = true;
+            a.valorUsd += valor;
+            a.pagoUsd += pago;
+        }
+        if (!q.onlyOpen) {
+            a.line.vendido += toGs(rates, k, valor);
+            a.line.cobrado += toGs(rates, k, pago);
+        }
         const QDate first = r.value(6).toDate();
         if (!a.line.primera.isValid() || (first.isValid() && first < a.line.primera)) a.line.primera = first;
         if (!r.value(7).isNull()) {
@@ -75,8 +89,9 @@ SalesResult salesBlock(QSqlDatabase conn, const RateTable& rates, const SalesQue
         if (a.ref == 0 || m < a.ref) a.ref = m;
     }
 
-    // The names of each project from its reference movement, in chunks of bound keys.
-    QHash<qint64, QStringList> names;
+    // The names of each project from its reference movement, in chunks of bound keys, with
+    // that movement's stored rate and day (the rate of the sale).
+    QHash<qint64, QVariantList> names;
     std::vector<qint64> refs;
     for (auto& [p, a] : byProject) refs.push_back(a.refVm ? a.refVm : a.ref);
     for (size_t i = 0; i < refs.size(); i += 500) {
@@ -88,28 +103,35 @@ SalesResult salesBlock(QSqlDatabase conn, const RateTable& rates, const SalesQue
             binds << refs[i + k];
         }
         QSqlQuery nq = rt::db::exec(conn,
-                                    QStringLiteral("SELECT Cod_Movimientos, Cod_Cliente, Cliente, Proyecto FROM Movimientos "
-                                                   "WHERE Cod_Movimientos IN (") +
+                                    QStringLiteral("SELECT Cod_Movimientos, Cod_Cliente, Cliente, Proyecto, Cambio, Fecha "
+                                                   "FROM Movimientos WHERE Cod_Movimientos IN (") +
                                         marks.join(QLatin1Char(',')) + QLatin1Char(')'),
                                     binds);
         while (nq.next())
-            names.insert(nq.value(0).toLongLong(), {nq.value(1).toString(), nq.value(2).toString(), nq.value(3).toString()});
+            names.insert(nq.value(0).toLongLong(), {nq.value(1).toString(), nq.value(2).toString(), nq.value(3).toString(),
+                                                    nq.value(4), nq.value(5).toDate()});
     }
 
     SalesResult out;
     for (auto& [p, a] : byProject) {
         ProjectLine l = a.line;
+        const QVariantList n = names.value(a.refVm ? a.refVm : a.ref);
         if (l.codProyecto.isEmpty()) {
             l.proyecto = QStringLiteral("SIN PROYECTO");
-        } else {
-            const QStringList n = names.value(a.refVm ? a.refVm : a.ref);
-            if (n.size() == 3) {
-                l.codCliente = n[0];
-                l.cliente = n[1];
-                l.proyecto = n[2];
-            }
+        } else if (n.size() == 5) {
+            l.codCliente = n[0].toString();
+            l.cliente = n[1].toString();
+            l.proyecto = n[2].toString();
         }
-        if (q.onlyOpen && !(l.vendido > l.cobrado)) continue;
+        if (q.onlyOpen) {
+            // Still owed as stored; the dollars of the line at the one rate of the sale.
+            if (!(a.valor > a.pago)) continue;
+            const bool ref = n.size() == 5;
+            const Decimal tasa =
+                a.dolar ? rates.of(ref ? Decimal::fromVariant(n[3]) : Decimal(), ref ? n[4].toDate() : l.primera) : Decimal();
+            l.vendido = a.valor - a.valorUsd + a.valorUsd * tasa;
+            l.cobrado = a.pago - a.pagoUsd + a.pagoUsd * tasa;
+        }
         out.lines.append(l);
     }
     auto numeric = [](const QString& a, const QString& b) {

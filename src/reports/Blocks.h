@@ -4,7 +4,8 @@
 // runCalculation), so that every figure of a run comes from one snapshot.
 //
 // Sales block: the confirmed sale instalments ("VM") and collections ("CC") of customers
-// that exist, except the excluded customer and documents numbered 0, per project:
+// that exist, except the excluded customer and documents numbered 0, per project (the
+// receivables view converts at the sale's rate instead, see SalesQuery::onlyOpen):
 //   SalesResult r = salesBlock(conn, rates, {desde, hasta});
 //   r.lines[i].vendido / .cobrado (guaraníes, unrounded); r.vendido, r.cobrado the totals.
 // The customer and names of a project are those of its first sale instalment (else of
@@ -41,7 +42,12 @@ struct SalesQuery {
     QDate desde;
     QDate hasta;
     enum Order { ByFirstDate, ByCustomer } order = ByFirstDate;
-    bool onlyOpen = false;  // only projects whose sold amount exceeds the collected one
+    // The receivables view: only projects whose stored sum of `Valor` exceeds their stored
+    // sum of `Valor_Pago`, and a project's dollar sums converted at one rate, the rate of its
+    // sale (its first sale instalment's own rate when above 0, else the table rate of that
+    // instalment's day), so that sold minus collected is what is owed at that rate. Without
+    // it every dollar movement converts at its own rate.
+    bool onlyOpen = false;
 };
 
 struct ProjectLine {

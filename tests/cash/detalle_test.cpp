@@ -270,6 +270,64 @@ TEST_F(Borrar, AFailureMidWayRollsEverythingBack)
     EXPECT_TRUE(f->Frame5->Visible());
 }
 
+// An employee's advance paid out of a box (cash document 70, account item 9) and the
+// settlement that nets it (cash document 71). The advance goes with its document only
+// while nothing settled its item; the settlement itself may go, which reopens the item.
+TEST_F(Borrar, AnAdvanceNettedByASettlementStays)
+{
+    const auto adelanto = [] {
+        testsupport::exec("INSERT INTO Movimientos (Serie, Cod_Cuenta, Cliente, Fecha, Fecha_Cobro, Cuenta_Salida, RH_Debito, "
+                          "Debito_Credito_rh, Lanz_Caja, Lanz_rh, Cod_Funcionario, Confirmado_Pendiente, Moneda, Usuario) "
+                          "VALUES ('RH_A', '1', 'EMPLEADO', CURDATE(), CURDATE(), 300, 300, '1', 70, 9, '5', '1', 'G$', 'ANA')");
+    };
+    // A salary of 1000 (item 8) less the advance: 700 leave the box.
+    const auto liquidacion = [] {
+        testsupport::exec("INSERT INTO Movimientos (Serie, Cod_Cuenta, Cliente, Fecha, Fecha_Cobro, Cuenta_Salida, RH_Credito, "
+                          "RH_Debito, Debito_Credito_rh, Lanz_Caja, Lanz_rh, Cod_Funcionario, Confirmado_Pendiente, Moneda, "
+                          "Usuario) VALUES "
+                          "('RH_L', '1', 'EMPLEADO', CURDATE(), CURDATE(), 0, 0, 1000, '0', 71, 8, '5', '1', 'G$', 'ANA'), "
+                          "('RH_L', '1', 'EMPLEADO', CURDATE(), CURDATE(), 0, 300, 0, '1', 71, 9, '5', '1', 'G$', 'ANA'), "
+                          "('RH_LC', '1', 'EMPLEADO', CURDATE(), CURDATE(), 700, 0, 0, '0', 71, 0, '5', '1', 'G$', 'ANA')");
+    };
+    const QString kPagado = ledger::paidItemMessage();
+    struct Case {
+        const char* name;
+        bool liquidado;          // the settlement is there when the detail opens
+        bool liquidaEnPregunta;  // another station settles while the question is on screen
+        const char* doc;         // the cash document deleted
+        bool borrado;
+        const char* quedan;      // cash documents left, in order
+    };
+    const std::vector<Case> cases = {
+        {"advance not settled", false, false, "70", true, ""},
+        {"advance settled", true, false, "70", false, "70,71,71,71"},
+        {"settled while asked", false, true, "70", false, "70,71,71,71"},
+        {"the settlement itself", true, false, "71", true, "70"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::truncate({"Movimientos"});
+        adelanto();
+        if (c.liquidado) liquidacion();
+        Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+        clic(f, c.doc);
+        if (c.liquidado && !c.borrado) {
+            Boxes::expect(kPagado);  // known before the question: nothing is asked
+        } else {
+            Boxes::expect("Esta seguro que desea ELIMINAR ", rt::vbYes, [&] {
+                if (c.liquidaEnPregunta) liquidacion();
+            });
+            if (!c.borrado) Boxes::expect(kPagado);
+        }
+        f->Command14->press();
+        EXPECT_EQ(Boxes::pending(), 0);
+        EXPECT_EQ(valor("SELECT COALESCE(GROUP_CONCAT(Lanz_Caja ORDER BY Cod_Movimientos), '') FROM Movimientos"), c.quedan);
+        EXPECT_EQ(f->Frame5->Visible(), !c.borrado);
+        testsupport::resetProgram();
+        sesion(true);
+    }
+}
+
 TEST_F(Borrar, NoDocumentNumberNoPermission)
 {
     mov({.caja = kCentral, .fechaCobro = hoy(), .entrada = "10", .serie = "L_CC", .lanzCaja = 0});

@@ -1,5 +1,6 @@
 // The cash-box screen: a transfer, an exchange, the confirmation of a pending transfer and
-// the deletion of a cash document, each with every statement of its transaction failing.
+// the deletion of a cash document (an expense payment, an employee's advance), each with
+// every statement of its transaction failing.
 #include "faults_harness.h"
 
 #include "cash/caja_fixture.h"
@@ -38,6 +39,10 @@ TEST_F(CashFaults, EveryStatementOfTheCashOperations)
     mov({.caja = kChica, .fechaCobro = hoy(), .entrada = "1000", .confirmado = "0", .lanzCaja = 40});
     mov({.caja = "0", .fechaCobro = hoy(), .serie = "G", .confirmado = "1", .lanz = 120, .valorPago = "900"});
     mov({.caja = kCentral, .fechaCobro = hoy(), .salida = "900", .serie = "C_G", .lanzCaja = 41, .lanz = 120});
+    // An employee's advance out of the central box, cash document 42, item 9, not settled.
+    testsupport::exec("INSERT INTO Movimientos (Serie, Cod_Cuenta, Cliente, Fecha, Fecha_Cobro, Cuenta_Salida, RH_Debito, "
+                      "Debito_Credito_rh, Lanz_Caja, Lanz_rh, Cod_Funcionario, Confirmado_Pendiente, Moneda, Usuario) "
+                      "VALUES ('RH_A', '1', 'EMPLEADO', CURDATE(), CURDATE(), 300, 300, '1', 42, 9, '5', '1', 'G$', 'ANA')");
     const auto again = [] {
         testsupport::resetProgram();
         sesion(true);
@@ -84,6 +89,15 @@ TEST_F(CashFaults, EveryStatementOfTheCashOperations)
                                 },
                                 [] { Ing_Egre_Caja::get()->Command14->press(); },
                                 [] { return cuenta("Lanz_Caja = 41") == 0; }}));
+
+    faults::record(faults::run({"advance deletion (ELIMINAR)",
+                                [&] {
+                                    again();
+                                    Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+                                    clic(f, "42");
+                                },
+                                [] { Ing_Egre_Caja::get()->Command14->press(); },
+                                [] { return cuenta("Lanz_rh = 9") == 0; }}));
 }
 
 }  // namespace

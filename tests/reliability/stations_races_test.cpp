@@ -419,4 +419,39 @@ TEST_F(Carreras, ElSueldoGeneradoDesdeDosEstaciones)
     EXPECT_TRUE(ambas) << "the two presses never waited on the employees together";
 }
 
+// COBRAR and PAGAR of the same whole document at once: the second one finds it settled by
+// the first when it writes, and is told.
+TEST_F(Carreras, ElMismoDocumentoCobradoOPagadoDesdeDosEstaciones)
+{
+    struct Caso {
+        const char* que;
+        const char* operacion;
+        qint64 lanz;
+        int parte;
+        const char* serie;
+    };
+    using namespace station::guion;
+    for (const Caso& c : {Caso{"collection COBRAR", "cobro", venta(1, 1), cliente(1), "CC"},
+                          Caso{"payment PAGAR", "pago", compra(1, 1), proveedor(1), "PC"}}) {
+        SCOPED_TRACE(c.que);
+        bool ambas = false;
+        const Corrida r = carrera({QString::fromLatin1(c.operacion), QString::number(c.lanz), QString::number(c.parte)},
+                                  QStringLiteral("SELECT * FROM Movimientos WHERE Lanz = ? FOR UPDATE"), {c.lanz}, ambas);
+        unaSola(c.que, r, ambas,
+                testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = ? AND Lanz = ?",
+                                    {QString::fromLatin1(c.serie), c.lanz})
+                    .toInt(),
+                1);
+        for (const Operacion& op : r.ops) {
+            if (op.hecha()) continue;
+            EXPECT_EQ(op.o.value(QStringLiteral("boxes")).toVariant().toStringList().value(1),
+                      "EL SALDO DE UN DOCUMENTO FUE CAMBIADO EN OTRA ESTACION");
+        }
+        EXPECT_EQ(testsupport::scalar("SELECT SUM(Valor - Valor_Pago) FROM Movimientos WHERE Lanz = ? AND Serie IN (?, 'VM', 'G', 'C')",
+                                      {c.lanz, QString::fromLatin1(c.serie)})
+                      .toInt(),
+                  0);
+    }
+}
+
 }  // namespace

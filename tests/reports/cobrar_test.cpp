@@ -114,7 +114,9 @@ TEST_F(Cobrar, TheCutOffDayIsASetting)
     EXPECT_EQ(f->MSFlexGrid1->TextMatrix(2, 3), "1.050");
 }
 
-TEST_F(Cobrar, DollarProjectsConvertPerMovement)
+// A dollar line converts both sums at the rate of the project's sale: here its instalment's
+// own rate, also for the collection whose own rate is not stored.
+TEST_F(Cobrar, DollarProjectsConvertAtTheRateOfTheSale)
 {
     cliente(3);
     cambio(QDate(2017, 1, 1), "5600");
@@ -124,13 +126,63 @@ TEST_F(Cobrar, DollarProjectsConvertPerMovement)
     mov(m);  // 572.850
     m = venta("3", "300", "0", "20.25");
     m.moneda = "U$D";
-    mov(m);  // 113.400 collected at the table rate
+    mov(m);  // 115.425 at the rate of the sale
     m = venta("3", "301", "1000", "");
     mov(m);  // guaraníes in the same customer
     Reporte_Cuentas_a_Cobrar* f = calcular(QDate(2017, 1, 1));
     EXPECT_EQ(filas(f->MSFlexGrid1),
-              QStringList({"|REPORTE DE VENTAS||||", "3|CLIENTE 3|PROYECTO 300|572.850|113.400|459.450",
-                           "3|CLIENTE 3|PROYECTO 301|1.000|0|1.000", "|||573.850|113.400|", "|||A COBRAR|460.450|"}));
+              QStringList({"|REPORTE DE VENTAS||||", "3|CLIENTE 3|PROYECTO 300|572.850|115.425|457.425",
+                           "3|CLIENTE 3|PROYECTO 301|1.000|0|1.000", "|||573.850|115.425|", "|||A COBRAR|458.425|"}));
+}
+
+// What is still owed is decided on the stored sums, and RESTANTE is that, at the rate of the
+// sale: collections made at another rate neither hide an open project nor list a paid one.
+TEST_F(Cobrar, StillOwedInTheCurrencyOfTheProjectAtTheRateOfItsSale)
+{
+    struct Linea {
+        const char* valor;
+        const char* pagado;  // empty: a sale instalment
+        const char* cambio;
+        QDate fecha;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Linea> lineas;
+        QStringList esperado;
+    };
+    const QDate d(2017, 6, 1);
+    const QStringList vacio = {"|REPORTE DE VENTAS||||", "|||0|0|", "|||A COBRAR|0|"};
+    const std::vector<Case> cases = {
+        {"paid in full at a lower rate", {{"500", "", "7800", d}, {"0", "500", "7000", d}}, vacio},
+        {"50 dollars owed, collected at a higher rate",
+         {{"500", "", "7000", d}, {"0", "450", "7800", d}},
+         {"|REPORTE DE VENTAS||||", "4|CLIENTE 4|PROYECTO 400|3.500.000|3.150.000|350.000", "|||3.500.000|3.150.000|",
+          "|||A COBRAR|350.000|"}},
+        {"the sale's rate from the table of its day",
+         {{"500", "", "0", d}, {"0", "200", "0", QDate(2017, 9, 15)}},
+         {"|REPORTE DE VENTAS||||", "4|CLIENTE 4|PROYECTO 400|3.000.000|1.200.000|1.800.000", "|||3.000.000|1.200.000|",
+          "|||A COBRAR|1.800.000|"}},
+        {"the first instalment's rate",
+         {{"300", "", "7000", d}, {"200", "", "8000", QDate(2017, 7, 1)}, {"0", "100", "9000", d}},
+         {"|REPORTE DE VENTAS||||", "4|CLIENTE 4|PROYECTO 400|3.500.000|700.000|2.800.000", "|||3.500.000|700.000|",
+          "|||A COBRAR|2.800.000|"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::truncate({"Movimientos", "Clientes", "Cambio"});
+        cliente(4);
+        cambio(QDate(2017, 1, 1), "5600");
+        cambio(QDate(2017, 6, 1), "6000");
+        cambio(QDate(2017, 9, 1), "6500");
+        for (const Linea& l : c.lineas) {
+            Mov m = venta("4", "400", l.valor, l.pagado, l.fecha);
+            m.moneda = "U$D";
+            m.cambio = l.cambio;
+            mov(m);
+        }
+        Reporte_Cuentas_a_Cobrar* f = calcular(QDate(2017, 1, 1));
+        EXPECT_EQ(filas(f->MSFlexGrid1), c.esperado);
+    }
 }
 
 TEST_F(Cobrar, ClicksOpenNothingAndOnlyMoveTheCurrentCell)

@@ -188,6 +188,7 @@ int main(int argc, char** argv)
             else if (tipo == QLatin1String("finalizar_vale")) r = e.finalizarVale(x.toLongLong(), y);
             else if (tipo == QLatin1String("finalizar_viatico")) r = e.finalizarViatico(x.toLongLong());
             else if (tipo == QLatin1String("cobro")) r = e.cobro(y.toInt(), x.toLongLong(), guion::kCentral);
+            else if (tipo == QLatin1String("pago")) r = e.pago(y.toInt(), x.toLongLong(), guion::kCentral);
             else if (tipo == QLatin1String("gasto")) r = e.gasto(x);
             else if (tipo == QLatin1String("viatico")) r = e.viatico(guion::kCentral, x);
             else if (tipo == QLatin1String("facturar")) r = e.facturar(x.toLongLong());
