@@ -138,6 +138,10 @@ bool GastoPanel::checkDatos()
         MsgBox(QStringLiteral("POR FAVOR INFORME EL VALOR"));
         return false;
     }
+    if (!InBound(*v)) {
+        MsgBox(QStringLiteral("VALOR INVALIDO"));
+        return false;
+    }
     // The supplier as stored now: the code and the name written beside it always agree.
     if (!refrescarProveedor()) {
         MsgBox(QStringLiteral("POR FAVOR INFORME EL PROVEEDOR"));

@@ -453,9 +453,10 @@ bool Control_Orden_Compra::recalcular(const QString& fmt)
 {
     const auto precio = ParseAmount(Text11->Text());
     const auto cant = ParseAmount(Text4->Text());
-    if (!precio || !cant) return false;
+    const auto total = precio && cant ? BoundedProduct(*cant, *precio) : std::nullopt;
+    if (!total) return false;
     Text11->setText(Format(*precio, fmt));
-    Text13->setText(Format((*cant * *precio).round(2), fmt));
+    Text13->setText(Format(total->round(2), fmt));
     return true;
 }
 
@@ -465,15 +466,17 @@ void Control_Orden_Compra::Command11_Click()
         MsgBox(mensajeDescripcion(), vbOKOnly);
         return;
     }
-    // Quantity and price are stored as the numbers typed; anything else is refused.
-    const auto cant = ParseAmount(Text4->Text());
-    const auto precio = ParseAmount(Text11->Text());
-    if (!cant || !precio || cant->sign() <= 0 || precio->sign() < 0) {
+    // Quantity and price are stored as the numbers typed, and their product must be an
+    // amount within the bound; anything else is refused.
+    const auto cant = ParseBoundedAmount(Text4->Text());
+    const auto precio = ParseBoundedAmount(Text11->Text());
+    const auto producto = cant && precio ? BoundedProduct(*cant, *precio) : std::nullopt;
+    if (!producto || cant->sign() <= 0 || precio->sign() < 0) {
         MsgBox(mensajeNumeros(), vbOKOnly);
         return;
     }
     recalcular(kFmtPrecio);
-    const Decimal total = (*cant * *precio).round(2);
+    const Decimal total = producto->round(2);
     const QVariantList linea = {Text6->Text(), Text5->Text(), cant->toSql(), precio->round(2).toSql(),
                                 total.toSql(), Text23->Text(), Text22->Text(), Text24->Text(), Text25->Text()};
     const QString cols = QStringLiteral("Cod_Produto, Produto, Cantidad, Precio, Total, Cod_proyecto, Proyecto, "

@@ -410,7 +410,14 @@ INSTANTIATE_TEST_SUITE_P(
         Markup{"VentaConCostoCero", "0", "Text7", "1500", "Text5", "", "POR FAVOR INFORME VALOR DEL PRODUCTO", "Text6"},
         Markup{"VentaConCostoDosComas", "1,0,0", "Text8", "1500", "Text11", "", "POR FAVOR INFORME VALOR DEL PRODUCTO",
                "Text6"},
-        Markup{"PorcentajeDosComas", "1000", "Text5", "1,2,3", "Text7", "", "VALOR INCORRECTO", "Text5"}),
+        Markup{"PorcentajeDosComas", "1000", "Text5", "1,2,3", "Text7", "", "VALOR INCORRECTO", "Text5"},
+        // Beyond the amount bound: the cost, the percentage, the price it gives, the percentage of a tiny cost.
+        Markup{"CostoFueraDeRango", "10.000.000.000", "Text6", "", "Text6", "10.000.000.000",
+               "POR FAVOR INFORME VALOR DEL PRODUCTO", "Text6"},
+        Markup{"PorcentajeFueraDeRango", "1.000", "Text5", "10.000.000.000", "Text7", "", "VALOR INCORRECTO", "Text5"},
+        Markup{"VentaFueraDeRango", "1.000.000.000", "Text5", "9.000", "Text7", "", "VALOR INCORRECTO", "Text5"},
+        Markup{"PorcentajeDeUnCostoMinimo", "0,0001", "Text7", "9.999.999.999", "Text5", "", "VALOR INCORRECTO",
+               "Text7"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Productos, TeclasDeLosPrecios)
@@ -453,6 +460,22 @@ TEST_F(Productos, GuardarDespuesDeCalcularSoloGuardaElCosto)
     EXPECT_EQ(f->Text6->Text(), "1.000");
     EXPECT_EQ(f->Text5->Text(), "");
     EXPECT_EQ(f->Text7->Text(), "");
+}
+
+TEST_F(Productos, UnCostoFueraDeRangoNoSeGuarda)
+{
+    Cat_Productos* f = abrir();
+    f->Command8->click();
+    f->Text1->setText("PRODUTO P/ MONTAGE");
+    f->Text1_Click();
+    f->Combo1->setText("HERRAJES");
+    f->Combo1_Click();
+    f->Text2->setText("BISAGRA");
+    f->Text6->setText("10.000.000.000");
+    Boxes::expect(Cat_Productos::mensajeValorProducto());
+    f->Command21->click();
+    EXPECT_EQ(Boxes::pending(), 0);
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM produtos").toInt(), 0);
 }
 
 }  // namespace
