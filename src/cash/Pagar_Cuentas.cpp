@@ -461,6 +461,7 @@ void Pagar_Cuentas::Command4_Click()
     QSqlDatabase conn = BD_S();
     db::transact(conn, [&] {
         fin = Fin::Hecho;
+        Total_Seleccion = Decimal();
         if (cheque) {
             // The book's turn holds every other payment with it until this one is written.
             if (ledger::chequeUsed(conn, chequera.toLongLong(), cuenta, nCheque)) {
@@ -474,7 +475,6 @@ void Pagar_Cuentas::Command4_Click()
         leerHora();
         const QDateTime ahora = hora_;
         const qint64 lanzCaja = ledger::next(conn, ledger::Number::LanzCaja);
-        Total_Seleccion = Decimal();
         for (size_t i = 0; i < lineas.size(); ++i) {
             const Documento& d = *lineas[i].doc;
             ledger::Row r(ledger::serie::PC);

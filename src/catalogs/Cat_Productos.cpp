@@ -440,15 +440,17 @@ void Cat_Productos::Command21_Click()
             existe = db::exists(BD_S(), QStringLiteral("SELECT Cod_Produtos FROM produtos WHERE Cod_Produtos = ? FOR UPDATE"),
                                 {Label41->Caption()});
             if (!existe) return;
+            // Built afresh on every run: a run again after a deadlock starts from the full list.
+            QStringList cols = columnas;
+            QVariantList binds = valores;
             // Asked again as it is written: a price change needs the right now, not only when the field opened.
             if (escribirPrecio && !Permisos::tiene(Permisos::Codigo::PRODUCTOS_MODIFICAR_PRECIOS)) {
-                const qsizetype i = columnas.indexOf(QStringLiteral("Precio_Compra"));
-                columnas.removeAt(i);
-                valores.removeAt(i);
+                const qsizetype i = cols.indexOf(QStringLiteral("Precio_Compra"));
+                cols.removeAt(i);
+                binds.removeAt(i);
             }
             QStringList asignaciones;
-            for (const QString& c : columnas) asignaciones << c + QStringLiteral(" = ?");
-            QVariantList binds = valores;
+            for (const QString& c : cols) asignaciones << c + QStringLiteral(" = ?");
             binds << Label41->Caption();
             db::exec(BD_S(), QStringLiteral("UPDATE produtos SET %1 WHERE Cod_Produtos = ?")
                                  .arg(asignaciones.join(QStringLiteral(", "))),

@@ -75,6 +75,7 @@ std::optional<qint64> agregarAmbiente(QSqlDatabase conn, qint64 proyecto, const 
 {
     std::optional<qint64> item;
     db::transact(conn, [&] {
+        item.reset();
         // Writing the project row takes its lock: two stations adding an ambiente to the
         // same project wait for each other here.
         db::exec(conn, QStringLiteral("UPDATE proyectos SET Cod_Proyecto = Cod_Proyecto WHERE Cod_Proyecto = ?"),

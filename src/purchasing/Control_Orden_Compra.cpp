@@ -516,6 +516,7 @@ void Control_Orden_Compra::Command11_Click()
             if (!orden) return;
             bool hecho = false;
             db::transact(BD_S(), [&] {
+                hecho = false;
                 if (!pendiente(BD_S(), *orden)) return;
                 QVariantList b = {*orden};
                 b += linea;
@@ -540,6 +541,7 @@ void Control_Orden_Compra::Command11_Click()
         bool rechazado = false;
         if (orden && item) {
             db::transact(BD_S(), [&] {
+                rechazado = false;
                 if (!pendiente(BD_S(), *orden)) {
                     rechazado = true;
                     return;
@@ -567,6 +569,7 @@ void Control_Orden_Compra::Command7_Click()
     bool rechazado = false;
     if (orden && item) {
         db::transact(BD_S(), [&] {
+            rechazado = false;
             if (!pendiente(BD_S(), *orden)) {
                 rechazado = true;
                 return;
@@ -809,6 +812,7 @@ void Control_Orden_Compra::finalizar()
 
     bool hecho = false;
     db::transact(BD_S(), [&] {
+        hecho = false;
         // Only the station that moves the order from pending to finished writes its payables.
         const int n = db::execAffected(BD_S(),
                                        QStringLiteral("UPDATE orden_compra SET Estado = '1', Fecha_Factura = ?, "
