@@ -224,39 +224,30 @@ TEST_F(Productos, PrecioConYSinPermiso89)
 
 TEST_F(Productos, PermisoRetiradoAntesDeGuardar)
 {
-    producto(7, "CINTA 3M");
-    sesion(3, "VENDEDOR", "QUELMA");
-    permiso(3, 89);
-    Cat_Productos* f = mostrar(7);
-    f->Command2->click();
-    ASSERT_TRUE(f->Text6->isEnabled());
-    f->Text6->setText("3.000");
-    testsupport::exec("DELETE FROM Usuario_Permisos");
-    f->Command21->click();
-    EXPECT_EQ(col(7, "Precio_Compra"), "1500.50");
-}
-
-TEST_F(Productos, PermisoRetiradoYGuardadoReintentadoTrasUnInterbloqueo)
-{
-    // The right is taken away after the field opened, and the first run of the save fails
-    // as a deadlock: the run again writes the same columns, the price left out.
-    producto(7, "CINTA 3M");
-    sesion(3, "VENDEDOR", "QUELMA");
-    permiso(3, 89);
-    Cat_Productos* f = mostrar(7);
-    f->Command2->click();
-    ASSERT_TRUE(f->Text6->isEnabled());
-    f->Text2->setText("CINTA 3M ROJA");
-    f->Text6->setText("3.000");
-    f->Text15->setText("CAMBIADO");
-    testsupport::exec("DELETE FROM Usuario_Permisos");
-    testsupport::deadlockOnce("produtos", "UPDATE");
-    const int antes = rt::db::retries();
-    f->Command21->click();
-    testsupport::clearDeadlocks();
-    EXPECT_EQ(rt::db::retries() - antes, 1);
-    EXPECT_EQ(col(7, "CONCAT_WS('|', Produto, Cod_Grupo, Grupo, Precio_Compra, Obs, Cod_Provedor, Provedor)"),
-              "CINTA 3M ROJA|10|PRODUTO P/ MONTAGE|1500.50|CAMBIADO|1|FERRETERIA CENTRAL");
+    // The right is taken away after the field opened: the save leaves the price out, also
+    // when its first run fails as a deadlock and the run again writes the same columns.
+    for (bool interbloqueo : {false, true}) {
+        SCOPED_TRACE(interbloqueo ? "run again after a deadlock" : "one run");
+        testsupport::exec("DELETE FROM produtos");
+        producto(7, "CINTA 3M");
+        sesion(3, "VENDEDOR", "QUELMA");
+        permiso(3, 89);
+        Cat_Productos* f = mostrar(7);
+        f->Command2->click();
+        ASSERT_TRUE(f->Text6->isEnabled());
+        f->Text2->setText("CINTA 3M ROJA");
+        f->Text6->setText("3.000");
+        f->Text15->setText("CAMBIADO");
+        testsupport::exec("DELETE FROM Usuario_Permisos");
+        if (interbloqueo) testsupport::deadlockOnce("produtos", "UPDATE");
+        const int antes = rt::db::retries();
+        f->Command21->click();
+        testsupport::clearDeadlocks();
+        EXPECT_EQ(rt::db::retries() - antes, interbloqueo ? 1 : 0);
+        EXPECT_EQ(col(7, "CONCAT_WS('|', Produto, Cod_Grupo, Grupo, Precio_Compra, Obs, Cod_Provedor, Provedor)"),
+                  "CINTA 3M ROJA|10|PRODUTO P/ MONTAGE|1500.50|CAMBIADO|1|FERRETERIA CENTRAL");
+        testsupport::resetProgram();
+    }
 }
 
 TEST_F(Productos, NuevoProducto)
