@@ -452,16 +452,25 @@ TEST_F(Productos, TeclasDeLosPrecios)
     EXPECT_EQ(f->Text4->Text(), "UN");
 }
 
-TEST_F(Productos, GuardarDespuesDeCalcularSoloGuardaElCosto)
+// NUEVO with a group, a sub-group, a name and the typed cost.
+Cat_Productos* nuevaBisagra(const QString& costo)
 {
-    Cat_Productos* f = abrir();
+    Cat_Productos* f = Cat_Productos::get();
+    f->Show();
+    f->Timer1->fireIfArmed();
     f->Command8->click();
     f->Text1->setText("PRODUTO P/ MONTAGE");
     f->Text1_Click();
     f->Combo1->setText("HERRAJES");
     f->Combo1_Click();
     f->Text2->setText("BISAGRA");
-    f->Text6->setText("1000");
+    f->Text6->setText(costo);
+    return f;
+}
+
+TEST_F(Productos, GuardarDespuesDeCalcularSoloGuardaElCosto)
+{
+    Cat_Productos* f = nuevaBisagra("1000");
     f->Text5->setText("30");
     f->Text5->setFocus();
     enter(f->Text5);
@@ -479,14 +488,7 @@ TEST_F(Productos, GuardarDespuesDeCalcularSoloGuardaElCosto)
 
 TEST_F(Productos, UnCostoFueraDeRangoNoSeGuarda)
 {
-    Cat_Productos* f = abrir();
-    f->Command8->click();
-    f->Text1->setText("PRODUTO P/ MONTAGE");
-    f->Text1_Click();
-    f->Combo1->setText("HERRAJES");
-    f->Combo1_Click();
-    f->Text2->setText("BISAGRA");
-    f->Text6->setText("10.000.000.000");
+    Cat_Productos* f = nuevaBisagra("10.000.000.000");
     Boxes::expect(Cat_Productos::mensajeValorProducto());
     f->Command21->click();
     EXPECT_EQ(Boxes::pending(), 0);
