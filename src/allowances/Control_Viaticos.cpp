@@ -426,7 +426,7 @@ void Control_Viaticos::Command14_Click()
         MsgBox(QStringLiteral("ESTA CAJA NO ES EN G$ NI EN U$D"));
         return;
     }
-    const auto valorTecleado = ParseAmount(Text8->Text());
+    const auto valorTecleado = ParseBoundedAmount(Text8->Text());
     if (!Text8->Text().trimmed().isEmpty() && (!valorTecleado || *valorTecleado <= Decimal())) {
         MsgBox(QStringLiteral("VALOR INVALIDO"));
         focusIfPossible(Text8);

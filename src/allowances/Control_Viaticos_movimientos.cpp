@@ -38,7 +38,7 @@ Monto leerMonto(const QString& texto)
     Monto m;
     m.vacio = texto.trimmed().isEmpty();
     if (m.vacio) return m;
-    const auto v = ParseAmount(texto);
+    const auto v = ParseBoundedAmount(texto);
     if (v && *v > Decimal()) m.valor = v;
     return m;
 }

@@ -495,13 +495,13 @@ void Vehiculos_Vale_Combustibles::Text7_KeyPress(int& KeyAscii)
 
 std::optional<Decimal> Vehiculos_Vale_Combustibles::precioLitro(const QString& valor, const QString& litros)
 {
-    const auto v = ParseAmount(valor);
-    const auto l = ParseAmount(litros);
+    const auto v = ParseBoundedAmount(valor);
+    const auto l = ParseBoundedAmount(litros);
     if (!v || !l || *v <= 0 || *l <= 0) return std::nullopt;
     // The litres as they are stored (two decimals), so that the price matches the row.
     const Decimal stored = l->round(2);
     if (stored <= 0) return std::nullopt;
-    return (*v / stored).round(0);
+    return Bounded([&] { return (*v / stored).round(0); });
 }
 
 void Vehiculos_Vale_Combustibles::Text8_KeyPress(int& KeyAscii)

@@ -23,10 +23,10 @@ bool lleno(const QString& text)
     return !text.trimmed().isEmpty();
 }
 
-// An amount above 0, or nothing.
+// An amount above 0 within the bound, or nothing.
 std::optional<Decimal> positivo(const QString& text)
 {
-    const auto v = ParseAmount(text);
+    const auto v = ParseBoundedAmount(text);
     if (!v || *v <= 0) return std::nullopt;
     return v;
 }

@@ -546,7 +546,7 @@ void Deudas::Text29_KeyPress(int& KeyAscii)
     if (row > 0 && row <= int(docs_.size()) &&
         MSHFlexGrid1->TextMatrix(row, config_.colSel) == QLatin1String("X")) {
         Saldo_Linea = docs_[size_t(row - 1)].saldo;
-        const auto v = ParseAmount(Text29->Text());
+        const auto v = ParseBoundedAmount(Text29->Text());
         if (!v || *v <= Decimal(0)) {
             MsgBox(mensajeValorIncorrecto(), vbOKOnly);
         } else if (*v > Saldo_Linea) {

@@ -87,7 +87,7 @@ bool Ing_Egre_Caja::convertirCambio()
 {
     const bool usd = Label18->Caption() == ledger::kUsd;
     // The amount as its currency keeps it: whole guaraníes, dollars with cents.
-    const std::optional<Decimal> monto = ParseAmount(Text6->Text());
+    const std::optional<Decimal> monto = ParseBoundedAmount(Text6->Text());
     if (!monto || monto->round(usd ? 2 : 0).sign() <= 0) {
         MsgBox(kValorIncorrecto, vbOKOnly);
         return false;
@@ -100,8 +100,13 @@ bool Ing_Egre_Caja::convertirCambio()
     }
     if (usd) {
         const Decimal dolares = monto->round(2);
+        const auto guaranies = BoundedProduct(*rate, dolares);
+        if (!guaranies) {
+            MsgBox(kValorIncorrecto, vbOKOnly);
+            return false;
+        }
         Text6->setText(Format(dolares, kFmtUsd));
-        Label20->setCaption(Format((*rate * dolares).round(0), kFmtGs));
+        Label20->setCaption(Format(guaranies->round(0), kFmtGs));
     } else {
         const Decimal guaranies = monto->round(0);
         Text6->setText(Format(guaranies, kFmtGs));
@@ -119,7 +124,7 @@ void Ing_Egre_Caja::Command6_Click()
         MsgBox(kCompleteCajas, vbOKOnly);
         return;
     }
-    const std::optional<Decimal> monto = ParseAmount(Text9->Text());
+    const std::optional<Decimal> monto = ParseBoundedAmount(Text9->Text());
     if (!monto || monto->round(Label18->Caption() == ledger::kUsd ? 2 : 0).sign() <= 0) {
         MsgBox(kValorInvalido, vbOKOnly);
         return;

@@ -417,7 +417,7 @@ void Pagar_Cuentas::Command4_Click()
     const bool conDescuento = !Option1->Value();
     Decimal descuento;
     if (conDescuento) {
-        const auto d = ParseAmount(Text5->Text());
+        const auto d = ParseBoundedAmount(Text5->Text());
         if (!d || *d < Decimal(0)) {
             MsgBox(mensajeValorIncorrecto(), vbOKOnly);
             return;

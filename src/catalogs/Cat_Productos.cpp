@@ -409,7 +409,7 @@ void Cat_Productos::Command21_Click()
     }
     Decimal precio;
     if (escribirPrecio && !Text6->Text().trimmed().isEmpty()) {
-        const auto p = ParseAmount(Text6->Text());
+        const auto p = ParseBoundedAmount(Text6->Text());
         if (!p || *p < Decimal(0)) {
             MsgBox(mensajeValorProducto(), vbOKOnly);
             focusIfPossible(Text6);
@@ -440,15 +440,17 @@ void Cat_Productos::Command21_Click()
             existe = db::exists(BD_S(), QStringLiteral("SELECT Cod_Produtos FROM produtos WHERE Cod_Produtos = ? FOR UPDATE"),
                                 {Label41->Caption()});
             if (!existe) return;
+            // Built afresh on every run: a run again after a deadlock starts from the full list.
+            QStringList cols = columnas;
+            QVariantList binds = valores;
             // Asked again as it is written: a price change needs the right now, not only when the field opened.
             if (escribirPrecio && !Permisos::tiene(Permisos::Codigo::PRODUCTOS_MODIFICAR_PRECIOS)) {
-                const qsizetype i = columnas.indexOf(QStringLiteral("Precio_Compra"));
-                columnas.removeAt(i);
-                valores.removeAt(i);
+                const qsizetype i = cols.indexOf(QStringLiteral("Precio_Compra"));
+                cols.removeAt(i);
+                binds.removeAt(i);
             }
             QStringList asignaciones;
-            for (const QString& c : columnas) asignaciones << c + QStringLiteral(" = ?");
-            QVariantList binds = valores;
+            for (const QString& c : cols) asignaciones << c + QStringLiteral(" = ?");
             binds << Label41->Caption();
             db::exec(BD_S(), QStringLiteral("UPDATE produtos SET %1 WHERE Cod_Produtos = ?")
                                  .arg(asignaciones.join(QStringLiteral(", "))),
@@ -572,7 +574,7 @@ void Cat_Productos::Text23_KeyPress(int& KeyAscii)
 
 std::optional<Decimal> Cat_Productos::costo(bool volverAlCosto)
 {
-    const auto c = ParseAmount(Text6->Text());
+    const auto c = ParseBoundedAmount(Text6->Text());
     if (!c || *c <= Decimal(0)) {
         MsgBox(mensajeValorProducto(), vbOKOnly);
         if (volverAlCosto) focusIfPossible(Text6);
@@ -583,7 +585,7 @@ std::optional<Decimal> Cat_Productos::costo(bool volverAlCosto)
 
 std::optional<Decimal> Cat_Productos::valorDe(QWidget* field, const QString& text)
 {
-    const auto v = ParseAmount(text);
+    const auto v = ParseBoundedAmount(text);
     if (!v) {
         MsgBox(mensajeValorIncorrecto(), vbOKOnly);
         focusIfPossible(field);
@@ -594,7 +596,7 @@ std::optional<Decimal> Cat_Productos::valorDe(QWidget* field, const QString& tex
 void Cat_Productos::Text6_KeyPress(int& KeyAscii)
 {
     if (KeyAscii != vbKeyReturn) return;
-    const auto c = ParseAmount(Text6->Text());
+    const auto c = ParseBoundedAmount(Text6->Text());
     if (!c || *c < Decimal(0)) {
         MsgBox(mensajeValorProducto(), vbOKOnly);
         return;
@@ -610,8 +612,13 @@ void Cat_Productos::porcentajeAPrecio(int& KeyAscii, QWidget* pct, const QString
     if (!c) return;
     const auto p = valorDe(pct, texto);
     if (!p) return;
-    const Decimal venta = *c + *c * *p / Decimal(100);
-    precio->setText(Format(venta, kFormatoVenta));
+    const auto venta = Bounded([&] { return *c + *c * *p / Decimal(100); });
+    if (!venta) {
+        MsgBox(mensajeValorIncorrecto(), vbOKOnly);
+        focusIfPossible(pct);
+        return;
+    }
+    precio->setText(Format(*venta, kFormatoVenta));
     focusIfPossible(precio);
 }
 
@@ -622,8 +629,13 @@ void Cat_Productos::precioAPorcentaje(int& KeyAscii, TextBox* precio, MaskEdBox*
     if (!c) return;
     const auto v = valorDe(precio, precio->Text());
     if (!v) return;
-    const Decimal porcentaje = (*v / *c - Decimal(1)) * Decimal(100);
-    pct->setText(Format(porcentaje, kFormatoVenta));
+    const auto porcentaje = Bounded([&] { return (*v / *c - Decimal(1)) * Decimal(100); });
+    if (!porcentaje) {
+        MsgBox(mensajeValorIncorrecto(), vbOKOnly);
+        focusIfPossible(precio);
+        return;
+    }
+    pct->setText(Format(*porcentaje, kFormatoVenta));
     focusIfPossible(siguiente);
 }
 

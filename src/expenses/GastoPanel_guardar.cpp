@@ -145,6 +145,10 @@ bool GastoPanel::checkDatos()
         MsgBox(QStringLiteral("POR FAVOR INFORME EL VALOR"));
         return false;
     }
+    if (!InBound(*v)) {
+        MsgBox(QStringLiteral("VALOR INVALIDO"));
+        return false;
+    }
     // The supplier as stored now: the code and the name written beside it always agree.
     if (!refrescarProveedor()) {
         MsgBox(QStringLiteral("POR FAVOR INFORME EL PROVEEDOR"));
@@ -374,11 +378,13 @@ void GastoPanel::Command13_Click()
                                : Option7->Value() ? "Valor_Iva_100"
                                                   : nullptr;
     QSqlDatabase conn = BD_S();
+    qint64 ultimo = 0;
     db::transact(conn, [&] {
+        ultimo = 0;
         for (size_t i = 0; i < filas.size(); ++i) {
             const int f = filas[i];
             const qint64 lanz = ledger::next(conn, ledger::Number::Lanz);
-            if (travel()) Text12->setText(QString::number(lanz));
+            ultimo = lanz;
             ledger::Row r = base;
             r.set("Lanz", lanz).set("Cod_Produto", "0").set("Produto", QStringLiteral("GASTO - Nº %1").arg(lanz));
             r.set("Cod_Cliente", MSHFlexGrid4->TextMatrix(f, 0)).set("Cliente", MSHFlexGrid4->TextMatrix(f, 1));
@@ -389,5 +395,6 @@ void GastoPanel::Command13_Click()
             r.insert(conn);
         }
     });
+    if (travel() && ultimo != 0) Text12->setText(QString::number(ultimo));
     despuesDeCompartido();
 }

@@ -53,11 +53,15 @@ void GastoPanel::prepararMontos()
     const Decimal v = valor();
     if (Combo2->Text() == ledger::kUsd) {
         pagoUsd_ = v.round(2);
-        if (rate_) pagoGs_ = (*pagoUsd_ * *rate_).round(0);
+        // A value stored before amounts were bounded may not convert: the document still
+        // opens, and only its payment is refused.
+        if (rate_)
+            if (const auto gs = BoundedProduct(*pagoUsd_, *rate_)) pagoGs_ = gs->round(0);
     } else if (Combo2->Text() == ledger::kGs) {
         pagoGs_ = v.round(0);
         // Without a rate of the day there is no dollar amount (and nothing divides by it).
-        if (rate_) pagoUsd_ = (*pagoGs_ / *rate_).round(2);
+        if (rate_)
+            if (const auto usd = BoundedQuotient(*pagoGs_, *rate_)) pagoUsd_ = usd->round(2);
     }
     Label21->setCaption(pagoGs_ ? Format(*pagoGs_, QStringLiteral("#,##0")) : QString());
     Label18->setCaption(pagoUsd_ ? Format(*pagoUsd_, QStringLiteral("#,###.#0")) : QString());
@@ -185,6 +189,10 @@ void GastoPanel::Command6_Click()
             return;
         }
         fechaCheque = *d;
+    }
+    if (!InBound(valor())) {
+        MsgBox(QStringLiteral("VALOR INVALIDO"));
+        return;
     }
     // A payment in the other currency needs the day's rate.
     if (!montoCaja || !montoGasto) {

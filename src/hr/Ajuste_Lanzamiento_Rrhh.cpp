@@ -30,6 +30,7 @@ void Ajuste_Lanzamiento_Rrhh::Command1_Click()
     Comandos_Consultas::Abrir_BD_S();
     int cambiadas = 0;
     db::transact(BD_S(), [&] {
+        cambiadas = 0;
         // A line whose box name is already set was written by a settlement or corrected
         // before: it stays. The item is the first entry row of the same number.
         QSqlQuery q = db::exec(

@@ -12,6 +12,7 @@
 #include "session/Session.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTimer>
@@ -50,11 +51,19 @@ QString mostrarSueldo(const Decimal& v, const QString& moneda)
     return Format(v, moneda == kG ? QStringLiteral("#,##0") : QStringLiteral("#,##0.#0"));
 }
 
-// A typed salary: the Spanish form ("1.500.000", "1500,50") or a plain decimal with ".".
-std::optional<Decimal> leerSueldo(const QString& text)
+// A typed salary in the Spanish form ("1.500.000", "1500,50"), within the amount bound. A
+// dollar salary may also be typed with a decimal point and its cents ("1500.5", "1500.50");
+// any other point ("1500.000" in guaraníes, "1500.000" in dollars) is refused, never read as
+// a decimal point that would store a thousandth of the salary.
+std::optional<Decimal> leerSueldo(const QString& text, const QString& moneda)
 {
-    if (auto d = ParseAmount(text)) return d;
-    return Decimal::fromSql(text.trimmed());
+    if (auto d = ParseBoundedAmount(text)) return d;
+    static const QRegularExpression kCentavos(QStringLiteral("^[0-9]+\\.[0-9]{1,2}$"));
+    const QString t = text.trimmed();
+    if (moneda != kUsd || !kCentavos.match(t).hasMatch()) return std::nullopt;
+    const auto d = Decimal::fromSql(t);
+    if (!d || !InBound(*d)) return std::nullopt;
+    return d;
 }
 
 QVariant fecha(MaskEdBox* m)
@@ -245,7 +254,7 @@ RRHH::RRHH()
         };
     };
     combo(Combo5, Combo11, [this] {
-        if (auto v = leerSueldo(Text2->text())) Text2->setText(mostrarSueldo(*v, Combo5->Text()));
+        if (auto v = leerSueldo(Text2->text(), Combo5->Text())) Text2->setText(mostrarSueldo(*v, Combo5->Text()));
     });
     combo(Combo11, Combo10);
     combo(Combo10, Text3);
@@ -265,7 +274,7 @@ RRHH::RRHH()
     MaskEdBox6->KeyPress = [this](int& k) { enterMovesOn(k, verSueldo_ ? static_cast<QWidget*>(Text6) : Combo8); };
     Text6->KeyPress = [this](int& k) { enterMovesOn(k, Combo6); };
     combo(Combo6, Combo8, [this] {
-        if (auto v = leerSueldo(Text6->text())) Text6->setText(mostrarSueldo(*v, Combo6->Text()));
+        if (auto v = leerSueldo(Text6->text(), Combo6->Text())) Text6->setText(mostrarSueldo(*v, Combo6->Text()));
     });
     Text17->KeyPress = [this](int& k) { enterMovesOn(k, Combo8); };
     combo(Combo8, Combo9);
@@ -533,7 +542,7 @@ void RRHH::Command3_Click()
     const bool sueldo = Permisos::tiene(P::RRHH_VER_SUELDO);
     std::optional<Decimal> monto;
     if (sueldo) {
-        monto = leerSueldo(Text6->text());
+        monto = leerSueldo(Text6->text(), Combo6->Text());
         if (!monto || (Combo6->Text() != kG && Combo6->Text() != kUsd)) {
             MsgBox(QStringLiteral("POR FAVOR COMPLETE TODOS OS CAMPOS"), vbOKOnly);
             return;
@@ -562,7 +571,7 @@ void RRHH::Command3_Click()
 
 void RRHH::Command21_Click()
 {
-    const auto sueldo = leerSueldo(Text2->text());
+    const auto sueldo = leerSueldo(Text2->text(), Combo5->Text());
     if (Text1->text().trimmed().isEmpty() || !ParseDate(MaskEdBox1->Text()) || !ParseDate(MaskEdBox2->Text()) ||
         !ParseDate(MaskEdBox3->Text()) || !sueldo || (Combo5->Text() != kG && Combo5->Text() != kUsd)) {
         MsgBox(QStringLiteral("POR FAVOR COMPLETE TODOS OS CAMPOS"), vbOKOnly);

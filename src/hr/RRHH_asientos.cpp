@@ -184,7 +184,7 @@ void RRHH::Command6_Click()
     const bool caja = pagaDeCaja(tipo);
 
     // The amount: a number above zero.
-    const auto leido = ParseAmount(Text9->text());
+    const auto leido = ParseBoundedAmount(Text9->text());
     if (!leido || *leido <= Decimal(0)) {
         MsgBox(kSinValor, vbOKOnly);
         return;

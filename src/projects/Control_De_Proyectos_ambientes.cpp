@@ -23,12 +23,12 @@ void codigoRechazado()
     MsgBox(kCodigo, vbExclamation | vbOKOnly, QStringLiteral("MARVO S.A."));
 }
 
-// An amount field: empty is "not given"; anything else must read as a number.
+// An amount field: empty is "not given"; anything else must read as a number within the bound.
 bool montoOpcional(const QString& texto, std::optional<Decimal>& out)
 {
     out.reset();
     if (texto.trimmed().isEmpty()) return true;
-    out = ParseAmount(texto);
+    out = ParseBoundedAmount(texto);
     return out.has_value();
 }
 

@@ -42,7 +42,7 @@ bool comision(const TextBox* t, std::optional<Decimal>& out)
 {
     out.reset();
     if (t->Text().trimmed().isEmpty()) return true;
-    out = ParseAmount(t->Text());
+    out = ParseBoundedAmount(t->Text());
     return out.has_value();
 }
 
@@ -257,7 +257,7 @@ void Control_De_Proyectos::recalcularTotalReserva()
     const auto cantidad = ParseAmount(Text47->Text());
     const auto precio = ParseAmount(Text49->Text());
     if (!cantidad || !precio) return;
-    Text48->setText(formatoMoneda(*cantidad * *precio));
+    if (const auto total = BoundedProduct(*cantidad, *precio)) Text48->setText(formatoMoneda(*total));
 }
 
 // ---------------------------------------------------------------- NUEVO

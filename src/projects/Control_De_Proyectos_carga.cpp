@@ -5,6 +5,7 @@
 
 #include "projects/Proyectos_Flujo.h"
 #include "projects/Listado_Items_XML.h"
+#include "projects/Proyectos_Xml.h"
 #include "lookup/Lookup.h"
 #include "runtime/Db.h"
 #include "runtime/Formats.h"
@@ -366,9 +367,13 @@ void Control_De_Proyectos::Cargar_Total_XML()
                                           "WHERE m.Cod_Ambiente = ? AND m.Cod_Proyecto = ?)"),
                            {ambiente, proyecto, ambiente, proyecto});
     if (q.next() && !q.value(0).isNull()) {
+        // An upload stored before the prices were bounded may give no total the price can
+        // use: the ambiente opens with the total empty, and only the price asks for it.
         const Decimal suma = valor(q.value(0));
-        Label100->setCaption(esGuaranies() ? Format(suma * 2000, QStringLiteral("#,##0"))
-                                           : Format(suma / 3, QStringLiteral("#,##0.#0")));
+        const auto total = esGuaranies() ? BoundedProduct(suma, proyectos::xml::kGuaraniesPorPrecio)
+                                         : BoundedQuotient(suma, proyectos::xml::kPreciosPorDolar);
+        Label100->setCaption(total ? Format(*total, esGuaranies() ? QStringLiteral("#,##0") : QStringLiteral("#,##0.#0"))
+                                   : QString());
         Label41->setBackColor(kVerde);
     } else {
         Label41->setBackColor(kRojo);

@@ -116,8 +116,8 @@ void Control_De_Proyectos::Text30_KeyPress(int& KeyAscii)
         MsgBox(kPagoInvalido);
         return;
     }
-    const auto pct = ParseAmount(t);
-    if (!pct) {
+    const auto pct = ParseBoundedAmount(t);
+    if (!pct || !Bounded([&] { return total * *pct / 100; })) {
         MsgBox(kPctInvalido);
         return;
     }
@@ -163,7 +163,7 @@ void Control_De_Proyectos::Text33_KeyPress(int& KeyAscii)
     const QString t = Text33->Text();
     if (t.isEmpty()) return;
     const Decimal total = total_;
-    const auto monto = ParseAmount(t);
+    const auto monto = ParseBoundedAmount(t);
     if (total <= 0 || !monto) {
         MsgBox(kPagoInvalido);
         return;

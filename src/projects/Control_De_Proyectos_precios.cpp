@@ -59,7 +59,8 @@ void Control_De_Proyectos::recalcularTotalAmbiente()
     const auto cantidad = ParseAmount(Text19->Text());
     const auto precio = ParseAmount(Text22->Text());
     if (!cantidad || !precio) return;
-    Text28->setText(formatoMoneda(*cantidad * *precio));
+    // A product that cannot be computed (values stored before they were bounded) leaves it too.
+    if (const auto total = BoundedProduct(*cantidad, *precio)) Text28->setText(formatoMoneda(*total));
 }
 
 // The discount never passes 15 %; permission 24 only decides whether the refusal is shown.
@@ -128,8 +129,9 @@ void Control_De_Proyectos::Command25_Click()
         // The total is taken from the unit price as written, rounded.
         const auto unitario = ParseAmount(Text22->Text());
         const auto cantidad = ParseAmount(Text19->Text());
-        if (!unitario || !cantidad) return false;
-        Text28->setText(formatoMoneda(*unitario * *cantidad));
+        const auto total = unitario && cantidad ? BoundedProduct(*unitario, *cantidad) : std::nullopt;
+        if (!total) return false;
+        Text28->setText(formatoMoneda(*total));
         return true;
     };
     bool calculado = false;

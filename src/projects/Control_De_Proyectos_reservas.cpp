@@ -35,9 +35,9 @@ void Control_De_Proyectos::Command24_Click()
         }
     }
     // The amounts are stored as the numbers they show.
-    const auto cantidad = ParseAmount(Text47->Text());
-    const auto precio = ParseAmount(Text49->Text());
-    const auto total = ParseAmount(Text48->Text());
+    const auto cantidad = ParseBoundedAmount(Text47->Text());
+    const auto precio = ParseBoundedAmount(Text49->Text());
+    const auto total = ParseBoundedAmount(Text48->Text());
     if (!cantidad || !precio || !total) {
         MsgBox(incompleto);
         return;

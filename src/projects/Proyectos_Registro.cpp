@@ -76,6 +76,7 @@ Agregado agregarAmbiente(QSqlDatabase conn, qint64 proyecto, const QString& tipo
     Agregado a;
     // Two stations adding an ambiente to the same project wait for each other on its row.
     a.acceso = cambiar(conn, proyecto, Comando::Modificar, [&] {
+        a.item = 0;
         a.item = siguienteAmbiente(conn, proyecto);
         insertarAmbiente(conn, proyecto, tipo, a.item, usuario);
     });

@@ -1,6 +1,7 @@
 #include "projects/Proyectos_Xml.h"
 
 #include "runtime/Db.h"
+#include "runtime/Formats.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -176,7 +177,8 @@ Lectura leer(const QByteArray& xml)
                 } else {
                     l->item.unit = at.value(QLatin1String("UNIT")).toString();
                     const auto precio = leadingNumber(l->item.unit);
-                    if (!precio && l->falta.isEmpty()) l->falta = QStringLiteral("PRECIO FUERA DE RANGO");
+                    if ((!precio || !InBound(*precio)) && l->falta.isEmpty())
+                        l->falta = QStringLiteral("PRECIO FUERA DE RANGO");
                     l->item.precio = precio.value_or(Decimal());
                 }
             }
@@ -211,9 +213,14 @@ Lectura leer(const QByteArray& xml)
     if (r.hasError()) return out;
 
     int numero = 0;
+    Decimal total;  // of the prices so far: the ambiente's total must stay computable
     for (auto& g : grupos) {
         for (auto& l : g) {
             ++numero;
+            if (l->falta.isEmpty()) {
+                total += l->item.precio;
+                if (!BoundedProduct(total, kGuaraniesPorPrecio)) l->falta = QStringLiteral("PRECIO FUERA DE RANGO");
+            }
             if (!l->falta.isEmpty()) {
                 out.items.clear();
                 out.detalle = nombrar(numero, l->item) + QStringLiteral(": ") + l->falta;

@@ -60,6 +60,12 @@ struct Lectura {
 // does not start with a number gives 0 ("12.5" -> 12.5, "12,5" -> 12, "" -> 0).
 rt::Decimal numeroInicial(const QString& text);
 
+// The ambiente's XML total in the project's currency: the sum of the upload's prices times
+// kGuaraniesPorPrecio in guaraníes, divided by kPreciosPorDolar in dollars. A file whose
+// prices do not give a total within the amount bound is refused ("PRECIO FUERA DE RANGO").
+inline constexpr int kGuaraniesPorPrecio = 2000;
+inline constexpr int kPreciosPorDolar = 3;
+
 // Reads a file / a document already in memory.
 Lectura leerArchivo(const QString& path);
 Lectura leer(const QByteArray& xml);

@@ -66,15 +66,10 @@ public:
         S* s = self();
         const auto precio = rt::ParseAmount(s->Text11->Text());
         const auto cant = rt::ParseAmount(s->Text4->Text());
-        if (!precio || !cant) return false;
-        rt::Decimal total;
-        try {
-            total = (*cant * *precio).round(2);
-        } catch (const std::overflow_error&) {
-            return false;
-        }
+        const auto total = precio && cant ? rt::BoundedProduct(*cant, *precio) : std::nullopt;
+        if (!total) return false;
         s->Text11->setText(rt::Format(*precio, fmt));
-        s->Text13->setText(rt::Format(total, fmt));
+        s->Text13->setText(rt::Format(total->round(2), fmt));
         return true;
     }
 

@@ -411,15 +411,17 @@ void Control_Orden_Compra::Command11_Click()
         MsgBox(mensajeDescripcion(), vbOKOnly);
         return;
     }
-    // Quantity and price are stored as the numbers typed; anything else is refused.
-    const auto cant = ParseAmount(Text4->Text());
-    const auto precio = ParseAmount(Text11->Text());
-    if (!cant || !precio || cant->sign() <= 0 || precio->sign() < 0) {
+    // Quantity and price are stored as the numbers typed, and their product must be an
+    // amount within the bound; anything else is refused.
+    const auto cant = ParseBoundedAmount(Text4->Text());
+    const auto precio = ParseBoundedAmount(Text11->Text());
+    const auto producto = cant && precio ? BoundedProduct(*cant, *precio) : std::nullopt;
+    if (!producto || cant->sign() <= 0 || precio->sign() < 0) {
         MsgBox(mensajeNumeros(), vbOKOnly);
         return;
     }
     recalcular(kFmtPrecio);
-    const Decimal total = (*cant * *precio).round(2);
+    const Decimal total = producto->round(2);
     const QVariantList linea = {Text6->Text(), Text5->Text(), cant->toSql(), precio->round(2).toSql(),
                                 total.toSql(), Text23->Text(), Text22->Text(), Text24->Text(), Text25->Text()};
     const QString cols = QStringLiteral("Cod_Produto, Produto, Cantidad, Precio, Total, Cod_proyecto, Proyecto, "
@@ -459,6 +461,7 @@ void Control_Orden_Compra::Command11_Click()
             if (!orden) return;
             bool hecho = false;
             db::transact(BD_S(), [&] {
+                hecho = false;
                 if (!pendiente(BD_S(), *orden)) return;
                 QVariantList b = {*orden};
                 b += linea;
@@ -483,6 +486,7 @@ void Control_Orden_Compra::Command11_Click()
         bool rechazado = false;
         if (orden && item) {
             db::transact(BD_S(), [&] {
+                rechazado = false;
                 if (!pendiente(BD_S(), *orden)) {
                     rechazado = true;
                     return;
@@ -510,6 +514,7 @@ void Control_Orden_Compra::Command7_Click()
     bool rechazado = false;
     if (orden && item) {
         db::transact(BD_S(), [&] {
+            rechazado = false;
             if (!pendiente(BD_S(), *orden)) {
                 rechazado = true;
                 return;

@@ -107,6 +107,7 @@ struct Failpoint {
     int k = 0;
     QStringList statements;
     std::function<void(QSqlDatabase&)> dropper;
+    std::function<void()> meanwhile;
 };
 
 Failpoint& fp()
@@ -123,10 +124,20 @@ QString failpointBefore(QSqlDatabase& conn, const QString& sql, bool inTx)
     if (!f.armed) return {};
     if (!inTx && !sql.trimmed().startsWith(QLatin1String("START TRANSACTION"), Qt::CaseInsensitive)) return {};
     f.statements << sql.simplified();
-    if (f.fired || f.mode == failpoint::Mode::Count || int(f.statements.size()) != f.k) return {};
+    if (f.fired || f.mode == failpoint::Mode::Count) return {};
+    const bool deadlock = f.mode == failpoint::Mode::Deadlock;
+    if ((deadlock && f.k == 0) ? !sql.trimmed().startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive)
+                             : int(f.statements.size()) != f.k)
+        return {};
     f.fired = true;
     if (f.mode == failpoint::Mode::ServerError)
         return QStringLiteral("SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'injected failure'");
+    if (deadlock) {
+        QSqlQuery rollback(conn);
+        rollback.exec(QStringLiteral("ROLLBACK"));
+        if (f.meanwhile) f.meanwhile();
+        return QStringLiteral("SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213, MESSAGE_TEXT = 'injected deadlock'");
+    }
     if (f.dropper) {
         f.dropper(conn);
     } else {
@@ -169,6 +180,10 @@ bool fired()
 void setDropper(std::function<void(QSqlDatabase&)> drop)
 {
     fp().dropper = std::move(drop);
+}
+void setMeanwhile(std::function<void()> work)
+{
+    fp().meanwhile = std::move(work);
 }
 }  // namespace failpoint
 #endif

@@ -6,7 +6,11 @@
 // - ServerError: fail with an error of the server (the statement is replaced by one the
 //   server refuses, so the failure comes back from the server like any other);
 // - Drop: run after the connection was dropped (the dropper ends it on the server), so
-//   that the runtime's lost-connection path runs.
+//   that the runtime's lost-connection path runs;
+// - Deadlock: fail as the victim of a deadlock (error 1213, SQLSTATE 40001): the
+//   transaction is rolled back first, as the server does with a deadlock's victim, then
+//   the hook set by setMeanwhile() runs (what another station does while this one waits
+//   to run its transaction again). With k = 0 the statement is the first COMMIT.
 // Count only counts. The failpoint fires once, then only counts.
 #pragma once
 
@@ -19,7 +23,7 @@
 
 namespace rt::db::failpoint {
 
-enum class Mode { Count, ServerError, Drop };
+enum class Mode { Count, ServerError, Drop, Deadlock };
 
 void arm(Mode mode, int k = 0);
 void disarm();
@@ -31,6 +35,8 @@ bool fired();
 // Ends the connection on the server before statement k (Drop). Without one, the
 // connection ends itself (KILL CONNECTION CONNECTION_ID()).
 void setDropper(std::function<void(QSqlDatabase&)> drop);
+// Runs between a Deadlock's rollback and its error (none: nothing runs).
+void setMeanwhile(std::function<void()> work);
 
 }  // namespace rt::db::failpoint
 

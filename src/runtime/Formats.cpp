@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace rt {
 
@@ -419,6 +420,39 @@ std::optional<Decimal> ParseAmount(const QString& text)
     sql += intDigits.isEmpty() ? QStringLiteral("0") : intDigits;
     if (!fracPart.isEmpty()) sql += u'.' + fracPart.toString();
     return Decimal::fromSql(sql);
+}
+
+bool InBound(const Decimal& v)
+{
+    return v <= kMaxAmount && v >= -kMaxAmount;
+}
+
+std::optional<Decimal> ParseBoundedAmount(const QString& text)
+{
+    const auto v = ParseAmount(text);
+    if (!v || !InBound(*v)) return std::nullopt;
+    return v;
+}
+
+std::optional<Decimal> Bounded(const std::function<Decimal()>& calculation)
+{
+    try {
+        const Decimal v = calculation();
+        if (InBound(v)) return v;
+    } catch (const std::overflow_error&) {
+    } catch (const std::domain_error&) {
+    }
+    return std::nullopt;
+}
+
+std::optional<Decimal> BoundedProduct(const Decimal& a, const Decimal& b)
+{
+    return Bounded([&] { return a * b; });
+}
+
+std::optional<Decimal> BoundedQuotient(const Decimal& a, const Decimal& b)
+{
+    return Bounded([&] { return a / b; });
 }
 
 std::optional<QDate> ParseDate(const QString& text)

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QTime>
 #include <concepts>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <type_traits>
@@ -77,6 +78,23 @@ QString FormatDateTime(const QDateTime& dt);     // "dd/mm/yyyy hh:mm:ss"
 // "." such as "1.5" or "12.34.5", a decimal point typed as ".") gives nullopt: the
 // caller decides what an empty or wrong field means.
 std::optional<Decimal> ParseAmount(const QString& text);
+
+// The bound of every amount, price and quantity a user types or a file brings: at most
+// 9.999.999.999,9999 either way. Every later calculation on such a value fits the Decimal
+// range: a conversion at any rate up to 90.000, the price factors of the projects, the sums
+// of the lists and reports; a quantity times a price is checked as a product (below).
+inline constexpr Decimal kMaxAmount = Decimal::fromRaw(99'999'999'999'999);
+bool InBound(const Decimal& v);
+// ParseAmount of a typed field, refused (nullopt) beyond the bound: the caller shows the
+// field's own message for a wrong value, as for any other unreadable text.
+std::optional<Decimal> ParseBoundedAmount(const QString& text);
+// The result of a calculation on amounts when it can be computed and lies within the bound;
+// nullopt when it leaves the Decimal range, divides by zero or ends beyond the bound. A value
+// stored before the bound goes through these where a load computes with it: the load shows
+// what it can, and only the operation that needs the result is refused.
+std::optional<Decimal> Bounded(const std::function<Decimal()>& calculation);
+std::optional<Decimal> BoundedProduct(const Decimal& a, const Decimal& b);   // a × b
+std::optional<Decimal> BoundedQuotient(const Decimal& a, const Decimal& b);  // a ÷ b
 
 // A typed date "dd/mm/yyyy" or "dd-mm-yyyy" (what the masks "##/##/20##", "##/##/####"
 // and "##-##-####" produce), blanks at both ends ignored. A partly typed mask

@@ -61,6 +61,7 @@ TEST_F(ViaticosOpening, ValueAgainstBalanceAndZero)
         {"1.000.001", "SALDO INSUFICIENTE", false},
         {"0", "VALOR INVALIDO", true},
         {"-5", "VALOR INVALIDO", true},
+        {"10.000.000.000", "VALOR INVALIDO", true},  // beyond the amount bound
         {"ABC", "VALOR INVALIDO", true},
         {"1.000.000", nullptr, false},
     };

@@ -19,6 +19,7 @@ TEST_F(ViaticosReturnAdvance, ReturnAmounts)
     const Case cases[] = {
         {"80.001", "ESTE VALOR NO CORRESPONDE AL VALOR QUE RESTA DEL VIATICO", false},
         {"-500", "VALOR INVALIDO", true},
+        {"10.000.000.000", "VALOR INVALIDO", true},  // beyond the amount bound
         {"ABC", "VALOR INVALIDO", true},
         {"0", "VALOR INVALIDO", true},
         {"", "POR FAVOR COMPLETE CORRECTAMENTE LOS CAMPOS", false},

@@ -102,6 +102,7 @@ TEST_F(Transferencia, AmountsThatAreNoAmountAreRefusedBeforeTheQuestion)
     const Case cases[] = {
         {"0", "VALOR INVALIDO", "VALOR INCORRECTO"},
         {"-5", "VALOR INVALIDO", "VALOR INCORRECTO"},
+        {"10.000.000.000", "VALOR INVALIDO", "VALOR INCORRECTO"},  // beyond the amount bound
         {"0,4", "VALOR INVALIDO", "VALOR INCORRECTO"},  // nothing left once rounded to guaraníes
         {"1.2.3", "VALOR INVALIDO", "VALOR INCORRECTO"},
         {"", "POR FAVOR COMPLETE CORRECTAMENTE LOS CAJAS", "VALOR INCORRECTO"},

@@ -4,6 +4,7 @@
 
 #include "catalogs/Cat_Productos.h"
 #include "lookup/Buscar_Proveedores.h"
+#include "runtime/Db.h"
 
 #include <QTest>
 
@@ -223,16 +224,30 @@ TEST_F(Productos, PrecioConYSinPermiso89)
 
 TEST_F(Productos, PermisoRetiradoAntesDeGuardar)
 {
-    producto(7, "CINTA 3M");
-    sesion(3, "VENDEDOR", "QUELMA");
-    permiso(3, 89);
-    Cat_Productos* f = mostrar(7);
-    f->Command2->click();
-    ASSERT_TRUE(f->Text6->isEnabled());
-    f->Text6->setText("3.000");
-    testsupport::exec("DELETE FROM Usuario_Permisos");
-    f->Command21->click();
-    EXPECT_EQ(col(7, "Precio_Compra"), "1500.50");
+    // The right is taken away after the field opened: the save leaves the price out, also
+    // when its first run fails as a deadlock and the run again writes the same columns.
+    for (bool interbloqueo : {false, true}) {
+        SCOPED_TRACE(interbloqueo ? "run again after a deadlock" : "one run");
+        testsupport::exec("DELETE FROM produtos");
+        producto(7, "CINTA 3M");
+        sesion(3, "VENDEDOR", "QUELMA");
+        permiso(3, 89);
+        Cat_Productos* f = mostrar(7);
+        f->Command2->click();
+        ASSERT_TRUE(f->Text6->isEnabled());
+        f->Text2->setText("CINTA 3M ROJA");
+        f->Text6->setText("3.000");
+        f->Text15->setText("CAMBIADO");
+        testsupport::exec("DELETE FROM Usuario_Permisos");
+        if (interbloqueo) testsupport::deadlockOnce("produtos", "UPDATE");
+        const int antes = rt::db::retries();
+        f->Command21->click();
+        testsupport::clearDeadlocks();
+        EXPECT_EQ(rt::db::retries() - antes, interbloqueo ? 1 : 0);
+        EXPECT_EQ(col(7, "CONCAT_WS('|', Produto, Cod_Grupo, Grupo, Precio_Compra, Obs, Cod_Provedor, Provedor)"),
+                  "CINTA 3M ROJA|10|PRODUTO P/ MONTAGE|1500.50|CAMBIADO|1|FERRETERIA CENTRAL");
+        testsupport::resetProgram();
+    }
 }
 
 TEST_F(Productos, NuevoProducto)
@@ -410,7 +425,14 @@ INSTANTIATE_TEST_SUITE_P(
         Markup{"VentaConCostoCero", "0", "Text7", "1500", "Text5", "", "POR FAVOR INFORME VALOR DEL PRODUCTO", "Text6"},
         Markup{"VentaConCostoDosComas", "1,0,0", "Text8", "1500", "Text11", "", "POR FAVOR INFORME VALOR DEL PRODUCTO",
                "Text6"},
-        Markup{"PorcentajeDosComas", "1000", "Text5", "1,2,3", "Text7", "", "VALOR INCORRECTO", "Text5"}),
+        Markup{"PorcentajeDosComas", "1000", "Text5", "1,2,3", "Text7", "", "VALOR INCORRECTO", "Text5"},
+        // Beyond the amount bound: the cost, the percentage, the price it gives, the percentage of a tiny cost.
+        Markup{"CostoFueraDeRango", "10.000.000.000", "Text6", "", "Text6", "10.000.000.000",
+               "POR FAVOR INFORME VALOR DEL PRODUCTO", "Text6"},
+        Markup{"PorcentajeFueraDeRango", "1.000", "Text5", "10.000.000.000", "Text7", "", "VALOR INCORRECTO", "Text5"},
+        Markup{"VentaFueraDeRango", "1.000.000.000", "Text5", "9.000", "Text7", "", "VALOR INCORRECTO", "Text5"},
+        Markup{"PorcentajeDeUnCostoMinimo", "0,0001", "Text7", "9.999.999.999", "Text5", "", "VALOR INCORRECTO",
+               "Text7"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Productos, TeclasDeLosPrecios)
@@ -430,16 +452,25 @@ TEST_F(Productos, TeclasDeLosPrecios)
     EXPECT_EQ(f->Text4->Text(), "UN");
 }
 
-TEST_F(Productos, GuardarDespuesDeCalcularSoloGuardaElCosto)
+// NUEVO with a group, a sub-group, a name and the typed cost.
+Cat_Productos* nuevaBisagra(const QString& costo)
 {
-    Cat_Productos* f = abrir();
+    Cat_Productos* f = Cat_Productos::get();
+    f->Show();
+    f->Timer1->fireIfArmed();
     f->Command8->click();
     f->Text1->setText("PRODUTO P/ MONTAGE");
     f->Text1_Click();
     f->Combo1->setText("HERRAJES");
     f->Combo1_Click();
     f->Text2->setText("BISAGRA");
-    f->Text6->setText("1000");
+    f->Text6->setText(costo);
+    return f;
+}
+
+TEST_F(Productos, GuardarDespuesDeCalcularSoloGuardaElCosto)
+{
+    Cat_Productos* f = nuevaBisagra("1000");
     f->Text5->setText("30");
     f->Text5->setFocus();
     enter(f->Text5);
@@ -453,6 +484,15 @@ TEST_F(Productos, GuardarDespuesDeCalcularSoloGuardaElCosto)
     EXPECT_EQ(f->Text6->Text(), "1.000");
     EXPECT_EQ(f->Text5->Text(), "");
     EXPECT_EQ(f->Text7->Text(), "");
+}
+
+TEST_F(Productos, UnCostoFueraDeRangoNoSeGuarda)
+{
+    Cat_Productos* f = nuevaBisagra("10.000.000.000");
+    Boxes::expect(Cat_Productos::mensajeValorProducto());
+    f->Command21->click();
+    EXPECT_EQ(Boxes::pending(), 0);
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM produtos").toInt(), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "hr_fixture.h"
 
 #include "hr/Ajuste_Lanzamiento_Rrhh.h"
+#include "runtime/Db.h"
 
 using testsupport::Boxes;
 using namespace rt;
@@ -48,6 +49,28 @@ TEST(Correction, OnePressSecondPressAndDeletedItem)
     Boxes::expect("NO TIENES PERMISO", vbOK);
     f->Command1->click();
     EXPECT_EQ(lineas().first(), "1:/SUELDO MARZO");
+    EXPECT_EQ(Boxes::pending(), 0);
+    (void)admin;
+    testsupport::resetProgram();
+}
+
+TEST(Correction, ARunAgainAfterADeadlockCountsItsOwnLinesOnly)
+{
+    const qint64 admin = hr::preparar();
+    testsupport::exec("INSERT INTO Movimientos (Serie, Lanz_rh, Cuenta, Obs) VALUES "
+                      "('RH', 1, '', 'SUELDO MARZO'), ('RH_L', 1, '', 'PAGO 1'), "
+                      "('RH_A', 2, 'CAJA CENTRAL', 'ANTECIPO'), ('RH_L', 2, '', 'PAGO 2')");
+    // The second line's update fails once as a deadlock, after the first was corrected.
+    testsupport::deadlockOnce("Movimientos", "UPDATE", 2);
+    const int antes = rt::db::retries();
+    Ajuste_Lanzamiento_Rrhh* f = Ajuste_Lanzamiento_Rrhh::get();
+    f->Show();
+    Boxes::expect("Esta seguro que desea CORREGIR los lanzamientos de RRHH", vbYes);
+    Boxes::expect("REGISTROS CORREGIDOS: 2", vbOK);
+    f->Command1->click();
+    testsupport::clearDeadlocks();
+    EXPECT_EQ(rt::db::retries() - antes, 1);
+    EXPECT_EQ(lineas(), (QStringList{"1:PAGO 1/SUELDO MARZO", "2:PAGO 2/ANTECIPO"}));
     EXPECT_EQ(Boxes::pending(), 0);
     (void)admin;
     testsupport::resetProgram();

@@ -138,6 +138,7 @@ TEST_F(Entries, RefusesAnEmptyOrWrongAmountAndABoxTypeWithoutABox)
     const Caso casos[] = {
         {"BONO", "", "", "VALOR INCORRECTO"},
         {"BONO", "0", "", "VALOR INCORRECTO"},
+        {"BONO", "10.000.000.000", "", "VALOR INCORRECTO"},  // beyond the amount bound
         {"BONO", "1.5", "", "VALOR INCORRECTO"},
         {"ANTECIPO", "", "CAJA CENTRAL", "VALOR INCORRECTO"},
         {"ANTECIPO", "100", "", "POR FAVOR SELECCIONE EL CAJA"},

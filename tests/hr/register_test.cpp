@@ -123,6 +123,11 @@ TEST_F(Register, NewEmployeeNeedsNameDatesSalaryAndCurrency)
         {"JUAN", "31/02/2024", "1000", "G$"},
         {"JUAN", "01/02/2024", "MIL", "G$"},
         {"JUAN", "01/02/2024", "1000", ""},
+        {"JUAN", "01/02/2024", "1500.000", "G$"},
+        {"JUAN", "01/02/2024", "1500.000", "U$D"},
+        {"JUAN", "01/02/2024", "1500.5", "G$"},
+        {"JUAN", "01/02/2024", "10.000.000.000", "G$"},
+        {"JUAN", "01/02/2024", "10000000000.00", "U$D"},
     };
     for (const Caso& c : malos) {
         RRHH* f = hr::abrir();
@@ -162,6 +167,37 @@ TEST_F(Register, NewEmployeeNeedsNameDatesSalaryAndCurrency)
     RRHH* fresco = RRHH::peek();
     ASSERT_NE(fresco, nullptr);
     EXPECT_NE(fresco, f);
+}
+
+TEST_F(Register, APointDecimalServesDollarCentsOnly)
+{
+    struct Caso {
+        const char* sueldo;
+        const char* moneda;
+        const char* guardado;  // nullptr: refused
+    };
+    const Caso casos[] = {
+        {"1500.50", "U$D", "1500.50"}, {"1500.5", "U$D", "1500.50"}, {"1.500", "U$D", "1500.00"},
+        {"1500,75", "U$D", "1500.75"}, {"1.500.000", "G$", "1500000.00"}, {"1500.000", "G$", nullptr},
+        {"1500.000", "U$D", nullptr},  {"1500.5", "G$", nullptr},          {"9.999.999.999", "G$", "9999999999.00"},
+    };
+    const qint64 cod = hr::empleado({.nombre = "ANA", .sueldo = "1000"});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.sueldo) + " " + c.moneda);
+        testsupport::exec("UPDATE Funcionarios SET Sueldo = 1000, Moneda = 'G$' WHERE Cod_Funcionario = ?", {cod});
+        RRHH* f = hr::elegir(cod);
+        f->Command10->click();
+        f->Text6->setText(c.sueldo);
+        f->Combo6->setText(c.moneda);
+        if (!c.guardado) Boxes::expect("POR FAVOR COMPLETE TODOS OS CAMPOS", vbOK);
+        f->Command3->click();
+        EXPECT_EQ(testsupport::scalar("SELECT CONCAT(Sueldo, Moneda) FROM Funcionarios WHERE Cod_Funcionario = ?", {cod})
+                      .toString(),
+                  c.guardado ? QString(c.guardado) + c.moneda : QString("1000.00G$"));
+        EXPECT_EQ(Boxes::pending(), 0);
+        testsupport::resetProgram();
+        usuarios::iniciarSesion("ADMIN", "ADMIN", admin, "TODOS", "0");
+    }
 }
 
 TEST_F(Register, PickShowsTheDataAndSaveKeepsTheSalaryWithoutTheRight)

@@ -161,6 +161,29 @@ TEST_F(Xml, UnitTextsGiveTheirLeadingNumber)
     EXPECT_EQ(proy::columna("SELECT COUNT(*) FROM lista_produtos_xml WHERE PRECIO = 0"), QStringList{"2"});
 }
 
+TEST_F(Xml, TheLargestTotalIsTakenAndAnUploadStoredBeyondItStillOpens)
+{
+    // Just under 5.000.000 x 2000 is the largest guaraní total.
+    Control_De_Proyectos* f = editarAmbiente(1);
+    subir(f, documento(categoria({item("A", "3000000"), item("B", "1999999.99")})));
+    EXPECT_EQ(f->Label100->Caption(), "9.999.999.980");
+    EXPECT_EQ(filas().size(), 2);
+
+    // An upload stored by a version that took any price: the ambiente opens again, its
+    // total is empty, and only CALCULAR, which needs it, is refused.
+    testsupport::exec("UPDATE lista_produtos_xml SET PRECIO = 1000000000000 WHERE REFERENCIA = 'B'");
+    f->Command16->click();
+    f->MSHFlexGrid2->clickCell(1, 2);
+    f->Timer3->fireIfArmed();
+    EXPECT_TRUE(f->Frame1->Visible());
+    EXPECT_EQ(f->Label41->BackColor(), 0x00FF00u);
+    EXPECT_EQ(f->Label100->Caption(), "");
+    f->Command18->click();
+    Boxes::expect("POR FAVOR CONFIRME TODOS LOS VALORES QUE DEVE HAVER ALGUN ERROR");
+    f->Command25->click();
+    EXPECT_EQ(Boxes::pending(), 0);
+}
+
 // Files that cannot be imported: the message, nothing stored, the status as the stored
 // uploads set it (red without one, green with an earlier one).
 TEST_F(Xml, InvalidFilesStoreNothing)
@@ -184,6 +207,12 @@ TEST_F(Xml, InvalidFilesStoreNothing)
          inv + "\nITEM 1 (REFERENCE R): FALTA PRICE/ORDER"},
         {"missing unit", documento(categoria({QString(item("U")).replace("UNIT=\"10\"", "VALOR=\"10\"")})),
          inv + "\nITEM 1 (REFERENCE U): FALTA EL ATRIBUTO UNIT DE PRICE/ORDER"},
+        {"price beyond the bound", documento(categoria({item("A"), item("B", "1000000000000")})),
+         inv + "\nITEM 2 (REFERENCE B): PRECIO FUERA DE RANGO"},
+        {"negative price beyond the bound", documento(categoria({item("A", "-10000000000")})),
+         inv + "\nITEM 1 (REFERENCE A): PRECIO FUERA DE RANGO"},
+        {"total beyond the bound", documento(categoria({item("A", "3000000"), item("B", "2000000"), item("C")})),
+         inv + "\nITEM 2 (REFERENCE B): PRECIO FUERA DE RANGO"},
         {"text among the items", documento(categoria({item("A"), "SUELTO"})), inv + "\nITEM 2: NO ES UN ELEMENTO"},
         {"external entity",
          "<?xml version=\"1.0\"?>\n<!DOCTYPE LISTING [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>\n"

@@ -76,8 +76,11 @@ TEST_F(Items, CantidadOPrecioQueNoSonNumerosSeRechazan)
 {
     abrir();
     nuevo("01/03/2024", "1");
-    for (const auto& [cant, precio] : std::vector<std::pair<QString, QString>>{{"1,2,3", "10"}, {"", "10"}, {"2", ""},
-                                                                                 {"2", "1.5"}}) {
+    // Beyond the amount bound too: a quantity, a price, or a line total out of it.
+    for (const auto& [cant, precio] : std::vector<std::pair<QString, QString>>{
+             {"1,2,3", "10"}, {"", "10"}, {"2", ""}, {"2", "1.5"}, {"10.000.000.000", "1"}, {"1", "10.000.000.000"},
+             {"100.000", "100.000"}, {"99.999.999.999.999", "99.999.999.999.999"}}) {
+        SCOPED_TRACE((cant + " x " + precio).toStdString());
         f->Command4->press();
         f->Option2->setValue(true);
         f->Option2_Click();

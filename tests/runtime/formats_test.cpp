@@ -341,6 +341,80 @@ TEST_P(Formats, ParsesSpanishAmounts)
     }
 }
 
+TEST(AmountBound, TypedAmountsBeyondTheBoundAreRefused)
+{
+    struct Case {
+        const char* text;
+        const char* value;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"9.999.999.999,9999", "9999999999.9999"},
+        {"-9.999.999.999,9999", "-9999999999.9999"},
+        {"9999999999,99", "9999999999.99"},
+        {"1.500.000", "1500000"},
+        {"0", "0"},
+        {"10.000.000.000", nullptr},
+        {"-10.000.000.000", nullptr},
+        {"99.999.999.999.999", nullptr},
+        {"9.999.999.999,99995", nullptr},  // rounds to 10.000.000.000
+        {"1.5", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto v = rt::ParseBoundedAmount(QString::fromUtf8(c.text));
+        if (!c.value) {
+            EXPECT_FALSE(v.has_value());
+        } else {
+            ASSERT_TRUE(v.has_value());
+            EXPECT_EQ(*v, D(c.value));
+            EXPECT_TRUE(rt::InBound(*v));
+        }
+    }
+}
+
+TEST(AmountBound, EveryLaterCalculationOnABoundedValueFits)
+{
+    // The largest amount converted at a rate of 90.000 and by the projects' price factor.
+    const Decimal max = rt::kMaxAmount;
+    EXPECT_NO_THROW((void)(max * 90000));
+    EXPECT_NO_THROW((void)(-max * 90000));
+    EXPECT_NO_THROW((void)(max * 2000 + max * 2000));
+
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* product;   // nullptr: not computable within the bound
+        const char* quotient;  // nullptr: not computable within the bound
+    };
+    const Case cases[] = {
+        {"1500", "7300", "10950000", "0.2055"},
+        {"9999999999.9999", "1", "9999999999.9999", "9999999999.9999"},
+        {"100000", "100000", nullptr, "1"},           // 10^10: one past the bound
+        {"99999999999999", "7000", nullptr, nullptr},  // a stored value from before the bound
+        {"99999999999999", "0.0001", "9999999999.9999", nullptr},
+        {"5", "0", "0", nullptr},                      // nothing divides by zero
+        {"-3000000", "4000", nullptr, "-750"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " " + c.b);
+        const auto p = rt::BoundedProduct(D(c.a), D(c.b));
+        const auto q = rt::BoundedQuotient(D(c.a), D(c.b));
+        if (c.product) {
+            ASSERT_TRUE(p.has_value());
+            EXPECT_EQ(*p, D(c.product));
+        } else {
+            EXPECT_FALSE(p.has_value());
+        }
+        if (c.quotient) {
+            ASSERT_TRUE(q.has_value());
+            EXPECT_EQ(*q, D(c.quotient));
+        } else {
+            EXPECT_FALSE(q.has_value());
+        }
+    }
+}
+
 TEST_P(Formats, ShownAmountsReadBackToTheSameValue)
 {
     const char* values[] = {"0", "0.5", "3", "1234.5", "-1234567.89", "10000000000000.01", "999.99"};

@@ -276,6 +276,25 @@ void truncate(const QStringList& tables)
     exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
 }
 
+void deadlockOnce(const QString& table, const QString& event, int n)
+{
+    clearDeadlocks();
+    exec(QStringLiteral("CREATE TABLE prueba_interbloqueo (faltan INT NOT NULL) ENGINE = MyISAM"));
+    exec(QStringLiteral("INSERT INTO prueba_interbloqueo VALUES (?)"), {n});
+    exec(QStringLiteral("CREATE TRIGGER prueba_interbloqueo BEFORE %1 ON `%2` FOR EACH ROW BEGIN "
+                        "UPDATE prueba_interbloqueo SET faltan = faltan - 1; "
+                        "IF (SELECT faltan FROM prueba_interbloqueo) = 0 THEN "
+                        "SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213, MESSAGE_TEXT = 'Deadlock found'; "
+                        "END IF; END")
+             .arg(event, table));
+}
+
+void clearDeadlocks()
+{
+    exec(QStringLiteral("DROP TRIGGER IF EXISTS prueba_interbloqueo"));
+    exec(QStringLiteral("DROP TABLE IF EXISTS prueba_interbloqueo"));
+}
+
 void type(QWidget* w, const QString& text)
 {
     for (QChar c : text) {

@@ -44,6 +44,13 @@ void loadSqlFile(const QString& path);
 // Empties tables (counters included when listed).
 void truncate(const QStringList& tables);
 
+// Makes the n-th `event` ("INSERT", "UPDATE" or "DELETE") on `table` from now on fail once
+// as a deadlock (error 1213, SQLSTATE 40001), as a second station's lock would. A trigger
+// counts the rows in a table the rollback does not reach (the count survives the failed
+// transaction), so the run again passes. Undone by clearDeadlocks().
+void deadlockOnce(const QString& table, const QString& event, int n = 1);
+void clearDeadlocks();
+
 // Types text into a widget one key event per character, accented letters included
 // (QTest's key clicks take ASCII only).
 void type(QWidget* w, const QString& text);
