@@ -237,7 +237,7 @@ void Control_Viaticos::Timer2_Timer()
     // Each row is formatted as it is bound: the value in its currency's format, the state
     // as its word, a pending allowance in red.
     bindRows(MSHFlexGrid1, q, [](BoundRow& r) {
-        if (r.text(0).isEmpty()) return;
+        if (r.textIs(0, u"")) return;
         const QString fmt = viaticos::amountFormat(r.text(5));
         const auto valor = Decimal::fromSql(r.text(4));
         if (valor && !fmt.isEmpty()) r.setText(4, Format(*valor, fmt));
