@@ -1,7 +1,8 @@
 // The expense report on the reports' ledger of 1,000,000 rows: CALCULAR over the two years
 // (from the click to the shown grid and total), and IMPRIMIR DETALLES of one month to the
 // recording printer (from the click to the ended document), each beside the bare queries
-// over the same rows (executed and every value read), and the ratio.
+// over the same rows (executed and every value read), and the ratio; the same printout to a
+// PDF file with the most print items held at once.
 #include "BenchData.h"
 #include "ReportsLedger.h"
 
@@ -11,6 +12,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
 
 namespace {
 
@@ -105,5 +109,43 @@ void BM_ExpenseReportImprimirDetalles(benchmark::State& state)
     rt::Printer::recorder().clear();
 }
 BENCHMARK(BM_ExpenseReportImprimirDetalles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same printout of one month written to a PDF file, as a printer dialog's "print to
+// file" writes it: the items of the whole document beside the most held at once.
+void BM_ExpenseReportImprimirDetallesPdf(benchmark::State& state)
+{
+    prepareLedger();
+    Reporte_Gastos* f = screen(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"));
+    QTemporaryDir dir;
+    rt::Printer::usePdf(dir.filePath(QStringLiteral("detalles.pdf")));
+    rt::Printer::cancelDialogs(false);
+    int pages = 0;
+    qint64 items = 0;
+    int peak = 0;
+    double ms = 0;
+    for (auto _ : state) {
+        rt::Printer::recorder().clear();
+        QElapsedTimer t;
+        t.start();
+        f->Command4->press();
+        const qint64 ns = t.nsecsElapsed();
+        state.SetIterationTime(double(ns) / 1e9);
+        ms += double(ns) / 1e6;
+        const rt::PrintedDocument& doc = rt::Printer::recorder().last();
+        pages = doc.pageCount();
+        items = 0;
+        for (const rt::PrintedPage& p : doc.pages) items += p.items.size();
+        peak = rt::Printer::get().peakItems();
+    }
+    state.counters["pages"] = pages;
+    state.counters["items"] = double(items);
+    state.counters["peak_items"] = peak;
+    std::printf("expense report IMPRIMIR DETALLES of one month to a PDF file: %.1f ms, %d pages, %lld items, "
+                "at most %d held at once\n",
+                ms / double(state.iterations()), pages, items, peak);
+    rt::Printer::recorder().clear();
+    rt::Printer::useRecorder(true);
+}
+BENCHMARK(BM_ExpenseReportImprimirDetallesPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -2,7 +2,8 @@
 // The voucher list (the screen's loader filling its grid) is measured beside the bare query
 // over the same rows, and a finalisation (the press of FINALIZAR with its checks, the
 // station look-up, the locked voucher, the document number, the "G" row and the voucher
-// update) beside the bare insert and update in one transaction; the ratios are reported.
+// update) beside the bare insert and update in one transaction, and beside the same bare
+// statements with the work the finalisation cannot leave out; the ratios are reported.
 #include "BenchData.h"
 #include "allowances/Vehiculos_Vale_Combustibles.h"
 #include "runtime/Db.h"
@@ -12,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -118,6 +120,60 @@ qint64 bareFinalisation(qint64 vale)
     return t.nsecsElapsed();
 }
 
+// The same with the work a finalisation cannot do without, bare: the station's row (its tax
+// number and city go into the ledger row), the voucher locked and its state read again
+// inside the transaction (another station may have finalised it meanwhile), the document
+// number taken from its counter row (which serialises the writers of the number on one
+// server and across a cluster) in place of the bare maximum, and the ledger row and the
+// voucher update with every column the finalisation writes, their values bound.
+qint64 bareFinalisationWithChecks(qint64 vale)
+{
+    QSqlDatabase c = Comandos_Consultas::BD_S();
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery s = rt::db::exec(c,
+                               QStringLiteral("SELECT Cod_Proveedores, Proveedor, Ciudad, Ruc, Ruc_Id FROM Proveedores "
+                                              "WHERE Cod_Proveedores = ?"),
+                               {7});
+    if (!s.next()) return t.nsecsElapsed();
+    const QString ciudad = s.value(2).toString();
+    const QString ruc = s.value(3).toString() + QLatin1Char('-') + s.value(4).toString();
+    const QString texto = QStringLiteral("VALE COMBUSTIBLE Nº %1, PARA VEHICULO 1").arg(vale);
+    const QDate fecha(2024, 3, 7);
+    rt::db::transact(c, [&] {
+        QSqlQuery v = rt::db::exec(c,
+                                   QStringLiteral("SELECT Estado, NOW() FROM control_vale_combustibles "
+                                                  "WHERE Cod_Vale = ? FOR UPDATE"),
+                                   {vale});
+        if (!v.next() || v.value(0).toString() != QLatin1String("0")) return;
+        const QTime hora = v.value(1).toDateTime().time();
+        const qint64 lanz = rt::db::nextNumber(c, QStringLiteral("Movimientos"), QStringLiteral("Lanz"));
+        rt::db::exec(c,
+                     QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Venc, Cod_Produto, Produto, Factura_Legal, "
+                                    "Cantidad, Precio_Unitario, Valor, Usuario, Sucursal, Clase_Movimiento, Obs, "
+                                    "Reg_Status, Ciudad, Credito_contado, Con_Factura, Valor_Exenta, Cod_Central_Costo, "
+                                    "Central_Costo, Cod_Tipo_Gasto, Tipo_Gasto, Cod_Vehiculo, Vehiculo, Moneda, "
+                                    "Cod_Proveedor, Proveedor, Ruc, Kilometrage, Lanz, Hora) VALUES "
+                                    "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                    "?, ?, ?)"),
+                     {QStringLiteral("G"), fecha, fecha, QStringLiteral("0"), texto, QStringLiteral("1"),
+                      QStringLiteral("1.00"), QStringLiteral("1000.00"), QStringLiteral("1000.00"),
+                      QStringLiteral("ANA"), QStringLiteral("QUELMA"), QStringLiteral("4"), texto,
+                      QStringLiteral("1"), ciudad, QStringLiteral("1"), QStringLiteral("S"),
+                      QStringLiteral("1000.00"), QStringLiteral("1"), QStringLiteral("ADMINISTRACION"),
+                      QStringLiteral("10"), QStringLiteral("COMBUSTIBLE VEHICULOS"), QStringLiteral("1"),
+                      QStringLiteral("VEHICULO 1"), QStringLiteral("G$"), QStringLiteral("7"),
+                      QStringLiteral("ESTACION SAN JORGE"), ruc, QStringLiteral("1000"), lanz, hora});
+        rt::db::exec(c,
+                     QStringLiteral("UPDATE control_vale_combustibles SET Fecha_Abastecido = ?, Nota_Legal = ?, "
+                                    "Valor_Abastecido = ?, Litros = ?, Precio_Litro = ?, Estado = '1', Lanz = ? "
+                                    "WHERE Cod_Vale = ? AND Estado = '0'"),
+                     {fecha, QStringLiteral("1"), QStringLiteral("1000.00"), QStringLiteral("10.00"),
+                      QStringLiteral("100.00"), lanz, vale});
+    });
+    return t.nsecsElapsed();
+}
+
 qint64 screenFinalisation(Vehiculos_Vale_Combustibles* f, qint64 vale)
 {
     // Not timed: the voucher is shown as a pick leaves it, and FINALIZAR opens the invoice.
@@ -151,35 +207,41 @@ void BM_Finalisation(benchmark::State& state)
     prepareTables();
     session();
     Vehiculos_Vale_Combustibles* f = Vehiculos_Vale_Combustibles::get();
-    // Pending vouchers, two per iteration (one for each side).
+    // Pending vouchers, three per iteration (one for each side).
     QList<qint64> pendientes;
     QSqlQuery q = rt::db::exec(Comandos_Consultas::MYCONEX(),
                                QStringLiteral("SELECT Cod_Vale FROM control_vale_combustibles WHERE Estado = '0' "
-                                              "ORDER BY Cod_Vale LIMIT 2000"));
+                                              "ORDER BY Cod_Vale LIMIT 3000"));
     while (q.next()) pendientes << q.value(0).toLongLong();
     int next = 0;
     double bareNs = 0;
+    double checkedNs = 0;
     double screenNs = 0;
     const int antes = testsupport::scalar("SELECT COUNT(*) FROM Movimientos").toInt();
     for (auto _ : state) {
-        if (next + 2 > pendientes.size()) {
+        if (next + 3 > pendientes.size()) {
             state.SkipWithError("not enough pending vouchers");
             break;
         }
         bareNs += double(bareFinalisation(pendientes[next++]));
+        checkedNs += double(bareFinalisationWithChecks(pendientes[next++]));
         const qint64 s = screenFinalisation(f, pendientes[next++]);
         screenNs += double(s);
         state.SetIterationTime(double(s) / 1e9);
     }
     const int despues = testsupport::scalar("SELECT COUNT(*) FROM Movimientos").toInt();
-    if (despues - antes != 2 * int(state.iterations())) state.SkipWithError("a finalisation wrote no row");
+    if (despues - antes != 3 * int(state.iterations())) state.SkipWithError("a finalisation wrote no row");
     const double n = double(state.iterations());
     state.counters["bare_ms"] = bareNs / n / 1e6;
+    state.counters["checked_ms"] = checkedNs / n / 1e6;
     state.counters["screen_ms"] = screenNs / n / 1e6;
     state.counters["ratio"] = bareNs > 0 ? screenNs / bareNs : 0;
+    state.counters["ratio_checked"] = checkedNs > 0 ? screenNs / checkedNs : 0;
     std::printf("fuel-voucher finalisation, 1,000,000 ledger rows: screen %.2f ms, bare insert and update %.2f ms, "
+                "ratio %.2f; bare with the station read, the locked voucher, the counter and the whole row %.2f ms, "
                 "ratio %.2f (goal 1.5)\n",
-                screenNs / n / 1e6, bareNs / n / 1e6, bareNs > 0 ? screenNs / bareNs : 0);
+                screenNs / n / 1e6, bareNs / n / 1e6, bareNs > 0 ? screenNs / bareNs : 0, checkedNs / n / 1e6,
+                checkedNs > 0 ? screenNs / checkedNs : 0);
     f->Unload();
 }
 

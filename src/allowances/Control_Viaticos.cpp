@@ -9,6 +9,7 @@
 #include "lookup/Buscar_Funcionario.h"
 #include "lookup/Lookup.h"
 #include "runtime/Db.h"
+#include "runtime/FlexGridModel.h"
 #include "runtime/Formats.h"
 #include "runtime/MsgBox.h"
 #include "session/Comandos_Consultas.h"
@@ -233,18 +234,17 @@ void Control_Viaticos::Timer2_Timer()
     } show{MSHFlexGrid1};
 
     QSqlQuery q = db::exec(MYCONEX(), viaticos::listSql(), {Combo3->Text()});
-    MSHFlexGrid1->bind(q);
-    for (int r = 1; r < MSHFlexGrid1->Rows(); ++r) {
-        if (MSHFlexGrid1->TextMatrix(r, 0).isEmpty()) continue;
-        const QString moneda = MSHFlexGrid1->TextMatrix(r, 5);
-        const QString fmt = viaticos::amountFormat(moneda);
-        const auto valor = Decimal::fromSql(MSHFlexGrid1->TextMatrix(r, 4));
-        if (valor && !fmt.isEmpty()) MSHFlexGrid1->setTextMatrix(r, 4, Format(*valor, fmt));
-        const QString estado = MSHFlexGrid1->TextMatrix(r, 7);
-        if (estado == QLatin1String("0")) MSHFlexGrid1->setTextMatrix(r, 7, QStringLiteral("PENDIENTE"));
-        else if (estado == QLatin1String("1")) MSHFlexGrid1->setTextMatrix(r, 7, QStringLiteral("FINALIZADO"));
-        if (MSHFlexGrid1->TextMatrix(r, 7) == QLatin1String("PENDIENTE")) MSHFlexGrid1->setRowColors(r, vbRed, 0);
-    }
+    // Each row is formatted as it is bound: the value in its currency's format, the state
+    // as its word, a pending allowance in red.
+    bindRows(MSHFlexGrid1, q, [](BoundRow& r) {
+        if (r.textIs(0, u"")) return;
+        const QString fmt = viaticos::amountFormat(r.text(5));
+        const auto valor = Decimal::fromSql(r.text(4));
+        if (valor && !fmt.isEmpty()) r.setText(4, Format(*valor, fmt));
+        if (r.textIs(7, u"0")) r.setText(7, QStringLiteral("PENDIENTE"));
+        else if (r.textIs(7, u"1")) r.setText(7, QStringLiteral("FINALIZADO"));
+        if (r.textIs(7, u"PENDIENTE")) r.setColors(vbRed, 0);
+    });
     static const char* titles[] = {"COD VIA.", "FECHA", "RESPONSABLE", "CAJA", "VALOR", "MONEDA", "OBS", "ESTADO", "USUARIO"};
     static const int widths[] = {1000, 1600, 3000, 2000, 1100, 800, 3500, 1200, 1400};
     for (int c = 0; c < 9; ++c) {

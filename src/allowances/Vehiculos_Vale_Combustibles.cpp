@@ -6,6 +6,7 @@
 #include "lookup/Buscar_Proyectos.h"
 #include "lookup/Lookup.h"
 #include "runtime/Db.h"
+#include "runtime/FlexGridModel.h"
 #include "runtime/Formats.h"
 #include "runtime/MsgBox.h"
 #include "session/Comandos_Consultas.h"
@@ -285,13 +286,12 @@ void Vehiculos_Vale_Combustibles::Timer2_Timer()
                                           "ELSE Estado END AS Estado, Usuario FROM control_vale_combustibles "
                                           "WHERE Sucursal = ? ORDER BY control_vale_combustibles.Estado, Cod_Vale DESC"),
                            {Combo3->Text()});
-    g->bind(q);
-    if (g->Rows() > 1 && !g->TextMatrix(1, 0).isEmpty()) {
-        for (int r = 1; r < g->Rows(); ++r) {
-            g->setTextMatrix(r, 3, Format(Decimal::fromVariant(g->TextMatrix(r, 3)), QStringLiteral("#,##0")));
-            if (g->TextMatrix(r, 6) == kPendiente) g->setRowColors(r, vbRed, 0);
-        }
-    } else {
+    // Each row is formatted as it is bound: the value "#,##0", a pending voucher in red.
+    bindRows(g, q, [](BoundRow& r) {
+        r.setText(3, Format(Decimal::fromVariant(r.text(3)), QStringLiteral("#,##0")));
+        if (r.textIs(6, kPendiente)) r.setColors(vbRed, 0);
+    });
+    if (g->Rows() <= 1 || g->TextMatrix(1, 0).isEmpty()) {
         g->Clear();
         g->setRows(2);
     }

@@ -527,8 +527,58 @@ void FlexGridModel::removeRow(int row)
     fixedRows_ = std::min(fixedRows_, rows());
 }
 
+QString BoundRow::text(int col) const
+{
+    for (auto it = texts_.rbegin(); it != texts_.rend(); ++it)
+        if (it->first == col) return it->second;
+    if (col < 0 || col >= cols_) return {};
+    const quint32 start = col > 0 ? ends_[col - 1] : 0;
+    return QString::fromUtf8(bytes_ + start, qsizetype(ends_[col] - start));
+}
+
+bool BoundRow::textIs(int col, QStringView s) const
+{
+    for (auto it = texts_.rbegin(); it != texts_.rend(); ++it)
+        if (it->first == col) return it->second == s;
+    if (col < 0 || col >= cols_) return s.isEmpty();
+    const quint32 start = col > 0 ? ends_[col - 1] : 0;
+    return QAnyStringView::equal(QUtf8StringView(bytes_ + start, qsizetype(ends_[col] - start)), s);
+}
+
+void BoundRow::setText(int col, const QString& text)
+{
+    if (col < 0 || col >= cols_) return;
+    for (auto& t : texts_)
+        if (t.first == col) {
+            t.second = text;
+            return;
+        }
+    texts_.emplace_back(col, text);
+}
+
+void BoundRow::setColors(quint32 back, quint32 fore)
+{
+    coloured_ = true;
+    back_ = back;
+    fore_ = fore;
+}
+
+void bindRows(FlexGrid* grid, QSqlQuery& query, const std::function<void(BoundRow&)>& eachRow)
+{
+    FlexGridModel* m = grid->gridModel();
+    m->nextHook_ = eachRow;
+    // A bind that fails before it reads the rows must not leave the hook to the next one.
+    struct Forget {
+        FlexGridModel* m;
+        ~Forget() { m->nextHook_ = {}; }
+    } forget{m};
+    grid->bind(query);
+}
+
 void FlexGridModel::bind(QSqlQuery& q)
 {
+    const std::function<void(BoundRow&)> eachRow = std::move(nextHook_);
+    nextHook_ = {};
     const QSqlRecord rec = q.record();
     const int n = int(rec.count());
     const int fc = fixedCols_;
@@ -563,13 +613,48 @@ void FlexGridModel::bind(QSqlQuery& q)
     std::string& buf = b.text;
     std::vector<quint32> ends(size_t(width), 0);
     QStringEncoder& utf8 = b.utf8;
+    BoundRow bound;  // one for every row: its list of replaced texts keeps its room
     const auto readRecord = [&] {
         size_t pos = 0;
         for (int i = 0; i < n; ++i) {
             pos = appendValue(buf, pos, q.value(i), decimals[size_t(i)], utf8);
             ends[size_t(fc + i)] = quint32(pos);
         }
-        rows_.push_back(Row{makeBlock(buf.data(), ends.data(), quint32(width)), nullptr});
+        if (!eachRow) {
+            rows_.push_back(Row{makeBlock(buf.data(), ends.data(), quint32(width)), nullptr});
+            return;
+        }
+        BoundRow& r = bound;
+        r.row_ = int(rows_.size());
+        r.cols_ = width;
+        r.bytes_ = buf.data();
+        r.ends_ = ends.data();
+        r.texts_.clear();
+        r.coloured_ = false;
+        eachRow(r);
+        Row row;
+        if (r.texts_.empty()) {
+            row.cells = makeBlock(buf.data(), ends.data(), quint32(width));
+        } else {
+            // The row's cells again, the replaced ones in place of their bound texts.
+            thread_local RowBuilder edited;
+            edited.reset();
+            for (int c = 0; c < width; ++c) {
+                const auto t = std::find_if(r.texts_.begin(), r.texts_.end(), [c](const auto& e) { return e.first == c; });
+                if (t != r.texts_.end()) {
+                    edited.add(QStringView(t->second));
+                } else {
+                    const quint32 start = c > 0 ? ends[size_t(c - 1)] : 0;
+                    edited.add(QByteArrayView(buf.data() + start, qsizetype(ends[size_t(c)] - start)));
+                }
+            }
+            row.cells = makeBlock(edited.text.data(), edited.ends.data(), quint32(edited.ends.size()));
+        }
+        if (r.coloured_) {
+            const quint32 style = styleIndex(Style{r.back_, r.fore_, false});
+            if (style != 0) row.styles = std::make_unique<std::vector<quint32>>(size_t(width), style);
+        }
+        rows_.push_back(std::move(row));
     };
     if (q.at() == QSql::BeforeFirstRow) {
         while (q.next()) readRecord();

@@ -10,12 +10,46 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QSqlQuery;
 
 namespace rt {
+
+class FlexGrid;
+
+// One data row while a query result is bound (bindRows): its cells as the bind wrote them,
+// in the grid's columns, which the hook may replace, and the colours of the whole row.
+class BoundRow {
+public:
+    int row() const { return row_; }
+    // The cell's text as bound (or as replaced by this hook); "" outside the row.
+    QString text(int col) const;
+    // text(col) == s, without making the text.
+    bool textIs(int col, QStringView s) const;
+    void setText(int col, const QString& text);
+    // Every cell of the row, as setColors on each column.
+    void setColors(quint32 back, quint32 fore);
+
+private:
+    friend class FlexGridModel;
+    int row_ = 0;
+    int cols_ = 0;
+    const char* bytes_ = nullptr;
+    const quint32* ends_ = nullptr;
+    std::vector<std::pair<int, QString>> texts_;
+    bool coloured_ = false;
+    quint32 back_ = 0;
+    quint32 fore_ = 0;
+};
+
+// FlexGrid::bind with a hook called once per record, in order, with the row just bound: it
+// may replace cell texts and colour the row, and the grid ends as setTextMatrix and
+// setRowColors would leave it after a plain bind, without the cost of each edit's signals
+// and repacking on long lists.
+void bindRows(FlexGrid* grid, QSqlQuery& query, const std::function<void(BoundRow&)>& eachRow);
 
 class FlexGridModel : public QAbstractTableModel {
 public:
@@ -78,6 +112,9 @@ public:
     qint64 memoryBytes() const;
 
 private:
+    friend void bindRows(FlexGrid*, QSqlQuery&, const std::function<void(BoundRow&)>&);
+    std::function<void(BoundRow&)> nextHook_;  // for the next bind only (bindRows)
+
     struct Style {
         quint32 back = 0;
         quint32 fore = 0;

@@ -2,6 +2,7 @@
 
 #include "runtime/Printer.h"
 
+#include <QCoreApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPageSize>
@@ -50,6 +51,93 @@ QFont font(const QString& name, double points, bool bold, bool italic)
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::ForceOutline));
     return f;
+}
+
+namespace {
+
+// Characters measured by their advances and pairs: no lower-case letter, nothing that
+// combines with its neighbours or is not printed.
+bool measuredByPairs(char16_t c)
+{
+    if (c < 0x20 || c >= 0x180 || (c >= 0x7F && c < 0xA0) || c == 0xAD) return false;
+    return !QChar::isLower(c);
+}
+
+}  // namespace
+
+TextWidths::TextWidths(const QFont& font)
+    : fm_(font)
+{
+}
+
+qreal TextWidths::single(char16_t c)
+{
+    const auto it = singles_.constFind(c);
+    if (it != singles_.cend()) return *it;
+    const qreal w = fm_.horizontalAdvance(QString(QChar(c)));
+    singles_.insert(c, w);
+    return w;
+}
+
+qreal TextWidths::pair(char16_t a, char16_t b)
+{
+    const quint32 key = (quint32(a) << 16) | b;
+    const auto it = pairs_.constFind(key);
+    if (it != pairs_.cend()) return *it;
+    const QChar both[2] = {QChar(a), QChar(b)};
+    const qreal w = fm_.horizontalAdvance(QString(both, 2)) - single(a) - single(b);
+    pairs_.insert(key, w);
+    return w;
+}
+
+qreal TextWidths::advance(const QString& text)
+{
+    const qsizetype n = text.size();
+    if (n == 0) return 0;
+    bool byPairs = true;
+    for (QChar c : text)
+        if (!measuredByPairs(c.unicode())) {
+            byPairs = false;
+            break;
+        }
+    if (byPairs) {
+        // Advances and pair corrections are multiples of 1/64: their sum is exact.
+        qreal w = single(text[0].unicode());
+        for (qsizetype i = 1; i < n; ++i) w += single(text[i].unicode()) + pair(text[i - 1].unicode(), text[i].unicode());
+        return w;
+    }
+    const auto it = texts_.constFind(text);
+    if (it != texts_.cend()) return *it;
+    const qreal w = fm_.horizontalAdvance(text);
+    // A long listing of distinct texts must not grow this without end.
+    if (texts_.size() >= 20000) texts_.clear();
+    texts_.insert(text, w);
+    return w;
+}
+
+namespace {
+
+// Font objects must go before the application does: a post routine empties this.
+QHash<QString, std::shared_ptr<TextWidths>>& textWidthsRegistry()
+{
+    static auto* all = [] {
+        auto* h = new QHash<QString, std::shared_ptr<TextWidths>>;
+        qAddPostRoutine([] { textWidthsRegistry().clear(); });
+        return h;
+    }();
+    return *all;
+}
+
+}  // namespace
+
+TextWidths& textWidths(const QString& name, double points, bool bold, bool italic)
+{
+    auto& all = textWidthsRegistry();
+    const QString key = name + QLatin1Char('|') + QString::number(points) + QLatin1Char('|') + QLatin1Char(bold ? '1' : '0') +
+                        QLatin1Char(italic ? '1' : '0');
+    auto& w = all[key];
+    if (!w) w = std::make_shared<TextWidths>(font(name, points, bold, italic));
+    return *w;
 }
 
 namespace {
@@ -204,49 +292,76 @@ QVector<QRect> code39Bars(const QVector<bool>& wide, int x, int y, int height, i
     return bars;
 }
 
-bool render(const PrintedDocument& doc, QPrinter& printer, QString* error)
+PageRenderer::~PageRenderer()
 {
-    QPainter p;
-    if (!p.begin(&printer)) {
-        if (error) *error = QStringLiteral("NO SE PUDO ABRIR LA IMPRESORA ") + doc.deviceName;
-        return false;
-    }
-    const double sx = printer.logicalDpiX() / double(kTwipsPerInch);
-    const double sy = printer.logicalDpiY() / double(kTwipsPerInch);
-    for (int n = 0; n < doc.pages.size(); ++n) {
-        if (n > 0 && !printer.newPage()) {
-            p.end();
-            if (error) *error = QStringLiteral("NO SE PUDO PASAR DE PAGINA EN ") + doc.deviceName;
-            return false;
-        }
-        p.resetTransform();
-        p.scale(sx, sy);
-        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        for (const PrintItem& item : doc.pages[n].items) {
-            switch (item.kind) {
-            case PrintItem::Text: {
-                p.setFont(font(item.fontName, item.fontSize, item.bold, item.italic));
-                p.setPen(Qt::black);
-                const int ascent = faceMetrics(item.fontName, item.fontSize, item.bold, item.italic).ascent;
-                p.drawText(QPointF(item.x, item.y + ascent), item.text);
-                break;
-            }
-            case PrintItem::Barcode:
-                for (const QRect& bar : item.bars) p.fillRect(bar, Qt::black);
-                break;
-            case PrintItem::Picture:
-                if (!item.image.isNull())
-                    p.drawImage(QRect(item.x, item.y, item.width, item.height), item.image);
-                break;
-            }
-        }
-    }
-    if (!p.end()) {
-        if (error) *error = QStringLiteral("NO SE PUDO IMPRIMIR EN ") + doc.deviceName;
+    if (painter_.isActive()) painter_.end();
+}
+
+bool PageRenderer::begin(QPrinter& printer, const QString& deviceName, QString* error)
+{
+    printer_ = &printer;
+    device_ = deviceName;
+    pages_ = 0;
+    if (!painter_.begin(&printer)) {
+        if (error) *error = QStringLiteral("NO SE PUDO ABRIR LA IMPRESORA ") + device_;
         return false;
     }
     return true;
+}
+
+bool PageRenderer::page(const PrintedPage& page, QString* error)
+{
+    if (!painter_.isActive()) return false;
+    if (pages_ > 0 && !printer_->newPage()) {
+        painter_.end();
+        if (error) *error = QStringLiteral("NO SE PUDO PASAR DE PAGINA EN ") + device_;
+        return false;
+    }
+    ++pages_;
+    QPainter& p = painter_;
+    const double sx = printer_->logicalDpiX() / double(kTwipsPerInch);
+    const double sy = printer_->logicalDpiY() / double(kTwipsPerInch);
+    p.resetTransform();
+    p.scale(sx, sy);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (const PrintItem& item : page.items) {
+        switch (item.kind) {
+        case PrintItem::Text: {
+            p.setFont(font(item.fontName, item.fontSize, item.bold, item.italic));
+            p.setPen(Qt::black);
+            const int ascent = faceMetrics(item.fontName, item.fontSize, item.bold, item.italic).ascent;
+            p.drawText(QPointF(item.x, item.y + ascent), item.text);
+            break;
+        }
+        case PrintItem::Barcode:
+            for (const QRect& bar : item.bars) p.fillRect(bar, Qt::black);
+            break;
+        case PrintItem::Picture:
+            if (!item.image.isNull()) p.drawImage(QRect(item.x, item.y, item.width, item.height), item.image);
+            break;
+        }
+    }
+    return true;
+}
+
+bool PageRenderer::end(QString* error)
+{
+    if (!painter_.isActive()) return false;
+    if (!painter_.end()) {
+        if (error) *error = QStringLiteral("NO SE PUDO IMPRIMIR EN ") + device_;
+        return false;
+    }
+    return true;
+}
+
+bool render(const PrintedDocument& doc, QPrinter& printer, QString* error)
+{
+    PageRenderer r;
+    if (!r.begin(printer, doc.deviceName, error)) return false;
+    for (const PrintedPage& page : doc.pages)
+        if (!r.page(page, error)) return false;
+    return r.end(error);
 }
 
 }  // namespace rt::print

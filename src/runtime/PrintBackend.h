@@ -3,7 +3,10 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
+#include <QPainter>
 #include <QRect>
 #include <QString>
 #include <QVector>
@@ -13,6 +16,7 @@ class QPrinter;
 namespace rt {
 
 struct PrintedDocument;
+struct PrintedPage;
 
 namespace print {
 
@@ -46,6 +50,30 @@ struct FaceMetrics {
 };
 FaceMetrics faceMetrics(const QString& name, double points, bool bold, bool italic);
 
+// Advances of texts in one font (as font() makes it), in twips: exactly what
+// QFontMetricsF::horizontalAdvance gives, at a fraction of its cost on listings, which
+// measure thousands of short texts. A text of capitals, digits and signs is the sum of its
+// characters' advances corrected by each pair of neighbours (the font's ligatures and
+// pairs act on two characters; lower-case letters, which can join in longer runs, are
+// measured whole), each advance and pair measured once; any other text is measured whole
+// and remembered.
+class TextWidths {
+public:
+    explicit TextWidths(const QFont& font);
+    qreal advance(const QString& text);
+
+private:
+    qreal single(char16_t c);
+    qreal pair(char16_t a, char16_t b);
+    QFontMetricsF fm_;
+    QHash<char16_t, qreal> singles_;
+    QHash<quint32, qreal> pairs_;
+    QHash<QString, qreal> texts_;
+};
+
+// The shared measures of one font, kept for the life of the program.
+TextWidths& textWidths(const QString& name, double points, bool bold, bool italic);
+
 // Page used when no printer decides it (recorder and PDF routes): A4 portrait with
 // quarter-inch margins.
 QPageLayout defaultPageLayout();
@@ -63,6 +91,27 @@ QVector<QRect> code39Bars(const QVector<bool>& wide, int x, int y, int height, i
 
 // Draws a document onto the printer (pages in order) and ends the job.
 bool render(const PrintedDocument& doc, QPrinter& printer, QString* error);
+
+// Draws a document onto a printer page by page, as its pages are finished: begin() starts
+// the job, page() draws one page (on a new sheet after the first), end() ends the job.
+// A failure ends the painting; error says what failed.
+class PageRenderer {
+public:
+    PageRenderer() = default;
+    PageRenderer(const PageRenderer&) = delete;
+    PageRenderer& operator=(const PageRenderer&) = delete;
+    ~PageRenderer();
+    bool begin(QPrinter& printer, const QString& deviceName, QString* error);
+    bool page(const PrintedPage& page, QString* error);
+    bool end(QString* error);
+    bool active() const { return painter_.isActive(); }
+
+private:
+    QPainter painter_;
+    QPrinter* printer_ = nullptr;
+    QString device_;
+    int pages_ = 0;
+};
 
 }  // namespace print
 }  // namespace rt

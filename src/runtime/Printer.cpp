@@ -3,6 +3,7 @@
 #include "runtime/PrintBackend.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPixmap>
 #include <QPrintDialog>
@@ -112,13 +113,13 @@ void PrintRecorder::clear()
 
 struct Printer::Metrics {
     Metrics(const QString& name, double points, bool bold, bool italic)
-        : fm(print::font(name, points, bold, italic))
+        : widths(print::textWidths(name, points, bold, italic))
     {
         const print::FaceMetrics face = print::faceMetrics(name, points, bold, italic);
         line = face.lineHeight;
         avg = face.averageWidth;
     }
-    QFontMetricsF fm;
+    print::TextWidths& widths;
     int line = 0;  // line height, twips
     int avg = 0;   // average character width, twips
 };
@@ -166,6 +167,17 @@ Printer::~Printer() = default;
 
 void Printer::resetDocument()
 {
+    // A document still being written to its file is not finished: the file goes.
+    if (stream_) {
+        stream_.reset();
+        QFile::remove(streamFile_);
+    }
+    streamPdf_.reset();
+    streamFile_.clear();
+    streamTarget_.clear();
+    streamFailed_ = false;
+    sent_.clear();
+    held_ = 0;
     doc_ = PrintedDocument();
     started_ = false;
     targetChosen_ = false;
@@ -194,6 +206,7 @@ bool Printer::choose(QWidget* parent)
 {
     if (isOpen()) KillDoc();
     lastError_.clear();
+    heldPeak_ = 0;
     Routing& r = routing();
     if (r.route != Route::Dialog) {
         ++r.recorder.dialogs_;
@@ -218,6 +231,7 @@ bool Printer::BeginDoc()
 {
     if (isOpen()) KillDoc();
     lastError_.clear();
+    heldPeak_ = 0;
     Routing& r = routing();
     if (r.route != Route::Dialog) {
         route_ = int(r.route);
@@ -248,6 +262,7 @@ QString Printer::DeviceName() const
         break;
     }
     if (!printer_) return {};
+    if (!streamTarget_.isEmpty()) return streamTarget_;
     if (printer_->outputFormat() == QPrinter::PdfFormat) return printer_->outputFileName();
     return printer_->printerName();
 }
@@ -353,6 +368,10 @@ Printer& Printer::Print()
 Printer& Printer::PrintNoNewline(const QString& text)
 {
     ensureStarted();
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+        emitText(text);
+        return *this;
+    }
     QString t = text;
     t.remove(QLatin1Char('\r'));
     const QStringList parts = t.split(QLatin1Char('\n'));
@@ -383,16 +402,17 @@ void Printer::emitText(const QString& text)
     item.text = text;
     item.x = x_;
     item.y = y_;
-    item.width = qRound(m.fm.horizontalAdvance(text));
+    item.width = qRound(m.widths.advance(text));
     item.height = m.line;
     item.column = column_;
     item.fontName = fontName_;
     item.fontSize = fontSize_;
     item.bold = bold_;
     item.italic = italic_;
-    page().items.append(item);
     x_ += item.width;
     column_ = 0;
+    page().items.append(std::move(item));
+    held();
 }
 
 Printer& Printer::Tab(int column)
@@ -454,6 +474,7 @@ bool Printer::drawBarcode(const QString& data, int x, int y, int height, int mod
     item.italic = italic_;
     item.bars = print::code39Bars(wide, x, y, height, module, wideOf(module), &item.width);
     page().items.append(item);
+    held();
     *width = item.width;
     return true;
 }
@@ -483,6 +504,7 @@ void Printer::PaintPicture(const QImage& picture, int x, int y, int width, int h
     item.height = height;
     item.image = picture;
     page().items.append(item);
+    held();
 }
 
 void Printer::PaintPicture(const QPixmap& picture, int x, int y, int width, int height, const QString& name)
@@ -511,7 +533,7 @@ int Printer::TextWidth(const QString& text) const
                 print::code39Bars(wide, 0, 0, 1, module, wideOf(module), &w);
             }
         } else {
-            w = qRound(metrics().fm.horizontalAdvance(line));
+            w = qRound(metrics().widths.advance(line));
         }
         widest = std::max(widest, w);
     }
@@ -539,14 +561,84 @@ int Printer::ScaleHeight() const
 
 // ---------------------------------------------------------------- document
 
+void Printer::held()
+{
+    ++held_;
+    heldPeak_ = std::max(heldPeak_, held_);
+}
+
+bool Printer::streamsPages() const
+{
+    if (Route(route_) == Route::Pdf) return true;
+    return Route(route_) == Route::Dialog && printer_ && printer_->outputFormat() == QPrinter::PdfFormat;
+}
+
+void Printer::startStream()
+{
+    QPrinter* out = printer_.get();
+    if (Route(route_) == Route::Pdf) {
+        streamTarget_ = pdfPath_;
+        streamPdf_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        streamPdf_->setOutputFormat(QPrinter::PdfFormat);
+        streamPdf_->setPageLayout(print::defaultPageLayout());
+        streamPdf_->setCreator(QCoreApplication::applicationName());
+        out = streamPdf_.get();
+    } else {
+        streamTarget_ = printer_->outputFileName();
+    }
+    // Written under another name until the document ends.
+    streamFile_ = streamTarget_ + QStringLiteral(".part");
+    out->setOutputFileName(streamFile_);
+    stream_ = std::make_unique<print::PageRenderer>();
+    if (!stream_->begin(*out, streamTarget_, &lastError_)) streamFailed_ = true;
+}
+
+void Printer::sendPage(PrintedPage&& done)
+{
+    held_ -= int(done.items.size());
+    if (!streamFailed_) {
+        if (!stream_) startStream();
+        if (!streamFailed_ && !stream_->page(done, &lastError_)) streamFailed_ = true;
+    }
+    // The test route keeps its copy of every page.
+    if (Route(route_) == Route::Pdf) sent_.append(std::move(done));
+}
+
 void Printer::NewPage()
 {
     flushBarcode();
     ensureStarted();
+    if (streamsPages()) {
+        PrintedPage done = std::move(doc_.pages.last());
+        doc_.pages.removeLast();
+        sendPage(std::move(done));
+    }
     doc_.pages.append(PrintedPage());
     ++page_;
     x_ = y_ = 0;
     column_ = 0;
+}
+
+bool Printer::endStream()
+{
+    while (!doc_.pages.isEmpty()) {
+        PrintedPage last = std::move(doc_.pages.first());
+        doc_.pages.removeFirst();
+        sendPage(std::move(last));
+    }
+    if (streamFailed_) return false;
+    std::unique_ptr<print::PageRenderer> done = std::move(stream_);
+    if (!done->end(&lastError_)) {
+        QFile::remove(streamFile_);
+        return false;
+    }
+    QFile::remove(streamTarget_);
+    if (!QFile::rename(streamFile_, streamTarget_)) {
+        QFile::remove(streamFile_);
+        lastError_ = QStringLiteral("NO SE PUDO ESCRIBIR ") + streamTarget_;
+        return false;
+    }
+    return true;
 }
 
 bool Printer::EndDoc()
@@ -565,17 +657,16 @@ bool Printer::EndDoc()
         r.recorder.documents_.append(doc_);
         break;
     case Route::Pdf: {
-        QPrinter pdf(QPrinter::HighResolution);
-        pdf.setOutputFormat(QPrinter::PdfFormat);
-        pdf.setOutputFileName(pdfPath_);
-        pdf.setPageLayout(print::defaultPageLayout());
-        pdf.setCreator(QCoreApplication::applicationName());
-        ok = print::render(doc_, pdf, &lastError_);
-        r.recorder.documents_.append(doc_);
+        ok = endStream();
+        PrintedDocument copy = doc_;
+        copy.pages = sent_ + doc_.pages;
+        r.recorder.documents_.append(copy);
         break;
     }
     case Route::Dialog:
-        if (!printer_) {
+        if (streamsPages()) {
+            ok = endStream();
+        } else if (!printer_) {
             if (lastError_.isEmpty()) lastError_ = QStringLiteral("NO HAY IMPRESORA INSTALADA");
             ok = false;
         } else {

@@ -15,9 +15,10 @@
 // A document starts with choose() (the printer dialog; false = cancelled, nothing is
 // printed) or BeginDoc() (the default printer, no dialog), and ends with EndDoc(),
 // which sends it; KillDoc() throws it away. Output printed without either goes to the
-// default printer, as the old object did. The whole document is kept until EndDoc(),
-// so a document that is killed, or left unfinished when the next one starts, never
-// reaches a printer.
+// default printer, as the old object did. A document that is killed, or left unfinished
+// when the next one starts, never reaches a printer: a system printer gets the whole
+// document at EndDoc(); a PDF file is written page by page as each page ends, under a
+// temporary name, and takes its own name only at EndDoc() (see peakItems()).
 //
 // Fonts: "CALIBRI" prints in the metric-compatible Carlito. The bar-code font
 // "barcod39" is not a font here: text printed while FontName is "barcod39" becomes one
@@ -42,6 +43,10 @@ class QPrinter;
 class QWidget;
 
 namespace rt {
+
+namespace print {
+class PageRenderer;
+}
 
 // One thing printed on a page.
 struct PrintItem {
@@ -169,6 +174,11 @@ public:
     // Throws the document away; nothing of it is printed.
     void KillDoc();
     bool isOpen() const { return started_ || targetChosen_; }
+    // The most items (texts, bar codes, pictures) the document held in memory at once, the
+    // copy the test routes keep not counted. A document for a PDF file is written page by
+    // page: it holds only the page being printed. A system printer gets the whole document
+    // at EndDoc(), since a job sent to it could not be withdrawn by KillDoc().
+    int peakItems() const { return heldPeak_; }
     QString lastError() const { return lastError_; }
 
     // ---- routes for tests ----
@@ -201,6 +211,11 @@ private:
                      int* width);
     void resetDocument();
     PrintedPage& page();
+    void held();
+    bool streamsPages() const;
+    void startStream();
+    void sendPage(PrintedPage&& done);
+    bool endStream();
 
     // font
     QString fontName_;
@@ -228,6 +243,17 @@ private:
     QString pdfPath_;
     std::unique_ptr<QPrinter> printer_;
     PrintedDocument doc_;
+    int held_ = 0;       // items held in doc_
+    int heldPeak_ = 0;
+    // Pages sent one by one (a PDF file): the painter on the file, written under a
+    // temporary name until EndDoc() gives it the target's; the test route's copy of the
+    // pages sent.
+    std::unique_ptr<print::PageRenderer> stream_;
+    std::unique_ptr<QPrinter> streamPdf_;
+    QString streamFile_;
+    QString streamTarget_;
+    bool streamFailed_ = false;
+    QList<PrintedPage> sent_;
     QString lastError_;
 };
 

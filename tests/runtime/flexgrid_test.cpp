@@ -703,3 +703,70 @@ TEST_F(FlexGridTest, FocusRectangleIsDrawnAsItsKindSays)
 }
 
 }  // namespace
+
+TEST_F(FlexGridBindTest, ARowHookLeavesWhatEditsAfterAPlainBindWouldLeave)
+{
+    // The same edits, once made by the hook on each row as it is bound (reading the bound
+    // texts and its own replacements) and once after a plain bind through setTextMatrix and
+    // setRowColors: the grids must end alike, with or without a fixed column.
+    using Text = std::function<QString(int)>;
+    using Set = std::function<void(int, const QString&)>;
+    using Colour = std::function<void(quint32, quint32)>;
+    const auto edit = [](const Text& text, const Set& set, const Colour& colour) {
+        set(1, text(1).isEmpty() ? QStringLiteral("(SIN NOMBRE)") : text(1) + QStringLiteral("!"));
+        if (text(7) == QLatin1String("0")) set(7, QStringLiteral("PENDIENTE"));
+        if (text(7) == QLatin1String("PENDIENTE")) colour(rt::vbRed, rt::vbWhite);
+        if (text(7) == QLatin1String("1")) {
+            colour(rt::vbRed, 0);
+            colour(0, 0);  // back to the default look
+        }
+    };
+    for (const int fixedCols : {0, 1}) {
+        SCOPED_TRACE(fixedCols);
+        rt::FlexGrid hooked(nullptr, "G", 0, 0, 3000, 3000);
+        rt::FlexGrid plain(nullptr, "H", 0, 0, 3000, 3000);
+        hooked.setFixedCols(fixedCols);
+        plain.setFixedCols(fixedCols);
+        QSqlQuery a = rt::db::exec(testsupport::db(), selectAll());
+        QSqlQuery b = rt::db::exec(testsupport::db(), selectAll());
+        QList<int> rows;
+        rt::bindRows(&hooked, a, [&](rt::BoundRow& r) {
+            rows << r.row();
+            edit([&](int c) { return r.text(c); }, [&](int c, const QString& t) { r.setText(c, t); },
+                 [&](quint32 back, quint32 fore) { r.setColors(back, fore); });
+            // Cells outside the row are neither read nor written.
+            r.setText(-1, QStringLiteral("FUERA"));
+            r.setText(8 + fixedCols, QStringLiteral("FUERA"));
+            EXPECT_EQ(r.text(8 + fixedCols), "");
+            // textIs agrees with text, bound and replaced cells alike.
+            for (int c = -1; c <= 8 + fixedCols; ++c) {
+                EXPECT_TRUE(r.textIs(c, r.text(c))) << c;
+                EXPECT_FALSE(r.textIs(c, r.text(c) + QStringLiteral("Ñ"))) << c;
+            }
+        });
+        plain.bind(b);
+        for (int r = 1; r < plain.Rows(); ++r)
+            edit([&](int c) { return plain.TextMatrix(r, c); },
+                 [&](int c, const QString& t) { plain.setTextMatrix(r, c, t); },
+                 [&](quint32 back, quint32 fore) { plain.setRowColors(r, back, fore); });
+
+        EXPECT_EQ(rows, QList<int>({1, 2, 3, 4}));
+        ASSERT_EQ(hooked.Rows(), plain.Rows());
+        ASSERT_EQ(hooked.Cols(), plain.Cols());
+        for (int r = 0; r < plain.Rows(); ++r) {
+            EXPECT_EQ(rowTexts(hooked, r), rowTexts(plain, r)) << "row " << r;
+            for (int c = 0; c < plain.Cols(); ++c) {
+                EXPECT_EQ(hooked.cellBackColor(r, c), plain.cellBackColor(r, c)) << r << "," << c;
+                EXPECT_EQ(hooked.cellForeColor(r, c), plain.cellForeColor(r, c)) << r << "," << c;
+            }
+        }
+        if (fixedCols == 0) {
+            EXPECT_EQ(rowTexts(hooked, 1), QStringList({"1", "ÑANDÚ S.A.!", "05/03/2024", "05/03/2024 14:07:09",
+                                                        "1234.50", "08:30:00", "2.5", "PENDIENTE"}));
+            EXPECT_EQ(hooked.TextMatrix(2, 1), "(SIN NOMBRE)");
+            EXPECT_EQ(hooked.cellBackColor(1, 7), rt::vbRed);
+            EXPECT_EQ(hooked.cellForeColor(1, 0), rt::vbWhite);
+            EXPECT_EQ(hooked.cellBackColor(3, 0), 0u);
+        }
+    }
+}

@@ -663,6 +663,107 @@ TEST_F(PrinterTest, KilledPdfDocumentWritesNoFile)
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
+// ---------------------------------------------------------------- pages held at once
+
+TEST_F(PrinterTest, APdfIsWrittenPageByPageWhileTheRecorderKeepsTheWholeDocument)
+{
+    // Three pages of 40 lines. The recorder keeps every page; a PDF file gets each page as
+    // it ends, so only one page's items are held at once (the test route's copy aside).
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath("tres.pdf");
+    struct Case {
+        const char* route;
+        std::function<void()> use;
+        int peak;
+    };
+    const Case cases[] = {
+        {"recorder", [] { Printer::useRecorder(true); }, 120},
+        {"pdf", [&] { Printer::usePdf(pdf); }, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        c.use();
+        Printer& p = P();
+        ASSERT_TRUE(p.choose());
+        for (int page = 1; page <= 3; ++page) {
+            if (page > 1) p.NewPage();
+            for (int line = 1; line <= 40; ++line) p.Tab(10).Print(QStringLiteral("PAGINA %1 LINEA %2").arg(page).arg(line));
+        }
+        ASSERT_TRUE(p.EndDoc()) << p.lastError().toStdString();
+        EXPECT_EQ(p.peakItems(), c.peak);
+        const PrintedDocument& doc = Printer::recorder().last();
+        ASSERT_EQ(doc.pageCount(), 3);
+        for (int page = 0; page < 3; ++page) {
+            EXPECT_EQ(doc.pages[page].items.size(), 40);
+            EXPECT_EQ(doc.pages[page].texts().first(), QStringLiteral("PAGINA %1 LINEA 1").arg(page + 1));
+        }
+    }
+    EXPECT_FALSE(QFile::exists(pdf + ".part"));
+    EXPECT_TRUE(run("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+3\\b")));
+    const QString text = run("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_EQ(text.count(QLatin1Char('\f')), 3) << text.toStdString();
+    EXPECT_LT(text.indexOf("PAGINA 1 LINEA 40"), text.indexOf("PAGINA 2 LINEA 1"));
+    EXPECT_LT(text.indexOf("PAGINA 2 LINEA 40"), text.indexOf("PAGINA 3 LINEA 1"));
+    EXPECT_TRUE(text.contains("PAGINA 3 LINEA 40"));
+}
+
+TEST_F(PrinterTest, AKilledPdfLeavesNoFileAfterItsFirstPagesWereWritten)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("killed.pdf");
+    // An older file of that name stays as it was.
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older);
+        if (older) {
+            QFile f(pdf);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("OLD");
+        }
+        Printer::usePdf(pdf);
+        Printer& p = P();
+        ASSERT_TRUE(p.choose());
+        p.Print("UNO");
+        p.NewPage();
+        p.Print("DOS");
+        p.NewPage();
+        p.Print("TRES");
+        p.KillDoc();
+        EXPECT_FALSE(QFile::exists(pdf + ".part"));
+        EXPECT_EQ(QFile::exists(pdf), older);
+        if (older) {
+            QFile f(pdf);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("OLD"));
+        }
+    }
+}
+
+TEST_F(PrinterTest, RememberedWidthsAreTheWidthsOfTheFont)
+{
+    // Texts of capitals, digits and signs are summed from their characters and pairs; any
+    // other is measured whole. Both must give the font's own width, ligatures and all
+    // (Carlito joins "ff", "fi", "ffi"), the first time and when asked again.
+    const QStringList texts = {"05/03/2024",        "1.234.567",   "-12.345,50", "PROVEEDOR 123 S.A.",
+                               "ÑANDÚ & CÍA. (PY)", "AVATAR WAVE", "TOTAL DE GASTOS;   ", "office affiliate",
+                               "Aclaración",        "ﬁn",          "x",          "",
+                               "AV\tTAB",           "ÆŒ ĀŁ €"};
+    struct Face {
+        const char* name;
+        double points;
+        bool bold;
+    };
+    const Face faces[] = {{"ARIAL", 6, false}, {"ARIAL", 8, true}, {"CALIBRI", 10, false},
+                          {"CALIBRI", 14, true}, {"Consolas", 18, true}, {"Times New Roman", 9, false}};
+    for (const Face& f : faces) {
+        SCOPED_TRACE(f.name);
+        const QFontMetricsF fm(rt::print::font(f.name, f.points, f.bold, false));
+        rt::print::TextWidths& widths = rt::print::textWidths(f.name, f.points, f.bold, false);
+        for (int round = 0; round < 2; ++round)
+            for (const QString& t : texts) EXPECT_EQ(widths.advance(t), fm.horizontalAdvance(t)) << t.toStdString();
+    }
+}
+
 TEST_F(PrinterTest, NumberItemsCarryASignPlace)
 {
     EXPECT_EQ(Printer::numberItem(3), " 3");
