@@ -1,6 +1,7 @@
 #include "runtime/Form.h"
 
 #include "runtime/Controls.h"
+#include "runtime/Look.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -30,6 +31,7 @@ std::function<void()>& endAction()
 Form::Form(const char* name, const QString& caption, int widthTwips, int heightTwips)
     : QWidget(nullptr)
 {
+    applyLook();
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(caption);
     resize(px(widthTwips), px(heightTwips));
