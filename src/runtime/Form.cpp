@@ -29,9 +29,9 @@ std::function<void()>& endAction()
 }  // namespace
 
 Form::Form(const char* name, const QString& caption, int widthTwips, int heightTwips)
-    : QWidget(nullptr)
+    // The look is set before the first window is made, so that it starts in its font.
+    : QWidget((applyLook(), nullptr))
 {
-    applyLook();
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(caption);
     resize(px(widthTwips), px(heightTwips));

@@ -37,10 +37,10 @@ void applyLook()
     f.setPointSizeF(kDialogPoints);
     QApplication::setFont(f);
 
-    // Disabled text in the original's grey, dark enough to read on the grey of a field
+    // Disabled text in a grey dark enough to read on the grey or blue back of a field
     // that takes no input.
     QPalette p = QApplication::palette();
-    const QColor grayText(0x6D, 0x6D, 0x6D);
+    const QColor grayText(0x57, 0x57, 0x57);
     for (QPalette::ColorRole r : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, r, grayText);
     QApplication::setPalette(p);

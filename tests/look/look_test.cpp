@@ -81,6 +81,16 @@ struct Exception {
     const char* reason;
 };
 const std::vector<Exception> kExceptions = {
+    {"Menu_Principal", "Frame13", look::Kind::Outside,
+     "the reminders panel is 3615 wide and stands 3255 left of the screen's right edge: its empty right margin "
+     "falls past the window"},
+    {"RRHH", "Command17", look::Kind::Outside, "FILTRO stands below the client area and does nothing"},
+    {"Vehiculos_Vale_Combustibles", "MSHFlexGrid1", look::Kind::Value,
+     "a vehicle's description is free text, longer than its column"},
+    {"Buscar_Proveedores", "MSHFlexGrid1", look::Kind::Value,
+     "what a supplier sells is free text, longer than its column"},
+    {"Buscar_Produto", "MSHFlexGrid1", look::Kind::Value, "a product's group is free text, longer than its column"},
+    {"Control_De_Proyectos", "Text34", look::Kind::Value, "a branch name longer than the field"},
 };
 
 // The amounts a screen exists to show, in view without scrolling: window, grid, titles.
