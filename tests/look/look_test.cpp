@@ -197,10 +197,12 @@ void seed()
              "FROM Central_Costo c JOIN Tipo_Gasto t JOIN Proveedores p LIMIT 1",
              {i % 5, i, i, i, i});
         exec("INSERT INTO Movimientos (Serie, Fecha, Fecha_Cobro, Lanz, Lanz_Caja, Cod_Cuenta, Cuenta, Cuenta_Entrada, "
-             "Cuenta_Salida, Usuario, Sucursal, Obs, Moneda, Proveedor, Cod_Proveedor, Confirmado_Pendiente) "
+             "Cuenta_Salida, Usuario, Sucursal, Obs, Moneda, Proveedor, Cod_Proveedor, Confirmado_Pendiente, Cod_Cliente, "
+             "Cliente, Produto, Hora) "
              "SELECT 'C_G', CURDATE(), CURDATE(), 1000 + ?, 500 + ?, Cod_Cuenta, Descripcion, IF(? % 3 = 0, 3500000, 0), "
              "IF(? % 3 = 0, 0, 1250000 * ?), 'ADMIN', 'QUELMA', 'PAGO DE GASTO CON FACTURA CONTADO', Moneda, "
-             "'FERRETERIA CENTRAL', '1', '1' FROM Cuentas ORDER BY Cod_Cuenta LIMIT 1",
+             "'FERRETERIA CENTRAL', '1', '1', '1', 'FERRETERIA EL CONSTRUCTOR S.A.', 'PAGO DE GASTO - MATERIALES', "
+             "CURTIME() FROM Cuentas ORDER BY Cod_Cuenta LIMIT 1",
              {i, i, i, i, i});
     }
     // Purchase orders, allowances and fuel vouchers, pending and finished.
@@ -278,8 +280,25 @@ rt::CommandButton* buttonCaptioned(QWidget* w, const QString& caption)
     return nullptr;
 }
 
-// Shows a screen by `open`, and counts each screen it shows in its list view and, when it
-// has a NUEVO button, in the view NUEVO opens.
+// Views a screen shows only after a choice: window, view, the choice.
+struct ChosenView {
+    const char* window;
+    const char* view;
+    std::function<void(QWidget*)> choose;
+};
+const ChosenView kChosenViews[] = {
+    // The day view of the first cash box.
+    {"Ing_Egre_Caja", "dia",
+     [](QWidget* w) {
+         for (rt::ComboBox* c : kids<rt::ComboBox>(w, QStringLiteral("Combo1"))) {
+             c->setCurrentIndex(0);
+             if (c->Click) c->Click();
+         }
+     }},
+};
+
+// Shows a screen by `open`, and counts each screen it shows in its list view, in the views
+// a choice shows and, when it has a NUEVO button, in the view NUEVO opens.
 void walk(Tally& tally, const QString& name, const std::function<void()>& open)
 {
     const QList<rt::Form*> before = shownForms({});
@@ -291,6 +310,13 @@ void walk(Tally& tally, const QString& name, const std::function<void()>& open)
         QPointer<rt::Form> guard(f);
         fireTimers(f);
         tally.view(f, f->objectName() + QStringLiteral("_lista"));
+        for (const ChosenView& v : kChosenViews) {
+            if (!guard || f->objectName() != QLatin1String(v.window)) continue;
+            v.choose(f);
+            fireTimers(f);
+            if (guard && f->isVisible()) tally.view(f, f->objectName() + QLatin1Char('_') + QLatin1String(v.view));
+        }
+        if (!guard) continue;
         const QList<rt::FlexGrid*> grids = kids<rt::FlexGrid>(f);
         if (rt::FlexGrid* grid = grids.isEmpty() ? nullptr : grids.first(); grid && grid->Rows() > 1 && grid->isVisibleTo(f)) {
             grid->clickCell(1, 1);
