@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   galera-4 rsync
   fonts-crosextra-carlito fonts-liberation fonts-dejavu-core poppler-utils
+  adwaita-icon-theme
 )
 
 install_packages() {

@@ -11,6 +11,7 @@
 #include "runtime/Db.h"
 #include "runtime/FlexGridModel.h"
 #include "runtime/Formats.h"
+#include "runtime/Look.h"
 #include "runtime/MsgBox.h"
 #include "session/Comandos_Consultas.h"
 #include "session/Permisos.h"
@@ -27,7 +28,9 @@ const QString kTitulo = QStringLiteral(" MARVO ");
 }  // namespace
 
 Control_Viaticos::Control_Viaticos()
-    : FormOf("Control_Viaticos", QStringLiteral("MARVO - CONTROL DE VIATICOS "), 17430, 10950)
+    // 945 twips wider than drawn, so that the button column (NUEVO, SALIR) and the branch
+    // filter at 16200 + 2175 are inside the window.
+    : FormOf("Control_Viaticos", QStringLiteral("MARVO - CONTROL DE VIATICOS "), 18375, 10950)
 {
     MSHFlexGrid1 = new FlexGrid(this, "MSHFlexGrid1", 120, 165, 15975, 9375);
 
@@ -46,8 +49,8 @@ Control_Viaticos::Control_Viaticos()
 
     // Frame1 lies under Frame5 and the movement grid: created first.
     Frame1 = new Frame(Frame3, "Frame1", 1680, 240, 12735, 8175);
-    Command4 = new CommandButton(Frame1, "Command4", 240, 7200, 855, 735, QStringLiteral("+"));
-    Command4->setToolTip(QStringLiteral("TIPO DE SERVICIOS"));
+    Command4 = new CommandButton(Frame1, "Command4", 240, 7200, 855, 735);
+    setPicture(Command4, QStringLiteral("list-add"), QStringLiteral("TIPO DE SERVICIOS"));
     Frame7 = new Frame(Frame1, "Frame7", 8520, 6840, 3735, 1095);
     Label3 = new Label(Frame7, "Label3", 120, 360, 855, 375, QStringLiteral("VALOR"));
     Label1 = new Label(Frame7, "Label1", 1080, 240, 2535, 615, QStringLiteral("0"));

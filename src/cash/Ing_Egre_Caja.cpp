@@ -55,7 +55,9 @@ Label* valor(QWidget* parent, const char* name, int left, int top, quint32 color
 }  // namespace
 
 Ing_Egre_Caja::Ing_Egre_Caja()
-    : FormOf("Ing_Egre_Caja", QStringLiteral("MARVO - MOVIMIENTO DE CAJA"), 15360, 9600)
+    // The day grid's columns take 16750 twips: the grid is 2070 twips wider than drawn,
+    // the window with it, so that ENTRADA and SALIDA show without scrolling.
+    : FormOf("Ing_Egre_Caja", QStringLiteral("MARVO - MOVIMIENTO DE CAJA"), 17430, 9600)
 {
     setBackColor(0xC0C0C0);
 
@@ -70,7 +72,7 @@ Ing_Egre_Caja::Ing_Egre_Caja()
     Text7->setVisible(false);  // holds the currency of the chosen box for the views
     Command1 = new CommandButton(this, "Command1", 13440, 60, 1695, 435, QStringLiteral("SALIR"));
     Command1->setBackColor(vbRed);
-    MSHFlexGrid1 = new FlexGrid(this, "MSHFlexGrid1", 120, 600, 15015, 6255);
+    MSHFlexGrid1 = new FlexGrid(this, "MSHFlexGrid1", 120, 600, 17085, 6255);
     MSHFlexGrid1->setSelectionByRow(true);
     MSHFlexGrid1->setFixedCols(0);
 

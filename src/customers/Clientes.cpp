@@ -158,7 +158,8 @@ Clientes::Clientes()
     MSHFlexGrid1->setFixedRows(1);
     MSHFlexGrid1->setFixedCols(0);
     MSHFlexGrid1->setSelectionByRow(true);
-    Label31 = new Label(lista, "Label31", 120, 8190 - kFilaPestanas, 1000, 300, QStringLiteral("BUSCAR"));
+    // 1050 wide, not 1000: "BUSCAR" in bold Arial 12 takes 68 to 70 pixels.
+    Label31 = new Label(lista, "Label31", 120, 8190 - kFilaPestanas, 1050, 300, QStringLiteral("BUSCAR"));
     Label31->setFont(QStringLiteral("Arial"), 12, true);
     Text16 = new TextBox(lista, "Text16", 1200, 8130 - kFilaPestanas, 9975, 405);
     Text16->setFont(QStringLiteral("Arial"), 12, true);

@@ -6,6 +6,7 @@
 #include "lookup/Lookup.h"
 #include "runtime/Db.h"
 #include "runtime/Formats.h"
+#include "runtime/Look.h"
 #include "runtime/MsgBox.h"
 #include "session/Comandos_Consultas.h"
 #include "session/Permisos.h"
@@ -214,6 +215,10 @@ RRHH::RRHH()
     Command24 = new CommandButton(Frame4, "Command24", 12360, 1080, 600, 555);
     Command30 = new CommandButton(Frame4, "Command30", 12360, 3960, 600, 555);
     Command16 = new CommandButton(Frame4, "Command16", 12360, 3960, 600, 555);
+    setPicture(Command10, QStringLiteral("document-edit"), QStringLiteral("EDITAR FUNCIONARIO"));
+    setPicture(Command24, QStringLiteral("document-open-recent"), QStringLiteral("HISTORIAL DE PAGOS"));
+    setPicture(Command30, QStringLiteral("document-new"), QStringLiteral("ADICIONAR ASIENTO"));
+    setPicture(Command16, QStringLiteral("edit-delete"), QStringLiteral("ELIMINAR ASIENTO"));
     Command16->setVisible(false);
     Command16->setEnabled(false);
     Label67 = new Label(Frame4, "Label67", 12360, 4600, 600, 255, QStringLiteral("LANZ"));

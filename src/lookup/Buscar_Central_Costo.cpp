@@ -28,7 +28,8 @@ Buscar_Central_Costo::Buscar_Central_Costo()
 
 void Buscar_Central_Costo::widths()
 {
-    lookup::setWidths(MSHFlexGrid1, {200, 1000, 5000});
+    // The code column 1590 wide, not 1000, so that its title "Cod_Central_Costos" shows whole.
+    lookup::setWidths(MSHFlexGrid1, {200, 1590, 5000});
 }
 
 void Buscar_Central_Costo::search()

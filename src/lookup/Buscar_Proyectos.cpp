@@ -40,7 +40,8 @@ Buscar_Proyectos::Buscar_Proyectos()
 
 void Buscar_Proyectos::titles()
 {
-    lookup::setWidths(MSHFlexGrid1, {600, 4600, 600, 4600});
+    // The third column 780 wide, not 600, so that its title "Nº PROY." shows whole.
+    lookup::setWidths(MSHFlexGrid1, {600, 4600, 780, 4600});
     lookup::setTitles(MSHFlexGrid1, {"COD", "CLIENTE", "Nº PROY.", "DESCRIPCION"});
 }
 

@@ -5,6 +5,7 @@
 #include "projects/Proyectos_Flujo.h"
 #include "runtime/Db.h"
 #include "runtime/Formats.h"
+#include "runtime/Look.h"
 #include "runtime/MsgBox.h"
 #include "session/Comandos_Consultas.h"
 #include "session/Permisos.h"
@@ -187,6 +188,8 @@ void Control_De_Proyectos::construirAmbientes()
     Command29 = new CommandButton(Frame17, "Command29", 120, 1020, 1335, 405, QStringLiteral("DISEÑAR"));
     Command30 = botonImagen(Frame17, "Command30", 1560, 1020, 615, 405, QStyle::SP_DialogSaveButton);
     Command31 = botonImagen(Frame17, "Command31", 2280, 1020, 615, 405, QStyle::SP_BrowserReload);
+    setPicture(Command30, QStringLiteral("document-save"), QStringLiteral("GUARDAR FORMA DE PAGO"));
+    setPicture(Command31, QStringLiteral("view-refresh"), QStringLiteral("RECARGAR FORMA DE PAGO"));
     MSHFlexGrid4 = new FlexGrid(Frame17, "MSHFlexGrid4", 3120, 120, 7335, 1335);
     MSHFlexGrid4->setRows(4);
     MSHFlexGrid4->setCols(1);

@@ -8,6 +8,7 @@
 #include "runtime/Db.h"
 #include "runtime/Errors.h"
 #include "runtime/Formats.h"
+#include "runtime/Look.h"
 #include "runtime/MsgBox.h"
 #include "session/Comandos_Consultas.h"
 #include "session/Login.h"
@@ -124,7 +125,8 @@ Control_Orden_Compra::Control_Orden_Compra()
     Label1 = new Label(Frame7, "Label1", 960, 270, 1575, 315, kNuevo);
     Label1->setForeColor(0xFF);
     Label1->setFontBold(true);
-    Command4 = new CommandButton(Frame1, "Command4", 11760, 2160, 855, 615, QStringLiteral("+"));
+    Command4 = new CommandButton(Frame1, "Command4", 11760, 2160, 855, 615);
+    setPicture(Command4, QStringLiteral("list-add"), QStringLiteral("NUEVO ITEN"));
     MSHFlexGrid2 = new FlexGrid(Frame3, "MSHFlexGrid2", 2040, 2640, 11775, 3375);
     MSHFlexGrid2->setCols(7);
     MSHFlexGrid2->setRows(2);

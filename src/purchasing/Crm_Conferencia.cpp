@@ -8,6 +8,7 @@
 #include "runtime/Decimal.h"
 #include "runtime/Errors.h"
 #include "runtime/Formats.h"
+#include "runtime/Look.h"
 #include "runtime/MsgBox.h"
 #include "session/Comandos_Consultas.h"
 #include "session/Login.h"
@@ -117,7 +118,8 @@ Crm_Conferencia::Crm_Conferencia()
     Label_ValorCompra->setForeColor(0xFF);
     Label_Obs = new Label(Frame1, "Label_Obs", 240, 8790, 555, 255, QStringLiteral("OBS:"));
     Text14 = new TextArea(Frame1, "Text14", 840, 8760, 8055, 795);
-    Command4 = new CommandButton(Frame1, "Command4", 12120, 2520, 495, 495, QStringLiteral("+"));
+    Command4 = new CommandButton(Frame1, "Command4", 12120, 2520, 495, 495);
+    setPicture(Command4, QStringLiteral("list-add"), QStringLiteral("NUEVO ITEN"));
     Command14 = new CommandButton(Frame1, "Command14", 12120, 3120, 495, 495, QStringLiteral("..."));
     Command14->setEnabled(false);
     Frame7 = new Frame(Frame1, "Frame7", 9120, 8760, 3495, 855);

@@ -70,7 +70,8 @@ ReportScreen::ReportScreen(const ReportLook& look)
     Frame1 = rcc ? new Frame(this, "Frame1", 120, 0, 12735, 975) : new Frame(this, "Frame1", 120, 120, 12975, 975);
     Frame1->setBackColor(strip);
     auto stripLabel = [&](const char* name, int left, const QString& text) {
-        auto* l = new Label(Frame1, name, left, 420, 600, 255, text);
+        // 630 wide, not 600: "DESDE" in bold Arial 9 takes 42 pixels.
+        auto* l = new Label(Frame1, name, left, 420, 630, 255, text);
         l->setFont(QStringLiteral("Arial"), 9, true);
         l->setBackColor(strip);
         return l;

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <memory>
 #include <utility>
 
@@ -344,6 +346,29 @@ void CommandButton::press()
     if (isEnabled()) fire(Click);
 }
 
+QRect CommandButton::captionRect() const
+{
+    // The bevel takes two pixels a side, as on the original platform.
+    return rect().adjusted(3, 2, -3, -2);
+}
+
+void CommandButton::paintEvent(QPaintEvent* e)
+{
+    if (!icon().isNull() || text().isEmpty()) {
+        QPushButton::paintEvent(e);
+        return;
+    }
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QString caption = opt.text;
+    opt.text.clear();
+    p.drawControl(QStyle::CE_PushButton, opt);
+    QRect r = captionRect();
+    if (isDown() || isChecked()) r.translate(1, 1);
+    style()->drawItemText(&p, r, kCaptionFlags, opt.palette, isEnabled(), caption, QPalette::ButtonText);
+}
+
 // ---- ComboBox
 
 ComboBox::ComboBox(QWidget* parent, const char* name, int left, int top, int width, int height, Style style)
@@ -393,6 +418,8 @@ Frame::Frame(QWidget* parent, const char* name, int left, int top, int width, in
     : Control<QGroupBox>(parent, name, left, top, width, height)
 {
     setTitle(caption);
+    // A frame hides what lies under it: its own back colour, else its form's.
+    setAutoFillBackground(true);
 }
 
 OptionButton::OptionButton(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& caption)

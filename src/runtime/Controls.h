@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QListWidget>
 #include <functional>
+#include <iterator>
 
 #include "runtime/Errors.h"
 
@@ -98,7 +99,11 @@ public:
     void setHeight(int t) { this->resize(this->width(), std::max(1, px(t))); }
 
     bool Enabled() const { return this->isEnabled(); }
-    void setEnabled(bool on) { W::setEnabled(on); }
+    void setEnabled(bool on)
+    {
+        W::setEnabled(on);
+        keepLookInDisabledFrame();
+    }
     // VB's Visible is the control's own flag, not whether its window shows now.
     bool Visible() const { return !this->isHidden(); }
     void setVisible(bool on) override { W::setVisible(on); }
@@ -147,6 +152,9 @@ protected:
     void applyColors()
     {
         QPalette p = this->palette();
+        if (frameLook_)
+            for (size_t i = 0; i < std::size(kLookRoles); ++i)
+                p.setColor(QPalette::Disabled, kLookRoles[i], savedDisabled_[i]);
         p.setColor(QPalette::Base, vbColor(backColor_));
         p.setColor(QPalette::Window, vbColor(backColor_));
         p.setColor(QPalette::Button, vbColor(backColor_));
@@ -155,8 +163,40 @@ protected:
             p.setColor(QPalette::WindowText, vbColor(foreColor_));
             p.setColor(QPalette::ButtonText, vbColor(foreColor_));
         }
+        if (frameLook_) {
+            // Inside a disabled frame the control keeps the colours it now has.
+            for (size_t i = 0; i < std::size(kLookRoles); ++i) {
+                savedDisabled_[i] = p.color(QPalette::Disabled, kLookRoles[i]);
+                p.setColor(QPalette::Disabled, kLookRoles[i], p.color(QPalette::Active, kLookRoles[i]));
+            }
+        }
         this->setPalette(p);
         this->setAutoFillBackground(true);
+    }
+
+    // A control disabled only because its frame is disabled takes no input but draws its
+    // text in its normal colours, as on the original platform; one disabled on its own
+    // keeps the platform's disabled look.
+    void keepLookInDisabledFrame()
+    {
+        const bool throughFrame = !this->isEnabled() && !this->testAttribute(Qt::WA_ForceDisabled);
+        if (throughFrame == frameLook_) return;
+        QPalette p = this->palette();
+        for (size_t i = 0; i < std::size(kLookRoles); ++i) {
+            if (throughFrame) {
+                savedDisabled_[i] = p.color(QPalette::Disabled, kLookRoles[i]);
+                p.setColor(QPalette::Disabled, kLookRoles[i], p.color(QPalette::Active, kLookRoles[i]));
+            } else {
+                p.setColor(QPalette::Disabled, kLookRoles[i], savedDisabled_[i]);
+            }
+        }
+        frameLook_ = throughFrame;
+        this->setPalette(p);
+    }
+    void changeEvent(QEvent* e) override
+    {
+        W::changeEvent(e);
+        if (e->type() == QEvent::EnabledChange) keepLookInDisabledFrame();
     }
 
     void focusInEvent(QFocusEvent* e) override
@@ -188,6 +228,12 @@ protected:
     quint32 backColor_ = vbWhite;
     quint32 foreColor_ = vbBlack;
     bool hasFore_ = false;
+
+private:
+    static constexpr QPalette::ColorRole kLookRoles[] = {QPalette::Text, QPalette::WindowText, QPalette::ButtonText,
+                                                          QPalette::Base, QPalette::Window, QPalette::Button};
+    QColor savedDisabled_[std::size(kLookRoles)];
+    bool frameLook_ = false;
 };
 
 // Text box (also multi-line). Change runs on every change of the text, typed or set by
@@ -274,6 +320,13 @@ public:
     void setCaption(const QString& c) { setText(c); }
     // Runs Click as a user click would (only when enabled and visible, like VB's Value = True).
     void press();
+    // Where the caption is drawn and how: centred, wrapped onto a second line when the
+    // button is tall enough for it.
+    QRect captionRect() const;
+    static constexpr int kCaptionFlags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
 };
 
 // Combo box: Style 0 (editable text) or 2 (list only: not editable).

@@ -262,7 +262,8 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const
         return {};
     }
     case Qt::FontRole:
-        if (r < fixedRows_ || styleOf(r, c).bold) return boldFont();
+        // The title row draws in the grid's own font, as the cells do.
+        if (styleOf(r, c).bold) return boldFont();
         return {};
     case Qt::TextAlignmentRole: {
         if (fixed) return int(Qt::AlignLeft | Qt::AlignVCenter);
@@ -740,15 +741,32 @@ qint64 FlexGridModel::memoryBytes() const
 // ======================================================================= the grid
 
 namespace {
-// Cells without Qt's own focus frame: the grid draws its FocusRect itself.
+// Cells without Qt's own focus frame (the grid draws its FocusRect itself), their text
+// FlexGrid::kCellMargin pixels from the cell's sides and cut, not shortened with an
+// ellipsis, where it is wider than its column.
 class NoFocusFrame : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
         o.state &= ~QStyle::State_HasFocus;
-        QStyledItemDelegate::paint(painter, o, index);
+        const QString text = o.text;
+        o.text.clear();
+        const QWidget* w = o.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
+        if (text.isEmpty()) return;
+        const QPalette::ColorGroup group = (o.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        painter->save();
+        painter->setFont(o.font);
+        painter->setPen(o.palette.color(group, (o.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                   : QPalette::Text));
+        const QRect r = o.rect.adjusted(FlexGrid::kCellMargin, 0, -FlexGrid::kCellMargin, 0);
+        painter->setClipRect(o.rect);
+        painter->drawText(r, int(o.displayAlignment) | Qt::TextSingleLine, text);
+        painter->restore();
     }
 };
 }  // namespace

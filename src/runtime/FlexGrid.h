@@ -25,6 +25,9 @@ public:
     FlexGrid(QWidget* parent, const char* name, int left, int top, int width, int height);
     ~FlexGrid() override;
 
+    // Pixels between a cell's text and its sides.
+    static constexpr int kCellMargin = 2;
+
     int Rows() const;
     void setRows(int n);
     int Cols() const;

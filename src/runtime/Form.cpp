@@ -1,6 +1,7 @@
 #include "runtime/Form.h"
 
 #include "runtime/Controls.h"
+#include "runtime/Look.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,7 +29,8 @@ std::function<void()>& endAction()
 }  // namespace
 
 Form::Form(const char* name, const QString& caption, int widthTwips, int heightTwips)
-    : QWidget(nullptr)
+    // The look is set before the first window is made, so that it starts in its font.
+    : QWidget((applyLook(), nullptr))
 {
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(caption);

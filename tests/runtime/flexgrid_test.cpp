@@ -239,10 +239,10 @@ TEST_F(FlexGridTest, CellColoursAndBoldPerCell)
     EXPECT_FALSE(m->data(m->index(1, 1), Qt::BackgroundRole).isValid());
     EXPECT_FALSE(m->data(m->index(2, 2), Qt::FontRole).isValid());
 
-    // Fixed cells are grey and the title row bold.
+    // Fixed cells are grey; the title row draws in the grid's own font.
     const QColor grey = m->data(m->index(0, 1), Qt::BackgroundRole).value<QBrush>().color();
     EXPECT_EQ(grey, QColor(0xF0, 0xF0, 0xF0));
-    EXPECT_TRUE(m->data(m->index(0, 1), Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(m->data(m->index(0, 1), Qt::FontRole).isValid());
     g.setFixedCols(1);
     EXPECT_EQ(m->data(m->index(3, 0), Qt::BackgroundRole).value<QBrush>().color(), grey);
 

@@ -1,0 +1,217 @@
+#include "LookCheck.h"
+
+#include "runtime/Controls.h"
+#include "runtime/FlexGrid.h"
+#include "runtime/FlexGridModel.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QTabWidget>
+
+#include <cmath>
+
+namespace look {
+
+const char* kindName(Kind k)
+{
+    switch (k) {
+    case Kind::Caption: return "caption cut";
+    case Kind::Value: return "value cut";
+    case Kind::Outside: return "past frame or window";
+    case Kind::SeeThrough: return "frame shows through";
+    case Kind::Pale: return "pale disabled field";
+    }
+    return "?";
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    auto lum = [](const QColor& c) {
+        auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
+    };
+    double la = lum(a), lb = lum(b);
+    if (la < lb) std::swap(la, lb);
+    return (la + 0.05) / (lb + 0.05);
+}
+
+namespace {
+
+QString plain(QString t)
+{
+    // A single "&" marks the access key and is not drawn.
+    t.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+    t.remove(QLatin1Char('&'));
+    t.replace(QChar(1), QLatin1Char('&'));
+    return t;
+}
+
+bool isControl(const QWidget* w)
+{
+    return dynamic_cast<const rt::Events*>(w) != nullptr;
+}
+
+// True when text drawn with `flags` in `room` needs more than it.
+bool overflows(const QFontMetrics& fm, const QRect& room, int flags, const QString& text)
+{
+    const QRect need = fm.boundingRect(room, flags, text);
+    // Capitals and figures keep clear of the descent: a line may end in it.
+    return need.width() > room.width() || need.height() > room.height() + fm.descent();
+}
+
+void captions(QWidget* w, QList<Fault>& out)
+{
+    const QFontMetrics fm(w->font());
+    auto add = [&](const QString& text) { out.append({Kind::Caption, w->objectName(), text}); };
+    if (auto* b = dynamic_cast<rt::CommandButton*>(w)) {
+        if (b->text().isEmpty()) return;
+        QRect room = b->captionRect();
+        if (!b->icon().isNull()) room.setLeft(room.left() + b->iconSize().width() + 4);
+        if (overflows(fm, room, rt::CommandButton::kCaptionFlags, b->text())) add(plain(b->text()));
+    } else if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (l->text().isEmpty() || l->pixmap().cacheKey() != 0) return;
+        const int flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0) | Qt::TextShowMnemonic;
+        if (overflows(fm, l->contentsRect(), flags, l->text())) add(l->text());
+    } else if (qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w)) {
+        auto* b = static_cast<QAbstractButton*>(w);
+        if (b->text().isEmpty()) return;
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        const bool radio = qobject_cast<QRadioButton*>(w) != nullptr;
+        const QRect room = w->style()->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents,
+                                                      &opt, w);
+        if (fm.horizontalAdvance(plain(b->text())) > room.width()) add(plain(b->text()));
+    } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        if (g->title().isEmpty()) return;
+        // The title starts a few pixels in from the frame's left.
+        if (fm.horizontalAdvance(plain(g->title())) + 8 > g->width()) add(plain(g->title()));
+    }
+}
+
+void values(QWidget* w, QList<Fault>& out)
+{
+    auto add = [&](const QString& text) { out.append({Kind::Value, w->objectName(), text}); };
+    if (auto* g = dynamic_cast<rt::FlexGrid*>(w)) {
+        const QFontMetrics plainFm(g->font());
+        QFont boldF = g->font();
+        boldF.setBold(true);
+        const QFontMetrics boldFm(boldF);
+        const rt::FlexGridModel* m = g->gridModel();
+        for (int c = 0; c < g->Cols(); ++c) {
+            if (g->isColumnHidden(c) || g->columnWidth(c) <= 0) continue;
+            const int room = g->columnWidth(c) - 2 * rt::FlexGrid::kCellMargin;
+            for (int r = 0; r < std::min(g->Rows(), 500); ++r) {
+                const QString t = g->TextMatrix(r, c);
+                if (t.isEmpty()) continue;
+                const QVariant f = m->data(m->index(r, c), Qt::FontRole);
+                const QFontMetrics& fm = f.isValid() && f.value<QFont>().bold() ? boldFm : plainFm;
+                if (fm.horizontalAdvance(t) > room) {
+                    add(QStringLiteral("column %1: \"%2\"").arg(c).arg(t));
+                    break;
+                }
+            }
+        }
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (e->displayText().isEmpty() || e->echoMode() != QLineEdit::Normal) return;
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        opt.rect = e->rect();
+        opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+        const QRect cr = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+        const QMargins tm = e->textMargins();
+        // The field keeps two pixels clear each side of its text.
+        const int room = cr.width() - tm.left() - tm.right() - 4;
+        if (e->fontMetrics().horizontalAdvance(e->displayText()) > room) add(e->displayText());
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        if (c->currentText().isEmpty()) return;
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = c->isEditable();
+        const QRect room = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        if (c->fontMetrics().horizontalAdvance(c->currentText()) > room.width() - 4) add(c->currentText());
+    }
+}
+
+// A control placed past its frame or window is cut there; more than a pixel counts.
+void outside(QWidget* w, QList<Fault>& out)
+{
+    QWidget* p = w->parentWidget();
+    if (!p) return;
+    const QRect g = w->geometry();
+    const QRect room = p->rect().adjusted(-1, -1, 1, 1);
+    if (!room.contains(g))
+        out.append({Kind::Outside, w->objectName(),
+                    QStringLiteral("%1,%2 %3x%4 in %5 %6x%7")
+                        .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
+                        .arg(p->objectName()).arg(p->width()).arg(p->height())});
+}
+
+// A frame that paints no background over a visible sibling lower in the stack.
+void seeThrough(QWidget* w, QList<Fault>& out)
+{
+    auto* g = qobject_cast<QGroupBox*>(w);
+    if (!g || g->autoFillBackground()) return;
+    QWidget* p = g->parentWidget();
+    if (!p) return;
+    for (QObject* o : p->children()) {
+        if (o == g) break;
+        auto* s = qobject_cast<QWidget*>(o);
+        if (!s || s->isWindow() || !s->isVisible()) continue;
+        if (s->geometry().intersects(g->geometry())) {
+            out.append({Kind::SeeThrough, g->objectName(), s->objectName()});
+            return;
+        }
+    }
+}
+
+void pale(QWidget* w, QList<Fault>& out)
+{
+    if (w->isEnabled()) return;
+    QString text;
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        text = e->displayText();
+    else if (auto* c = qobject_cast<QComboBox*>(w))
+        text = c->currentText();
+    else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        text = t->toPlainText();
+    else
+        return;
+    if (text.trimmed().isEmpty()) return;
+    const QPalette pal = w->palette();
+    const QColor fore = pal.color(QPalette::Disabled, QPalette::Text);
+    const QColor back = pal.color(QPalette::Disabled, QPalette::Base);
+    if (contrast(fore, back) < 3.0)
+        out.append({Kind::Pale, w->objectName(), QStringLiteral("%1 on %2").arg(fore.name(), back.name())});
+}
+
+}  // namespace
+
+QList<Fault> faultsOf(QWidget* window, QSize screen)
+{
+    QList<Fault> out;
+    if (window->width() > screen.width() || window->height() > screen.height())
+        out.append({Kind::Outside, window->objectName(),
+                    QStringLiteral("window %1x%2").arg(window->width()).arg(window->height())});
+    const QList<QWidget*> all = window->findChildren<QWidget*>();
+    for (QWidget* w : all) {
+        if (!isControl(w) || !w->isVisibleTo(window)) continue;
+        captions(w, out);
+        values(w, out);
+        outside(w, out);
+        seeThrough(w, out);
+        pale(w, out);
+    }
+    return out;
+}
+
+}  // namespace look

@@ -1,0 +1,421 @@
+// Every screen as a new user meets it: the login, the main window, each screen of the menu
+// in its list and its editing view, and the lookup dialogs, with data in their lists, on a
+// 1366 x 768 screen. Each view is counted for captions and values cut by their control,
+// controls past their frame or window, frames that let what lies under them show through
+// and disabled fields too pale to read, and written as a PNG under the build folder (look/).
+#include "LookCheck.h"
+
+#include "support/TestServer.h"
+
+#include "allowances/Control_Viaticos.h"
+#include "expenses/Lanz_Gasto_Viaticos.h"
+#include "lookup/Buscar_Central_Costo.h"
+#include "lookup/Buscar_Cliente.h"
+#include "lookup/Buscar_Funcionario.h"
+#include "lookup/Buscar_Produto.h"
+#include "lookup/Buscar_Proveedores.h"
+#include "lookup/Buscar_Proyectos.h"
+#include "lookup/Buscar_Tipo_Gasto.h"
+#include "projects/Listado_Items_XML.h"
+#include "runtime/Controls.h"
+#include "runtime/FlexGrid.h"
+#include "runtime/Form.h"
+#include "runtime/Look.h"
+#include "session/Crear_Usuario.h"
+#include "session/Login.h"
+#include "session/Menu_Principal.h"
+#include "session/Passwords.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <iostream>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr QSize kScreen(1366, 768);
+
+// The runtime's controls have no meta-object of their own (findChildren<rt::Timer*> would
+// take every object for one): they are told apart by their C++ type.
+template <class T>
+QList<T*> kids(QObject* w, const QString& name = {})
+{
+    QList<T*> out;
+    for (QObject* o : w->findChildren<QObject*>())
+        if (auto* t = dynamic_cast<T*>(o); t && (name.isEmpty() || o->objectName() == name)) out << t;
+    return out;
+}
+
+// The offscreen platform shows one 1366 x 768 screen at 96 dpi to this program. Set before
+// the application starts (the program's main reads the platform from the environment).
+const bool kScreenSet = [] {
+    static QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/screen.json");
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(R"({"screens": [{"name": "look", "x": 0, "y": 0, "width": 1366, "height": 768,
+                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    f.close();
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + path.toLocal8Bit());
+    return true;
+}();
+
+// Cases the screens' own geometry makes unavoidable: window, control, kind, and why.
+struct Exception {
+    const char* window;
+    const char* control;
+    look::Kind kind;
+    const char* reason;
+};
+const std::vector<Exception> kExceptions = {
+    {"Menu_Principal", "Frame13", look::Kind::Outside,
+     "the reminders panel is 3615 wide and stands 3255 left of the screen's right edge: its empty right margin "
+     "falls past the window"},
+    {"RRHH", "Command17", look::Kind::Outside, "FILTRO stands below the client area and does nothing"},
+    {"Vehiculos_Vale_Combustibles", "MSHFlexGrid1", look::Kind::Value,
+     "a vehicle's description is free text, longer than its column"},
+    {"Buscar_Proveedores", "MSHFlexGrid1", look::Kind::Value,
+     "what a supplier sells is free text, longer than its column"},
+    {"Buscar_Produto", "MSHFlexGrid1", look::Kind::Value, "a product's group is free text, longer than its column"},
+    {"Control_De_Proyectos", "Text34", look::Kind::Value, "a branch name longer than the field"},
+};
+
+// The amounts a screen exists to show, in view without scrolling: window, grid, titles.
+struct InView {
+    const char* window;
+    const char* grid;
+    QStringList titles;
+};
+const InView kInView[] = {
+    {"Ing_Egre_Caja", "MSHFlexGrid1", {QStringLiteral("ENTRADA"), QStringLiteral("SALIDA")}},
+};
+
+QList<look::Fault> hiddenAmounts(QWidget* w)
+{
+    QList<look::Fault> out;
+    for (const InView& v : kInView) {
+        if (w->objectName() != QLatin1String(v.window)) continue;
+        const QList<rt::FlexGrid*> grids = kids<rt::FlexGrid>(w, QString::fromLatin1(v.grid));
+        rt::FlexGrid* g = grids.isEmpty() ? nullptr : grids.first();
+        if (!g || !g->isVisibleTo(w)) continue;
+        for (int c = 0; c < g->Cols(); ++c) {
+            if (!v.titles.contains(g->TextMatrix(0, c)) || g->isColumnHidden(c)) continue;
+            // Where the column stands with the grid scrolled to its left end.
+            int right = 0;
+            for (int k = 0; k <= c; ++k)
+                if (!g->isColumnHidden(k)) right += g->columnWidth(k);
+            if (right > g->viewport()->width())
+                out.append({look::Kind::Outside, g->objectName(),
+                            QStringLiteral("column \"%1\" ends at %2 of %3").arg(g->TextMatrix(0, c)).arg(right).arg(
+                                g->viewport()->width())});
+        }
+    }
+    return out;
+}
+
+bool excepted(const QString& window, const look::Fault& f)
+{
+    for (const Exception& e : kExceptions)
+        if (window == QLatin1String(e.window) && f.control == QLatin1String(e.control) && f.kind == e.kind) return true;
+    return false;
+}
+
+QString folder()
+{
+    QString base = qEnvironmentVariable("MARVO_BUILD_DIR");
+    if (base.isEmpty()) base = QDir::currentPath();
+    const QString dir = base + QStringLiteral("/look");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+void fireTimers(QWidget* w)
+{
+    // Deferred loads run now (each one-shot timer disarms itself); twice for the loads
+    // that arm another.
+    QPointer<QWidget> alive(w);
+    for (int round = 0; round < 3 && alive; ++round) {
+        QList<QPointer<rt::Timer>> timers;
+        for (rt::Timer* t : kids<rt::Timer>(w)) timers << t;
+        // A handler may close its screen: the rest of its timers go with it.
+        for (const QPointer<rt::Timer>& t : timers)
+            if (alive && t && t->Interval() > 0 && t->Interval() < 400) t->fireIfArmed();
+    }
+}
+
+struct Tally {
+    std::map<QString, std::array<int, look::kKinds>> perView;
+    QStringList lines;
+    int total = 0;
+
+    void view(QWidget* w, const QString& name)
+    {
+        QApplication::processEvents();
+        const QPixmap pix = w->grab();
+        EXPECT_TRUE(pix.save(folder() + QLatin1Char('/') + name + QStringLiteral(".png"), "PNG")) << name.toStdString();
+        std::array<int, look::kKinds> counts{};
+        for (const look::Fault& f : look::faultsOf(w, kScreen) + hiddenAmounts(w)) {
+            if (excepted(w->objectName(), f)) continue;
+            ++counts[size_t(f.kind)];
+            ++total;
+            lines << QStringLiteral("%1  %2  %3: %4").arg(name, QString::fromLatin1(look::kindName(f.kind)), f.control, f.detail);
+        }
+        perView[name] = counts;
+    }
+};
+
+void seed()
+{
+    testsupport::resetDatabase(true);
+    using testsupport::exec;
+    exec("INSERT INTO Usuarios (Usuario, Sucursal, Password, Estado, Cod_Funcionario) "
+         "SELECT 'ADMIN', 'TODOS', ?, '0', MIN(Cod_Funcionario) FROM Funcionarios",
+         {Passwords::hash(QStringLiteral("SECRETO"))});
+    // Expenses, pending and confirmed, with project and cost centre, and their cash payment.
+    for (int i = 1; i <= 12; ++i) {
+        exec("INSERT INTO Movimientos (Serie, Fecha, Venc, Lanz, Factura_Legal, Valor, Valor_Pago, Usuario, Sucursal, "
+             "Obs, Confirmado_Pendiente, Moneda, Cod_Central_Costo, Central_Costo, Cod_Tipo_Gasto, Tipo_Gasto, "
+             "Cod_Proveedor, Proveedor, Cod_proyecto, Proyecto, Con_Factura, Credito_contado, Cambio, Ruc, "
+             "Valor_Iva_10, Fecha_Cobro) "
+             "SELECT 'G', CURDATE() - INTERVAL ? DAY, CURDATE(), 1000 + ?, CONCAT('001-001-00', 1234560 + ?), "
+             "1250000 * ?, 0, 'ADMIN', 'QUELMA', 'COMPRA DE MATERIALES PARA OBRA', IF(? % 2, '1', '0'), 'G$', "
+             "c.Cod_Central_Costos, c.Descripcion, t.Cod_Tipo_Gasto, t.Descripcion, p.Cod_Proveedores, p.Proveedor, "
+             "'1', 'PROYECTO COCINA', 'S', '1', 7300, p.Ruc, 113636, CURDATE() "
+             "FROM Central_Costo c JOIN Tipo_Gasto t JOIN Proveedores p LIMIT 1",
+             {i % 5, i, i, i, i});
+        exec("INSERT INTO Movimientos (Serie, Fecha, Fecha_Cobro, Lanz, Lanz_Caja, Cod_Cuenta, Cuenta, Cuenta_Entrada, "
+             "Cuenta_Salida, Usuario, Sucursal, Obs, Moneda, Proveedor, Cod_Proveedor, Confirmado_Pendiente, Cod_Cliente, "
+             "Cliente, Produto, Hora) "
+             "SELECT 'C_G', CURDATE(), CURDATE(), 1000 + ?, 500 + ?, Cod_Cuenta, Descripcion, IF(? % 3 = 0, 3500000, 0), "
+             "IF(? % 3 = 0, 0, 1250000 * ?), 'ADMIN', 'QUELMA', 'PAGO DE GASTO CON FACTURA CONTADO', Moneda, "
+             "'FERRETERIA CENTRAL', '1', '1', '1', 'FERRETERIA EL CONSTRUCTOR S.A.', 'PAGO DE GASTO - MATERIALES', "
+             "CURTIME() FROM Cuentas ORDER BY Cod_Cuenta LIMIT 1",
+             {i, i, i, i, i});
+    }
+    // Purchase orders, allowances and fuel vouchers, pending and finished.
+    for (int i = 1; i <= 6; ++i) {
+        exec("INSERT INTO orden_compra (Sucursal, Fecha_Orden, Cod_Provedor, Proveedor, Obs, Telefone, Fecha_Factura, "
+             "Nro_Factura, Estado, USUARIO, Valor_Abastecido, Cod_Responsable, Responsable) "
+             "SELECT 'QUELMA', CURDATE(), Cod_Proveedores, Proveedor, 'ENTREGAR EN OBRA', '0981 123 456', CURDATE(), "
+             "'001-001-0012345', IF(? > 3, '1', '0'), 'ADMIN', 18500000, f.Cod_Funcionario, f.Nombre "
+             "FROM Proveedores JOIN Funcionarios f LIMIT 1",
+             {i});
+        exec("INSERT INTO orden_compra_itens (Cod_Orden, Cod_Produto, Produto, Cantidad, Precio, Total, Cod_proyecto, "
+             "Proyecto, Cod_Cliente, Cliente) SELECT ?, Cod_Produtos, Produto, 12, 1540000, 18480000, '1', "
+             "'PROYECTO COCINA', '1', 'MARIA LOPEZ' FROM produtos LIMIT 1",
+             {i});
+        exec("INSERT INTO control_viaticos (Sucursal, Fecha_Viatico, Cod_Caja, CAJA, VALOR, MONEDA, OBS, ESTADO, USUARIO, "
+             "Cod_Responsable, RESPONSABLE, Lanz_Caja) SELECT 'QUELMA', NOW(), c.Cod_Cuenta, c.Descripcion, 2500000, c.Moneda, "
+             "'VIAJE A ENCARNACION PARA MONTAJE', IF(? > 3, '1', '0'), 'ADMIN', f.Cod_Funcionario, f.Nombre, 600 + ? "
+             "FROM Cuentas c JOIN Funcionarios f ORDER BY c.Cod_Cuenta LIMIT 1",
+             {i, i});
+        exec("INSERT INTO control_vale_combustibles (Fecha_Vale, Cod_Vehiculo, Vehiculo, Chapa, Valor_Vale, Kilometrage, "
+             "Combustible, Cod_Funcionario, Funcionario, Cod_Surtidor, Surtidor, Fecha_Abastecido, Nota_Legal, "
+             "Valor_Abastecido, Litros, Precio_Litro, Estado, Usuario, Sucursal) "
+             "SELECT CURDATE(), v.Cod_Vehiculo, v.Descripcion, v.Chapa_Vehiculo, 450000, '125430', 'DIESEL', f.Cod_Funcionario, "
+             "f.Nombre, p.Cod_Proveedores, p.Proveedor, CURDATE(), '001-002-0004567', 448500, 65, 6900, "
+             "IF(? > 3, '1', '0'), 'ADMIN', 'QUELMA' FROM Vehiculos v JOIN Funcionarios f JOIN Proveedores p LIMIT 1",
+             {i});
+        exec("INSERT INTO Mensages (Fecha_Envio, Emisor, Receptor, Mensage, Estado, Asunto) "
+             "VALUES (NOW(), 'ADMIN', 'ADMIN', 'REVISAR LA ORDEN DE COMPRA PENDIENTE', IF(? > 3, '1', '0'), "
+             "'ORDEN DE COMPRA')",
+             {i});
+    }
+    // The employee account: salaries and advances.
+    for (int i = 1; i <= 4; ++i)
+        exec("INSERT INTO Movimientos (Serie, Fecha, Fecha_Cobro, Lanz_rh, Cod_Funcionario, Funcionario, RH_Credito, "
+             "RH_Debito, Debito_Credito_rh, Usuario, Sucursal, Obs, Moneda, Asiento_rh) "
+             "SELECT 'RH', CURDATE(), CURDATE(), 700 + ?, Cod_Funcionario, Nombre, IF(? % 2, 3500000, 0), "
+             "IF(? % 2, 0, 500000), IF(? % 2, 'C', 'D'), 'ADMIN', 'QUELMA', 'SALARIO DEL MES', 'G$', 'SALARIO' "
+             "FROM Funcionarios LIMIT 1",
+             {i, i, i, i});
+}
+
+// Screens shown modally (lookups asked for by a screen, prompts) are counted and closed,
+// so that the walk goes on.
+struct ModalCloser {
+    Tally& tally;
+    QString under;
+    QTimer timer;
+    explicit ModalCloser(Tally& t) : tally(t)
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            for (rt::Form* f : rt::Form::loadedForms())
+                if (f->isModalShown() && f->isVisible()) {
+                    fireTimers(f);
+                    tally.view(f, under + QStringLiteral("__") + f->objectName());
+                    f->Hide();
+                }
+        });
+        timer.start();
+    }
+};
+
+QList<rt::Form*> shownForms(const QList<rt::Form*>& except)
+{
+    QList<rt::Form*> out;
+    for (rt::Form* f : rt::Form::loadedForms())
+        if (f->isVisible() && !except.contains(f)) out << f;
+    return out;
+}
+
+rt::CommandButton* buttonCaptioned(QWidget* w, const QString& caption)
+{
+    for (rt::CommandButton* b : kids<rt::CommandButton>(w))
+        if (b->isVisibleTo(w) && b->isEnabled() && b->text().remove(QLatin1Char('&')).trimmed() == caption) return b;
+    return nullptr;
+}
+
+// Views a screen shows only after a choice: window, view, the choice.
+struct ChosenView {
+    const char* window;
+    const char* view;
+    std::function<void(QWidget*)> choose;
+};
+const ChosenView kChosenViews[] = {
+    // The day view of the first cash box.
+    {"Ing_Egre_Caja", "dia",
+     [](QWidget* w) {
+         for (rt::ComboBox* c : kids<rt::ComboBox>(w, QStringLiteral("Combo1"))) {
+             c->setCurrentIndex(0);
+             if (c->Click) c->Click();
+         }
+     }},
+};
+
+// Shows a screen by `open`, and counts each screen it shows in its list view, in the views
+// a choice shows and, when it has a NUEVO button, in the view NUEVO opens.
+void walk(Tally& tally, const QString& name, const std::function<void()>& open)
+{
+    const QList<rt::Form*> before = shownForms({});
+    ModalCloser closer(tally);
+    closer.under = name;
+    open();
+    QApplication::processEvents();
+    for (rt::Form* f : shownForms(before)) {
+        QPointer<rt::Form> guard(f);
+        fireTimers(f);
+        tally.view(f, f->objectName() + QStringLiteral("_lista"));
+        for (const ChosenView& v : kChosenViews) {
+            if (!guard || f->objectName() != QLatin1String(v.window)) continue;
+            v.choose(f);
+            fireTimers(f);
+            if (guard && f->isVisible()) tally.view(f, f->objectName() + QLatin1Char('_') + QLatin1String(v.view));
+        }
+        if (!guard) continue;
+        const QList<rt::FlexGrid*> grids = kids<rt::FlexGrid>(f);
+        if (rt::FlexGrid* grid = grids.isEmpty() ? nullptr : grids.first(); grid && grid->Rows() > 1 && grid->isVisibleTo(f)) {
+            grid->clickCell(1, 1);
+            fireTimers(f);
+            if (!guard) continue;
+            if (f->isVisible()) tally.view(f, f->objectName() + QStringLiteral("_fila"));
+        }
+        if (rt::CommandButton* nuevo = guard ? buttonCaptioned(f, QStringLiteral("NUEVO")) : nullptr) {
+            nuevo->press();
+            QApplication::processEvents();
+            if (!guard) continue;
+            fireTimers(f);
+            if (f->isVisible()) tally.view(f, f->objectName() + QStringLiteral("_nuevo"));
+        }
+    }
+}
+
+void leaves(const QList<QAction*>& actions, QList<QAction*>& out)
+{
+    for (QAction* a : actions) {
+        if (a->isSeparator()) continue;
+        if (a->menu())
+            leaves(a->menu()->actions(), out);
+        else
+            out << a;
+    }
+}
+
+TEST(Aspecto, FuenteDelDialogo)
+{
+    rt::applyLook();
+    const QFontInfo info(QApplication::font());
+    EXPECT_EQ(info.family(), QStringLiteral("Liberation Sans"));
+    EXPECT_NEAR(info.pointSizeF(), rt::kDialogPoints, 0.3);
+    ASSERT_NE(QGuiApplication::primaryScreen(), nullptr);
+    EXPECT_EQ(QGuiApplication::primaryScreen()->geometry().size(), kScreen);
+}
+
+TEST(Aspecto, TodasLasPantallas)
+{
+    seed();
+    testsupport::resetProgram();
+    testsupport::Boxes::answerAll(rt::vbNo);
+    Tally tally;
+
+    Login* l = Login::get();
+    l->Show();
+    l->Text1->setText(QStringLiteral("ADMIN"));
+    l->Text2->setText(QStringLiteral("SECRETO"));
+    tally.view(l, QStringLiteral("Login"));
+    QTest::keyClick(l->Text2, Qt::Key_Return);
+    Menu_Principal* m = Menu_Principal::get();
+    ASSERT_TRUE(m->isVisible());
+    tally.view(m, QStringLiteral("Menu_Principal"));
+    const QList<rt::Form*> keep{l, m};
+
+    QList<QAction*> items;
+    leaves(m->MenuBar->actions(), items);
+    for (QAction* a : items) {
+        if (a->objectName() == QLatin1String("Menu_Salir")) continue;
+        walk(tally, a->objectName(), [a] { a->trigger(); });
+        rt::Form::unloadAll(keep);
+    }
+    const std::pair<const char*, std::function<void()>> others[] = {
+        {"Mensajes", [m] { m->Command3->click(); }},
+        {"Cambiar_Clave", [m] { m->Command18->click(); }},
+        {"Crear_Usuario", [] { Crear_Usuario::get()->Show(); }},
+        {"Lanz_Gasto_Viaticos", [] { Lanz_Gasto_Viaticos::get()->Show(); }},
+        {"Listado_Items_XML", [] { Listado_Items_XML::get()->Show(); }},
+    };
+    for (const auto& [name, open] : others) {
+        walk(tally, QString::fromLatin1(name), open);
+        rt::Form::unloadAll(keep);
+    }
+    // The lookup dialogs, each with a search that finds rows.
+    auto lookup = [&](rt::Form* d) {
+        d->Show();
+        if (auto* field = d->findChild<QLineEdit*>()) field->setText(QStringLiteral("A"));
+        fireTimers(d);
+        tally.view(d, d->objectName());
+        rt::Form::unloadAll(keep);
+    };
+    lookup(Buscar_Proveedores::get());
+    lookup(Buscar_Cliente::get());
+    lookup(Buscar_Funcionario::get());
+    lookup(Buscar_Produto::get());
+    lookup(Buscar_Proyectos::get());
+    lookup(Buscar_Tipo_Gasto::get());
+    lookup(Buscar_Central_Costo::get());
+
+    std::array<int, look::kKinds> sum{};
+    for (const auto& [view, counts] : tally.perView)
+        for (int k = 0; k < look::kKinds; ++k) sum[size_t(k)] += counts[size_t(k)];
+    std::cout << "Views: " << tally.perView.size() << "\n";
+    for (int k = 0; k < look::kKinds; ++k)
+        std::cout << "  " << look::kindName(look::Kind(k)) << ": " << sum[size_t(k)] << "\n";
+    for (const QString& line : tally.lines) std::cout << "    " << line.toStdString() << "\n";
+    EXPECT_EQ(tally.total, 0);
+    testsupport::resetProgram();
+}
+
+}  // namespace
