@@ -8,6 +8,7 @@
 #include "support/TestServer.h"
 
 #include "allowances/Control_Viaticos.h"
+#include "app/Menu_Principal.h"
 #include "expenses/Lanz_Gasto_Viaticos.h"
 #include "lookup/Buscar_Central_Costo.h"
 #include "lookup/Buscar_Cliente.h"
@@ -23,7 +24,6 @@
 #include "runtime/Look.h"
 #include "session/Crear_Usuario.h"
 #include "session/Login.h"
-#include "session/Menu_Principal.h"
 #include "session/Passwords.h"
 
 #include <gtest/gtest.h>
