@@ -200,10 +200,11 @@ void GastoPanel::build()
     Command1 = sideButton(Frame2, "Command1", 120, QStringLiteral("NUEVO"));
     Command5 = sideButton(Frame2, "Command5", 840, QStringLiteral("SALIR"));
 
-    Command17 = new CommandButton(f, "Command17", 120, 9120, 1335, 495, QStringLiteral("FILTRO"));
     Frame10 = new Frame(f, "Frame10", 0, 9360, 17295, 1095, QStringLiteral("   FILTRO   "));
     Frame10->setBackColor(kFrameGrey);
     Frame10->setVisible(false);
+    // FILTRO stands over the filter frame's top edge: created after it, it stays on top.
+    Command17 = new CommandButton(f, "Command17", 120, 9120, 1335, 495, QStringLiteral("FILTRO"));
     Text21 = new TextBox(Frame10, "Text21", 1560, 360, 15495, 435);
     Text21->UpperCase = true;
     Frame11 = new Frame(Frame10, "Frame11", 1600, 390, 4000, 375);

@@ -29,6 +29,7 @@ const char* kindName(Kind k)
     case Kind::Outside: return "past frame or window";
     case Kind::SeeThrough: return "frame shows through";
     case Kind::Pale: return "pale disabled field";
+    case Kind::Covered: return "control covered by a frame";
     }
     return "?";
 }
@@ -194,6 +195,40 @@ void pale(QWidget* w, QList<Fault>& out)
         out.append({Kind::Pale, w->objectName(), QStringLiteral("%1 on %2").arg(fore.name(), back.name())});
 }
 
+bool isPanel(const QWidget* w)
+{
+    return qobject_cast<const QGroupBox*>(w) || qobject_cast<const QTabWidget*>(w);
+}
+
+// An enabled control partly under a frame or panel stacked over it (a sibling of the
+// control or of one of its containers): part of it shows and the rest cannot be read or
+// clicked. A control wholly under a panel is hidden by it, as a panel shown over a list
+// means to.
+void covered(QWidget* w, QList<Fault>& out)
+{
+    if (isPanel(w) || !w->isEnabled()) return;
+    QWidget* x = w;
+    QRect r = w->rect();  // the part of the control its containers let show, in x's parent
+    while (!x->isWindow()) {
+        QWidget* p = x->parentWidget();
+        if (!p) return;
+        r = r.translated(x->pos()) & p->rect();
+        if (r.isEmpty()) return;
+        const QObjectList& stack = p->children();  // from the bottom of the stack up
+        for (qsizetype i = stack.indexOf(x) + 1; i < stack.size(); ++i) {
+            auto* s = qobject_cast<QWidget*>(stack.at(i));
+            if (!s || s->isWindow() || !s->isVisibleTo(p) || !isPanel(s)) continue;
+            const QRect under = s->geometry() & r;
+            if (under.isEmpty()) continue;
+            if (under == r) return;
+            out.append({Kind::Covered, w->objectName(),
+                        QStringLiteral("under %1 by %2x%3").arg(s->objectName()).arg(under.width()).arg(under.height())});
+            return;
+        }
+        x = p;
+    }
+}
+
 }  // namespace
 
 QList<Fault> faultsOf(QWidget* window, QSize screen)
@@ -210,6 +245,7 @@ QList<Fault> faultsOf(QWidget* window, QSize screen)
         outside(w, out);
         seeThrough(w, out);
         pale(w, out);
+        covered(w, out);
     }
     return out;
 }

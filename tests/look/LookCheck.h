@@ -1,6 +1,7 @@
 // What a reader of a screen meets: captions and values cut by their control, controls
-// past their frame or window, frames that let what lies under them show through, and
-// disabled fields drawn too pale to read. Counted on a shown window.
+// past their frame or window, frames that let what lies under them show through,
+// disabled fields drawn too pale to read, and controls partly under a frame shown over
+// them. Counted on a shown window.
 #pragma once
 
 #include <QColor>
@@ -12,8 +13,8 @@ class QWidget;
 
 namespace look {
 
-enum class Kind { Caption, Value, Outside, SeeThrough, Pale };
-constexpr int kKinds = 5;
+enum class Kind { Caption, Value, Outside, SeeThrough, Pale, Covered };
+constexpr int kKinds = 6;
 const char* kindName(Kind k);
 
 struct Fault {

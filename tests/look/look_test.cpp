@@ -1,8 +1,9 @@
 // Every screen as a new user meets it: the login, the main window, each screen of the menu
 // in its list and its editing view, and the lookup dialogs, with data in their lists, on a
 // 1366 x 768 screen. Each view is counted for captions and values cut by their control,
-// controls past their frame or window, frames that let what lies under them show through
-// and disabled fields too pale to read, and written as a PNG under the build folder (look/).
+// controls past their frame or window, frames that let what lies under them show through,
+// disabled fields too pale to read and controls partly under a frame stacked over them,
+// and written as a PNG under the build folder (look/).
 #include "LookCheck.h"
 
 #include "support/TestServer.h"
@@ -91,6 +92,9 @@ const std::vector<Exception> kExceptions = {
      "what a supplier sells is free text, longer than its column"},
     {"Buscar_Produto", "MSHFlexGrid1", look::Kind::Value, "a product's group is free text, longer than its column"},
     {"Control_De_Proyectos", "Text34", look::Kind::Value, "a branch name longer than the field"},
+    {"Ing_Egre_Caja", "MSHFlexGrid1", look::Kind::Covered,
+     "a click on a movement opens its details in a panel laid over the middle of the day's list, closed by CERRAR; "
+     "the rows around it stay readable"},
 };
 
 // The amounts a screen exists to show, in view without scrolling: window, grid, titles.
@@ -353,6 +357,80 @@ TEST(Aspecto, FuenteDelDialogo)
     EXPECT_NEAR(info.pointSizeF(), rt::kDialogPoints, 0.3);
     ASSERT_NE(QGuiApplication::primaryScreen(), nullptr);
     EXPECT_EQ(QGuiApplication::primaryScreen()->geometry().size(), kScreen);
+}
+
+// A frame stacked over part of an enabled control hides that part from the reader and
+// from the mouse; one stacked under it, hidden, or over the whole control does not.
+TEST(Aspecto, ControlTapadoPorUnMarco)
+{
+    rt::applyLook();
+    struct Case {
+        const char* what;
+        std::function<void(QWidget*)> build;  // puts "Boton" and the frames on the window
+        int covered;
+    };
+    // The button in a frame of its own, and a second frame stacked over the lower part of that.
+    auto inFrameUnderAnother = [](int buttonTop) {
+        return [buttonTop](QWidget* w) {
+            auto* f = new rt::Frame(w, "Marco", 0, 0, 3000, 3000);
+            new rt::CommandButton(f, "Boton", 120, buttonTop, 1335, 495, QStringLiteral("FILTRO"));
+            new rt::Frame(w, "Otro", 600, 1500, 6000, 1095);
+        };
+    };
+    const Case cases[] = {
+        {"a frame over the button's lower half",
+         [](QWidget* w) {
+             new rt::CommandButton(w, "Boton", 120, 1200, 1335, 495, QStringLiteral("FILTRO"));
+             new rt::Frame(w, "Marco", 0, 1440, 6000, 1095, QStringLiteral("FILTRO"));
+         },
+         1},
+        {"the button stacked over the frame",
+         [](QWidget* w) {
+             new rt::Frame(w, "Marco", 0, 1440, 6000, 1095, QStringLiteral("FILTRO"));
+             new rt::CommandButton(w, "Boton", 120, 1200, 1335, 495, QStringLiteral("FILTRO"));
+         },
+         0},
+        {"the frame hidden",
+         [](QWidget* w) {
+             new rt::CommandButton(w, "Boton", 120, 1200, 1335, 495, QStringLiteral("FILTRO"));
+             (new rt::Frame(w, "Marco", 0, 1440, 6000, 1095))->setVisible(false);
+         },
+         0},
+        {"the button wholly under the frame",
+         [](QWidget* w) {
+             new rt::CommandButton(w, "Boton", 120, 1500, 1335, 495, QStringLiteral("FILTRO"));
+             new rt::Frame(w, "Marco", 0, 1440, 6000, 1095);
+         },
+         0},
+        {"the button disabled",
+         [](QWidget* w) {
+             (new rt::CommandButton(w, "Boton", 120, 1200, 1335, 495, QStringLiteral("FILTRO")))->setEnabled(false);
+             new rt::Frame(w, "Marco", 0, 1440, 6000, 1095);
+         },
+         0},
+        {"the button in its own frame",
+         [](QWidget* w) {
+             auto* f = new rt::Frame(w, "Marco", 0, 0, 6000, 3000);
+             new rt::CommandButton(f, "Boton", 120, 1200, 1335, 495, QStringLiteral("FILTRO"));
+         },
+         0},
+        {"a frame over part of the button's frame, where the button stands", inFrameUnderAnother(1200), 1},
+        {"a frame over part of the button's frame, away from the button", inFrameUnderAnother(120), 0},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        window.setObjectName(QStringLiteral("Ventana"));
+        window.resize(600, 400);
+        c.build(&window);
+        window.show();
+        int n = 0;
+        for (const look::Fault& f : look::faultsOf(&window, kScreen))
+            if (f.kind == look::Kind::Covered) {
+                ++n;
+                EXPECT_EQ(f.control, QStringLiteral("Boton")) << c.what;
+            }
+        EXPECT_EQ(n, c.covered) << c.what;
+    }
 }
 
 TEST(Aspecto, TodasLasPantallas)
