@@ -203,6 +203,10 @@ void Cobrar_Cuentas::Label19_KeyPress(int& KeyAscii)
         MsgBox(mensajeSinCambio(), vbOKOnly);
         return;
     }
+    if (const auto t = tasa(); cambioIlegible() || (t && !cambioCalculable(*t))) {
+        MsgBox(mensajeValorIncorrecto(), vbOKOnly);
+        return;
+    }
     Text4->SetFocus();
 }
 
@@ -245,6 +249,8 @@ void Cobrar_Cuentas::Command4_Click()
     const QString caja = Text14->Text();
     const qint64 cambio = rate->toInt64Rounded();
     const QString obs = Text5->Text();
+    // The box's currency is the list's or the other one, which the checks converted to.
+    const Decimal entrada = convertir(ok->total, Moneda_Lista, monedaCaja, *rate).value();
     bool cambiado = false;
     QSqlDatabase conn = BD_S();
     db::transact(conn, [&] {
@@ -298,7 +304,7 @@ void Cobrar_Cuentas::Command4_Click()
             .set("Cuenta", caja)
             .set("Obs", QStringLiteral("COBRO  - OBS: ") + obs)
             .set("Confirmado_Pendiente", "1")
-            .set("Cuenta_Entrada", convertir(Total_Seleccion, Moneda_Lista, monedaCaja, *rate))
+            .set("Cuenta_Entrada", entrada)
             .set("Fecha_Cobro", *fechaCobro)
             .set("Hora", ahora.time())
             .set("Moneda", monedaTexto(monedaCaja))

@@ -71,11 +71,12 @@ Decimal redondear(const Decimal& v, int moneda)
     return v.round(moneda == GS ? 0 : 2);
 }
 
-Decimal convertir(const Decimal& v, int de, int a, const Decimal& tasa)
+std::optional<Decimal> convertir(const Decimal& v, int de, int a, const Decimal& tasa)
 {
     if (de == a) return v;
-    if (de == USD) return redondear(v * tasa, GS);
-    return redondear(v / tasa, USD);
+    const auto r = de == USD ? BoundedProduct(v, tasa) : BoundedQuotient(v, tasa);
+    if (!r) return std::nullopt;
+    return redondear(*r, a);
 }
 
 std::vector<Decimal> repartir(const Decimal& total, const std::vector<Decimal>& montos, int moneda)
@@ -219,6 +220,11 @@ std::optional<Decimal> Deudas::tasa() const
     const auto v = ParseAmount(Label19->Text());
     if (!v || *v <= Decimal(0)) return std::nullopt;
     return v;
+}
+
+bool Deudas::cambioIlegible() const
+{
+    return !Label19->Text().trimmed().isEmpty() && !ParseAmount(Label19->Text());
 }
 
 ledger::OpenScope Deudas::alcance() const
@@ -424,9 +430,13 @@ std::optional<Deudas::Comprobado> Deudas::comprobar(bool sinCaja, const QString&
     if (sinCaja || !cajaPermitida()) return refuse(mensajeSinCaja());
     if (!parteEncontrada()) return refuse(mensajeSinParte);
     const auto t = tasa();
-    if (!t) return refuse(mensajeSinCambio());
-    if (marcados().empty()) return refuse(mensajeSinDocumentos());
-    return Comprobado{*t};
+    if (!t) return refuse(cambioIlegible() ? mensajeValorIncorrecto() : mensajeSinCambio());
+    const std::vector<Marcado> m = marcados();
+    if (m.empty()) return refuse(mensajeSinDocumentos());
+    if (!cambioCalculable(*t)) return refuse(mensajeValorIncorrecto());
+    Decimal total;
+    for (const Marcado& x : m) total += x.valor;
+    return Comprobado{*t, total};
 }
 
 void Deudas::titulosDeudas()
@@ -458,6 +468,13 @@ std::vector<Deudas::Marcado> Deudas::marcados() const
         m.push_back({r, &docs_[size_t(r - 1)], v.value_or(Decimal())});
     }
     return m;
+}
+
+bool Deudas::cambioCalculable(const Decimal& tasa) const
+{
+    Decimal total;
+    for (const Marcado& m : marcados()) total += m.valor;
+    return InBound(tasa) && convertir(total, Moneda_Lista, Moneda_Lista == GS ? USD : GS, tasa).has_value();
 }
 
 bool Deudas::saldosCambiados(QSqlDatabase conn, const ledger::OpenScope& alcance, const std::vector<Marcado>& lineas,
@@ -587,13 +604,10 @@ bool Deudas::abrirResumen()
 void Deudas::montosResumen(const Decimal& t)
 {
     recalcular();
-    if (Moneda_Lista == USD) {
-        Label18->setCaption(fmtTotal(Total_Seleccion, USD));
-        Label21->setCaption(fmtTotal(convertir(Total_Seleccion, USD, GS, t), GS));
-    } else {
-        Label21->setCaption(fmtTotal(Total_Seleccion, GS));
-        Label18->setCaption(fmtTotal(convertir(Total_Seleccion, GS, USD, t), USD));
-    }
+    const int otra = Moneda_Lista == USD ? GS : USD;
+    const auto convertido = convertir(Total_Seleccion, Moneda_Lista, otra, t);
+    (Moneda_Lista == USD ? Label18 : Label21)->setCaption(fmtTotal(Total_Seleccion, Moneda_Lista));
+    (otra == USD ? Label18 : Label21)->setCaption(convertido ? fmtTotal(*convertido, otra) : QString());
 }
 
 void Deudas::cerrarResumen()

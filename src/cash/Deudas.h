@@ -53,8 +53,9 @@ bool vencido(const QDate& venc, const QDateTime& servidor);
 bool dolarVisible(const Decimal& saldo);
 
 // An amount converted from the currency `de` to `a` with the rate (guaraníes for one
-// dollar), rounded as that currency is shown (whole guaraníes, cents of a dollar).
-Decimal convertir(const Decimal& v, int de, int a, const Decimal& tasa);
+// dollar), rounded as that currency is shown (whole guaraníes, cents of a dollar); none when
+// the conversion cannot be computed within the bound of amounts.
+std::optional<Decimal> convertir(const Decimal& v, int de, int a, const Decimal& tasa);
 Decimal redondear(const Decimal& v, int moneda);
 
 // A discount spread over amounts in proportion to them, each share rounded as the
@@ -162,6 +163,9 @@ public:
     // The exchange rate typed in Label19 (thousands points allowed); none when empty,
     // not a number or not above 0.
     std::optional<Decimal> tasa() const;
+    // The rate field holds a text that is no amount at all (more digits than any amount):
+    // a wrong value, not a missing rate.
+    bool cambioIlegible() const;
 
     int NAO_DIJITAR(int KeyAscii) const { return filters_.NAO_DIJITAR(KeyAscii); }
     int SOLONUMERO(int KeyAscii) const { return filters_.SOLONUMERO(KeyAscii); }
@@ -231,9 +235,11 @@ protected:
 
     // The checks both postings make before anything else, in this order: a box (`sinCaja`
     // when the screen holds none), the box still allowed to the user, a known party, a
-    // rate, a marked document. Shows the refusal and returns nothing when one fails.
+    // rate, a marked document, a rate the selection converts at. Shows the refusal and
+    // returns nothing when one fails.
     struct Comprobado {
         Decimal tasa;
+        Decimal total;  // the marked amounts, in the list's currency
     };
     std::optional<Comprobado> comprobar(bool sinCaja, const QString& mensajeSinParte);
 
@@ -244,6 +250,9 @@ protected:
         Decimal valor;
     };
     std::vector<Marcado> marcados() const;
+    // The rate lies within the bound of amounts and the marked amounts convert at it into
+    // the other currency; otherwise the rate field's refusal ("VALOR INCORRECTO") applies.
+    bool cambioCalculable(const Decimal& tasa) const;
     // True when a marked amount is above its document's open amount as it stands now (another
     // station collected or paid it meanwhile). With `lock`, inside the writing transaction:
     // the documents stay as read until it ends.
@@ -258,7 +267,8 @@ protected:
     // Opens the summary: returns false (nothing opened) without a selection or rate.
     bool abrirResumen();
     // The amounts of the summary from the selection and the rate: the list's currency
-    // shows the selection, the other one is derived from it.
+    // shows the selection, the other one is derived from it (empty when it cannot be
+    // computed at that rate: the posting refuses it).
     void montosResumen(const Decimal& tasa);
     void cerrarResumen();
 

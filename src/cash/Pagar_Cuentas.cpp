@@ -275,7 +275,11 @@ void Pagar_Cuentas::Label19_KeyPress(int& KeyAscii)
     if (KeyAscii != vbKeyReturn) return;
     const auto t = tasa();
     if (!t) {
-        MsgBox(mensajeSinCambio(), vbOKOnly);
+        MsgBox(cambioIlegible() ? mensajeValorIncorrecto() : mensajeSinCambio(), vbOKOnly);
+        return;
+    }
+    if (!cambioCalculable(*t)) {
+        MsgBox(mensajeValorIncorrecto(), vbOKOnly);
         return;
     }
     Label19->setText(Format(*t, QStringLiteral("#,###")));
@@ -426,11 +430,10 @@ void Pagar_Cuentas::Command4_Click()
     }
 
     // The amounts written: the lines in the list's currency, the box's exit in its own.
-    Decimal total;
-    for (const Marcado& m : lineas) total += m.valor;
     const int monedaCaja = Moneda_Caja;
     const int monedaLista = Moneda_Lista;
-    const Decimal aPagar = convertir(total, monedaLista, monedaCaja, *rate);
+    // The box's currency is the list's or the other one, which the checks converted to.
+    const Decimal aPagar = convertir(ok->total, monedaLista, monedaCaja, *rate).value();
     const Decimal salida = aPagar - descuento;
     const QString cuenta = Text13->Text();
 
@@ -449,7 +452,12 @@ void Pagar_Cuentas::Command4_Click()
         return;
     }
 
-    const Decimal descuentoLista = convertir(descuento, monedaCaja, monedaLista, *rate);
+    const auto descuentoConvertido = convertir(descuento, monedaCaja, monedaLista, *rate);
+    if (!descuentoConvertido) {
+        MsgBox(mensajeValorIncorrecto(), vbOKOnly);
+        return;
+    }
+    const Decimal descuentoLista = *descuentoConvertido;
     const QString proveedor = Text1->Text().trimmed();
     const QString nombre = Text7->Text();
     const QString usuario = session::Session::current().login;

@@ -268,11 +268,15 @@ public:
         int generados = 0;           // salary rows written
         QStringList omitidos;        // employees skipped for their currency
         int pagadosPorOtro = 0;      // due when pressed, paid meanwhile by a press on another station
+        QString sueldoInvalido;      // an employee whose salary cannot be computed: nothing written
     };
     static Sueldos generarSueldos(QSqlDatabase conn, const QDateTime& ahora, const QString& usuario,
                                   const std::optional<rt::Decimal>& tasa);
     static QString mensajeSinCotizacion();  // "NO HAY COTIZACION REGISTRADA"
     static QString mensajeOmitidos(const QStringList& nombres);
+    // "EL SUELDO DEL FUNCIONARIO <nombre> NO ES VALIDO": a stored salary, or its conversion at
+    // the rate, beyond what the amounts can hold.
+    static QString mensajeSueldoInvalido(const QString& nombre);
     // "LOS SUELDOS DEL MES FUERON GENERADOS POR OTRO USUARIO": the press found employees due,
     // and another station's press paid every one of them first.
     static QString mensajePagadosPorOtro();

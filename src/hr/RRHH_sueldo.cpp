@@ -4,6 +4,7 @@
 
 #include "ledger/Ledger.h"
 #include "runtime/Db.h"
+#include "runtime/Formats.h"
 #include "runtime/MsgBox.h"
 #include "session/Cambio.h"
 #include "session/Comandos_Consultas.h"
@@ -24,6 +25,24 @@ QString nombreMes(int mes)
     return mes >= 1 && mes <= 12 ? QString::fromLatin1(meses[mes - 1]) : QString();
 }
 
+// An employee's salary in guaraníes: "G$" as stored, "U$D" at the rate. `reconocida` is false
+// for any other currency (or a dollar salary without a rate); `valor` is empty when the stored
+// salary or its conversion cannot be computed within the bound of amounts.
+struct EnGuaranies {
+    bool reconocida = false;
+    std::optional<Decimal> valor;
+};
+
+EnGuaranies enGuaranies(const QVariant& sueldo, const QString& moneda, const std::optional<Decimal>& cambio)
+{
+    const bool usd = moneda == ledger::kUsd && cambio && *cambio > 0;
+    if (moneda != ledger::kGs && !usd) return {};
+    bool ok = false;
+    const Decimal s = Decimal::fromVariant(sueldo, &ok);
+    if (!ok || !InBound(s)) return {true, std::nullopt};
+    return {true, usd ? BoundedProduct(*cambio, s) : std::optional<Decimal>(s)};
+}
+
 }  // namespace
 
 QString RRHH::mensajeSinCotizacion()
@@ -41,6 +60,11 @@ QString RRHH::mensajeOmitidos(const QStringList& nombres)
     return QStringLiteral("SUELDO NO GENERADO, MONEDA NO RECONOCIDA: ") + nombres.join(QStringLiteral(", "));
 }
 
+QString RRHH::mensajeSueldoInvalido(const QString& nombre)
+{
+    return QStringLiteral("EL SUELDO DEL FUNCIONARIO ") + nombre + QStringLiteral(" NO ES VALIDO");
+}
+
 RRHH::Sueldos RRHH::generarSueldos(QSqlDatabase conn, const QDateTime& ahora, const QString& usuario,
                                    const std::optional<Decimal>& tasa)
 {
@@ -52,16 +76,25 @@ RRHH::Sueldos RRHH::generarSueldos(QSqlDatabase conn, const QDateTime& ahora, co
 
     QStringList debidos;
     bool dolar = false;
+    QString invalido;
     QSqlQuery q = db::exec(conn,
-                           QStringLiteral("SELECT Cod_Funcionario, Moneda FROM Funcionarios "
+                           QStringLiteral("SELECT Cod_Funcionario, Moneda, Nombre, Sueldo FROM Funcionarios "
                                           "WHERE Habilitado = '1' AND Mes_Sueldo <> ? ORDER BY Cod_Funcionario"),
                            {mes});
     while (q.next()) {
         debidos << q.value(0).toString();
-        dolar = dolar || q.value(1).toString() == ledger::kUsd;
+        const QString moneda = q.value(1).toString();
+        dolar = dolar || moneda == ledger::kUsd;
+        const EnGuaranies g = enGuaranies(q.value(3), moneda, cambio);
+        if (invalido.isEmpty() && g.reconocida && !g.valor) invalido = q.value(2).toString();
     }
     if (dolar && (!cambio || *cambio <= 0)) {
         out.sinCotizacion = true;
+        return out;
+    }
+    // A salary that cannot be computed stops the whole run before anything is written.
+    if (!invalido.isEmpty()) {
+        out.sueldoInvalido = invalido;
         return out;
     }
 
@@ -77,10 +110,12 @@ RRHH::Sueldos RRHH::generarSueldos(QSqlDatabase conn, const QDateTime& ahora, co
         int pagados = 0;
         int porOtro = 0;
         QStringList omitidos;
+        QString invalidoGrupo;
         db::transact(conn, [&] {
             pagados = 0;
             porOtro = 0;
             omitidos.clear();
+            invalidoGrupo.clear();
             QVariantList binds;
             for (const QString& cod : grupo) binds << cod;
             QSqlQuery f = db::exec(conn,
@@ -90,34 +125,34 @@ RRHH::Sueldos RRHH::generarSueldos(QSqlDatabase conn, const QDateTime& ahora, co
                                        .arg(marcas),
                                    binds);
             struct Empleado {
-                QString cod, nombre, sucursal, moneda;
-                Decimal sueldo;
+                QString cod, nombre, sucursal;
+                Decimal guaranies;
             };
+            // Every salary of the group is computed, from the rows as locked now, before the
+            // first one is written.
             std::vector<Empleado> empleados;
             while (f.next()) {
                 if (f.value(5).toInt() == mes) {
                     ++porOtro;  // paid by another press since this one read the list
                     continue;
                 }
-                empleados.push_back({f.value(0).toString(), f.value(1).toString(), f.value(3).toString(),
-                                     f.value(4).toString(), Decimal::fromVariant(f.value(2))});
+                const QString nombre = f.value(1).toString();
+                const EnGuaranies g = enGuaranies(f.value(2), f.value(4).toString(), cambio);
+                if (!g.reconocida) {
+                    omitidos << nombre;
+                } else if (!g.valor) {
+                    invalidoGrupo = nombre;
+                    return;
+                } else {
+                    empleados.push_back({f.value(0).toString(), nombre, f.value(3).toString(), *g.valor});
+                }
             }
             QVariantList pagadosCod;
             qint64 lanz = 0;
             for (const Empleado& e : empleados) {
                 const QString& cod = e.cod;
                 const QString& nombre = e.nombre;
-                const Decimal& sueldo = e.sueldo;
-                const QString& moneda = e.moneda;
-                Decimal guaranies;
-                if (moneda == ledger::kGs) {
-                    guaranies = sueldo;
-                } else if (moneda == ledger::kUsd && cambio && *cambio > 0) {
-                    guaranies = *cambio * sueldo;
-                } else {
-                    omitidos << nombre;
-                    continue;
-                }
+                const Decimal& guaranies = e.guaranies;
                 lanz = lanz == 0 ? ledger::next(conn, ledger::Number::LanzRh) : lanz + 1;
                 ledger::Row(ledger::serie::RH)
                     .set("Fecha", ahora.date())
@@ -158,6 +193,10 @@ RRHH::Sueldos RRHH::generarSueldos(QSqlDatabase conn, const QDateTime& ahora, co
                      QVariantList{mes} + pagadosCod);
             pagados = int(pagadosCod.size());
         });
+        if (!invalidoGrupo.isEmpty()) {
+            out.sueldoInvalido = invalidoGrupo;
+            return out;
+        }
         out.generados += pagados;
         out.pagadosPorOtro += porOtro;
         out.omitidos += omitidos;
@@ -176,6 +215,7 @@ void RRHH::Command15_Click()
     const Sueldos r = generarSueldos(Comandos_Consultas::BD_S(), Comandos_Consultas::FECHA_SERVIDOR,
                                      session::Session::current().login, tasa);
     if (r.sinCotizacion) MsgBox(mensajeSinCotizacion(), vbOKOnly | vbExclamation);
+    else if (!r.sueldoInvalido.isEmpty()) MsgBox(mensajeSueldoInvalido(r.sueldoInvalido), vbOKOnly | vbExclamation);
     else if (!r.omitidos.isEmpty()) MsgBox(mensajeOmitidos(r.omitidos), vbOKOnly | vbExclamation);
     // A press that found nobody due stays silent; one that found employees due and saw
     // another station pay them all is told, so that the user does not take it for done.

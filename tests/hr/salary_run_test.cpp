@@ -119,6 +119,45 @@ TEST_F(SalaryRun, OtherCurrenciesAreSkippedAndNamedOnce)
     EXPECT_EQ(marca(beto), QString::number(mesServidor()));
 }
 
+// A stored salary that cannot be computed (beyond the bound of amounts, beyond what a number
+// holds, or beyond it once converted at the rate) stops the run before anything is written,
+// naming the employee; the others due with him are not paid either.
+TEST_F(SalaryRun, ASalaryThatCannotBeComputedStopsTheRunAndNamesTheEmployee)
+{
+    struct Case {
+        const char* name;
+        const char* sueldo;
+        const char* moneda;
+        const char* rate;
+    };
+    const Case cases[] = {
+        {"guaranies beyond the bound", "99999999999999.00", "G$", "7300"},
+        {"beyond what a number holds", "9999999999999999.99", "G$", "7300"},
+        {"dollars beyond the bound", "10000000000.00", "U$D", "7300"},
+        {"dollars beyond the bound once converted", "9000000000.00", "U$D", "7300"},
+        {"converted at a stored rate beyond what a number holds", "5000000.00", "U$D", "500000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hr::preparar();
+        testsupport::truncate({"Cambio", "numeradores"});
+        rate(c.rate);
+        const qint64 ana = hr::empleado({.nombre = "ANA", .sueldo = "2500000"});
+        const qint64 beto = hr::empleado({.nombre = "BETO", .sueldo = c.sueldo, .moneda = c.moneda});
+        RRHH* f = hr::abrir();
+        Boxes::expect("EL SUELDO DEL FUNCIONARIO BETO NO ES VALIDO", rt::vbOK);
+        f->Command15->click();
+        EXPECT_EQ(Boxes::pending(), 0);
+        EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Movimientos").toInt(), 0);
+        EXPECT_EQ(marca(ana), "0");
+        EXPECT_EQ(marca(beto), "0");
+        // Once the salary is mended both are paid.
+        testsupport::exec("UPDATE Funcionarios SET Sueldo = 1000, Moneda = 'G$' WHERE Cod_Funcionario = ?", {beto});
+        f->Command15->click();
+        EXPECT_EQ(sueldos().size(), 2);
+    }
+}
+
 TEST_F(SalaryRun, WithoutTheRightNothingRuns)
 {
     hr::empleado({.nombre = "ANA"});
