@@ -112,17 +112,6 @@ const std::map<QString, QString> kScreenOfItem = {
 // Items that open nothing, and SALIR, which ends the program.
 const QStringList kItemsWithoutScreen = {"Menu_Crm_Servicios", "menu_control_comisiones", "Menu_Salir"};
 
-void leaves(const QList<QAction*>& actions, QList<QAction*>& out)
-{
-    for (QAction* a : actions) {
-        if (a->isSeparator()) continue;
-        if (a->menu())
-            leaves(a->menu()->actions(), out);
-        else
-            out << a;
-    }
-}
-
 QStringList visibleScreens()
 {
     QStringList out;
@@ -215,8 +204,7 @@ TEST_F(InstallTest, FromSchemaAndReferenceRowsToEveryScreenOfTheMenu)
 
     // ... and opens every screen of the menu, one after the other; no message box shows
     // (an unscripted box fails the test).
-    QList<QAction*> items;
-    leaves(menu->MenuBar->actions(), items);
+    const QList<QAction*> items = fixtures::hojas();
     const QList<rt::Form*> keep = {Login::get(), menu};
     int opened = 0;
     for (QAction* item : items) {

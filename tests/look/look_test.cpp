@@ -7,6 +7,7 @@
 #include "LookCheck.h"
 
 #include "support/TestServer.h"
+#include "support/session_fixtures.h"
 
 #include "allowances/Control_Viaticos.h"
 #include "app/Menu_Principal.h"
@@ -338,17 +339,6 @@ void walk(Tally& tally, const QString& name, const std::function<void()>& open)
     }
 }
 
-void leaves(const QList<QAction*>& actions, QList<QAction*>& out)
-{
-    for (QAction* a : actions) {
-        if (a->isSeparator()) continue;
-        if (a->menu())
-            leaves(a->menu()->actions(), out);
-        else
-            out << a;
-    }
-}
-
 TEST(Aspecto, FuenteDelDialogo)
 {
     rt::applyLook();
@@ -451,8 +441,7 @@ TEST(Aspecto, TodasLasPantallas)
     tally.view(m, QStringLiteral("Menu_Principal"));
     const QList<rt::Form*> keep{l, m};
 
-    QList<QAction*> items;
-    leaves(m->MenuBar->actions(), items);
+    const QList<QAction*> items = fixtures::hojas();
     for (QAction* a : items) {
         if (a->objectName() == QLatin1String("Menu_Salir")) continue;
         walk(tally, a->objectName(), [a] { a->trigger(); });

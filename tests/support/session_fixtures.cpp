@@ -6,6 +6,7 @@
 #include "session/Passwords.h"
 
 #include <QMenu>
+#include <functional>
 #include <QMenuBar>
 #include <QTest>
 
@@ -65,6 +66,22 @@ QSet<QString> alcanzables()
 {
     QSet<QString> out;
     recorrer(Menu_Principal::get()->MenuBar->actions(), true, out);
+    return out;
+}
+
+QList<QAction*> hojas()
+{
+    QList<QAction*> out;
+    const std::function<void(const QList<QAction*>&)> bajar = [&](const QList<QAction*>& actions) {
+        for (QAction* a : actions) {
+            if (a->isSeparator()) continue;
+            if (a->menu())
+                bajar(a->menu()->actions());
+            else
+                out << a;
+        }
+    };
+    bajar(Menu_Principal::get()->MenuBar->actions());
     return out;
 }
 

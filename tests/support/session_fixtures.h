@@ -42,6 +42,8 @@ void entrar(const QString& usuario, const QString& clave);
 QSet<QString> alcanzables();
 // Every menu item of the main window.
 QSet<QString> todosLosItems();
+// The items of the main window's menu that open something (no submenu), in menu order.
+QList<QAction*> hojas();
 
 // Writes a settings file like the test server's, with an updater command and/or another
 // socket, and makes the program use it (restoreSettings() goes back).
