@@ -87,7 +87,7 @@ std::vector<Decimal> repartir(const Decimal& total, const std::vector<Decimal>& 
     for (const Decimal& m : montos) suma += m;
     Decimal dado;
     for (size_t i = 0; i + 1 < montos.size(); ++i) {
-        partes[i] = suma.isZero() ? Decimal() : redondear(total * montos[i] / suma, moneda);
+        partes[i] = suma.isZero() ? Decimal() : redondear(Decimal::mulDiv(total, montos[i], suma), moneda);
         dado += partes[i];
     }
     partes.back() = total - dado;

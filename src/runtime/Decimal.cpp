@@ -240,6 +240,12 @@ Decimal& Decimal::operator/=(const Decimal& o)
     return *this;
 }
 
+Decimal Decimal::mulDiv(const Decimal& a, const Decimal& b, const Decimal& c)
+{
+    if (c.raw_ == 0) throw std::domain_error("division por cero");
+    return fromRaw(checked(divRound(i128(a.raw_) * b.raw_, c.raw_), "multiplicacion"));
+}
+
 std::ostream& operator<<(std::ostream& os, const Decimal& d)
 {
     return os << d.toSql(0).toStdString();

@@ -86,6 +86,10 @@ public:
     friend Decimal operator*(Decimal a, const Decimal& b) { return a *= b; }
     friend Decimal operator/(Decimal a, const Decimal& b) { return a /= b; }
 
+    // a × b / c with the product kept whole, so a share of a large amount in proportion to
+    // another (a discount spread over documents) does not overflow on the way.
+    static Decimal mulDiv(const Decimal& a, const Decimal& b, const Decimal& c);
+
     friend bool operator==(const Decimal&, const Decimal&) = default;
     friend std::strong_ordering operator<=>(const Decimal&, const Decimal&) = default;
 
