@@ -348,7 +348,7 @@ void CommandButton::press()
 
 QRect CommandButton::captionRect() const
 {
-    // The bevel takes two pixels a side, as on the original platform.
+    // The caption keeps clear of the button's two-pixel bevel on each side.
     return rect().adjusted(3, 2, -3, -2);
 }
 

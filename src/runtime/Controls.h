@@ -175,8 +175,8 @@ protected:
     }
 
     // A control disabled only because its frame is disabled takes no input but draws its
-    // text in its normal colours, as on the original platform; one disabled on its own
-    // keeps the platform's disabled look.
+    // text in its normal colours, so a locked panel stays readable; one disabled on its
+    // own keeps the disabled look.
     void keepLookInDisabledFrame()
     {
         const bool throughFrame = !this->isEnabled() && !this->testAttribute(Qt::WA_ForceDisabled);

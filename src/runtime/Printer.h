@@ -15,7 +15,7 @@
 // A document starts with choose() (the printer dialog; false = cancelled, nothing is
 // printed) or BeginDoc() (the default printer, no dialog), and ends with EndDoc(),
 // which sends it; KillDoc() throws it away. Output printed without either goes to the
-// default printer, as the old object did. A document that is killed, or left unfinished
+// default printer. A document that is killed, or left unfinished
 // when the next one starts, never reaches a printer: a system printer gets the whole
 // document at EndDoc(); a PDF file is written page by page as each page ends, under a
 // temporary name, and takes its own name only at EndDoc() (see peakItems()).
