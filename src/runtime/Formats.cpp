@@ -422,6 +422,16 @@ std::optional<Decimal> ParseAmount(const QString& text)
     return Decimal::fromSql(sql);
 }
 
+int CurrencyDecimals(const QString& moneda)
+{
+    return moneda.trimmed() == QLatin1String("G$") ? 0 : 2;
+}
+
+Decimal AsCurrency(const Decimal& v, const QString& moneda)
+{
+    return v.round(CurrencyDecimals(moneda));
+}
+
 bool InBound(const Decimal& v)
 {
     return v <= kMaxAmount && v >= -kMaxAmount;

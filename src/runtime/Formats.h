@@ -96,6 +96,13 @@ std::optional<Decimal> Bounded(const std::function<Decimal()>& calculation);
 std::optional<Decimal> BoundedProduct(const Decimal& a, const Decimal& b);   // a × b
 std::optional<Decimal> BoundedQuotient(const Decimal& a, const Decimal& b);  // a ÷ b
 
+// The decimals an amount of a currency keeps, as its fields show it: none for guaraníes
+// ("G$", shown "#,##0"), two for dollars ("U$D", shown "#,##0.#0") and any other currency.
+int CurrencyDecimals(const QString& moneda);
+// A typed amount as its currency's field shows it (rounded half away from zero to the
+// currency's decimals), so that what is stored is what the screen shows, compares and pays.
+Decimal AsCurrency(const Decimal& v, const QString& moneda);
+
 // A typed date "dd/mm/yyyy" or "dd-mm-yyyy" (what the masks "##/##/20##", "##/##/####"
 // and "##-##-####" produce), blanks at both ends ignored. A partly typed mask
 // ("__/__/20__", "3_/02/2024"), a date that does not exist (31/02, 29/02/2023) or a

@@ -519,3 +519,27 @@ TEST(FormatsLocale, EnglishDefaultReallyGroupsWithCommas)
     EXPECT_EQ(str(rt::Format(D("1234567.5"), QStringLiteral("#,##0.#0"))), "1.234.567,50");
     QLocale::setDefault(saved);
 }
+
+TEST(CurrencyAmounts, AGuaraniIsWholeAndADollarKeepsCents)
+{
+    struct Case {
+        const char* moneda;
+        const char* typed;
+        const char* stored;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"G$", "250000.5", "250001", "250.001"},   {"G$", "1000.4999", "1000", "1.000"},
+        {"G$", "-1500.5", "-1501", "-1.501"},       {"U$D", "1500.505", "1500.51", "1.500,51"},
+        {"U$D", "0.125", "0.13", "0,13"},           {"U$D", "10955150.5", "10955150.5", "10.955.150,50"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.moneda) + " " + c.typed);
+        const Decimal v = rt::AsCurrency(D(c.typed), QString::fromUtf8(c.moneda));
+        EXPECT_EQ(v, D(c.stored));
+        const QString fmt = rt::CurrencyDecimals(QString::fromUtf8(c.moneda)) == 0 ? "#,##0" : "#,##0.#0";
+        EXPECT_EQ(rt::Format(v, fmt), QString::fromUtf8(c.shown));
+        // What is stored is what the field shows: formatting and reading back changes nothing.
+        EXPECT_EQ(rt::ParseAmount(rt::Format(v, fmt)), v);
+    }
+}
