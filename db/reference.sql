@@ -6,7 +6,8 @@
 -- boxes, employee-account entry types and the service-station supplier that
 -- screens use by number or by name. Nothing else: customers, suppliers,
 -- employees, products, cash boxes, exchange rates and the other branches are
--- the company's own data (db/demo.sql holds a demo of them).
+-- the company's own data (db/company-example.sql shows the ones no screen
+-- writes; db/demo.sql holds a demo of them all).
 --
 -- Loading the file again changes nothing: a row whose key exists is left as
 -- it stands, also when the company has changed it since.

@@ -9,8 +9,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 namespace rt {
@@ -586,8 +588,17 @@ void Printer::startStream()
     } else {
         streamTarget_ = printer_->outputFileName();
     }
-    // Written under another name until the document ends.
-    streamFile_ = streamTarget_ + QStringLiteral(".part");
+    // Written until the document ends under a name of its own beside the target: a file
+    // made for it alone, so that no other file is ever overwritten by the pages.
+    QTemporaryFile part(streamTarget_ + QStringLiteral(".XXXXXX.part"));
+    part.setAutoRemove(false);
+    if (!part.open()) {
+        streamFailed_ = true;
+        lastError_ = QStringLiteral("NO SE PUDO ESCRIBIR ") + streamTarget_;
+        return;
+    }
+    streamFile_ = part.fileName();
+    part.close();
     out->setOutputFileName(streamFile_);
     stream_ = std::make_unique<print::PageRenderer>();
     if (!stream_->begin(*out, streamTarget_, &lastError_)) streamFailed_ = true;
@@ -632,8 +643,12 @@ bool Printer::endStream()
         QFile::remove(streamFile_);
         return false;
     }
-    QFile::remove(streamTarget_);
-    if (!QFile::rename(streamFile_, streamTarget_)) {
+    // The finished file takes the target's place in one step: an older file of that name
+    // is either still there whole or replaced, never lost with the new one.
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(streamFile_.toStdString()),
+                            std::filesystem::path(streamTarget_.toStdString()), error);
+    if (error) {
         QFile::remove(streamFile_);
         lastError_ = QStringLiteral("NO SE PUDO ESCRIBIR ") + streamTarget_;
         return false;

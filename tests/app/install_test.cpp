@@ -6,6 +6,8 @@
 #include "support/session_fixtures.h"
 
 #include "app/Menu_Principal.h"
+#include "cash/Ing_Egre_Caja.h"
+#include "runtime/Db.h"
 #include "runtime/Form.h"
 #include "runtime/Settings.h"
 #include "session/Comandos_Consultas.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -166,8 +169,9 @@ TEST_F(InstallTest, FromSchemaAndReferenceRowsToEveryScreenOfTheMenu)
             (adminPassword + QLatin1Char('\n') + programPassword + QLatin1Char('\n')).toUtf8());
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
 
-    // The schema and the reference rows, nothing else.
-    for (const char* file : {"schema", "reference"}) {
+    // The schema, the reference rows and the company's own rows that no screen writes, as
+    // the commented example gives them (loaded twice: the second time changes nothing).
+    for (const char* file : {"schema", "reference", "company-example", "company-example"}) {
         QFile f(testsupport::sourceDir() + QStringLiteral("/db/%1.sql").arg(QString::fromLatin1(file)));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         r = run(QStringLiteral("mariadb"),
@@ -202,6 +206,19 @@ TEST_F(InstallTest, FromSchemaAndReferenceRowsToEveryScreenOfTheMenu)
     EXPECT_EQ(menu->Label6->Caption(), QStringLiteral("ADMINISTRADOR"));
     EXPECT_EQ(menu->Label7->Caption(), QStringLiteral("QUELMA"));
 
+    // The example's rows are there once, and the cash boxes it names are the ones the cash
+    // screen offers (the travel-allowance boxes of the reference rows with them).
+    QSqlDatabase conn = Comandos_Consultas::MYCONEX();
+    EXPECT_EQ(rt::db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'TR_B'")).toInt(), 1);
+    EXPECT_EQ(rt::db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM Cambio")).toInt(), 1);
+    {
+        QStringList boxes;
+        for (int i = 0; i < Ing_Egre_Caja::get()->Combo1->count(); ++i) boxes << Ing_Egre_Caja::get()->Combo1->itemText(i);
+        EXPECT_EQ(boxes, (QStringList{"CAJA CENTRAL G$ QLM", "CAJA CENTRAL U$D QLM", "CAJA CENTRAL G$ ENC",
+                                      "CAJA VIATICOS G$ QLM", "CAJA VIATICOS U$D QLM"}));
+        Ing_Egre_Caja::get()->Unload();
+    }
+
     // ... and opens every screen of the menu, one after the other; no message box shows
     // (an unscripted box fails the test).
     const QList<QAction*> items = fixtures::hojas();
@@ -226,6 +243,40 @@ TEST_F(InstallTest, FromSchemaAndReferenceRowsToEveryScreenOfTheMenu)
         ++opened;
     }
     EXPECT_EQ(opened, int(kScreenOfItem.size()));
+}
+
+TEST_F(InstallTest, TheDatabaseCommandNeverRepeatsWhatWasTypedAndNamesAMissingValue)
+{
+    // A password typed where an option or a command was expected is refused without being
+    // shown; an option without its value says so instead of ending in silence. Nothing is
+    // started or written: each refusal comes before any server is reached.
+    struct Case {
+        QStringList args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"account", "--host"}, "marvo-db account: the option --host needs a value\n"},
+        {{"account", "--host", "db", "--port"}, "marvo-db account: the option --port needs a value\n"},
+        {{"account", "--host", "--admin", "root", "-"}, "marvo-db account: the option --host needs a value\n"},
+        {{"account", "--host", "db", "--from", ""}, "marvo-db account: the option --from needs a value\n"},
+        {{"account", "--host", "db", "--pasword=Secreto.91", "-"},
+         "marvo-db account: argument 4 is not an option of this command (not shown)\n"},
+        {{"account", "--host", "db", "-pSecreto.91"},
+         "marvo-db account: argument 4 is not an option of this command (not shown)\n"},
+        {{"account", "--host", "db", "clave1", "Secreto.91"}, "marvo-db account: argument 5 is one too many (not shown)\n"},
+        {{"account", "--host", "db", "--port", "33o6", "-"}, "marvo-db account: the port must be a number\n"},
+        {{"Secreto.91", dir_.path() + QStringLiteral("/nuevo")},
+         "marvo-db: unknown command (not shown)\nusage: marvo-db start|stop|running|socket|account DIR [...]\n"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.args.join(QLatin1Char(' ')).toStdString());
+        const Salida r = run(script_, k.args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err, QString::fromUtf8(k.message));
+        EXPECT_FALSE(r.out.contains(QStringLiteral("Secreto")));
+    }
+    // An unknown command makes no folder either.
+    EXPECT_FALSE(QDir(dir_.path() + QStringLiteral("/nuevo")).exists());
 }
 
 }  // namespace

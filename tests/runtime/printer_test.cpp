@@ -699,7 +699,7 @@ TEST_F(PrinterTest, APdfIsWrittenPageByPageWhileTheRecorderKeepsTheWholeDocument
             EXPECT_EQ(doc.pages[page].texts().first(), QStringLiteral("PAGINA %1 LINEA 1").arg(page + 1));
         }
     }
-    EXPECT_FALSE(QFile::exists(pdf + ".part"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"tres.pdf"});
     EXPECT_TRUE(run("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+3\\b")));
     const QString text = run("pdftotext", {"-layout", pdf, "-"});
     EXPECT_EQ(text.count(QLatin1Char('\f')), 3) << text.toStdString();
@@ -729,7 +729,7 @@ TEST_F(PrinterTest, AKilledPdfLeavesNoFileAfterItsFirstPagesWereWritten)
         p.NewPage();
         p.Print("TRES");
         p.KillDoc();
-        EXPECT_FALSE(QFile::exists(pdf + ".part"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), older ? QStringList{"killed.pdf"} : QStringList{});
         EXPECT_EQ(QFile::exists(pdf), older);
         if (older) {
             QFile f(pdf);
@@ -737,6 +737,49 @@ TEST_F(PrinterTest, AKilledPdfLeavesNoFileAfterItsFirstPagesWereWritten)
             EXPECT_EQ(f.readAll(), QByteArray("OLD"));
         }
     }
+}
+
+TEST_F(PrinterTest, AWrittenPdfReplacesItsTargetInOneStepAndTouchesNoOtherFile)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("caja.pdf");
+    const auto write = [](const QString& path, const QByteArray& data) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    };
+    const auto read = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    // A file of the user's that happens to carry the name a temporary file could have had.
+    write(pdf + ".part", "MINE");
+    write(pdf, "OLD");
+    Printer::usePdf(pdf);
+    Printer& p = P();
+    ASSERT_TRUE(p.choose());
+    p.Print("UNO");
+    p.NewPage();
+    p.Print("DOS");
+    ASSERT_TRUE(p.EndDoc()) << p.lastError().toStdString();
+    EXPECT_EQ(read(pdf + ".part"), QByteArray("MINE"));
+    EXPECT_TRUE(read(pdf).startsWith("%PDF"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"caja.pdf", "caja.pdf.part"}));
+
+    // When the finished file cannot take the target's place, what stood there stays whole
+    // and the document is told as not written.
+    const QString busy = dir.filePath("ocupado.pdf");
+    ASSERT_TRUE(QDir(dir.path()).mkpath("ocupado.pdf/dentro"));
+    Printer::usePdf(busy);
+    Printer& q = P();
+    ASSERT_TRUE(q.choose());
+    q.Print("UNO");
+    q.NewPage();
+    q.Print("DOS");
+    EXPECT_FALSE(q.EndDoc());
+    EXPECT_EQ(q.lastError(), QStringLiteral("NO SE PUDO ESCRIBIR ") + busy);
+    EXPECT_TRUE(QDir(busy + "/dentro").exists());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"caja.pdf", "caja.pdf.part"}));
 }
 
 TEST_F(PrinterTest, RememberedWidthsAreTheWidthsOfTheFont)
