@@ -2,6 +2,7 @@
 
 #include "catalogs/FixedCodes.h"
 #include "catalogs/VehiculosDepositos.h"
+#include "expenses/GastoDocumento.h"
 #include "expenses/GastoSesion.h"
 #include "lookup/Buscar_Central_Costo.h"
 #include "lookup/Buscar_Proveedores.h"
@@ -33,8 +34,7 @@ const QString kMoneda = QStringLiteral("MONEDA");
 // The codes are compared as the texts they are: "046" is not type 46.
 bool isVehicleRow(const QString& costCentre, const QString& type)
 {
-    using namespace catalogs::fixed;
-    return costCentre == texto(centro::VEHICULOS) || type == texto(tipo::VEHICULO);
+    return gasto::conVehiculo(costCentre, type);
 }
 
 bool needsKilometrage(const QString& type)
@@ -465,10 +465,9 @@ void GastoPanel::recargarDocumento(qint64)
     volverALista();
 }
 
-bool GastoPanel::comoSeMostro(const ledger::ExpenseLine& l) const
+bool GastoPanel::comoSeMostro(const gasto::Documento& d) const
 {
-    return mostrado_ && l.valor == mostrado_->valor && l.moneda == mostrado_->moneda &&
-           l.codProveedor == mostrado_->proveedor;
+    return mostrado_ && d == *mostrado_;
 }
 
 void GastoPanel::Command1_Click()
@@ -481,6 +480,7 @@ void GastoPanel::Command1_Click()
     Text12->setText(QStringLiteral("NUEVO"));
     for (QWidget* w : {static_cast<QWidget*>(Text6), static_cast<QWidget*>(Combo2), static_cast<QWidget*>(Text5)})
         w->setEnabled(true);
+    tipoDePagoEditable(true);
     Combo5->setText(gasto::sucursal());
     Label31->setVisible(false);
     if (!travel()) {
@@ -522,16 +522,25 @@ void GastoPanel::Command9_Click()
     mostrarVista(Vista::Modificar);
     for (QWidget* w : {static_cast<QWidget*>(Text6), static_cast<QWidget*>(Combo2), static_cast<QWidget*>(Text5)})
         w->setEnabled(true);
+    tipoDePagoEditable(true);
+}
+
+void GastoPanel::tipoDePagoEditable(bool editable)
+{
+    Option2->setEnabled(editable);
+    // A travel expense is always a cash expense.
+    Option1->setEnabled(editable && !travel());
 }
 
 void GastoPanel::Command10_Click()
 {
     if (!conPermiso(Permisos::Codigo::GASTO_CONFIRMAR, Command10)) return;
     mostrarVista(Vista::Confirmar);
-    // A posted document may be paid already: its amount, currency and supplier stay as
-    // they were paid.
+    // A posted document may be paid already: its amount, currency, supplier and payment kind
+    // (cash, or owed on credit) stay as they were paid.
     for (QWidget* w : {static_cast<QWidget*>(Text6), static_cast<QWidget*>(Combo2), static_cast<QWidget*>(Text5)})
         w->setEnabled(false);
+    tipoDePagoEditable(false);
 }
 
 void GastoPanel::Command20_Click()

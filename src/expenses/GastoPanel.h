@@ -4,6 +4,7 @@
 // its own controls; where the two differ, the screen says so through the hooks at the end.
 #pragma once
 
+#include "expenses/GastoDocumento.h"
 #include "ledger/Ledger.h"
 #include "runtime/Controls.h"
 #include "runtime/Decimal.h"
@@ -243,7 +244,7 @@ protected:
         Borrado = 1,
         Cambiado = 2,
         Rehusado = 3,
-        Modificado = 4,      // amount, currency or supplier no longer the ones shown
+        Modificado = 4,      // a column the payment books no longer the one shown
         ViaticoCerrado = 5,  // the allowance it is paid into is no longer pending
         SinPermiso = 6,      // the user may no longer use the box
     };
@@ -264,14 +265,10 @@ protected:
     // Shows the document as it is stored now (the travel screen, which loads none, leaves).
     virtual void recargarDocumento(qint64 lanz);
 
-    // What the panel shows of the loaded or just saved document: the payment pays these.
-    struct Mostrado {
-        rt::Decimal valor;
-        QString moneda;
-        QString proveedor;
-    };
-    std::optional<Mostrado> mostrado_;
-    bool comoSeMostro(const ledger::ExpenseLine& l) const;
+    // The loaded or just saved document as it was stored when the panel showed it: the
+    // payment books this document and nothing else.
+    std::optional<gasto::Documento> mostrado_;
+    bool comoSeMostro(const gasto::Documento& d) const;
 
     // ---- where the two screens differ
     virtual bool travel() const = 0;
@@ -303,16 +300,23 @@ private:
     // The columns of an expense row from the panel. `rewrite` resets what the panel no
     // longer holds (amounts of other tax classes, a project, a vehicle, a kilometrage);
     // `confirmacion` leaves user, time and currency as stored, and the dates of payment rows.
-    ledger::Row filaGasto(const QString& serie, bool rewrite, bool confirmacion) const;
-    // The amount typed in VALOR (checked by checkDatos before any write).
+    // `monto`, when given, is the amount written instead of VALOR.
+    ledger::Row filaGasto(const QString& serie, bool rewrite, bool confirmacion,
+                          const std::optional<rt::Decimal>& monto = std::nullopt) const;
+    // The amount typed in VALOR as its currency's field shows it: whole guaraníes, cents of
+    // a dollar (checked by checkDatos before any write).
     rt::Decimal valor() const;
+    // VALOR rewritten as it is stored.
+    void mostrarValorGuardado();
+    // CONTADO and CREDITO take a choice (NUEVO, MODIFICAR) or stay as loaded (CONFIRMAR).
+    void tipoDePagoEditable(bool editable);
     // The description of the expense type in Text11 when it belongs to the cost centre in
     // Text9 (the code compared as the text it is).
     std::optional<QString> tipoDelCentro() const;
     // The payment's checks on the document and the box, and on the allowance it is paid
     // into, made on `conn`: before the question on plain reads, and again inside the write
     // (the allowance read there with its lock).
-    Hallado revisarPago(QSqlDatabase conn, const ledger::ExpenseLine& linea);
+    Hallado revisarPago(QSqlDatabase conn, const gasto::Documento& doc);
     Hallado viaticoPendiente(QSqlDatabase conn, bool bloquear);
     // The notice for a payment refused by those checks.
     void avisoPago(Hallado h, qint64 lanz);

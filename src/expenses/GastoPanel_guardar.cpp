@@ -63,10 +63,17 @@ void GastoPanel::avisoDocumento(Hallado h)
 
 Decimal GastoPanel::valor() const
 {
-    return ParseAmount(Text6->Text()).value_or(Decimal());
+    // As the field of its currency shows it: whole guaraníes, cents of a dollar.
+    return AsCurrency(ParseAmount(Text6->Text()).value_or(Decimal()), Combo2->Text());
 }
 
-ledger::Row GastoPanel::filaGasto(const QString& serie, bool rewrite, bool confirmacion) const
+void GastoPanel::mostrarValorGuardado()
+{
+    Text6->setText(Format(valor(), Combo2->Text() == ledger::kGs ? QStringLiteral("#,##0") : QStringLiteral("#,##0.#0")));
+}
+
+ledger::Row GastoPanel::filaGasto(const QString& serie, bool rewrite, bool confirmacion,
+                                  const std::optional<Decimal>& monto) const
 {
     ledger::Row r(serie);
     if (!confirmacion || serie == ledger::serie::G) {
@@ -74,14 +81,15 @@ ledger::Row GastoPanel::filaGasto(const QString& serie, bool rewrite, bool confi
         r.set("Venc", venc());
     }
     r.set("Cod_Proveedor", Text5->Text()).set("Proveedor", Text2->Text());
-    r.set("Valor", valor());
+    const Decimal v = monto ? *monto : valor();
+    r.set("Valor", v);
     if (!confirmacion) r.set("Usuario", gasto::usuario());
     r.set("Sucursal", Combo5->Text()).set("Obs", Text18->Text()).set("Reg_Status", "1");
     r.set("Ruc", Text19->Text()).set("Ciudad", Text8->Text());
-    r.set("Credito_contado", Option1->Value() ? "1" : "0");
+    // A posted document may be owed or paid already: its payment kind stays as stored.
+    if (!confirmacion) r.set("Credito_contado", Option1->Value() ? "1" : "0");
 
     // The whole amount goes to the column of its class; a rewrite empties the others.
-    const Decimal v = valor();
     const bool sinFactura = Option6->Value();
     if (rewrite)
         for (const char* c : {"Valor_Exenta", "Valor_Iva_5", "Valor_Iva_10", "Valor_Iva_100"}) r.set(c, Decimal());
@@ -140,7 +148,8 @@ bool GastoPanel::checkFechasMonedaObs()
 
 bool GastoPanel::checkDatos()
 {
-    const auto v = ParseAmount(Text6->Text());
+    const auto typed = ParseAmount(Text6->Text());
+    const std::optional<Decimal> v = typed ? std::optional<Decimal>(valor()) : std::nullopt;
     if (!v || *v <= 0) {
         MsgBox(QStringLiteral("POR FAVOR INFORME EL VALOR"));
         return false;
@@ -188,6 +197,8 @@ void GastoPanel::Command21_Click()
         return;
     }
     if (!checkDatos()) return;
+    // The amount is stored as its field shows it, and the field shows what is stored.
+    if (caption != QLatin1String("CONFIRMAR")) mostrarValorGuardado();
     if (caption == QLatin1String("OK"))
         guardarNuevo();
     else if (caption == QLatin1String("SALVAR"))
@@ -205,14 +216,19 @@ void GastoPanel::guardarNuevo()
     }
     ledger::Row row = filaGasto(ledger::serie::G, false, false);
     qint64 lanz = 0;
+    std::optional<gasto::Documento> guardado;
     QSqlDatabase conn = BD_S();
     db::transact(conn, [&] {
+        guardado.reset();
         lanz = ledger::next(conn, ledger::Number::Lanz);
         ledger::Row r = row;
         r.set("Lanz", lanz).set("Cod_Produto", "0").set("Produto", QStringLiteral("GASTO - Nº %1").arg(lanz));
         r.insert(conn);
+        // The document as stored is what the panel now shows (and what the travel screen's
+        // payment that follows pays).
+        guardado = gasto::leerDocumento(conn, lanz, true);
     });
-    mostrado_ = Mostrado{valor(), Combo2->Text(), Text5->Text()};
+    mostrado_ = guardado;
     despuesDeGuardar(lanz);
 }
 
@@ -244,7 +260,13 @@ void GastoPanel::guardarConfirmacion()
     if (!pregunta(QStringLiteral("Esta seguro que desea CONFIRMAR"))) return;
     const qint64 lanz = Text12->Text().toLongLong();
     // Only a posted document awaits its confirmation, and it is confirmed once.
-    auto vigente = [](const ledger::ExpenseLine& l) { return !l.pending() && l.regStatus == QLatin1String("0"); };
+    // Its amount and payment kind stay as stored (the fields are locked in this view): the
+    // rows are rewritten with the amount of the document read under its lock.
+    Decimal monto;
+    auto vigente = [&](const ledger::ExpenseLine& l) {
+        monto = l.valor;
+        return !l.pending() && l.regStatus == QLatin1String("0");
+    };
     const Hallado h = enDocumento(lanz, vigente, [&](QSqlDatabase conn) {
         QSqlQuery q = db::exec(conn,
                                QStringLiteral("SELECT Cod_Movimientos, Serie FROM Movimientos WHERE Lanz = ? AND Lanz <> 0 "
@@ -252,7 +274,7 @@ void GastoPanel::guardarConfirmacion()
                                {lanz});
         std::vector<std::pair<qint64, QString>> rows;
         while (q.next()) rows.emplace_back(q.value(0).toLongLong(), q.value(1).toString());
-        for (const auto& [key, serie] : rows) filaGasto(serie, true, true).update(conn, key);
+        for (const auto& [key, serie] : rows) filaGasto(serie, true, true, monto).update(conn, key);
         return Hecho;
     });
     if (h != Hecho)
@@ -344,6 +366,7 @@ void GastoPanel::Command13_Click()
         return;
     }
     if (!checkDatos()) return;
+    mostrarValorGuardado();
 
     std::vector<Decimal> pesos(filas.size(), Decimal(1));
     if (Option10->Value()) {

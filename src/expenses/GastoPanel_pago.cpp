@@ -208,8 +208,14 @@ void GastoPanel::Command6_Click()
     // The document, the allowance and the box as they are now: what changed since the panel
     // was shown is refused before the question (and checked again inside the write).
     Hallado antes = viaticoPendiente(MYCONEX(), false);
-    if (const auto linea = ledger::expenseLine(MYCONEX(), lanz); antes == Hecho && linea && linea->pending())
-        antes = revisarPago(MYCONEX(), *linea);
+    if (antes == Hecho) {
+        const auto linea = ledger::expenseLine(MYCONEX(), lanz);
+        const auto doc = gasto::leerDocumento(MYCONEX(), lanz, false);
+        if (!linea || !doc)
+            antes = Borrado;
+        else if (linea->pending())
+            antes = revisarPago(MYCONEX(), *doc);
+    }
     if (antes != Hecho) {
         avisoPago(antes, lanz);
         return;
@@ -221,54 +227,36 @@ void GastoPanel::Command6_Click()
     const qint64 chequera = Text200->Text().toLongLong();
     const qint64 numeroCheque = Combo101->Text().toLongLong();
 
+    // What the payment itself adds: the box, the amounts paid, the cheque, the day and the
+    // user. The document's own columns are copied inside the write from the document read
+    // under its lock.
     ledger::Row r(ledger::serie::C_G);
-    r.set("Fecha", fecha()).set("Venc", cheque ? fechaCheque : venc());
-    r.set("Cod_Proveedor", Text5->Text()).set("Proveedor", Text2->Text());
-    r.set("Cliente", QStringLiteral("PAGO PROVEEDOR: ") + Text2->Text());
-    r.set("Cod_Produto", "0").set("Produto", QStringLiteral("PAGO GASTO Nº ") + Text12->Text());
-    r.set("Lanz", lanz).set("Factura_Legal", Text1->Text()).set("Valor", valor());
     r.set("Usuario", gasto::usuario()).set("Sucursal", gasto::sucursal()).set("Clase_Movimiento", "4");
-    r.set("Cod_Cuenta", caja).set("Cuenta", Combo1->Text()).set("Obs", Text18->Text());
+    r.set("Cod_Cuenta", caja).set("Cuenta", Combo1->Text());
     r.set("Reg_Status", "1").set("Confirmado_Pendiente", cheque ? "0" : "1");
-    r.set("Ruc", Text19->Text()).set("Ciudad", Text8->Text());
-    r.set("Cuenta_Salida", *montoCaja);
-    if (Option3->Value()) r.set("Valor_Exenta", valor());
-    if (Option4->Value()) r.set("Valor_Iva_5", valor());
-    if (Option5->Value()) r.set("Valor_Iva_10", valor());
-    if (Option7->Value()) r.set("Valor_Iva_100", valor());
-    r.set("Cod_Central_Costo", Text9->Text()).set("Central_Costo", Combo3->Text());
-    r.set("Cod_Tipo_Gasto", Text11->Text()).set("Tipo_Gasto", Text7->Text());
+    r.set("Cuenta_Salida", *montoCaja).set("Valor_Pago", *montoGasto);
     r.set("Fecha_Cobro", ahora.date()).set("Hora", ahora.time());
-    if (Combo4->Visible())
-        r.set("Cod_Vehiculo", Text10->Text().isEmpty() ? QStringLiteral("0") : Text10->Text()).set("Vehiculo", Combo4->Text());
-    r.set("Moneda", Combo2->Text()).set("Valor_Pago", *montoGasto);
     if (cheque) {
         r.set("Pago_Cheque", "1").set("Cod_Chequera", Text200->Text());
         r.set("N_chequera", Combo100->Text()).set("N_cheque", Combo101->Text());
     }
-    if (Text9->Text() == QLatin1String("2")) {
-        r.set("Cod_Cliente", Text24->Text()).set("Cod_proyecto", Text23->Text()).set("Proyecto", Text22->Text());
-    }
     r.set("Cambio", rate_.value_or(Decimal()));
-    r.set("Fobrix", Combo6->Text() == QLatin1String("NO") ? "0" : "1");
-    if (!Label30->Caption().isEmpty()) r.set("Cod_Viatico", Label30->Caption());
 
     // Paid once, even from two stations: only a pending document is paid, and only as the
-    // panel showed it.
-    ledger::ExpenseLine linea;
+    // panel showed it, every column the payment books compared.
     const Hallado h = enDocumento(
-        lanz,
-        [&](const ledger::ExpenseLine& l) {
-            linea = l;
-            return l.pending();
-        },
+        lanz, [](const ledger::ExpenseLine& l) { return l.pending(); },
         [&](QSqlDatabase conn) {
-            if (const Hallado r = revisarPago(conn, linea); r != Hecho) return r;
+            const auto doc = gasto::leerDocumento(conn, lanz, true);
+            if (!doc) return Borrado;
+            if (const Hallado r = revisarPago(conn, *doc); r != Hecho) return r;
             if (cheque ? ledger::chequeUsed(conn, chequera, caja, numeroCheque)
                        : *montoCaja > ledger::lockedBoxBalance(conn, caja))
                 return Rehusado;
             ledger::setExpenseState(conn, lanz, QStringLiteral("0"), QStringLiteral("1"));
             ledger::Row row = r;
+            gasto::copiarAlPago(row, lanz, *doc);
+            if (cheque) row.set("Venc", fechaCheque);
             row.set("Lanz_Caja", ledger::next(conn, ledger::Number::LanzCaja));
             row.insert(conn);
             return Hecho;
@@ -283,9 +271,9 @@ void GastoPanel::Command6_Click()
         avisoPago(h, lanz);
 }
 
-GastoPanel::Hallado GastoPanel::revisarPago(QSqlDatabase conn, const ledger::ExpenseLine& linea)
+GastoPanel::Hallado GastoPanel::revisarPago(QSqlDatabase conn, const gasto::Documento& doc)
 {
-    if (!comoSeMostro(linea)) return Modificado;
+    if (!comoSeMostro(doc)) return Modificado;
     // The travel screen offers the allowance's box whatever the user's rights.
     if (!travel() && !cash::mayUseBox(conn, usuarioCaja(), Text13->Text())) return SinPermiso;
     return Hecho;

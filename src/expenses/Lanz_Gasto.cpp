@@ -188,7 +188,7 @@ void Lanz_Gasto::cargarDocumento(qint64 lanz)
     Label31->setCaption(QString());
     Limpiar_Gasto();
     Text12->setText(QString::number(lanz));
-    mostrado_ = Mostrado{monto("Valor"), val("Moneda"), val("Cod_Proveedor")};
+    mostrado_ = gasto::Documento::de(q);
 
     Combo5->setText(val("Sucursal"));
     if (val("Credito_contado") == QLatin1String("0")) {

@@ -47,7 +47,8 @@ TEST_F(OtherStation, PaymentPaysOnlyTheDocumentThePanelShowed)
         {"amount", "Valor = 260000", true, true, "260.000"},
         {"currency", "Moneda = 'U$D', Valor = 35", true, true, "35,00"},
         {"supplier", "Cod_Proveedor = '2', Proveedor = 'MADERAS DEL SUR'", true, true, "250.000"},
-        {"observation only", "Obs = 'OTRA COSA'", true, false, nullptr},
+        {"observation", "Obs = 'OTRA COSA'", true, true, "250.000"},
+        {"kilometrage only (not booked by the payment)", "Kilometrage = '999'", true, false, nullptr},
     };
     for (const Case& c : cases) {
         testsupport::resetProgram();

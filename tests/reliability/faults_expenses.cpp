@@ -123,5 +123,86 @@ TEST_F(ExpenseFaults, EveryStatementOfTheExpenseOperations)
                                 [&] { return filas("Serie = 'G' AND Cod_proyecto IN ('10', '11', '12')") == 3; }}));
 }
 
+// The writes that copy from the document as stored: a project expense's payment books the
+// project, type and customer read under the document's lock; CONFIRMAR keeps the stored
+// payment kind and amount; the travel screen's save reads back the document its payment pays.
+TEST_F(ExpenseFaults, EveryStatementOfTheWritesThatCopyTheStoredDocument)
+{
+    fondo("1", "900000");
+    qint64 proyecto = 0;
+    qint64 credito = 0;
+    {
+        Lanz_Gasto* f = abrir();
+        Entrada p;
+        p.centro = "PROYECTOS";
+        p.tipo = "176";
+        p.proyecto = "10";
+        p.clase = "IVA 10 %";
+        proyecto = guardar(f, p);
+        Entrada c;
+        c.credito = true;
+        credito = guardar(f, c);
+    }
+    testsupport::exec("UPDATE Movimientos SET Reg_Status = '0', Confirmado_Pendiente = '1' WHERE Lanz = ?", {credito});
+    testsupport::exec("INSERT INTO Movimientos (Serie, Lanz, Valor_Pago, Moneda, Cod_Cuenta, Confirmado_Pendiente, Reg_Status, "
+                      "Credito_contado) VALUES ('PC', ?, 100000, 'G$', '1', '1', '0', '1')",
+                      {credito});
+    testsupport::resetProgram();
+    const auto open = [&](qint64 doc) {
+        sesion("ADMIN", "TODOS");
+        Lanz_Gasto* f = abrir();
+        cargar(f, doc);
+        return f;
+    };
+
+    faults::record(faults::run({"project expense payment (PAGAR)",
+                                [&] {
+                                    Lanz_Gasto* f = open(proyecto);
+                                    f->Command2->click();
+                                    elegirCaja(f, "CAJA CENTRAL");
+                                },
+                                [] { Lanz_Gasto::get()->Command6->click(); },
+                                [&] {
+                                    auto p = fila("Serie = 'C_G' AND Lanz = ?", {proyecto});
+                                    return estado(proyecto) == "01" && p["Cod_proyecto"] == "10" &&
+                                           p["Cod_Tipo_Gasto"] == "176" && p["Cod_Cliente"] == "21" &&
+                                           p["Cod_Central_Costo"] == "2";
+                                }}));
+
+    faults::record(faults::run({"credit expense confirmation (CONFIRMAR)",
+                                [&] {
+                                    Lanz_Gasto* f = open(credito);
+                                    f->Command10->click();
+                                    f->Option2->setChecked(true);
+                                },
+                                [] { Lanz_Gasto::get()->Command21->click(); },
+                                [&] {
+                                    auto g = fila("Serie = 'G' AND Lanz = ?", {credito});
+                                    return estado(credito) == "11" && g["Credito_contado"] == "1" &&
+                                           dec(g["Valor"]) == dec("250000");
+                                }}));
+
+    faults::record(faults::run({"travel expense save (OK), amount as its currency shows it",
+                                [&] {
+                                    sesion("ADMIN", "TODOS");
+                                    Lanz_Gasto_Viaticos::recargarViatico = [] {};
+                                    Lanz_Gasto_Viaticos* v = Lanz_Gasto_Viaticos::get();
+                                    v->Command1->click();
+                                    v->Label30->setCaption("16");
+                                    v->Show();
+                                    Entrada e;
+                                    e.fobrix = "SI";
+                                    llenar(v, e);
+                                    v->Text6->setText("1500,5");
+                                },
+                                [] { Lanz_Gasto_Viaticos::get()->Command21->click(); },
+                                [&] {
+                                    const QStringList v =
+                                        columna("SELECT Valor FROM Movimientos WHERE Serie = 'G' AND Cod_Viatico = '16'");
+                                    return v.size() == 1 && dec(v[0]) == dec("1501") &&
+                                           Lanz_Gasto_Viaticos::get()->Frame4->Visible();
+                                }}));
+}
+
 }  // namespace
 }  // namespace gastotest

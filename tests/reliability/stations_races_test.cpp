@@ -454,4 +454,38 @@ TEST_F(Carreras, ElMismoDocumentoCobradoOPagadoDesdeDosEstaciones)
     }
 }
 
+// One station corrects the project and the type of a pending project expense (MODIFICAR)
+// while the other pays it: the correction goes first, and the payment, whose panel still
+// shows the old project and type, is told and books nothing.
+TEST_F(Carreras, ElGastoCorregidoMientrasOtraEstacionLoPaga)
+{
+    using namespace station::guion;
+    const qint64 lanz = 700002;
+    testsupport::exec("INSERT INTO Movimientos (Serie, Fecha, Venc, Lanz, Produto, Sucursal, Credito_contado, Cod_Proveedor, "
+                      "Proveedor, Ruc, Ciudad, Obs, Valor, Valor_Iva_10, Factura_Legal, Moneda, Cod_Central_Costo, "
+                      "Central_Costo, Cod_Tipo_Gasto, Tipo_Gasto, Cod_Cliente, Cliente, Cod_proyecto, Proyecto, Reg_Status, "
+                      "Confirmado_Pendiente, Fobrix, Usuario) VALUES ('G', CURDATE(), CURDATE(), ?, 'GASTO - Nº 700002', "
+                      "'QUELMA', '0', '1', 'FERRETERIA CENTRAL', '80012345-6', 'ASUNCION', 'HERRAJES', 50000, 50000, '77', "
+                      "'G$', '2', 'PROYECTOS', '176', 'GASTO DE FABRICA', ?, 'CLIENTE', ?, 'COCINA', '1', '0', '0', 'SEMILLA')",
+                      {lanz, QString::number(cliente(1)), QString::number(proyecto(1, 1))});
+    bool ambas = false;
+    const Corrida r = carreraEnOrden(
+        {QStringLiteral("corregir_gasto"), QString::number(lanz), QString::number(proyecto(1, 2))},
+        {QStringLiteral("pago_gasto"), QString::number(lanz), kCentral},
+        QStringLiteral("SELECT * FROM Movimientos WHERE Serie = 'G' AND Lanz = ? FOR UPDATE"), {lanz}, ambas);
+    const int pagos = testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'C_G' AND Lanz = ?", {lanz}).toInt();
+    const int corregidos = testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'G' AND Lanz = ? "
+                                               "AND Cod_proyecto = ? AND Cod_Tipo_Gasto = '60'",
+                                               {lanz, QString::number(proyecto(1, 2))})
+                               .toInt();
+    unaSola("expense corrected and paid", r, ambas, pagos + corregidos, 1);
+    EXPECT_EQ(corregidos, 1);
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Cod_proyecto = ? AND Cod_Tipo_Gasto = '176'",
+                                  {QString::number(proyecto(1, 1))})
+                  .toInt(),
+              0)
+        << "nothing is booked to the old project's factory cost";
+    expectAviso(r, QStringLiteral("pago_gasto"), QStringLiteral("EL GASTO FUE MODIFICADO EN OTRA ESTACION"));
+}
+
 }  // namespace

@@ -629,4 +629,29 @@ Resultado Estacion::eliminarProyecto(qint64 proyecto)
     });
 }
 
+// ---------------------------------------------------------------- expense corrections
+
+Resultado Estacion::corregirGasto(qint64 lanz, qint64 proyecto)
+{
+    return medir(QStringLiteral("corregir_gasto"), {{QStringLiteral("lanz"), lanz}, {QStringLiteral("proyecto"), proyecto}},
+                 [&] {
+                     Lanz_Gasto* f = cargarGasto(lanz);
+                     if (!f->Command9->isEnabled()) throw NoEncontrado("MODIFICAR is not offered");
+                     f->Command9->click();
+                     f->Text11->setText(QStringLiteral("60"));
+                     enter(f->Text11);
+                     QSqlQuery q = rt::db::exec(lectura_,
+                                                QStringLiteral("SELECT Cod_Cliente, Cliente, Cod_Proyecto, Descripcion "
+                                                               "FROM proyectos WHERE Cod_Proyecto = ?"),
+                                                {proyecto});
+                     if (!q.next()) throw NoEncontrado("no such project");
+                     f->Text24->setText(q.value(0).toString());
+                     f->Text25->setText(q.value(1).toString());
+                     f->Text23->setText(q.value(2).toString());
+                     f->Text22->setText(q.value(3).toString());
+                     f->Command21->click();
+                     f->Timer1->fireIfArmed();
+                 });
+}
+
 }  // namespace station

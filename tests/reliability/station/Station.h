@@ -65,6 +65,9 @@ public:
     Resultado facturar(qint64 proyecto);
     // ELIMINAR of a project.
     Resultado eliminarProyecto(qint64 proyecto);
+    // MODIFICAR of a pending project expense: another project and the type "60" (the
+    // projects cost centre's freight) saved over the loaded document.
+    Resultado corregirGasto(qint64 lanz, qint64 proyecto);
 
     // Runs the seeded script of `cuantas` operations, each result handed to `log`.
     void guion(int cuantas, const std::function<void(const Resultado&)>& log);

@@ -1,0 +1,99 @@
+#include "expenses/GastoDocumento.h"
+
+#include "catalogs/FixedCodes.h"
+#include "runtime/Db.h"
+
+namespace gasto {
+
+using rt::Decimal;
+
+QString columnasDocumento()
+{
+    return QStringLiteral("Fecha, Venc, Credito_contado, Factura_Legal, Recibo, Valor, Valor_Exenta, Valor_Iva_5, "
+                          "Valor_Iva_10, Valor_Iva_100, Moneda, Cod_Proveedor, Proveedor, Ruc, Ciudad, Obs, "
+                          "Cod_Central_Costo, Central_Costo, Cod_Tipo_Gasto, Tipo_Gasto, Cod_Vehiculo, Vehiculo, "
+                          "Cod_Cliente, Cod_proyecto, Proyecto, Fobrix, Cod_Viatico");
+}
+
+Documento Documento::de(const QSqlQuery& q)
+{
+    auto t = [&](const char* c) { return q.value(c).toString(); };
+    auto m = [&](const char* c) { return Decimal::fromVariant(q.value(c)); };
+    Documento d;
+    d.fecha = q.value("Fecha").toDate();
+    d.venc = q.value("Venc").toDate();
+    d.credito = t("Credito_contado");
+    d.factura = t("Factura_Legal");
+    d.recibo = t("Recibo");
+    d.valor = m("Valor");
+    d.exenta = m("Valor_Exenta");
+    d.iva5 = m("Valor_Iva_5");
+    d.iva10 = m("Valor_Iva_10");
+    d.iva100 = m("Valor_Iva_100");
+    d.moneda = t("Moneda");
+    d.codProveedor = t("Cod_Proveedor");
+    d.proveedor = t("Proveedor");
+    d.ruc = t("Ruc");
+    d.ciudad = t("Ciudad");
+    d.obs = t("Obs");
+    d.codCentro = t("Cod_Central_Costo");
+    d.centro = t("Central_Costo");
+    d.codTipo = t("Cod_Tipo_Gasto");
+    d.tipo = t("Tipo_Gasto");
+    d.codVehiculo = t("Cod_Vehiculo");
+    d.vehiculo = t("Vehiculo");
+    d.codCliente = t("Cod_Cliente");
+    d.codProyecto = t("Cod_proyecto");
+    d.proyecto = t("Proyecto");
+    d.fobrix = t("Fobrix");
+    d.codViatico = t("Cod_Viatico");
+    return d;
+}
+
+std::optional<Documento> leerDocumento(QSqlDatabase conn, qint64 lanz, bool bloquear)
+{
+    QSqlQuery q = rt::db::exec(conn,
+                               QStringLiteral("SELECT ") + columnasDocumento() +
+                                   QStringLiteral(" FROM Movimientos WHERE Serie = 'G' AND Lanz = ? AND Lanz <> 0 "
+                                                  "ORDER BY Cod_Movimientos LIMIT 1") +
+                                   (bloquear ? QStringLiteral(" FOR UPDATE") : QString()),
+                               {lanz});
+    if (!q.next()) return std::nullopt;
+    return Documento::de(q);
+}
+
+bool conVehiculo(const QString& codCentro, const QString& codTipo)
+{
+    using namespace catalogs::fixed;
+    return codCentro == texto(centro::VEHICULOS) || codTipo == texto(tipo::VEHICULO);
+}
+
+void copiarAlPago(ledger::Row& r, qint64 lanz, const Documento& d)
+{
+    r.set("Fecha", d.fecha).set("Venc", d.venc);
+    r.set("Cod_Proveedor", d.codProveedor).set("Proveedor", d.proveedor);
+    r.set("Cliente", QStringLiteral("PAGO PROVEEDOR: ") + d.proveedor);
+    r.set("Cod_Produto", "0").set("Produto", QStringLiteral("PAGO GASTO Nº %1").arg(lanz));
+    r.set("Lanz", lanz).set("Valor", d.valor);
+    r.set("Obs", d.obs).set("Ruc", d.ruc).set("Ciudad", d.ciudad);
+    // The amount in the column of the document's tax class (the last one that holds an
+    // amount, as the panel selects it); a document without invoice carries its receipt.
+    const char* clase = nullptr;
+    if (!d.exenta.isZero()) clase = "Valor_Exenta";
+    if (!d.iva5.isZero()) clase = "Valor_Iva_5";
+    if (!d.iva10.isZero()) clase = "Valor_Iva_10";
+    if (!d.iva100.isZero()) clase = "Valor_Iva_100";
+    r.set("Factura_Legal", clase ? d.factura : d.recibo);
+    if (clase) r.set(clase, d.valor);
+    r.set("Cod_Central_Costo", d.codCentro).set("Central_Costo", d.centro);
+    r.set("Cod_Tipo_Gasto", d.codTipo).set("Tipo_Gasto", d.tipo);
+    if (conVehiculo(d.codCentro, d.codTipo))
+        r.set("Cod_Vehiculo", d.codVehiculo.isEmpty() ? QStringLiteral("0") : d.codVehiculo).set("Vehiculo", d.vehiculo);
+    r.set("Moneda", d.moneda);
+    if (d.codCentro == QLatin1String("2"))
+        r.set("Cod_Cliente", d.codCliente).set("Cod_proyecto", d.codProyecto).set("Proyecto", d.proyecto);
+    r.set("Fobrix", d.fobrix == QLatin1String("0") ? "0" : "1");
+    if (!d.codViatico.isEmpty() && d.codViatico != QLatin1String("0")) r.set("Cod_Viatico", d.codViatico);
+}
+
+}  // namespace gasto
