@@ -235,8 +235,8 @@ void Cobrar_Cuentas::Command4_Click()
     }
     const std::vector<Marcado> lineas = marcados();
     const ledger::OpenScope abiertos = alcance();
-    if (saldosCambiados(MYCONEX(), abiertos, lineas, false)) {
-        avisarSaldoCambiado();
+    if (const Saldos e = revisarSaldos(MYCONEX(), abiertos, lineas, false); e != Saldos::Iguales) {
+        avisarSaldos(e);
         return;
     }
     if (MsgBox(preguntaCobrar(), vbYesNo, QStringLiteral(" MARVO ")) != vbYes) return;
@@ -250,14 +250,15 @@ void Cobrar_Cuentas::Command4_Click()
     const qint64 cambio = rate->toInt64Rounded();
     const QString obs = Text5->Text();
     // The box's currency is the list's or the other one, which the checks converted to.
-    const Decimal entrada = convertir(ok->total, Moneda_Lista, monedaCaja, *rate).value();
-    bool cambiado = false;
+    // A box of guaraníes takes whole guaraníes, whatever cents the settled documents held.
+    const Decimal entrada = redondear(convertir(ok->total, Moneda_Lista, monedaCaja, *rate).value(), monedaCaja);
+    Saldos estado = Saldos::Iguales;
     QSqlDatabase conn = BD_S();
     db::transact(conn, [&] {
         Total_Seleccion = Decimal();
         // Each document is collected at most up to what it still owes, as read now.
-        cambiado = saldosCambiados(conn, abiertos, lineas, true);
-        if (cambiado) return;
+        estado = revisarSaldos(conn, abiertos, lineas, true);
+        if (estado != Saldos::Iguales) return;
         leerHora();
         const QDateTime ahora = hora_;
         const qint64 lanzCaja = ledger::next(conn, ledger::Number::LanzCaja);
@@ -278,7 +279,7 @@ void Cobrar_Cuentas::Command4_Click()
                 .set("Confirmado_Pendiente", "1")
                 .set("Cod_Vendedor", d.codVendedor)
                 .set("Vendedor", d.vendedor)
-                .set("Valor_Pago", m.valor)
+                .set("Valor_Pago", m.monto())
                 .set("Cod_Central_Costo", "0")
                 .set("Fecha_Cobro", *fechaCobro)
                 .set("Hora", ahora.time())
@@ -289,7 +290,7 @@ void Cobrar_Cuentas::Command4_Click()
                 .set("Cod_proyecto", d.codProyecto)
                 .set("Proyecto", d.proyecto)
                 .insert(conn);
-            Total_Seleccion += m.valor;
+            Total_Seleccion += m.monto();
         }
         // The money entering the box: the lines' sum, in the box's currency.
         ledger::Row(ledger::serie::L_CC)
@@ -312,8 +313,8 @@ void Cobrar_Cuentas::Command4_Click()
             .set("Cambio", cambio)
             .insert(conn);
     });
-    if (cambiado) {
-        avisarSaldoCambiado();
+    if (estado != Saldos::Iguales) {
+        avisarSaldos(estado);
         return;
     }
     Total_Seleccion = Decimal();

@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace rt;
 using Comandos_Consultas::MYCONEX;
 
@@ -81,16 +83,49 @@ std::optional<Decimal> convertir(const Decimal& v, int de, int a, const Decimal&
 
 std::vector<Decimal> repartir(const Decimal& total, const std::vector<Decimal>& montos, int moneda)
 {
+    // Counted in the currency's units (a guaraní, a cent): each document first gets the
+    // whole units of its exact share, then the units left over go one each to the documents
+    // whose shares lost the most to that cut (the first of equal ones first). No document
+    // gets less than nothing or more than the whole units of its own amount.
     std::vector<Decimal> partes(montos.size());
-    if (montos.empty()) return partes;
-    Decimal suma;
-    for (const Decimal& m : montos) suma += m;
-    Decimal dado;
-    for (size_t i = 0; i + 1 < montos.size(); ++i) {
-        partes[i] = suma.isZero() ? Decimal() : redondear(Decimal::mulDiv(total, montos[i], suma), moneda);
-        dado += partes[i];
+    const qint64 unidad = moneda == GS ? Decimal::One : Decimal::One / 100;
+    const qint64 aRepartir = redondear(total, moneda).raw() / unidad;
+    if (montos.empty() || aRepartir <= 0) return partes;
+    using Ancho = __int128;
+    Ancho suma = 0;
+    std::vector<qint64> tope(montos.size());
+    for (size_t i = 0; i < montos.size(); ++i) {
+        const qint64 m = std::max<qint64>(montos[i].raw(), 0);
+        suma += m;
+        tope[i] = m / unidad;
     }
-    partes.back() = total - dado;
+    if (suma == 0) return partes;
+    std::vector<qint64> dado(montos.size());
+    std::vector<Ancho> resto(montos.size());
+    qint64 quedan = aRepartir;
+    for (size_t i = 0; i < montos.size(); ++i) {
+        const Ancho exacto = Ancho(aRepartir) * std::max<qint64>(montos[i].raw(), 0);
+        dado[i] = std::min<qint64>(qint64(exacto / suma), tope[i]);
+        resto[i] = exacto - Ancho(dado[i]) * suma;
+        quedan -= dado[i];
+    }
+    std::vector<size_t> orden(montos.size());
+    for (size_t i = 0; i < orden.size(); ++i) orden[i] = i;
+    std::stable_sort(orden.begin(), orden.end(), [&](size_t a, size_t b) { return resto[a] > resto[b]; });
+    // One round in that order; a discount above what the amounts hold in whole units keeps
+    // giving where there is still room, and what finds none is not given.
+    while (quedan > 0) {
+        bool puesto = false;
+        for (size_t i : orden) {
+            if (quedan == 0) break;
+            if (dado[i] >= tope[i]) continue;
+            ++dado[i];
+            --quedan;
+            puesto = true;
+        }
+        if (!puesto) break;
+    }
+    for (size_t i = 0; i < partes.size(); ++i) partes[i] = Decimal::fromRaw(dado[i] * unidad);
     return partes;
 }
 
@@ -101,6 +136,10 @@ QString Deudas::mensajeSinCambio() { return QStringLiteral("POR FAVOR INFORME EL
 QString Deudas::mensajeSinDocumentos() { return QStringLiteral("POR FAVOR SELECCIONE LOS DOCUMENTOS"); }
 QString Deudas::mensajeFecha() { return QStringLiteral("FECHA INCORRETA"); }
 QString Deudas::mensajeSaldoCambiado() { return QStringLiteral("EL SALDO DE UN DOCUMENTO FUE CAMBIADO EN OTRA ESTACION"); }
+QString Deudas::mensajeDocumentoEliminado()
+{
+    return QStringLiteral("UN DOCUMENTO YA NO EXISTE, FUE ELIMINADO EN OTRA ESTACION");
+}
 QString Deudas::mensajeSinConexion() { return QStringLiteral("NO SE PUDO CONECTAR CON LA BASE DE DATOS"); }
 
 bool Deudas::conectar()
@@ -435,7 +474,7 @@ std::optional<Deudas::Comprobado> Deudas::comprobar(bool sinCaja, const QString&
     if (m.empty()) return refuse(mensajeSinDocumentos());
     if (!cambioCalculable(*t)) return refuse(mensajeValorIncorrecto());
     Decimal total;
-    for (const Marcado& x : m) total += x.valor;
+    for (const Marcado& x : m) total += x.monto();
     return Comprobado{*t, total};
 }
 
@@ -464,8 +503,9 @@ std::vector<Deudas::Marcado> Deudas::marcados() const
     std::vector<Marcado> m;
     for (int r = 1; r <= int(docs_.size()); ++r) {
         if (MSHFlexGrid1->TextMatrix(r, config_.colSel) != QLatin1String("X")) continue;
-        const auto v = ParseAmount(MSHFlexGrid1->TextMatrix(r, config_.colVal));
-        m.push_back({r, &docs_[size_t(r - 1)], v.value_or(Decimal())});
+        const Documento& d = docs_[size_t(r - 1)];
+        const Decimal v = ParseAmount(MSHFlexGrid1->TextMatrix(r, config_.colVal)).value_or(Decimal());
+        m.push_back({r, &d, v, d.saldo > Decimal(0) && v == redondear(d.saldo, Moneda_Lista)});
     }
     return m;
 }
@@ -473,24 +513,28 @@ std::vector<Deudas::Marcado> Deudas::marcados() const
 bool Deudas::cambioCalculable(const Decimal& tasa) const
 {
     Decimal total;
-    for (const Marcado& m : marcados()) total += m.valor;
+    for (const Marcado& m : marcados()) total += m.monto();
     return InBound(tasa) && convertir(total, Moneda_Lista, Moneda_Lista == GS ? USD : GS, tasa).has_value();
 }
 
-bool Deudas::saldosCambiados(QSqlDatabase conn, const ledger::OpenScope& alcance, const std::vector<Marcado>& lineas,
-                             bool lock)
+Deudas::Saldos Deudas::revisarSaldos(QSqlDatabase conn, const ledger::OpenScope& alcance,
+                                     const std::vector<Marcado>& lineas, bool lock)
 {
     std::vector<qint64> docs;
     for (const Marcado& m : lineas) docs.push_back(m.doc->lanz);
-    const std::map<qint64, Decimal> abierto = ledger::openAmounts(conn, alcance, docs, lock);
+    const std::map<qint64, ledger::OpenDocument> abierto = ledger::openDocuments(conn, alcance, docs, lock);
     for (const Marcado& m : lineas)
-        if (m.valor > abierto.at(m.doc->lanz)) return true;
-    return false;
+        if (!abierto.at(m.doc->lanz).exists) return Saldos::Eliminados;
+    for (const Marcado& m : lineas) {
+        const Decimal ahora = abierto.at(m.doc->lanz).open;
+        if (m.completo ? ahora != m.doc->saldo : m.valor > ahora) return Saldos::Cambiados;
+    }
+    return Saldos::Iguales;
 }
 
-void Deudas::avisarSaldoCambiado()
+void Deudas::avisarSaldos(Saldos estado)
 {
-    MsgBox(mensajeSaldoCambiado(), vbOKOnly);
+    MsgBox(estado == Saldos::Eliminados ? mensajeDocumentoEliminado() : mensajeSaldoCambiado(), vbOKOnly);
     cerrarResumen();
     recargarLista();
 }
@@ -498,7 +542,7 @@ void Deudas::avisarSaldoCambiado()
 void Deudas::recalcular()
 {
     Total_Seleccion = Decimal();
-    for (const Marcado& m : marcados()) Total_Seleccion += m.valor;
+    for (const Marcado& m : marcados()) Total_Seleccion += m.monto();
     if (Moneda_Lista == USD)
         Label17->setCaption(fmtTotal(Total_Seleccion, USD));
     else
@@ -563,13 +607,17 @@ void Deudas::Text29_KeyPress(int& KeyAscii)
     if (row > 0 && row <= int(docs_.size()) &&
         MSHFlexGrid1->TextMatrix(row, config_.colSel) == QLatin1String("X")) {
         Saldo_Linea = docs_[size_t(row - 1)].saldo;
-        const auto v = ParseBoundedAmount(Text29->Text());
+        // What is typed counts as its currency's field shows it; the balance is compared as
+        // the grid shows it, so the amount shown there can be typed and settles it in full.
+        const auto typed = ParseBoundedAmount(Text29->Text());
+        const QString moneda = monedaTexto(Moneda_Lista);
+        const std::optional<Decimal> v = typed ? std::optional<Decimal>(AsCurrency(*typed, moneda)) : std::nullopt;
         if (!v || *v <= Decimal(0)) {
             MsgBox(mensajeValorIncorrecto(), vbOKOnly);
-        } else if (*v > Saldo_Linea) {
+        } else if (*v > AsCurrency(Saldo_Linea, moneda)) {
             MsgBox(mensajeMayorDeuda(), vbOKOnly);
         } else {
-            MSHFlexGrid1->setTextMatrix(row, config_.colVal, fmtTotal(redondear(*v, Moneda_Lista), Moneda_Lista));
+            MSHFlexGrid1->setTextMatrix(row, config_.colVal, fmtTotal(*v, Moneda_Lista));
         }
     }
     Text29->setText(QString());
@@ -580,9 +628,11 @@ void Deudas::Text29_KeyPress(int& KeyAscii)
 
 bool Deudas::abrirResumen()
 {
+    // A selection of what shows as 0 (a guaraní document left with cents) still settles it.
+    recalcular();
     const auto usd = ParseAmount(Label17->Caption()).value_or(Decimal());
     const auto gs = ParseAmount(Label23->Caption()).value_or(Decimal());
-    if (!(usd > Decimal(0)) && !(gs > Decimal(0))) return false;
+    if (!(usd > Decimal(0)) && !(gs > Decimal(0)) && !(Total_Seleccion > Decimal(0))) return false;
     const auto t = tasa();
     if (!t) {
         MsgBox(mensajeSinCambio(), vbOKOnly);

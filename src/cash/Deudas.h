@@ -58,8 +58,10 @@ bool dolarVisible(const Decimal& saldo);
 std::optional<Decimal> convertir(const Decimal& v, int de, int a, const Decimal& tasa);
 Decimal redondear(const Decimal& v, int moneda);
 
-// A discount spread over amounts in proportion to them, each share rounded as the
-// currency shows it and the last taking what is left, so the shares add up to `total`.
+// A discount spread over amounts in proportion to them, in whole units of the currency
+// (guaraníes, cents) by the largest remainder: every share lies between 0 and its amount,
+// and the shares add up to `total` (rounded as the currency shows it) as long as the
+// amounts hold it in whole units.
 std::vector<Decimal> repartir(const Decimal& total, const std::vector<Decimal>& montos, int moneda);
 
 class Deudas : public rt::Form {
@@ -179,6 +181,7 @@ public:
     static QString mensajeFecha();
     static QString mensajeSinConexion();
     static QString mensajeSaldoCambiado();
+    static QString mensajeDocumentoEliminado();
 
 protected:
     // The party's open documents of one currency, in list order.
@@ -243,24 +246,32 @@ protected:
     };
     std::optional<Comprobado> comprobar(bool sinCaja, const QString& mensajeSinParte);
 
-    // Marked rows with the amount of each, in grid order.
+    // Marked rows with the amount of each, in grid order. A row marked at the open amount
+    // its grid shows (the whole balance, also when the document holds cents that the
+    // currency's format does not show) settles the document's exact open amount.
     struct Marcado {
         int row;
         const Documento* doc;
-        Decimal valor;
+        Decimal valor;           // V. SELEC. as shown
+        bool completo = false;   // V. SELEC. is the open amount as the grid shows it
+        // What the line settles: the exact open amount as listed, or the amount typed.
+        Decimal monto() const { return completo ? doc->saldo : valor; }
     };
     std::vector<Marcado> marcados() const;
     // The rate lies within the bound of amounts and the marked amounts convert at it into
     // the other currency; otherwise the rate field's refusal ("VALOR INCORRECTO") applies.
     bool cambioCalculable(const Decimal& tasa) const;
-    // True when a marked amount is above its document's open amount as it stands now (another
-    // station collected or paid it meanwhile). With `lock`, inside the writing transaction:
-    // the documents stay as read until it ends.
-    static bool saldosCambiados(QSqlDatabase conn, const ledger::OpenScope& alcance,
+    // The marked documents as they stand now: all still there and open as the lines need
+    // (a line settling a document in full needs its open amount unchanged, a part needs
+    // no more than what is open), one of them changed at another station (collected or
+    // paid meanwhile), or one of them is gone (deleted at another station). With `lock`,
+    // inside the writing transaction: the documents stay as read until it ends.
+    enum class Saldos { Iguales, Cambiados, Eliminados };
+    static Saldos revisarSaldos(QSqlDatabase conn, const ledger::OpenScope& alcance,
                                 const std::vector<Marcado>& lineas, bool lock);
-    // The refusal of a posting whose documents changed: said, the summary closed and the list
-    // shown as it now stands.
-    void avisarSaldoCambiado();
+    // The refusal of a posting whose documents changed or are gone: said, the summary closed
+    // and the list shown as it now stands.
+    void avisarSaldos(Saldos estado);
     // Lists again the documents of the currency on show.
     virtual void recargarLista() = 0;
     void recalcular();

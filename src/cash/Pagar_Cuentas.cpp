@@ -426,14 +426,15 @@ void Pagar_Cuentas::Command4_Click()
             MsgBox(mensajeValorIncorrecto(), vbOKOnly);
             return;
         }
-        descuento = redondear(*d, Moneda_Caja);
+        descuento = AsCurrency(*d, monedaTexto(Moneda_Caja));
     }
 
     // The amounts written: the lines in the list's currency, the box's exit in its own.
     const int monedaCaja = Moneda_Caja;
     const int monedaLista = Moneda_Lista;
     // The box's currency is the list's or the other one, which the checks converted to.
-    const Decimal aPagar = convertir(ok->total, monedaLista, monedaCaja, *rate).value();
+    // A box of guaraníes pays whole guaraníes, whatever cents the settled documents held.
+    const Decimal aPagar = redondear(convertir(ok->total, monedaLista, monedaCaja, *rate).value(), monedaCaja);
     const Decimal salida = aPagar - descuento;
     const QString cuenta = Text13->Text();
 
@@ -442,8 +443,8 @@ void Pagar_Cuentas::Command4_Click()
         return;
     }
     const ledger::OpenScope abiertos = alcance();
-    if (saldosCambiados(MYCONEX(), abiertos, lineas, false)) {
-        avisarSaldoCambiado();
+    if (const Saldos e = revisarSaldos(MYCONEX(), abiertos, lineas, false); e != Saldos::Iguales) {
+        avisarSaldos(e);
         return;
     }
     if (MsgBox(preguntaPagar(), vbYesNo, QStringLiteral(" QOR INTERNET ")) != vbYes) return;
@@ -470,19 +471,21 @@ void Pagar_Cuentas::Command4_Click()
     const QString chequera = Text22->Text();
     const QString nChequera = Combo8->Text();
 
-    enum class Fin { Hecho, SaldoCambiado, SinFondos, ChequeUsado } fin = Fin::Hecho;
+    enum class Fin { Hecho, Saldos, SinFondos, ChequeUsado } fin = Fin::Hecho;
+    Saldos estado = Saldos::Iguales;
     QSqlDatabase conn = BD_S();
     db::transact(conn, [&] {
         fin = Fin::Hecho;
         Total_Seleccion = Decimal();
         // Each document is paid at most up to what it still owes, as read now; the discount
         // is spread over the amounts of these documents.
-        if (saldosCambiados(conn, abiertos, lineas, true)) {
-            fin = Fin::SaldoCambiado;
+        estado = revisarSaldos(conn, abiertos, lineas, true);
+        if (estado != Saldos::Iguales) {
+            fin = Fin::Saldos;
             return;
         }
         std::vector<Decimal> pagos;
-        for (const Marcado& m : lineas) pagos.push_back(m.valor);
+        for (const Marcado& m : lineas) pagos.push_back(m.monto());
         const std::vector<Decimal> descuentos = repartir(descuentoLista, pagos, monedaLista);
         if (cheque) {
             // The book's turn holds every other payment with it until this one is written.
@@ -578,8 +581,8 @@ void Pagar_Cuentas::Command4_Click()
                 .set("Pago_Cheque", "1");
         c.insert(conn);
     });
-    if (fin == Fin::SaldoCambiado) {
-        avisarSaldoCambiado();
+    if (fin == Fin::Saldos) {
+        avisarSaldos(estado);
         return;
     }
     if (fin == Fin::SinFondos) {

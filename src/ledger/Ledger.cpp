@@ -332,16 +332,32 @@ std::map<qint64, Decimal> openAmounts(QSqlDatabase conn, const OpenScope& scope,
                                       bool lock)
 {
     std::map<qint64, Decimal> open;
-    for (qint64 lanz : lanzs) open[lanz] = Decimal();
+    for (const auto& [lanz, doc] : openDocuments(conn, scope, lanzs, lock)) open[lanz] = doc.open;
+    return open;
+}
+
+std::map<qint64, OpenDocument> openDocuments(QSqlDatabase conn, const OpenScope& scope,
+                                             const std::vector<qint64>& lanzs, bool lock)
+{
+    std::map<qint64, OpenDocument> open;
+    for (qint64 lanz : lanzs) open[lanz] = OpenDocument{};
     if (open.empty()) return open;
     if (lock)
         rt::db::takeTurn(conn, (scope.side == OpenScope::Receivable ? QStringLiteral("Cobros.") : QStringLiteral("Pagos.")) +
                                    scope.party);
+    const QString forUpdate = lock ? QStringLiteral(" FOR UPDATE") : QString();
     const QString sql = QStringLiteral("SELECT COALESCE(SUM(Valor - Valor_Pago), 0) FROM Movimientos "
                                        "WHERE Lanz = ? AND Lanz <> 0 AND ") +
-                        openCondition(scope.side) + (lock ? QStringLiteral(" FOR UPDATE") : QString());
+                        openCondition(scope.side) + forUpdate;
+    const QString there = QStringLiteral("SELECT 1 FROM Movimientos WHERE Lanz = ? AND Lanz <> 0 AND Serie IN ") +
+                          (scope.side == OpenScope::Receivable ? QStringLiteral("('VM', 'CC', 'CC_C')")
+                                                               : QStringLiteral("('G', 'C', 'CH', 'PC')")) +
+                          QStringLiteral(" LIMIT 1") + forUpdate;
     // In ascending order of the documents, so that two writers lock them in one order.
-    for (auto& [lanz, amount] : open) amount = dec(rt::db::scalar(conn, sql, {lanz, scope.party, scope.moneda}));
+    for (auto& [lanz, doc] : open) {
+        doc.open = dec(rt::db::scalar(conn, sql, {lanz, scope.party, scope.moneda}));
+        doc.exists = rt::db::exists(conn, there, {lanz});
+    }
     return open;
 }
 

@@ -184,6 +184,15 @@ QString openCondition(OpenScope::Side side);
 // with a locking read, so that the amounts are the ones committed now.
 std::map<qint64, Decimal> openAmounts(QSqlDatabase conn, const OpenScope& scope, const std::vector<qint64>& lanzs,
                                       bool lock);
+// The same, and whether each document is still there: it still has a row of one of the
+// side's series, whatever its party, currency or state. A document with no such row left
+// was deleted.
+struct OpenDocument {
+    Decimal open;
+    bool exists = false;
+};
+std::map<qint64, OpenDocument> openDocuments(QSqlDatabase conn, const OpenScope& scope,
+                                             const std::vector<qint64>& lanzs, bool lock);
 
 // ---------------------------------------------------------------- employee accounts
 

@@ -409,3 +409,45 @@ TEST_F(Pago, RateLockAndNoPresetBox)
     s = Pagar_Cuentas::get();
     EXPECT_FALSE(s->Label19->Locked());
 }
+
+// A small discount over several equal documents: every "PC" row carries a share between 0
+// and its document's amount, and the shares add up to the discount.
+TEST_F(Pago, ASmallDiscountNeverGivesANegativeShare)
+{
+    proveedor(14, "ASERRADERO NORTE");
+    deposito(1, "1000000", "G$");
+    deposito(2, "1000", "U$D");
+    struct Caso {
+        const char* name;
+        const char* moneda;
+        const char* valor;
+        const char* box;
+        const char* descuento;
+        QStringList shares;
+    };
+    const Caso casos[] = {
+        {"3 guaranies over five of 150.000", "G$", "150000", "CAJA GS", "3", {"1", "1", "1", "0", "0"}},
+        {"0,03 dollars over five of 150", "U$D", "150", "CAJA USD", "0,03", {"0.01", "0.01", "0.01", "0", "0"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.name);
+        testsupport::resetProgram();
+        sesion();
+        testsupport::exec("DELETE FROM Movimientos WHERE Cod_Proveedor = '14'");
+        for (qint64 lanz = 21; lanz <= 25; ++lanz) gasto({lanz, 14, c.moneda, c.valor, hoy()});
+        s = Pagar_Cuentas::get();
+        cargar(s, "14");
+        ASSERT_EQ(columna(s->MSHFlexGrid1, 0), (QStringList{"21", "22", "23", "24", "25"}));
+        resumen({1, 2, 3, 4, 5}, QString::fromUtf8(c.box));
+        s->Option2->setValue(true);
+        s->Text5->setText(c.descuento);
+        s->Text10->setText("NC-3");
+        ok();
+        QStringList shares;
+        QSqlQuery q = rt::db::exec(testsupport::db(),
+                                   "SELECT Descuento_Valor FROM Movimientos WHERE Serie = 'PC' AND Cod_Proveedor = '14' "
+                                   "ORDER BY Lanz");
+        while (q.next()) shares << Decimal::fromVariant(q.value(0)).toSql(0);
+        EXPECT_EQ(shares, c.shares);
+    }
+}

@@ -104,3 +104,56 @@ TEST_F(SaldoCambiado, ThePostingTakesNoMoreThanWhatIsStillOpen)
         }
     }
 }
+
+// A marked document deleted at another station is told as gone, not as changed: nothing is
+// written, the summary closes and the list shows the documents that are left.
+TEST_F(SaldoCambiado, ADeletedDocumentIsToldAsGone)
+{
+    const QString kMensaje = "UN DOCUMENTO YA NO EXISTE, FUE ELIMINADO EN OTRA ESTACION";
+    struct Eliminado {
+        const char* name;
+        Pantalla pantalla;
+        Cuando cuando;
+    };
+    const Eliminado casos[] = {
+        {"collection, list read before", Pantalla::Cobrar, Cuando::ListaVieja},
+        {"collection, during the question", Pantalla::Cobrar, Cuando::DuranteLaPregunta},
+        {"payment, list read before", Pantalla::Pagar, Cuando::ListaVieja},
+        {"payment, during the question", Pantalla::Pagar, Cuando::DuranteLaPregunta},
+    };
+    for (const Eliminado& c : casos) {
+        SCOPED_TRACE(c.name);
+        testsupport::resetProgram();
+        sesion();
+        testsupport::exec("DELETE FROM Movimientos WHERE Serie <> 'TR_C'");
+        const bool cobrar = c.pantalla == Pantalla::Cobrar;
+        if (cobrar) {
+            venta({1, 12, "G$", "100000", hoy()});
+            venta({3, 12, "G$", "50000", hoy().addDays(1)});
+        } else {
+            gasto({2, 13, "G$", "100000", hoy()});
+            gasto({3, 13, "G$", "50000", hoy().addDays(1)});
+        }
+        cash::Deudas* s = cobrar ? static_cast<cash::Deudas*>(Cobrar_Cuentas::get()) : Pagar_Cuentas::get();
+        cargar(s, cobrar ? "12" : "13");
+        ASSERT_EQ(columna(s->MSHFlexGrid1, 0), (QStringList{cobrar ? "1" : "2", "3"}));
+        marcar(s, 1);
+        marcar(s, 2);
+        s->Command3->press();
+        elegirCaja(s, "CAJA GS");
+        if (cobrar) Cobrar_Cuentas::get()->Text4->setText("15/03/2026");
+        const QString pregunta =
+            cobrar ? "Esta seguro que desea COBRAR ESTA CUENTA " : "Esta seguro que desea PAGAR ESTA CUENTA";
+        const auto borrar = [] { testsupport::exec("DELETE FROM Movimientos WHERE Lanz IN (1, 2)"); };
+        if (c.cuando == Cuando::ListaVieja)
+            borrar();
+        else
+            Boxes::expect(pregunta, rt::vbYes, borrar);
+        Boxes::expect(kMensaje);
+        s->Command4->press();
+        EXPECT_EQ(Boxes::pending(), 0);
+        EXPECT_EQ(count("Usuario = 'CAJERO'"), 0);
+        EXPECT_FALSE(s->Frame4->Visible());
+        EXPECT_EQ(columna(s->MSHFlexGrid1, 0), QStringList{"3"});
+    }
+}
