@@ -161,14 +161,23 @@ void PrintedPage::rows(const QList<QStringList>& rows)
             end = true;
         // The page ends after its most rows, or before a row that would leave no room for
         // itself and the page line within the printable height.
-        if (!end && (row - base == rowsPerPage_ || p_.measure([&] {
-                                                       printRow(rows[row]);
-                                                       footer();
-                                                   }) > p_.ScaleHeight())) {
+        if (!end && (row - base == rowsPerPage_ || !fits(rows[row]))) {
             base = row;
             breakPage();
         }
     }
+}
+
+bool PrintedPage::fits(const QStringList& row)
+{
+    // A row is one line; far enough from the bottom (the row on the next line, four lines
+    // of footer), no trial is needed.
+    font(QStringLiteral("ARIAL"), 6, false);
+    if (p_.CurrentY() + 6 * p_.TextHeight() <= p_.ScaleHeight()) return true;
+    return p_.measure([&] {
+        printRow(row);
+        footer();
+    }) <= p_.ScaleHeight();
 }
 
 void PrintedPage::closingLines(const QList<TabItem>& items, int pageColumn)

@@ -106,6 +106,8 @@ private:
     void printRow(const QStringList& cells);
     void pageLine();
     void footer();     // the open line ends, the rule, an empty line, the page line
+    // Whether the row and the footer below it end within the printable height.
+    bool fits(const QStringList& row);
     void breakPage();  // the footer, a new page, five empty lines
     void closingLines(const QList<TabItem>& items, int pageColumn);
 

@@ -262,7 +262,7 @@ void ExpenseScreen::Command4_Click()
             };
             // A movement that would leave no room for itself and the footer starts the next
             // page, which then holds at most 100 movements.
-            if (!r.fits(line)) {
+            if (!r.fits(line, 7)) {
                 r.pageBreak();
                 base = counter - 1;
             }

@@ -128,8 +128,11 @@ void ReportPrint::pageBreak()
     for (int i = 0; i < 5; ++i) endLine();
 }
 
-bool ReportPrint::fits(const std::function<void()>& line)
+bool ReportPrint::fits(const std::function<void()>& line, int maxLines)
 {
+    // Far enough from the bottom, no trial is needed: the line may start on the next line
+    // and take at most maxLines, and the footer takes three more.
+    if (maxLines > 0 && p_.CurrentY() + (maxLines + 4) * p_.TextHeight() <= p_.ScaleHeight()) return true;
     return p_.measure([&] {
         line();
         footer(pages_ + 1);
@@ -157,7 +160,7 @@ void ReportPrint::grid(int rowCount, const std::function<QString(int, int)>& cel
             end = true;
         // The page ends after its most rows, or before a row that would leave no room for
         // itself (a long cell pushes the rest of it onto a second line) and the footer.
-        if (!end && (row - base == rowsPerPage_ || !fits([&] { print(row); }))) {
+        if (!end && (row - base == rowsPerPage_ || !fits([&] { print(row); }, int(columns.size())))) {
             base = row;
             pageBreak();
         }

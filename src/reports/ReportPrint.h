@@ -95,8 +95,9 @@ public:
     void ruleLine();                             // the rule at 15, size 6, ending its line
     void pageBreak();                            // the page break and footer
     // Whether a line printed by `line`, and the footer below it, end within the printable
-    // height; nothing is printed.
-    bool fits(const std::function<void()>& line);
+    // height; nothing is printed. maxLines, when given, is the most lines (of the current
+    // font) that `line` can take: far from the bottom it answers without a trial.
+    bool fits(const std::function<void()>& line, int maxLines = 0);
     int pages() const { return pages_; }         // page breaks so far
 
     // ---- closing ----
