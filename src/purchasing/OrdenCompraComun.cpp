@@ -197,21 +197,24 @@ void cierreTabla(rt::Printer& p, const Impresion& d)
 }
 
 // The item table and its total. With `cola` (what the copy prints after its total), an item
-// that would leave no room on the page for itself, the total and `cola` goes to the top of
-// a new page, under the column titles again; without it the table is printed whole, as
-// measured.
+// that would not fit on the page (the last one: with the total and `cola` below it) goes to
+// the top of a new page, under the column titles again; without it the table is printed
+// whole, as measured.
 void tabla(rt::Printer& p, const Impresion& d, const Cola* cola)
 {
     titulosTabla(p);
     static const int tabs[] = {15, 25, 90, 100, 110};
     static const int largo[] = {15, 50, 15, 15, 15};
     bool primeraDePagina = false;
-    for (const QStringList& fila : d.filas) {
+    for (qsizetype i = 0; i < d.filas.size(); ++i) {
+        const QStringList& fila = d.filas[i];
+        const bool ultima = i + 1 == d.filas.size();
         auto imprimirFila = [&] {
             for (int c = 0; c < 5; ++c) p.Tab(tabs[c]).PrintNoNewline(cortar(fila.value(c), largo[c]));
         };
         if (cola && !primeraDePagina && p.measure([&] {
                 imprimirFila();
+                if (!ultima) return;
                 cierreTabla(p, d);
                 (*cola)();
             }) > p.ScaleHeight()) {
