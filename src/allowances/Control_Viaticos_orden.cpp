@@ -14,6 +14,8 @@
 #include <QPixmap>
 #include <QSettings>
 
+#include <algorithm>
+
 using namespace rt;
 
 namespace {
@@ -228,13 +230,20 @@ void Control_Viaticos::imprimirOrden(Printer& p)
     p.Print().Print();
     p.setFontSize(10);
     p.Tab(10).Print(QStringLiteral("ENCERRADO POR: _ _ _ _ _ _ _ _ _ _ _ _ _ _"));
-    p.setCurrentY(15400);
-    p.Tab(60).PrintNoNewline(QStringLiteral("RESPONSABLE:   ")).Print(nombre.left(33));
-    p.Print();
-    p.PaintPicture(rule, 900, p.CurrentY(), 9350, 32, QStringLiteral("Picture2"));
-    p.setFontSize(6);
-    p.Print();
-    p.setFontSize(8);
-    p.Tab(15).PrintNoNewline(direccion);
-    pie();
+    const auto firma = [&] {
+        p.Tab(60).PrintNoNewline(QStringLiteral("RESPONSABLE:   ")).Print(nombre.left(33));
+        p.Print();
+        p.PaintPicture(rule, 900, p.CurrentY(), 9350, 32, QStringLiteral("Picture2"));
+        p.setFontSize(6);
+        p.Print();
+        p.setFontSize(8);
+        p.Tab(15).PrintNoNewline(direccion);
+        pie();
+    };
+    // The person in charge stands at 15400 twips, higher when the address line below would
+    // otherwise end past the printable height.
+    p.setCurrentY(0);
+    const int alto = p.measure(firma);
+    p.setCurrentY(std::min(15400, p.ScaleHeight() - alto));
+    firma();
 }

@@ -104,13 +104,18 @@ void imprimir(const Recibo& r)
     for (qsizetype f = 0; f < r.filas.size(); ++f) {
         p.setFontSize(6);
         const QStringList& cells = r.filas[f];
-        for (int c = 0; c < 7; ++c) {
-            const int corte = re ? kRe[c] : (f == 0 ? kTitulo[c] : kItem[c]);
-            const QString t = c < cells.size() ? cells[c] : QString();
-            p.Tab(re ? kTabsRe[c] : kTabs[c]);
-            const QString texto = corte > 0 ? t.left(corte) : t;
-            if (!texto.isEmpty()) p.PrintNoNewline(texto);
-        }
+        auto fila = [&] {
+            for (int c = 0; c < 7; ++c) {
+                const int corte = re ? kRe[c] : (f == 0 ? kTitulo[c] : kItem[c]);
+                const QString t = c < cells.size() ? cells[c] : QString();
+                p.Tab(re ? kTabsRe[c] : kTabs[c]);
+                const QString texto = corte > 0 ? t.left(corte) : t;
+                if (!texto.isEmpty()) p.PrintNoNewline(texto);
+            }
+        };
+        // An item that would run past the printable height goes to the top of a new page.
+        if (f > 0 && p.measure(fila) > p.ScaleHeight()) p.NewPage();
+        fila();
         if (f == 0) {
             p.Print();
             p.Tab(15).Print(regla);
@@ -118,36 +123,42 @@ void imprimir(const Recibo& r)
         p.setFontSize(6);
     }
 
-    p.Print();
-    p.Tab(15).Print(regla);
-    p.Tab(re ? 159 : 140).Print(QStringLiteral("TOTAL G$: ") + r.monto);
-    p.Tab(15).Print(regla);
-    if (!re) p.Tab(15).Print(QStringLiteral("Total acreditado en el mes ") + g0(r.acreditado) + QStringLiteral("G$."));
-    p.Tab(15).PrintNoNewline(re ? QStringLiteral("Recibi de: QOR TELECOMUNUCIACIONES S.A., en la Fecha: ___/___/20____")
-                                : QStringLiteral("Recibi de: MARVO S.A., en la Fecha: ____ / ____ / 20_____"));
-    p.Tab(15).PrintNoNewline(QStringLiteral("La suma de G$: ") + r.monto);
-    QString digitos = r.monto;
-    digitos.remove(QLatin1Char('.'));
-    p.Tab(15).Print(QStringLiteral("Son en Guaranies: ") + WordNumber::Numero_Letras(digitos, {}, {}, {}, {}, 0) +
-                    QStringLiteral(".- "));
-    p.Tab(15).PrintNoNewline(QStringLiteral("Correspondiente a los asientos arriba citados."));
-    lineas(3);
-    p.Tab(re ? 140 : 130).PrintNoNewline(firma);
-    lineas(re ? 1 : 2);
-    p.Tab(re ? 150 : 140).PrintNoNewline(QStringLiteral("Firma del Empleado"));
-    if (!re) {
-        lineas(3);
-        p.Tab(130).Print(firma);
+    // The total, the receipt text and the signatures stay together: on a new page when
+    // they would not fit below the last item.
+    auto cierre = [&] {
         p.Print();
-        p.Tab(143).Print(QStringLiteral("Aclaración"));
-        lineas(2);
-        p.Tab(130).Print(firma);
-        p.Print();
-        p.Tab(144).PrintNoNewline(QStringLiteral("Cedula"));
-        p.setFontSize(8);
+        p.Tab(15).Print(regla);
+        p.Tab(re ? 159 : 140).Print(QStringLiteral("TOTAL G$: ") + r.monto);
+        p.Tab(15).Print(regla);
+        if (!re) p.Tab(15).Print(QStringLiteral("Total acreditado en el mes ") + g0(r.acreditado) + QStringLiteral("G$."));
+        p.Tab(15).PrintNoNewline(re ? QStringLiteral("Recibi de: QOR TELECOMUNUCIACIONES S.A., en la Fecha: ___/___/20____")
+                                    : QStringLiteral("Recibi de: MARVO S.A., en la Fecha: ____ / ____ / 20_____"));
+        p.Tab(15).PrintNoNewline(QStringLiteral("La suma de G$: ") + r.monto);
+        QString digitos = r.monto;
+        digitos.remove(QLatin1Char('.'));
+        p.Tab(15).Print(QStringLiteral("Son en Guaranies: ") + WordNumber::Numero_Letras(digitos, {}, {}, {}, {}, 0) +
+                        QStringLiteral(".- "));
+        p.Tab(15).PrintNoNewline(QStringLiteral("Correspondiente a los asientos arriba citados."));
         lineas(3);
-        p.setFontSize(10);
-    }
+        p.Tab(re ? 140 : 130).PrintNoNewline(firma);
+        lineas(re ? 1 : 2);
+        p.Tab(re ? 150 : 140).PrintNoNewline(QStringLiteral("Firma del Empleado"));
+        if (!re) {
+            lineas(3);
+            p.Tab(130).Print(firma);
+            p.Print();
+            p.Tab(143).Print(QStringLiteral("Aclaración"));
+            lineas(2);
+            p.Tab(130).Print(firma);
+            p.Print();
+            p.Tab(144).PrintNoNewline(QStringLiteral("Cedula"));
+            p.setFontSize(8);
+            lineas(3);
+            p.setFontSize(10);
+        }
+    };
+    if (p.measure(cierre) > p.ScaleHeight()) p.NewPage();
+    cierre();
     if (!p.EndDoc()) MsgBox(QStringLiteral("ERROR AL IMPRIMIR: ") + p.lastError(), vbOKOnly);
 }
 

@@ -128,6 +128,22 @@ void PrintedPage::pageLine()
     p_.Print();
 }
 
+void PrintedPage::footer()
+{
+    p_.Print();
+    ruleLine();
+    p_.Print();
+    pageLine();
+}
+
+void PrintedPage::breakPage()
+{
+    ++pages_;
+    footer();
+    p_.NewPage();
+    for (int i = 0; i < 5; ++i) p_.Print();
+}
+
 void PrintedPage::rows(const QList<QStringList>& rows)
 {
     int row = 0;
@@ -143,26 +159,41 @@ void PrintedPage::rows(const QList<QStringList>& rows)
             ++row;
         else
             end = true;
-        if (!end && row - base == rowsPerPage_) {
-            base += rowsPerPage_;
-            ++pages_;
-            p_.Print();
-            ruleLine();
-            p_.Print();
-            pageLine();
-            p_.NewPage();
-            for (int i = 0; i < 5; ++i) p_.Print();
+        // The page ends after its most rows, or before a row that would leave no room for
+        // itself and the page line within the printable height.
+        if (!end && (row - base == rowsPerPage_ || !fits(rows[row]))) {
+            base = row;
+            breakPage();
         }
     }
 }
 
-void PrintedPage::closing(const QList<TabItem>& items, int pageColumn)
+bool PrintedPage::fits(const QStringList& row)
+{
+    // A row is one line; far enough from the bottom (the row on the next line, four lines
+    // of footer), no trial is needed.
+    font(QStringLiteral("ARIAL"), 6, false);
+    if (p_.CurrentY() + 6 * p_.TextHeight() <= p_.ScaleHeight()) return true;
+    return p_.measure([&] {
+        printRow(row);
+        footer();
+    }) <= p_.ScaleHeight();
+}
+
+void PrintedPage::closingLines(const QList<TabItem>& items, int pageColumn)
 {
     font(QStringLiteral("ARIAL"), 6, false);
     p_.Tab(15).PrintNoNewline(rule());
     if (pages_ > 0) p_.Tab(pageColumn).PrintNoNewline(QStringLiteral("PAGINA: ") + QString::number(pages_ + 1));
     for (const TabItem& it : items) p_.Tab(it.first).PrintNoNewline(it.second);
     p_.Tab(15).Print(rule());
+}
+
+void PrintedPage::closing(const QList<TabItem>& items, int pageColumn)
+{
+    // Closing lines that would run past the printable height go to a page of their own.
+    if (p_.measure([&] { closingLines(items, pageColumn); }) > p_.ScaleHeight()) breakPage();
+    closingLines(items, pageColumn);
 }
 
 bool PrintedPage::document(QWidget* parent, const std::function<void(rt::Printer&)>& body, QString* error)

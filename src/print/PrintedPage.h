@@ -13,10 +13,11 @@
 // Grid: "ARIAL" 6, not bold; the title row, then the rule on a line of its own, then one
 // line per row (a cell that runs past the next column does not push that column's cell
 // to another line). After every `rowsPerPage` grid rows that are followed by another (the
-// title row counts) the page ends with the rule, an empty line and the page line
-// (20 "MARVO S.A."; 95 "PAGINA: " n; 165 the web address); the next page starts with
-// five empty lines, without header or title row.
-// Closing: the rule; a line with "PAGINA: " and the last page number when the grid ran
+// title row counts), or earlier, before a row that would not end, with the page line that
+// follows it, within the printer's printable height (ScaleHeight), the page ends with the
+// rule, an empty line and the page line (20 "MARVO S.A."; 95 "PAGINA: " n; 165 the web
+// address); the next page starts with five empty lines, without header or title row.
+// Closing (on a page of its own when it would not fit below the last row): the rule; a line with "PAGINA: " and the last page number when the grid ran
 // over more than one page, and the caller's items; the rule again.
 //
 // The web address is the setting `Web_Empresa` of the settings file's [program] group.
@@ -104,6 +105,11 @@ private:
     void font(const QString& name, double size, bool bold);
     void printRow(const QStringList& cells);
     void pageLine();
+    void footer();     // the open line ends, the rule, an empty line, the page line
+    // Whether the row and the footer below it end within the printable height.
+    bool fits(const QStringList& row);
+    void breakPage();  // the footer, a new page, five empty lines
+    void closingLines(const QList<TabItem>& items, int pageColumn);
 
     rt::Printer& p_;
     QList<TabColumn> columns_;

@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QSqlQuery>
 #include <algorithm>
+#include <functional>
 
 using Comandos_Consultas::MYCONEX;
 
@@ -168,7 +169,9 @@ QString cortar(const QString& s, int n)
     return s.left(n);
 }
 
-void tabla(rt::Printer& p, const Impresion& d)
+using Cola = std::function<void()>;
+
+void titulosTabla(rt::Printer& p)
 {
     fuente(p, 8);
     p.Tab(15).PrintNoNewline(QStringLiteral("COD"));
@@ -179,11 +182,6 @@ void tabla(rt::Printer& p, const Impresion& d)
     p.setFontSize(6);
     p.Tab(15).PrintNoNewline(reglaTabla());
     p.setFontSize(8);
-    static const int tabs[] = {15, 25, 90, 100, 110};
-    static const int largo[] = {15, 50, 15, 15, 15};
-    for (const QStringList& fila : d.filas) {
-        for (int c = 0; c < 5; ++c) p.Tab(tabs[c]).PrintNoNewline(cortar(fila.value(c), largo[c]));
-    }
 }
 
 void cierreTabla(rt::Printer& p, const Impresion& d)
@@ -198,7 +196,40 @@ void cierreTabla(rt::Printer& p, const Impresion& d)
     p.Tab(95).Print(QStringLiteral("TOTAL:  ") + cortar(d.total, 15));
 }
 
-void cabecera(rt::Printer& p, const Impresion& d, int y0, bool superior)
+// The item table and its total. With `cola` (what the copy prints after its total), an item
+// that would not fit on the page (the last one: with the total and `cola` below it) goes to
+// the top of a new page, under the column titles again; without it the table is printed
+// whole, as measured.
+void tabla(rt::Printer& p, const Impresion& d, const Cola* cola)
+{
+    titulosTabla(p);
+    static const int tabs[] = {15, 25, 90, 100, 110};
+    static const int largo[] = {15, 50, 15, 15, 15};
+    bool primeraDePagina = false;
+    for (qsizetype i = 0; i < d.filas.size(); ++i) {
+        const QStringList& fila = d.filas[i];
+        const bool ultima = i + 1 == d.filas.size();
+        auto imprimirFila = [&] {
+            for (int c = 0; c < 5; ++c) p.Tab(tabs[c]).PrintNoNewline(cortar(fila.value(c), largo[c]));
+        };
+        if (cola && !primeraDePagina && p.measure([&] {
+                imprimirFila();
+                if (!ultima) return;
+                cierreTabla(p, d);
+                (*cola)();
+            }) > p.ScaleHeight()) {
+            p.NewPage();
+            titulosTabla(p);
+            primeraDePagina = true;
+        } else {
+            primeraDePagina = false;
+        }
+        imprimirFila();
+    }
+    cierreTabla(p, d);
+}
+
+void cabecera(rt::Printer& p, const Impresion& d, int y0, bool superior, const Cola* cola)
 {
     // Positions of the two copies' headings (the lower one relative to its origin).
     p.PaintPicture(logo(), 1000, y0 + (superior ? 300 : 200), 3500, superior ? 1200 : 1300, QStringLiteral("Image1"));
@@ -222,8 +253,7 @@ void cabecera(rt::Printer& p, const Impresion& d, int y0, bool superior)
     p.Print();
     fuente(p, 10);
     p.Tab(40).PrintNoNewline(QStringLiteral("DETALLE DE COMPRA:"));
-    tabla(p, d);
-    cierreTabla(p, d);
+    tabla(p, d, cola);
 }
 
 void pie(rt::Printer& p, const Impresion& d, int sizeLineaRegla)
@@ -239,15 +269,10 @@ void pie(rt::Printer& p, const Impresion& d, int sizeLineaRegla)
     p.setFontItalic(false);
 }
 
-}  // namespace
-
-void componer(rt::Printer& p, const Impresion& d)
+// The order's own copy after its total: the legal sentence, the signature, the
+// observations, the address line and the cut line.
+void colaSuperior(rt::Printer& p, const Impresion& d)
 {
-    p.Print();
-    fuente(p, 6);
-
-    // ---- the order
-    cabecera(p, d, 0, true);
     fuente(p, 8);
     p.Tab(12).Print(QStringLiteral("ESTE DOCUMENTO ES UNA ORDEN DE COMPRA DIRECTA, DE USO EXCLUSIVO DE LA EMPRESA "
                                    "MARVO S.A., CON RUC: ") +
@@ -261,8 +286,9 @@ void componer(rt::Printer& p, const Impresion& d)
     p.Tab(75).Print(QStringLiteral("Departamento de compras"));
     p.Tab(70).Print(QStringLiteral("RESPONSABLE:   ") + cortar(d.responsable, 33));
     p.Print();
-    // A long item table pushes the observations down instead of printing over it.
-    p.setCurrentY(std::max(p.CurrentY(), 7300));
+    // A long item table pushes the observations down instead of printing over it; on a
+    // page the table continued onto they follow it.
+    if (p.Page() == 1) p.setCurrentY(std::max(p.CurrentY(), 7300));
     QString obs = d.obs;
     obs.replace(QLatin1Char('\n'), QLatin1Char(' '));
     p.Tab(12).Print(QStringLiteral("OBS: ") + obs);
@@ -270,11 +296,19 @@ void componer(rt::Printer& p, const Impresion& d)
     pie(p, d, 8);
     fuente(p, 10);
     p.Tab(10).Print(lineaCorte());
+}
 
-    // ---- the receiving copy
-    fuente(p, 6);
-    const int y0 = p.CurrentY();
-    cabecera(p, d, y0, false);
+void firmaInferior(rt::Printer& p, const Impresion& d)
+{
+    p.Tab(60).Print(QStringLiteral("RESPONSABLE:   ") + cortar(d.responsable, 33));
+    p.Print();
+    pie(p, d, 6);
+}
+
+// The receiving copy after its total: the blanks, the person in charge and the address line,
+// which stand at 15000 twips or lower, and never below the printable height.
+void colaInferior(rt::Printer& p, const Impresion& d)
+{
     p.setFontBold(false);
     p.Print();
     fuente(p, 10);
@@ -290,10 +324,37 @@ void componer(rt::Printer& p, const Impresion& d)
     p.Print();
     fuente(p, 10);
     p.Tab(10).Print(QStringLiteral("VALOR G$ DE COMPRA: ________________________ "));
-    p.setCurrentY(std::max(p.CurrentY(), 15000));
-    p.Tab(60).Print(QStringLiteral("RESPONSABLE:   ") + cortar(d.responsable, 33));
+    const int alto = p.measure([&] { firmaInferior(p, d); }) - p.CurrentY();
+    p.setCurrentY(std::max(p.CurrentY(), std::min(15000, p.ScaleHeight() - alto)));
+    firmaInferior(p, d);
+}
+
+}  // namespace
+
+void componer(rt::Printer& p, const Impresion& d)
+{
     p.Print();
-    pie(p, d, 6);
+    fuente(p, 6);
+
+    // ---- the order
+    const Cola superior = [&] { colaSuperior(p, d); };
+    cabecera(p, d, 0, true, &superior);
+    colaSuperior(p, d);
+
+    // ---- the receiving copy, below the cut line; on a page of its own when it would not
+    // fit there whole
+    fuente(p, 6);
+    auto copia = [&](const Cola* cola) {
+        const int y0 = p.CurrentY();
+        cabecera(p, d, y0, false, cola);
+        colaInferior(p, d);
+    };
+    if (p.measure([&] { copia(nullptr); }) > p.ScaleHeight()) {
+        p.NewPage();
+        fuente(p, 6);
+    }
+    const Cola inferior = [&] { colaInferior(p, d); };
+    copia(&inferior);
 }
 
 bool imprimir(QWidget* parent, const Impresion& d, QString* error)

@@ -242,22 +242,31 @@ void ExpenseScreen::Command4_Click()
         int counter = 0;
         int base = 0;
         while (m.next()) {
-            r.printer().setFontSize(6);
-            r.item(15, PrintedPage::cut(FormatDate(m.value(0).toDate()), 12));
-            if (m.value(8).toString() != QLatin1String("RH_L")) {
-                r.item(30, PrintedPage::cut(m.value(11).toString(), 6));
-                r.item(38, PrintedPage::cut(m.value(1).toString(), 6));
-                r.item(45, PrintedPage::cut(m.value(2).toString(), 27));
-            } else {
-                r.item(30, PrintedPage::cut(m.value(12).toString(), 6));
-                r.item(38, PrintedPage::cut(m.value(9).toString(), 6));
-                r.item(45, PrintedPage::cut(m.value(10).toString(), 27));
-            }
-            r.item(88, PrintedPage::cut(m.value(3).toString(), 30));
-            r.item(135, PrintedPage::cut(m.value(4).toString(), 30));
             const Decimal gs = rates.toGs(Decimal::fromVariant(m.value(5)), m.value(6).toString(),
                                           Decimal::fromVariant(m.value(7)), m.value(0).toDate());
-            r.item(185, n0(gs));
+            const auto line = [&] {
+                r.printer().setFontSize(6);
+                r.item(15, PrintedPage::cut(FormatDate(m.value(0).toDate()), 12));
+                if (m.value(8).toString() != QLatin1String("RH_L")) {
+                    r.item(30, PrintedPage::cut(m.value(11).toString(), 6));
+                    r.item(38, PrintedPage::cut(m.value(1).toString(), 6));
+                    r.item(45, PrintedPage::cut(m.value(2).toString(), 27));
+                } else {
+                    r.item(30, PrintedPage::cut(m.value(12).toString(), 6));
+                    r.item(38, PrintedPage::cut(m.value(9).toString(), 6));
+                    r.item(45, PrintedPage::cut(m.value(10).toString(), 27));
+                }
+                r.item(88, PrintedPage::cut(m.value(3).toString(), 30));
+                r.item(135, PrintedPage::cut(m.value(4).toString(), 30));
+                r.item(185, n0(gs));
+            };
+            // A movement that would leave no room for itself and the footer starts the next
+            // page, which then holds at most 100 movements.
+            if (!r.fits(line, 7)) {
+                r.pageBreak();
+                base = counter - 1;
+            }
+            line();
             total += gs;
             if (counter - base == 100) {
                 base += 100;

@@ -108,19 +108,35 @@ void ReportPrint::printRow(const std::function<QString(int)>& cellOfCol, const Q
     for (const PrintColumn& c : columns) item(c.tab, PrintedPage::cut(cellOfCol(c.col), c.keep));
 }
 
-void ReportPrint::pageBreak()
+void ReportPrint::footer(int page)
 {
-    ++pages_;
     endLine();
     ruleLine();
     endLine();
     p_.setFontSize(6);
     item(20, PrintedPage::companyName());
     item(95, QStringLiteral("PAGINA: "));
-    p_.PrintNoNewline(rt::Printer::numberItem(pages_));
+    p_.PrintNoNewline(rt::Printer::numberItem(page));
     item(165, PrintedPage::webEmpresa());
+}
+
+void ReportPrint::pageBreak()
+{
+    ++pages_;
+    footer(pages_);
     p_.NewPage();
     for (int i = 0; i < 5; ++i) endLine();
+}
+
+bool ReportPrint::fits(const std::function<void()>& line, int maxLines)
+{
+    // Far enough from the bottom, no trial is needed: the line may start on the next line
+    // and take at most maxLines, and the footer takes three more.
+    if (maxLines > 0 && p_.CurrentY() + (maxLines + 4) * p_.TextHeight() <= p_.ScaleHeight()) return true;
+    return p_.measure([&] {
+        line();
+        footer(pages_ + 1);
+    }) <= p_.ScaleHeight();
 }
 
 void ReportPrint::grid(int rowCount, const std::function<QString(int, int)>& cell, const QList<PrintColumn>& columns)
@@ -131,8 +147,9 @@ void ReportPrint::grid(int rowCount, const std::function<QString(int, int)>& cel
     int row = 0;
     int base = 0;
     bool end = rowCount <= 0;
+    auto print = [&](int r) { printRow([&](int col) { return cell(r, col); }, columns); };
     while (!end) {
-        printRow([&](int col) { return cell(row, col); }, columns);
+        print(row);
         if (row == 0) {
             endLine();
             ruleLine();
@@ -141,8 +158,10 @@ void ReportPrint::grid(int rowCount, const std::function<QString(int, int)>& cel
             ++row;
         else
             end = true;
-        if (row - base == rowsPerPage_) {
-            base += rowsPerPage_;
+        // The page ends after its most rows, or before a row that would leave no room for
+        // itself (a long cell pushes the rest of it onto a second line) and the footer.
+        if (!end && (row - base == rowsPerPage_ || !fits([&] { print(row); }, int(columns.size())))) {
+            base = row;
             pageBreak();
         }
     }
@@ -159,7 +178,7 @@ void ReportPrint::grid(rt::FlexGrid* g, const QList<PrintColumn>& columns)
     }
 }
 
-void ReportPrint::closing(const QList<PrintItem>& items)
+void ReportPrint::closingLines(const QList<PrintItem>& items)
 {
     p_.setFontName(QStringLiteral("ARIAL"));
     p_.setFontBold(false);
@@ -172,6 +191,13 @@ void ReportPrint::closing(const QList<PrintItem>& items)
     }
     for (const PrintItem& it : items) item(it.first, it.second);
     p_.Tab(15).Print(PrintedPage::rule());
+}
+
+void ReportPrint::closing(const QList<PrintItem>& items)
+{
+    // Closing lines that would run past the printable height go to a page of their own.
+    if (p_.measure([&] { closingLines(items); }) > p_.ScaleHeight()) pageBreak();
+    closingLines(items);
 }
 
 bool ReportPrint::job(QWidget* parent, const std::function<void(ReportPrint&)>& body)

@@ -6,7 +6,7 @@
 //
 //   ReportPrint::job(screen, [&](ReportPrint& r) {
 //       r.header(ReportPrint::standardHeader("BALANCE GENERAL", criteria));
-//       r.grid(screen->MSFlexGrid1, columns);        // 100 grid rows a page
+//       r.grid(screen->MSFlexGrid1, columns);        // at most 100 grid rows a page
 //       r.closing();                                 // or closing({{165, "TOTAL:  1.000"}})
 //   });
 //
@@ -24,10 +24,12 @@
 //                         "EMITIDO EL:  " server clock (read while this line prints),
 //                         "VERS. SIST:   " version
 //   last "ARIAL" 6:       15 the rule (240 "-")
+// A page ends after its 100th grid row, or earlier, before a row that would not end, with
+// the footer that follows it, within the printer's printable height (ScaleHeight).
 // Page break: the open line ends, the rule, an empty line, the footer ("MARVO S.A." at 20,
 // "PAGINA: " and the page number at 95, the web address at 165), a new page, five empty
 // lines.
-// Closing lines: the rule; "PAGINA: " and the last page number at 95 when the document
+// Closing lines (on a page of their own when they would not fit below the last row): the rule; "PAGINA: " and the last page number at 95 when the document
 // ran over more than one page (else the position moves to 165), then the caller's items;
 // the rule again.
 #pragma once
@@ -80,7 +82,8 @@ public:
 
     // ---- grid print ----
     // Every row of the grid, title row included, with a page break after every
-    // rowsPerPage rows that are followed by another.
+    // rowsPerPage rows that are followed by another, and before any row that would leave
+    // no room for itself and the footer.
     void grid(rt::FlexGrid* g, const QList<PrintColumn>& columns);
     // The same from any source of cells: rows 0..rowCount-1, cell(row, col).
     void grid(int rowCount, const std::function<QString(int, int)>& cell, const QList<PrintColumn>& columns);
@@ -91,6 +94,10 @@ public:
     void endLine();                              // an empty print
     void ruleLine();                             // the rule at 15, size 6, ending its line
     void pageBreak();                            // the page break and footer
+    // Whether a line printed by `line`, and the footer below it, end within the printable
+    // height; nothing is printed. maxLines, when given, is the most lines (of the current
+    // font) that `line` can take: far from the bottom it answers without a trial.
+    bool fits(const std::function<void()>& line, int maxLines = 0);
     int pages() const { return pages_; }         // page breaks so far
 
     // ---- closing ----
@@ -102,6 +109,8 @@ public:
 
 private:
     void printRow(const std::function<QString(int)>& cellOfCol, const QList<PrintColumn>& columns);
+    void footer(int page);
+    void closingLines(const QList<PrintItem>& items);
 
     rt::Printer& p_;
     int rowsPerPage_;

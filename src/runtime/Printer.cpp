@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 
 namespace rt {
 
@@ -561,6 +562,44 @@ int Printer::ScaleHeight() const
     return print::printableTwips(layout).height();
 }
 
+int Printer::measure(const std::function<void()>& body)
+{
+    flushBarcode();
+    ensureStarted();
+    // What the trial may move, kept to be put back.
+    const int x = x_, y = y_, column = column_, held = held_, peak = heldPeak_;
+    const QString name = fontName_, error = lastError_;
+    const double size = fontSize_;
+    const bool bold = bold_, italic = italic_;
+    const qsizetype pages = doc_.pages.size();
+    const qsizetype items = page().items.size();
+    ++measuring_;
+    int bottom = y_;
+    auto restore = [&] {
+        barcodeText_.clear();
+        while (doc_.pages.size() > pages) doc_.pages.removeLast();
+        QList<PrintItem>& placed = page().items;
+        for (qsizetype i = items; i < placed.size(); ++i) bottom = std::max(bottom, placed[i].y + placed[i].height);
+        placed.resize(items);
+        x_ = x, y_ = y, column_ = column, held_ = held, heldPeak_ = peak;
+        lastError_ = error;
+        if (fontName_ != name || fontSize_ != size || bold_ != bold || italic_ != italic) {
+            fontName_ = name, fontSize_ = size, bold_ = bold, italic_ = italic;
+            fontChanged();
+        }
+        --measuring_;
+    };
+    try {
+        body();
+        flushBarcode();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+    return bottom;
+}
+
 // ---------------------------------------------------------------- document
 
 void Printer::held()
@@ -617,6 +656,7 @@ void Printer::sendPage(PrintedPage&& done)
 
 void Printer::NewPage()
 {
+    if (measuring_ > 0) throw std::logic_error("Printer::measure: a trial cannot start a new page");
     flushBarcode();
     ensureStarted();
     if (streamsPages()) {

@@ -36,6 +36,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 class QPixmap;
@@ -164,6 +165,13 @@ public:
     int columnX(int column) const;                    // where Tab(column) puts the text
     int ScaleWidth() const;   // printable area of the page the document goes to
     int ScaleHeight() const;
+    // Runs `body` as a trial: what it prints is placed as it would be, then taken back, and
+    // the print position, the font and the page are as before. Returns the lowest bottom edge
+    // (y + height, twips) of what it placed (empty lines place nothing), or the print
+    // position's y when that is lower; a printout asks it whether the next line and what must follow it still fit the
+    // printable height. Trials may nest; `body` must not start a new page (a
+    // std::logic_error says so).
+    int measure(const std::function<void()>& body);
 
     // ---- document ----
     int Page() const { return page_; }  // 1 on the first page
@@ -235,6 +243,8 @@ private:
     int barcodeX_ = 0;
     int barcodeY_ = 0;
     int barcodeColumn_ = 0;
+
+    int measuring_ = 0;  // trials under way (measure() may run inside another)
 
     // the document
     bool targetChosen_ = false;  // choose()/BeginDoc() picked where it goes

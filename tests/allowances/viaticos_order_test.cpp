@@ -81,7 +81,12 @@ TEST_F(ViaticosOrder, OnePageWithTwoCopies)
     EXPECT_EQ(count(t, "ENCERRADO POR: _ _ _ _ _ _ _ _ _ _ _ _ _ _"), 1);
     const rt::PrintItem* firma = doc.find("RESPONSABLE:   ");
     ASSERT_NE(firma, nullptr);
-    EXPECT_EQ(firma->y, 15400);
+    // The person in charge stands at 15400 twips unless the address line below it would then
+    // end past the printable height: with this address it moves up just enough.
+    int fondo = 0;
+    for (const rt::PrintItem& i : doc.pages[0].items) fondo = std::max(fondo, i.y + i.height);
+    EXPECT_EQ(fondo, Printer::get().ScaleHeight());
+    EXPECT_LT(firma->y, 15400);
     const rt::PrintItem* titulo = doc.find("ORDEN DE VIATICO Nº");
     EXPECT_EQ(titulo->y, 1100);
     EXPECT_EQ(titulo->fontName, "CALIBRI");

@@ -97,10 +97,15 @@ TEST_F(Impresion, NadaSeSuperponeConQuinceItems)
     const rt::PrintItem* obs = d.find("OBS: OBSERVACION");
     ASSERT_NE(obs, nullptr);
     EXPECT_GE(obs->y, ultimaFila);
-    // The lower footer stays on an A4 page.
-    int fondo = 0;
-    for (const rt::PrintItem& it : items) fondo = std::max(fondo, it.y + it.height);
-    EXPECT_LT(fondo, 16838);
+    // Every item, the lower copy's version note included, stays within the printable height:
+    // the receiving copy, which would run past it below the cut line, starts the next page.
+    ASSERT_EQ(d.pageCount(), 2);
+    for (const rt::PrintedPage& page : d.pages)
+        for (const rt::PrintItem& it : page.items) EXPECT_LE(it.y + it.height, Printer::get().ScaleHeight()) << it.text.toStdString();
+    EXPECT_EQ(d.pages[0].texts().count("ORDEN DE COMPRA Nº " + QString::number(o)), 1);
+    EXPECT_EQ(d.pages[1].texts().count("ORDEN DE COMPRA Nº " + QString::number(o)), 1);
+    EXPECT_EQ(d.pages[1].texts().filter(QRegularExpression("^ITEM ")).size(), 15);
+    EXPECT_NE(d.pages[1].find(" Orden de Compra - VERS. SIST:   12"), nullptr);
 }
 
 TEST_F(Impresion, CancelarNoImprime)

@@ -125,22 +125,28 @@ TEST_F(ImpresionGastos, SummaryOfTwoPagesAndTheFobrixTitle)
     const rt::PrintedDocument& doc = Printer::recorder().last();
     ASSERT_EQ(doc.pageCount(), 2);
     EXPECT_NE(doc.find("REPORTE DE GASTOS CON FOBRIX"), nullptr);
-    // Page 1: rows 0 to 99 and the footer numbered 1; page 2: row 100, the closing lines.
-    EXPECT_NE(doc.pages[0].find("TIPO 098"), nullptr);
+    // Page 1 ends where the next row and the footer would no longer fit the printable
+    // height: rows 0 to 98 and the footer numbered 1; page 2: rows 99 and 100, the closing.
+    EXPECT_NE(doc.pages[0].find("TIPO 097"), nullptr);
+    EXPECT_EQ(doc.pages[0].find("TIPO 098"), nullptr);
     EXPECT_EQ(despues(doc.pages[0], "PAGINA: "), " 1");
-    EXPECT_EQ(doc.pages[1].find("TIPO 098"), nullptr);
+    EXPECT_NE(doc.pages[1].find("TIPO 098"), nullptr);
     EXPECT_NE(doc.pages[1].find("980"), nullptr);
     EXPECT_EQ(despues(doc.pages[1], "PAGINA: "), " 2");
     EXPECT_EQ(doc.pages[1].find("TOTAL:  980")->column, 165);
 }
 
-TEST_F(ImpresionGastos, DetailOfOnePageAndOfTwo)
+// A page of the detail ends when the next movement and the footer would no longer fit the
+// printable height (16120 twips on the test route's A4 page: 98 movements under the header),
+// or after its 100th movement on a later page; a count break after the last movement leaves
+// the closing lines alone on the next page.
+TEST_F(ImpresionGastos, DetailOfOnePageAndOfMore)
 {
     struct Case {
         int payments;
-        int pages;
+        QList<int> perPage;  // payments printed on each page
     };
-    for (const Case& c : {Case{100, 1}, Case{101, 2}}) {
+    for (const Case& c : {Case{98, {98}}, Case{99, {98, 1}}, Case{198, {98, 100, 0}}}) {
         SCOPED_TRACE(c.payments);
         testsupport::truncate({"Movimientos"});
         pagos(c.payments);
@@ -149,20 +155,21 @@ TEST_F(ImpresionGastos, DetailOfOnePageAndOfTwo)
         f->Command4->press();
         ASSERT_EQ(Printer::recorder().count(), 1);
         const rt::PrintedDocument& doc = Printer::recorder().last();
-        ASSERT_EQ(doc.pageCount(), c.pages);
+        ASSERT_EQ(doc.pageCount(), c.perPage.size());
         const QString total = rt::Format(Decimal(1000 * c.payments), "#,##0");
         const rt::PrintItem* t = doc.find("TOTAL DE GASTOS;   " + total);
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->column, 150);
         EXPECT_TRUE(doc.pages[0].lines().contains("FECHA | LANZ | COD | CLIENTE | TIPO DE GASTO | OBSERVACION | VALOR"));
-        if (c.pages == 1) {
-            EXPECT_EQ(doc.find("PAGINA: "), nullptr);
-        } else {
-            // Page 1 holds all 101 payments and ends with the footer; page 2 only the closing.
-            EXPECT_EQ(doc.pages[0].texts().filter("PROVEEDOR ").size(), 101);
-            EXPECT_EQ(despues(doc.pages[0], "PAGINA: "), " 1");
-            const QStringList second = doc.pages[1].texts();
-            EXPECT_EQ(second, QStringList({cash::PrintedPage::rule(), "PAGINA: ", " 2", "TOTAL DE GASTOS;   " + total, cash::PrintedPage::rule()}));
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            EXPECT_EQ(doc.pages[i].texts().filter("PROVEEDOR ").size(), c.perPage[i]) << "page " << i + 1;
+            for (const rt::PrintItem& it : doc.pages[i].items) EXPECT_LE(it.y + it.height, Printer::get().ScaleHeight());
+            if (i + 1 < doc.pageCount()) EXPECT_EQ(despues(doc.pages[i], "PAGINA: "), QStringLiteral(" %1").arg(i + 1));
+        }
+        if (doc.pageCount() == 1) EXPECT_EQ(doc.find("PAGINA: "), nullptr);
+        if (c.perPage.last() == 0) {
+            const QString last = QStringLiteral(" %1").arg(doc.pageCount());
+            EXPECT_EQ(doc.pages.last().texts(), QStringList({cash::PrintedPage::rule(), "PAGINA: ", last, "TOTAL DE GASTOS;   " + total, cash::PrintedPage::rule()}));
         }
         f->Command3->press();
     }

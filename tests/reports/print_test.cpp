@@ -1,7 +1,7 @@
 // IMPRIMIR of the general balance through the recording printer: the page header with
-// the criteria of the calculation, the grid print with its page breaks after every 100
-// rows, the closing lines, the cuts, Cancel and a failed print; once as a real PDF,
-// rendered to a picture under the build folder.
+// the criteria of the calculation, the grid print with its page breaks (when the next row
+// no longer fits, or after 100 rows), the closing lines, the cuts, Cancel and a failed
+// print; once as a real PDF, rendered to a picture under the build folder.
 #include "ReportsFixture.h"
 
 #include "reports/ReportPrint.h"
@@ -137,8 +137,12 @@ TEST_F(Impresion, HeaderWithTheCriteriaOfTheCalculation)
     EXPECT_EQ(f->MSFlexGrid1->Col(), 5);
 }
 
-// Grids of 1, 100, 101 and 201 rows: pages, footers and the last page number.
-TEST_F(Impresion, PageBreaksAfterEveryHundredRows)
+// Pages end when the next row and the footer would no longer fit the printable height
+// (16120 twips on the test route's A4 page): under this report's header, with its sales and
+// expense period lines, page 1 holds grid rows 0 to 97; a later page, with room for more,
+// ends after its 100th row. Grids of 1, 98, 99, 198 and 199 rows: pages, footers and the
+// last page number.
+TEST_F(Impresion, PageBreaksWhenTheNextRowNoLongerFitsOrAfterAHundredRows)
 {
     struct Case {
         int rows;
@@ -146,9 +150,10 @@ TEST_F(Impresion, PageBreaksAfterEveryHundredRows)
         QStringList footers;  // page number after "PAGINA: " on each page
     } cases[] = {
         {1, 1, {""}},
-        {100, 1, {""}},
-        {101, 2, {" 1", " 2"}},
-        {201, 3, {" 1", " 2", " 3"}},
+        {98, 1, {""}},
+        {99, 2, {" 1", " 2"}},
+        {198, 2, {" 1", " 2"}},
+        {199, 3, {" 1", " 2", " 3"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);
@@ -159,24 +164,31 @@ TEST_F(Impresion, PageBreaksAfterEveryHundredRows)
         const rt::PrintedDocument& doc = Printer::recorder().last();
         ASSERT_EQ(doc.pageCount(), c.pages);
         for (int i = 0; i < c.pages; ++i) EXPECT_EQ(pagina(doc.pages[i]), c.footers[i]) << "page " << i;
+        for (const rt::PrintedPage& page : doc.pages)
+            for (const rt::PrintItem& i : page.items) EXPECT_LE(i.y + i.height, Printer::get().ScaleHeight()) << i.text.toStdString();
         if (c.rows > 1) {
             // The last row of each page and the first of the next.
-            EXPECT_NE(doc.pages[0].find(QStringLiteral("LINEA %1").arg(std::min(99, c.rows - 1))), nullptr);
-            EXPECT_EQ(doc.pages[0].find("LINEA 100"), nullptr);
+            EXPECT_NE(doc.pages[0].find(QStringLiteral("LINEA %1").arg(std::min(97, c.rows - 1))), nullptr);
+            EXPECT_EQ(doc.pages[0].find("LINEA 98"), nullptr);
         }
         if (c.pages >= 2) {
             const rt::PrintedPage& p2 = doc.pages[1];
-            EXPECT_NE(p2.find("LINEA 100"), nullptr);
+            EXPECT_NE(p2.find("LINEA 98"), nullptr);
             EXPECT_EQ(p2.find("BALANCE GENERAL"), nullptr);  // no header again
             EXPECT_EQ(p2.find("COD"), nullptr);              // no title row again
             // Five empty lines before the first row of the page.
-            const rt::PrintItem* first = p2.find("LINEA 100");
+            const rt::PrintItem* first = p2.find("LINEA 98");
             EXPECT_EQ(first->y, 5 * first->height);
             // Page 1's footer stands between its last rule and the end of the page.
             EXPECT_EQ(count(doc.pages[0], "MARVO S.A."), 2);
             EXPECT_EQ(doc.pages[0].findContaining("www.marvo")->column, 165);
         }
-        if (c.pages == 3) EXPECT_NE(doc.pages[2].find("LINEA 200"), nullptr);
+        if (c.rows >= 198) {
+            // Page 2 takes its 100 rows, 98 to 197.
+            EXPECT_NE(doc.pages[1].find("LINEA 197"), nullptr);
+            EXPECT_EQ(doc.pages[1].find("LINEA 198"), nullptr);
+        }
+        if (c.pages == 3) EXPECT_NE(doc.pages[2].find("LINEA 198"), nullptr);
         f->Unload();
     }
 }
