@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
@@ -72,6 +73,24 @@ void bareInserts(QSqlDatabase conn, const proyectos::Factura& f, qint64 lanz)
     rt::db::transact(conn, [&] {
         for (size_t i = 0; i < f.cuotas.size(); ++i)
             proyectos::filaVenta(f, int(i), lanz + qint64(i)).insert(conn);
+    });
+}
+
+// The same rows with the work FACTURAR cannot leave out, bare: the project's row read under
+// its lock (its state and deletion mark decide whether it may be invoiced), the project's
+// turn (the write that makes two nodes of a cluster conflict), the state moved, and the
+// numbers taken under the ledger's counter, in one transaction.
+void bareWithGuard(QSqlDatabase conn, const proyectos::Factura& f)
+{
+    rt::db::transact(conn, [&] {
+        QSqlQuery q = rt::db::exec(conn, QStringLiteral("SELECT Estado, Activo FROM proyectos WHERE Cod_Proyecto = ? FOR UPDATE"),
+                                   {f.proyecto});
+        q.next();
+        rt::db::takeTurn(conn, QStringLiteral("proyectos.") + QString::number(f.proyecto));
+        rt::db::exec(conn, QStringLiteral("UPDATE proyectos SET Estado = 'FACTURADO' WHERE Cod_Proyecto = ?"), {f.proyecto});
+        const qint64 primero = ledger::next(conn, ledger::Number::Lanz, int(f.cuotas.size()));
+        for (size_t i = 0; i < f.cuotas.size(); ++i)
+            proyectos::filaVenta(f, int(i), primero + qint64(i)).insert(conn);
     });
 }
 
@@ -153,7 +172,7 @@ void BM_Facturar(benchmark::State& state)
     while (otro.posted() == 0 && espera.elapsed() < 5000) QThread::msleep(10);
     if (otro.posted() == 0) std::printf("the posting process does not post: %s\n", otro.errors().constData());
 
-    qint64 facturarNs = 0, bareNs = 0;
+    qint64 facturarNs = 0, bareNs = 0, guardNs = 0;
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -171,6 +190,10 @@ void BM_Facturar(benchmark::State& state)
         t.restart();
         bareInserts(conn, f, base);
         bareNs += t.nsecsElapsed();
+        reabrir();
+        t.restart();
+        bareWithGuard(conn, f);
+        guardNs += t.nsecsElapsed();
         state.ResumeTiming();
         ++n;
     }
@@ -181,10 +204,15 @@ void BM_Facturar(benchmark::State& state)
     state.counters["facturar_ms"] = fact;
     state.counters["bare_ms"] = bare;
     state.counters["ratio"] = bare > 0 ? fact / bare : 0;
+    const double guard = double(guardNs) / n / 1e6;
+    state.counters["bare_guard_ms"] = guard;
+    state.counters["ratio_guard"] = guard > 0 ? fact / guard : 0;
     state.counters["expenses_posted"] = double(posted);
     std::printf("Facturar: 4 payments on %d ledger rows while another process posted %lld expenses, FACTURAR %.2f ms, "
-                "bare inserts %.2f ms, ratio %.2f (goal 1.5)\n",
-                kLedger, static_cast<long long>(posted), fact, bare, bare > 0 ? fact / bare : 0.0);
+                "bare inserts %.2f ms, ratio %.2f; bare with the locked state, the turn, the state moved and the "
+                "numbering %.2f ms, ratio %.2f (goal 1.5)\n",
+                kLedger, static_cast<long long>(posted), fact, bare, bare > 0 ? fact / bare : 0.0, guard,
+                guard > 0 ? fact / guard : 0.0);
     testsupport::exec(QStringLiteral("DELETE FROM Movimientos WHERE Lanz < 0"));
 }
 

@@ -370,8 +370,9 @@ void Control_De_Proyectos::Cargar_Total_XML()
         // An upload stored before the prices were bounded may give no total the price can
         // use: the ambiente opens with the total empty, and only the price asks for it.
         const Decimal suma = valor(q.value(0));
+        // In dollars the quotient is rounded once, to the cents the label shows.
         const auto total = esGuaranies() ? BoundedProduct(suma, proyectos::xml::kGuaraniesPorPrecio)
-                                         : BoundedQuotient(suma, proyectos::xml::kPreciosPorDolar);
+                                         : Bounded([&] { return Decimal::mulDiv(suma, 1, proyectos::xml::kPreciosPorDolar, 2); });
         Label100->setCaption(total ? Format(*total, esGuaranies() ? QStringLiteral("#,##0") : QStringLiteral("#,##0.#0"))
                                    : QString());
         Label41->setBackColor(kVerde);

@@ -137,16 +137,20 @@ void Control_De_Proyectos::Text30_KeyPress(int& KeyAscii)
         return;
     }
     const Decimal resto = Decimal(100) - (antes + *pct);
-    const Decimal parte = resto > 0 && c < cols - 1 ? resto / (cols - c - 1) : Decimal();
+    const int siguientes = cols - c - 1;
+    const bool reparte = resto > 0 && siguientes > 0;
+    const Decimal parte = reparte ? resto / siguientes : Decimal();
+    const int decimales = esGuaranies() ? 0 : 2;
     for (int i = c; i < cols; ++i) {
         MSHFlexGrid4->setColWidth(i, 1200);
         MSHFlexGrid4->setColAlignment(i, 2);
         MSHFlexGrid4->setTextMatrix(0, i, QString::number(i) + QStringLiteral("º PARCELA"));
         if (i == c) {
-            planPonerMonto(i, total * *pct / 100);
+            planPonerMonto(i, Decimal::mulDiv(total, *pct, 100, decimales));
         } else {
+            // Each of the following columns: T × rest / (100 × their count), rounded once.
             planPonerPorcentaje(i, parte, pctTexto(parte));
-            planPonerMonto(i, total * parte / 100);
+            planPonerMonto(i, reparte ? Decimal::mulDiv(total, resto, Decimal(100) * siguientes, decimales) : Decimal());
         }
     }
 }
@@ -186,13 +190,14 @@ void Control_De_Proyectos::Text33_KeyPress(int& KeyAscii)
     Decimal antes;
     for (int i = 0; i < c; ++i) antes += planMonto(i);
     const int k = cols - c - 1;
+    const int decimales = esGuaranies() ? 0 : 2;
     Decimal parte;
     for (int i = c; i < cols; ++i) {
         MSHFlexGrid4->setColWidth(i, 1200);
         MSHFlexGrid4->setColAlignment(i, 2);
         MSHFlexGrid4->setTextMatrix(0, i, QString::number(i) + QStringLiteral("º PARCELA"));
         if (i == c && k > 0) {
-            parte = (total - (antes + *monto)) / k;
+            parte = Decimal::mulDiv(total - (antes + *monto), 1, k, decimales);
             const Decimal p = *monto * 100 / total;
             planPonerPorcentaje(i, p, simple(p) + QLatin1Char('%'));
             planPonerMonto(i, *monto);  // total x p / 100, without the rounding of p
@@ -275,13 +280,15 @@ void Control_De_Proyectos::Command29_Click()
             MSHFlexGrid4->setColWidth(0, 1350);
             MSHFlexGrid4->setTextMatrix(0, 0, QStringLiteral("ENTRADA"));
             planPonerPorcentaje(0, p, Text36->Text() + QLatin1Char('%'));
-            planPonerMonto(0, (total * p / 100).round(decimales));
+            planPonerMonto(0, Decimal::mulDiv(total, p, 100, decimales));
             MSHFlexGrid4->setTextMatrix(3, 0, MaskEdBox3->Text());
         } else {
+            // The share is shown rounded; the amount is T × (100 − p) / (100 × N), rounded
+            // once by its format.
             const Decimal s = (Decimal(100) - p) / n;
             MSHFlexGrid4->setTextMatrix(0, i, QString::number(i) + QStringLiteral("º PARCELA"));
             planPonerPorcentaje(i, s, pctTexto(s));
-            planPonerMonto(i, (total * s / 100).round(decimales));
+            planPonerMonto(i, Decimal::mulDiv(total, Decimal(100) - p, Decimal(100) * n, decimales));
             MSHFlexGrid4->setTextMatrix(3, i, FormatDate(fecha->addMonths(i)));
         }
     }

@@ -114,17 +114,22 @@ void Control_De_Proyectos::Command25_Click()
             }
         }
 
+        // P − P × s / 100 in one quotient, rounded once by the currency's format: nothing is
+        // rounded before the unit price.
+        const int decimales = esGuaranies() ? 0 : 2;
+        const Decimal sinDescuento = Decimal(100) - Slider1->Value();
         Decimal precio;
         if (Option1->Value() || Option7->Value()) {
             const auto xml = ParseAmount(Label100->Caption());
             if (!xml) return false;
-            const Decimal suma = reservas + *xml + *xml * 45 / 100;
-            precio = suma + suma * (Option1->Value() ? 130 : 170) / 100;
+            // 100 × S, with S = R + L + L × 45 / 100; P = S × (100 + 130 or 170) / 100.
+            const Decimal suma100 = reservas * 100 + *xml * 145;
+            const int factor = Option1->Value() ? 230 : 270;
+            precio = Decimal::mulDiv(suma100, sinDescuento * factor, 1'000'000, decimales);
         } else if (marvo) {
-            precio = reservas;
+            precio = Decimal::mulDiv(reservas, sinDescuento, 100, decimales);
         }
-        const Decimal descuento = precio * Slider1->Value() / 100;
-        Text22->setText(formatoMoneda(precio - descuento));
+        Text22->setText(formatoMoneda(precio));
 
         // The total is taken from the unit price as written, rounded.
         const auto unitario = ParseAmount(Text22->Text());

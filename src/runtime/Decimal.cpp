@@ -1,5 +1,6 @@
 #include "runtime/Decimal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -244,6 +245,15 @@ Decimal Decimal::mulDiv(const Decimal& a, const Decimal& b, const Decimal& c)
 {
     if (c.raw_ == 0) throw std::domain_error("division por cero");
     return fromRaw(checked(divRound(i128(a.raw_) * b.raw_, c.raw_), "multiplicacion"));
+}
+
+Decimal Decimal::mulDiv(const Decimal& a, const Decimal& b, const Decimal& c, int decimals)
+{
+    if (c.raw_ == 0) throw std::domain_error("division por cero");
+    decimals = std::clamp(decimals, 0, Scale);
+    i128 unit = 1;
+    for (int i = decimals; i < Scale; ++i) unit *= 10;
+    return fromRaw(checked(divRound(i128(a.raw_) * b.raw_, i128(c.raw_) * unit) * unit, "multiplicacion"));
 }
 
 std::ostream& operator<<(std::ostream& os, const Decimal& d)

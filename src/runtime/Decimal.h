@@ -89,6 +89,10 @@ public:
     // a × b / c with the product kept whole, so a share of a large amount in proportion to
     // another (a discount spread over documents) does not overflow on the way.
     static Decimal mulDiv(const Decimal& a, const Decimal& b, const Decimal& c);
+    // The same, rounded once (half away from zero) to 0..4 decimals straight from the exact
+    // quotient: a share of a total shown in whole guaraníes or in cents, with nothing
+    // rounded on the way (80 / 3 % of a total is not 26,6667 % of it).
+    static Decimal mulDiv(const Decimal& a, const Decimal& b, const Decimal& c, int decimals);
 
     friend bool operator==(const Decimal&, const Decimal&) = default;
     friend std::strong_ordering operator<=>(const Decimal&, const Decimal&) = default;

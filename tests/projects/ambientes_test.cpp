@@ -213,6 +213,12 @@ TEST_F(Ambientes, Calcular)
          kXml},
         {"DORVEL with the reservations total empty", "G$", &Control_De_Proyectos::Option1, false, "1.000", "",
          {{"100", "1"}}, 0, "1", "3.335", "3.335", nullptr},
+        // 12.349,97 × 1,45 × 2,3 × 0,9 = 37.068,434955: nothing is rounded before the unit price
+        // (rounding each step to four decimals gave 37.068,44).
+        {"DORVEL in dollars with a discount", "U$D", &Control_De_Proyectos::Option1, false, "12.349,97", "0", {}, 10,
+         "2", "37.068,43", "74.136,86", nullptr},
+        {"KORVENSTAL in dollars with a discount", "U$D", &Control_De_Proyectos::Option7, false, "12.347,17", "0", {},
+         15, "1", "41.088,29", "41.088,29", nullptr},
         {"G$ rounds the unit price before the total", "G$", &Control_De_Proyectos::Option1, false, "1", "0", {}, 0,
          "3", "3", "9", nullptr},
         {"an empty quantity", "G$", &Control_De_Proyectos::Option2, true, "", "200", {{"200", "0"}}, 0, "", "200",

@@ -19,9 +19,10 @@ protected:
     // Project 1 worth `total` G$, opened for modification, the plan inputs filled and
     // DISEÑAR pressed (with `mensaje` expected when given).
     static Control_De_Proyectos* disenar(const QString& total, const QString& entrada, const QString& cuotas,
-                                         const QString& fecha, const char* mensaje = nullptr)
+                                         const QString& fecha, const char* mensaje = nullptr,
+                                         const QString& moneda = QStringLiteral("G$"))
     {
-        proy::proyecto({.numero = 1});
+        proy::proyecto({.numero = 1, .moneda = moneda});
         proy::version(1, 1, "A1", "COCINA", total);
         Control_De_Proyectos* f = proy::abrir();
         proy::cargar(f, 1);
@@ -74,6 +75,23 @@ TEST_F(Diseno, LayoutAndSave)
         {"the end of a month", "1000", "30", "2", "31/01/2018",
          {"ENTRADA", "1º PARCELA", "2º PARCELA"}, {"30%", "35,00%", "35,00%"}, {"300", "350", "350"},
          {"31/01/2018", "28/02/2018", "31/03/2018"}, nullptr},
+        // Real contracts: each instalment is T × (100 − p) / (100 × N), rounded once, and the
+        // plan DISEÑAR lays out is the plan the save takes.
+        {"10.000.000 with 20 % and three instalments", "10000000", "20", "3", "15/01/2018",
+         {"ENTRADA", "1º PARCELA", "2º PARCELA", "3º PARCELA"}, {"20%", "26,67%", "26,67%", "26,67%"},
+         {"2.000.000", "2.666.667", "2.666.667", "2.666.667"},
+         {"15/01/2018", "15/02/2018", "15/03/2018", "15/04/2018"}, nullptr},
+        {"150.000.000 with half and three instalments", "150000000", "50", "3", "15/01/2018",
+         {"ENTRADA", "1º PARCELA", "2º PARCELA", "3º PARCELA"}, {"50%", "16,67%", "16,67%", "16,67%"},
+         {"75.000.000", "25.000.000", "25.000.000", "25.000.000"},
+         {"15/01/2018", "15/02/2018", "15/03/2018", "15/04/2018"}, nullptr},
+        {"47.350.000 with 30 % and three instalments", "47350000", "30", "3", "15/01/2018",
+         {"ENTRADA", "1º PARCELA", "2º PARCELA", "3º PARCELA"}, {"30%", "23,33%", "23,33%", "23,33%"},
+         {"14.205.000", "11.048.333", "11.048.333", "11.048.333"},
+         {"15/01/2018", "15/02/2018", "15/03/2018", "15/04/2018"}, nullptr},
+        {"38.900.000 with 15 % and two instalments", "38900000", "15", "2", "15/01/2018",
+         {"ENTRADA", "1º PARCELA", "2º PARCELA"}, {"15%", "42,50%", "42,50%"},
+         {"5.835.000", "16.532.500", "16.532.500"}, {"15/01/2018", "15/02/2018", "15/03/2018"}, nullptr},
         {"half with no instalments", "1000", "50", "0", "15/01/2018",
          {"ENTRADA"}, {"50%"}, {"500"}, {"15/01/2018"}, "EL VALOR DEL PAGO NO ES VALIDO"},
     };
@@ -115,6 +133,18 @@ TEST_F(Diseno, StoredRowsAndPlanNumbers)
                                        "2|30.00|2|2018-01-15|2|35,000%|350.00|2018-03-15|ANA"}));
     EXPECT_EQ(proy::columna("SELECT COUNT(DISTINCT Fecha_Registro IS NOT NULL) FROM proyectos_forma_pago"),
               QStringList{"1"});
+}
+
+TEST_F(Diseno, ADollarPlanIsStoredAsThePartComputesIt)
+{
+    // 100.000 U$D, 20 % and three instalments: 26.666,67 each (not 26.666,70 from a share
+    // held to four decimals), stored, and the plan adds up within one cent.
+    Control_De_Proyectos* f = disenar("100000", "20", "3", "15/01/2018", nullptr, QStringLiteral("U$D"));
+    EXPECT_EQ(fila(f, 1), (QStringList{"20%", "26,67%", "26,67%", "26,67%"}));
+    EXPECT_EQ(fila(f, 2), (QStringList{"20.000,00", "26.666,67", "26.666,67", "26.666,67"}));
+    f->Command30->click();
+    EXPECT_EQ(proy::columna("SELECT CONCAT(Valor) FROM proyectos_forma_pago ORDER BY Columna"),
+              (QStringList{"20000.00", "26666.67", "26666.67", "26666.67"}));
 }
 
 TEST_F(Diseno, TwoUnitsOffIsRefused)

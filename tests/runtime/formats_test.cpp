@@ -543,3 +543,26 @@ TEST(CurrencyAmounts, AGuaraniIsWholeAndADollarKeepsCents)
         EXPECT_EQ(rt::ParseAmount(rt::Format(v, fmt)), v);
     }
 }
+
+TEST(Decimal, AShareIsRoundedOnceFromTheExactQuotient)
+{
+    struct Case {
+        const char *a, *b, *c;
+        int decimals;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"10000000", "80", "300", 0, "2666667"},      // not 10.000.000 × 26,6667 / 100 = 2.666.670
+        {"150000000", "50", "300", 0, "25000000"},    // not 25.000.050
+        {"100000", "80", "300", 2, "26666.67"},       // not 26.666,70
+        {"0.5", "1", "1", 0, "1"},                    // half away from zero
+        {"-0.5", "1", "1", 0, "-1"},
+        {"1", "1", "3", 4, "0.3333"},
+        {"9999999999.99", "100", "300", 2, "3333333333.33"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " x " + c.b + " / " + c.c);
+        EXPECT_EQ(Decimal::mulDiv(D(c.a), D(c.b), D(c.c), c.decimals), D(c.expected));
+    }
+    EXPECT_THROW((void)Decimal::mulDiv(D("1"), D("1"), D("0"), 2), std::domain_error);
+}
