@@ -241,10 +241,17 @@ TEST(CarrerasEnCluster, ElViaticoYLaOrdenNoSeDesbordanDesdeDosNodos)
     QSqlDatabase a = cluster->admin(0);
     auto valor = [&](const QString& sql, const QVariantList& binds = {}) { return rt::db::scalar(cluster->admin(2), sql, binds); };
 
-    {
-        SCOPED_TRACE("allowance FINALIZAR on one node, a travel expense paid into it on another");
-        // An allowance of 40.000 spent whole, a travel expense of 1.000 still to be paid into
-        // it, and money in the travel box for it.
+    // Money in the travel box for the travel expenses below.
+    rt::db::exec(a, QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Cod_Cuenta, Cuenta, Cuenta_Entrada, Moneda, "
+                                   "Confirmado_Pendiente, Fecha_Cobro, Usuario) VALUES ('TR_C', CURDATE(), '7', 'FONDO', "
+                                   "100000, 'G$', '1', CURDATE(), 'SEMILLA')"));
+    // Two nodes that certify at the same moment never see each other's locks: the race is
+    // run several times, so that such a moment is met.
+    for (int vuelta = 1; vuelta <= 4; ++vuelta) {
+        SCOPED_TRACE("allowance FINALIZAR on one node, a travel expense paid into it on another, run " +
+                     std::to_string(vuelta));
+        // An allowance of 40.000 spent whole and a travel expense of 1.000 still to be paid
+        // into it.
         const Corrida v = correrUna({cluster->settings(0)}, {{1, {QStringLiteral("viatico"), QStringLiteral("40000")}}}, 120);
         ASSERT_EQ(v.ops.size(), 1u);
         ASSERT_TRUE(v.ops.front().hecha());
@@ -256,17 +263,14 @@ TEST(CarrerasEnCluster, ElViaticoYLaOrdenNoSeDesbordanDesdeDosNodos)
                                        "('C_G', CURDATE(), 0, '1', 'FERRETERIA CENTRAL', 'HOTEL', 40000, 40000, 0, ?, '7', '1', "
                                        "'SEMILLA')"),
                      {QString::number(viatico)});
-        const qint64 lanz = 700001;
+        const qint64 lanz = 700000 + vuelta;
         rt::db::exec(a, QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Venc, Lanz, Produto, Sucursal, Credito_contado, "
                                        "Cod_Proveedor, Proveedor, Ruc, Ciudad, Obs, Valor, Moneda, Cod_Central_Costo, Central_Costo, "
                                        "Cod_Tipo_Gasto, Tipo_Gasto, Reg_Status, Confirmado_Pendiente, Cod_Viatico, Usuario) VALUES "
-                                       "('G', CURDATE(), CURDATE(), ?, 'GASTO - Nº 700001', 'QUELMA', '0', '1', "
+                                       "('G', CURDATE(), CURDATE(), ?, 'GASTO', 'QUELMA', '0', '1', "
                                        "'FERRETERIA CENTRAL', '80012345-6', 'ASUNCION', 'CENA', 1000, 'G$', '1', 'ADMINISTRACION', "
                                        "'10', 'COMBUSTIBLE VEHICULOS', '1', '0', ?, 'SEMILLA')"),
                      {lanz, QString::number(viatico)});
-        rt::db::exec(a, QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Cod_Cuenta, Cuenta, Cuenta_Entrada, Moneda, "
-                                       "Confirmado_Pendiente, Fecha_Cobro, Usuario) VALUES ('TR_C', CURDATE(), '7', 'FONDO', "
-                                       "100000, 'G$', '1', CURDATE(), 'SEMILLA')"));
         bool ambas = false;
         // FINALIZAR is held where it adds up the movements, the payment where it locks the
         // expense: both after reading the allowance pending.

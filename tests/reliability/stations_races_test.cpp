@@ -470,10 +470,11 @@ TEST_F(Carreras, LaLineaQuinceAgregadaDesdeDosEstaciones)
     const int lineas = testsupport::scalar("SELECT COUNT(*) FROM orden_compra_itens WHERE Cod_Orden = ?", {orden}).toInt();
     unaSola("order 15th line twice", r, ambas, lineas - 14, 1);
     EXPECT_EQ(lineas, 15);
-    for (const Operacion& op : r.ops)
-        if (!op.hecha())
-            EXPECT_EQ(op.o.value(QStringLiteral("boxes")).toVariant().toStringList(),
-                      QStringList{"YA SE LLEGO AL LIMITE DE LINEAS EN ESTA ORDEN"});
+    for (const Operacion& op : r.ops) {
+        if (op.hecha()) continue;
+        EXPECT_EQ(op.o.value(QStringLiteral("boxes")).toVariant().toStringList(),
+                  QStringList{"YA SE LLEGO AL LIMITE DE LINEAS EN ESTA ORDEN"});
+    }
 }
 
 }  // namespace
