@@ -429,7 +429,9 @@ void Control_Viaticos::Command14_Click()
         MsgBox(QStringLiteral("ESTA CAJA NO ES EN G$ NI EN U$D"));
         return;
     }
-    const auto valorTecleado = ParseBoundedAmount(Text8->Text());
+    // The value as its currency's field shows it: whole guaraníes, cents for dollars.
+    auto valorTecleado = ParseBoundedAmount(Text8->Text());
+    if (valorTecleado) valorTecleado = AsCurrency(*valorTecleado, Text9->Text());
     if (!Text8->Text().trimmed().isEmpty() && (!valorTecleado || *valorTecleado <= Decimal())) {
         MsgBox(QStringLiteral("VALOR INVALIDO"));
         focusIfPossible(Text8);

@@ -33,12 +33,15 @@ struct Monto {
     std::optional<Decimal> valor;
     bool invalido() const { return !vacio && !valor; }
 };
-Monto leerMonto(const QString& texto)
+// The amount as the field of the allowance's currency `moneda` shows it (whole guaraníes,
+// cents for dollars): what is stored is what the screen shows and compares.
+Monto leerMonto(const QString& texto, const QString& moneda)
 {
     Monto m;
     m.vacio = texto.trimmed().isEmpty();
     if (m.vacio) return m;
-    const auto v = ParseBoundedAmount(texto);
+    auto v = ParseBoundedAmount(texto);
+    if (v) v = AsCurrency(*v, moneda);
     if (v && *v > Decimal()) m.valor = v;
     return m;
 }
@@ -281,7 +284,7 @@ void Control_Viaticos::Command17_Click()
 
 void Control_Viaticos::Command18_Click()
 {
-    const Monto monto = leerMonto(Text10->Text());
+    const Monto monto = leerMonto(Text10->Text(), Text9->Text());
     if (monto.invalido()) {
         MsgBox(QStringLiteral("VALOR INVALIDO"));
         focusIfPossible(Text10);
@@ -364,7 +367,7 @@ void Control_Viaticos::Command16_Click()
 
 void Control_Viaticos::Command13_Click()
 {
-    const Monto monto = leerMonto(Text26->Text());
+    const Monto monto = leerMonto(Text26->Text(), Text9->Text());
     if (monto.invalido()) {
         MsgBox(QStringLiteral("VALOR INVALIDO"));
         focusIfPossible(Text26);

@@ -2,6 +2,7 @@
 
 #include "allowances/Vale_Catalogos.h"
 #include "catalogs/VehiculosDepositos.h"
+#include "ledger/Ledger.h"
 #include "lookup/Buscar_Funcionario.h"
 #include "lookup/Buscar_Proyectos.h"
 #include "lookup/Lookup.h"
@@ -495,7 +496,9 @@ void Vehiculos_Vale_Combustibles::Text7_KeyPress(int& KeyAscii)
 
 std::optional<Decimal> Vehiculos_Vale_Combustibles::precioLitro(const QString& valor, const QString& litros)
 {
-    const auto v = ParseBoundedAmount(valor);
+    auto v = ParseBoundedAmount(valor);
+    // The value in whole guaraníes, as its field shows it and the voucher stores it.
+    if (v) v = AsCurrency(*v, ledger::kGs);
     const auto l = ParseBoundedAmount(litros);
     if (!v || !l || *v <= 0 || *l <= 0) return std::nullopt;
     // The litres as they are stored (two decimals), so that the price matches the row.

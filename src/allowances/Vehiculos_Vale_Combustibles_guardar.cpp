@@ -31,6 +31,16 @@ std::optional<Decimal> positivo(const QString& text)
     return v;
 }
 
+// A guaraní amount above 0 within the bound, in whole guaraníes as its field shows it
+// ("#,##0"), or nothing.
+std::optional<Decimal> importe(const QString& text)
+{
+    auto v = ParseBoundedAmount(text);
+    if (v) v = AsCurrency(*v, ledger::kGs);
+    if (!v || *v <= 0) return std::nullopt;
+    return v;
+}
+
 QString usuario()
 {
     return session::Session::current().login;
@@ -56,7 +66,7 @@ bool Vehiculos_Vale_Combustibles::datosDelValeCompletos()
     // A date must be a real calendar date and the value a number above 0; anything else
     // counts as not filled.
     const bool completo = lleno(Text1->Text()) && lleno(Text13->Text()) && lleno(Text2->Text()) &&
-                          lleno(Text4->Text()) && positivo(Text5->Text()) && IsDate(Text3->Text());
+                          lleno(Text4->Text()) && importe(Text5->Text()) && IsDate(Text3->Text());
     if (!completo) MsgBox(mensajeIncompleto(), vbOKOnly);
     return completo;
 }
@@ -64,7 +74,7 @@ bool Vehiculos_Vale_Combustibles::datosDelValeCompletos()
 void Vehiculos_Vale_Combustibles::adicionar()
 {
     const QDate fecha = *ParseDate(Text3->Text());
-    const Decimal valor = *positivo(Text5->Text());
+    const Decimal valor = *importe(Text5->Text());
     QString columnas = QStringLiteral(
         "Fecha_Vale, Cod_Vehiculo, Vehiculo, Chapa, Valor_Vale, Kilometrage, Combustible, Cod_Funcionario, "
         "Funcionario, Cod_Surtidor, Surtidor, Estado, Usuario, Sucursal, Cod_Tipo_Gasto");
@@ -87,7 +97,7 @@ void Vehiculos_Vale_Combustibles::finalizar()
 {
     // Everything is checked and computed before anything is written.
     const auto fecha = ParseDate(MaskEdBox1->Text());
-    const auto valor = positivo(Text7->Text());
+    const auto valor = importe(Text7->Text());
     const auto litros = positivo(Text8->Text());
     const auto precio = precioLitro(Text7->Text(), Text8->Text());
     if (!lleno(Text10->Text()) || !valor || !litros || !lleno(Text11->Text()) || !fecha || !precio) {

@@ -46,6 +46,10 @@ std::optional<Allowance> lockAllowance(QSqlDatabase conn, qint64 code)
                                               "WHERE Cod_Mov_Viatico = ? FOR UPDATE"),
                                {code});
     if (!q.next()) return std::nullopt;
+    // The lock holds writers back on this server only; the allowance's turn is a write, so
+    // two nodes of a cluster that act on the same allowance at once conflict and one of
+    // them runs again and finds what the other did.
+    rt::db::takeTurn(conn, QStringLiteral("control_viaticos.") + QString::number(code));
     Allowance a;
     a.code = q.value(0).toLongLong();
     a.valor = rt::Decimal::fromVariant(q.value(1));

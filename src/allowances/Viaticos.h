@@ -38,7 +38,10 @@ QString listSql();
 // number (as text) and the opening cash document.
 QString movementsSql();
 
-// The allowance row as a writer needs it, read with a lock inside its transaction.
+// The allowance row as a writer needs it, read with a lock inside its transaction, and the
+// allowance's turn taken (`rt::db::takeTurn`): every writer that rests on the allowance (its
+// closing, a return, an advance, a travel expense paid into it) calls this first, so that
+// two of them conflict on a cluster too.
 struct Allowance {
     qint64 code = 0;
     rt::Decimal valor;

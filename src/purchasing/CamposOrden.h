@@ -58,17 +58,22 @@ public:
         s->Text6->setEnabled(false);
     }
 
+    // The price as its field shows it once formatted (two decimals): the line's price and
+    // the factor of its total.
+    static rt::Decimal precioMostrado(const rt::Decimal& precio) { return precio.round(2); }
+
     // When quantity and price are numbers, the price is rewritten in `fmt` and the line
-    // total becomes quantity times price in `fmt`; otherwise (or when the product cannot
-    // be computed) both fields keep their text and the result is false.
+    // total becomes the quantity times the price as rewritten, in `fmt`; otherwise (or
+    // when the product cannot be computed) both fields keep their text and the result is
+    // false.
     bool recalcular(const QString& fmt)
     {
         S* s = self();
         const auto precio = rt::ParseAmount(s->Text11->Text());
         const auto cant = rt::ParseAmount(s->Text4->Text());
-        const auto total = precio && cant ? rt::BoundedProduct(*cant, *precio) : std::nullopt;
+        const auto total = precio && cant ? rt::BoundedProduct(*cant, precioMostrado(*precio)) : std::nullopt;
         if (!total) return false;
-        s->Text11->setText(rt::Format(*precio, fmt));
+        s->Text11->setText(rt::Format(precioMostrado(*precio), fmt));
         s->Text13->setText(rt::Format(total->round(2), fmt));
         return true;
     }

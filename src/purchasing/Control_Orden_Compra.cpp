@@ -38,12 +38,25 @@ Decimal valorDe(const QString& cell)
 }
 
 // Inside a writing transaction: true when the order is still pending; its row stays locked
-// until the transaction ends, so a finalisation cannot slip in between.
+// until the transaction ends, so a finalisation cannot slip in between. The order's turn is
+// taken too: the lock holds writers back on this server only, while the turn is a write,
+// so two nodes of a cluster changing the same order (a line and its finalisation, two new
+// lines) conflict and one of them runs again and finds what the other did.
 bool pendiente(QSqlDatabase conn, qint64 orden)
 {
     QSqlQuery q = db::exec(conn, QStringLiteral("SELECT Estado FROM orden_compra WHERE Cod_Mov_Orden = ? FOR UPDATE"),
                            {orden});
-    return q.next() && q.value(0).toString() == QLatin1String("0");
+    if (!q.next()) return false;
+    db::takeTurn(conn, QStringLiteral("orden_compra.") + QString::number(orden));
+    return q.value(0).toString() == QLatin1String("0");
+}
+
+// Inside a writing transaction that holds the order's turn: the lines the order has now.
+int lineasDe(QSqlDatabase conn, qint64 orden)
+{
+    return db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM orden_compra_itens WHERE Cod_Orden = ? LOCK IN SHARE MODE"),
+                      {orden})
+        .toInt();
 }
 
 QString fechaTexto(const QVariant& v)
@@ -413,10 +426,12 @@ void Control_Orden_Compra::Command11_Click()
         MsgBox(mensajeDescripcion(), vbOKOnly);
         return;
     }
-    // Quantity and price are stored as the numbers typed, and their product must be an
-    // amount within the bound; anything else is refused.
+    // The quantity is stored as typed and the price as its field shows it ("#,###.##");
+    // the line total is their product, which must be an amount within the bound; anything
+    // else is refused.
     const auto cant = ParseBoundedAmount(Text4->Text());
-    const auto precio = ParseBoundedAmount(Text11->Text());
+    auto precio = ParseBoundedAmount(Text11->Text());
+    if (precio) precio = precioMostrado(*precio);
     const auto producto = cant && precio ? BoundedProduct(*cant, *precio) : std::nullopt;
     if (!producto || cant->sign() <= 0 || precio->sign() < 0) {
         MsgBox(mensajeNumeros(), vbOKOnly);
@@ -424,7 +439,7 @@ void Control_Orden_Compra::Command11_Click()
     }
     recalcular(kFmtPrecio);
     const Decimal total = producto->round(2);
-    const QVariantList linea = {Text6->Text(), Text5->Text(), cant->toSql(), precio->round(2).toSql(),
+    const QVariantList linea = {Text6->Text(), Text5->Text(), cant->toSql(), precio->toSql(),
                                 total.toSql(), Text23->Text(), Text22->Text(), Text24->Text(), Text25->Text()};
     const QString cols = QStringLiteral("Cod_Produto, Produto, Cantidad, Precio, Total, Cod_proyecto, Proyecto, "
                                         "Cod_Cliente, Cliente");
@@ -461,19 +476,32 @@ void Control_Orden_Compra::Command11_Click()
         } else {
             const auto orden = lookup::codeOf(Label6->Caption());
             if (!orden) return;
-            bool hecho = false;
+            enum class Linea { Hecha, NoPendiente, Limite } hecho = Linea::NoPendiente;
             db::transact(BD_S(), [&] {
-                hecho = false;
+                hecho = Linea::NoPendiente;
                 if (!pendiente(BD_S(), *orden)) return;
+                // The limit counts the lines stored now, not the grid this screen loaded.
+                if (lineasDe(BD_S(), *orden) >= orden_compra::kMaxLineas) {
+                    hecho = Linea::Limite;
+                    return;
+                }
                 QVariantList b = {*orden};
                 b += linea;
                 db::exec(BD_S(), QStringLiteral("INSERT INTO orden_compra_itens (Cod_Orden, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                                      .arg(cols),
                          b);
-                hecho = true;
+                hecho = Linea::Hecha;
             });
-            if (!hecho) {
+            if (hecho == Linea::NoPendiente) {
                 MsgBox(mensajeNoPendiente(), vbOKOnly);
+                return;
+            }
+            if (hecho == Linea::Limite) {
+                // Another station filled the order meanwhile: nothing written, the lines
+                // are shown as they are now.
+                MsgBox(mensajeLimite(), vbOKOnly);
+                Frame8->setVisible(false);
+                arm(Timer1);
                 return;
             }
         }

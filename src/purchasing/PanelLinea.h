@@ -97,18 +97,20 @@ void mostrarUltimoPrecio(S* s)
     s->Text12->setText(u->proveedor);
 }
 
-// The new-line button of both screens: refused once the lines grid holds 15 rows below
-// its title; otherwise the line panel opens empty (and, on a new order, without the
-// project of the last line) on "CADASTRADO".
+// The most lines an order holds.
+inline constexpr int kMaxLineas = 15;
+
 inline QString mensajeLimiteLineas()
 {
     return QStringLiteral("YA SE LLEGO AL LIMITE DE LINEAS EN ESTA ORDEN");
 }
 
+// The new-line button of both screens: refused once the lines grid holds 15 rows below
+// its title (storing the line counts the stored lines again); otherwise the line panel
+// opens empty (and, on a new order, without the project of the last line) on "CADASTRADO".
 template <class S>
 void abrirLineaNueva(S* s)
 {
-    constexpr int kMaxLineas = 15;
     if (s->MSHFlexGrid2->Rows() > kMaxLineas) {
         rt::MsgBox(mensajeLimiteLineas(), rt::vbOKOnly);
         return;

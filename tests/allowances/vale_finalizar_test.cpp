@@ -292,3 +292,30 @@ TEST_F(ValeTest, AFailingVoucherUpdateLeavesNoLedgerRow)
     EXPECT_EQ(filasG(), 1);
     EXPECT_EQ(fila("SELECT Lanz FROM Movimientos").value("Lanz"), "1");
 }
+
+// The voucher's amounts are guaraníes: a value typed with a fraction and never formatted by
+// Enter is stored, and finalised into the payable, in whole guaraníes as its field shows it.
+TEST_F(ValeTest, ElValorDelValeYElAbastecidoSonGuaraniesEnteros)
+{
+    Vehiculos_Vale_Combustibles* f = abrir();
+    llenarNuevo(f);
+    f->Text5->setText("1500000,5");  // typed after Enter, never formatted
+    f->Command3->press();
+    EXPECT_EQ(Boxes::seen().size(), 0) << Boxes::texts().join("; ").toStdString();
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM control_vale_combustibles WHERE Valor_Vale = 1500001"), 1);
+
+    Vale v;
+    const qint64 vale = crearVale(v);
+    f = abrir();
+    prepararFinalizar(f, vale, "07/03/2024", "001-001-0004567", "1234567", "250,5");
+    f->Text7->setText("1234567,5");
+    f->Command3->press();
+    EXPECT_EQ(Boxes::seen().size(), 0) << Boxes::texts().join("; ").toStdString();
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'G' AND Valor = 1234568 AND Precio_Unitario = 1234568 "
+                     "AND Valor_Exenta = 1234568"),
+              1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM control_vale_combustibles WHERE Cod_Vale = ? AND Valor_Abastecido = 1234568 "
+                     "AND Precio_Litro = 4928",
+                     {vale}),
+              1);
+}

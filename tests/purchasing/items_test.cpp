@@ -186,3 +186,62 @@ TEST_F(Items, CancelarRecargaLaOrden)
 }
 
 }  // namespace
+
+// Another station stored the 15th line after this screen loaded 14: the grid still lets
+// the panel open, but storing counts the lines the order has now and refuses the 16th.
+TEST_F(Items, LineaDieciseisRechazadaAunqueLaListaMuestreCatorce)
+{
+    const int o = orden("QUELMA", "2024-03-01", 1, "FERRETERIA SUR");
+    for (int i = 0; i < 14; ++i) item(o, "", QString("ITEM %1").arg(i), "1", "10");
+    abrir();
+    elegir(o);
+    f->Command13->press();
+    ASSERT_EQ(f->MSHFlexGrid2->Rows(), 15);
+    item(o, "", "ITEM DE OTRA ESTACION", "1", "10");
+    Boxes::expect(Control_Orden_Compra::mensajeLimite());
+    linea({}, "ITEM 16", "1", "10");
+    EXPECT_EQ(uno("SELECT COUNT(*) FROM orden_compra_itens WHERE Cod_Orden = ?", {o}), "15");
+    EXPECT_EQ(uno("SELECT COUNT(*) FROM orden_compra_itens WHERE Produto = 'ITEM 16'"), "0");
+    EXPECT_FALSE(f->Frame8->isVisibleTo(f));
+    EXPECT_EQ(f->MSHFlexGrid2->Rows(), 16);
+}
+
+// A line's total is its quantity times its price as the price field shows it ("#,###.##"),
+// on Enter, in the stored row, in the grid and in the order total.
+TEST_F(Items, ElTotalDeLaLineaEsLaCantidadPorElPrecioMostrado)
+{
+    struct Caso {
+        const char* cant;
+        const char* precio;
+        const char* precioEnter, *totalEnter;  // the fields after Enter in the price
+        const char* guardado;                  // Cantidad|Precio|Total as stored
+        const char* precioGrid, *totalGrid;
+    };
+    const Caso casos[] = {
+        {"3", "1,005", "1,01", "3,03", "3.00|1.01|3.03", "1,01", "3,03"},
+        {"7", "0,125", ",13", ",91", "7.00|0.13|0.91", ",13", ",91"},  // "#" shows no leading 0
+        {"3", "1500", "1.500,00", "4.500,00", "3.00|1500.00|4500.00", "1.500,", "4.500,"},
+        {"1,5", "2,345", "2,35", "3,53", "1.50|2.35|3.53", "2,35", "3,53"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.cant) + " x " + c.precio);
+        SetUp();  // a fresh screen over empty order tables
+        abrir();
+        nuevo("01/03/2024", "1");
+        f->Command4->press();
+        f->Option2->setValue(true);
+        f->Option2_Click();
+        f->Text5->setText("TORNILLO");
+        f->Text4->setText(c.cant);
+        f->Text11->setText(c.precio);
+        enter(f->Text11);
+        EXPECT_EQ(f->Text11->Text(), c.precioEnter);
+        EXPECT_EQ(f->Text13->Text(), c.totalEnter);
+        f->Text11->setText(c.precio);  // stored from the typed price too
+        f->Command11->press();
+        f->Timer1->fireIfArmed();
+        EXPECT_EQ(uno("SELECT CONCAT_WS('|', Cantidad, Precio, Total) FROM orden_compra_itens"), c.guardado);
+        EXPECT_EQ(f->MSHFlexGrid2->TextMatrix(1, 4), c.precioGrid);
+        EXPECT_EQ(f->MSHFlexGrid2->TextMatrix(1, 5), c.totalGrid);
+    }
+}

@@ -68,4 +68,49 @@ TEST_F(OrderFaults, EveryStatementOfFirstLineAndFinalisation)
                                 }}));
 }
 
+// The line writes of a stored order: each takes the order's turn, and a new line counts the
+// order's lines, inside its transaction.
+TEST_F(OrderFaults, EveryStatementOfTheLinesOfAStoredOrder)
+{
+    proveedor(1, "FERRETERIA SUR");
+    const int o = orden("QUELMA", "2024-03-01", 1, "FERRETERIA SUR");
+    item(o, "", "TORNILLO", "10", "150");
+    item(o, "", "TUERCA", "4", "80");
+    auto abrirLinea = [this, o](int fila) {
+        testsupport::resetProgram();
+        login();
+        abrir();
+        elegir(o);
+        f->Command13->press();
+        if (fila > 0) {
+            f->MSHFlexGrid2->clickCell(fila, 2);
+            return;
+        }
+        f->Command4->press();
+        f->Option2->setValue(true);
+        f->Option2_Click();
+        f->Text5->setText("ARANDELA");
+        f->Text4->setText("3");
+        f->Text11->setText("1,005");
+    };
+
+    faults::record(faults::run({"order line added to a stored order", [abrirLinea] { abrirLinea(0); },
+                                [] { Control_Orden_Compra::get()->Command11->press(); },
+                                [] {
+                                    return uno("SELECT CONCAT_WS('|', COUNT(*), SUM(Total)) FROM orden_compra_itens") ==
+                                           "3|1823.03";
+                                }}));
+    faults::record(faults::run({"order line changed (MODIFICAR)",
+                                [this, abrirLinea] {
+                                    abrirLinea(1);
+                                    f->Text4->setText("7");
+                                    f->Text11->setText("0,125");
+                                },
+                                [] { Control_Orden_Compra::get()->Command11->press(); },
+                                [] { return uno("SELECT COUNT(*) FROM orden_compra_itens WHERE Total = 0.91") == "1"; }}));
+    faults::record(faults::run({"order line deleted (ELIMINAR)", [abrirLinea] { abrirLinea(1); },
+                                [] { Control_Orden_Compra::get()->Command7->press(); },
+                                [] { return uno("SELECT COUNT(*) FROM orden_compra_itens WHERE Total = 0.91") == "0"; }}));
+}
+
 }  // namespace

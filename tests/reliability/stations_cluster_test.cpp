@@ -142,3 +142,175 @@ TEST(EstacionesEnCluster, TresNodosOchoEstacionesSinNumerosCompartidosNiFilasPer
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- races across nodes
+// Two stations on two nodes act on one allowance or one order at once. A locking read
+// holds writers back on its own node only, so each station is held on its node just after
+// it has read what its decision rests on (a test transaction there locks the rows it reads
+// next); released together, both commit at the same moment. Exactly one may succeed: the
+// other conflicts with it, runs again, and is told.
+#include "reliability/station/Guion.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+
+namespace {
+
+using namespace stations;
+
+// Waits (at most 90 s) until a station waits on a lock on the node of `c`.
+bool esperaEnNodo(QSqlDatabase c)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 90000) {
+        const int enEspera =
+            rt::db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_state = 'LOCK WAIT'"))
+                .toInt();
+        const int retenidas =
+            rt::db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() "
+                                             "AND COMMAND IN ('Query', 'Execute') AND INFO IS NOT NULL AND TIME_MS > 1000"))
+                .toInt();
+        if (enEspera >= 1 || retenidas >= 1) return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+struct Retencion {
+    QString sql;
+    QVariantList binds;
+};
+
+// Station 1 on node 0 runs `uno`, station 2 on node 1 runs `otro`; each is held by its
+// node's `retencion` until both wait, then both go at once.
+Corrida enDosNodos(Cluster& cl, const QStringList& uno, const QStringList& otro, const Retencion& r0, const Retencion& r1,
+                   bool& ambas)
+{
+    QSqlDatabase n0 = cl.admin(0), n1 = cl.admin(1);
+    rt::db::exec(n0, QStringLiteral("START TRANSACTION"));
+    rt::db::exec(n0, r0.sql, r0.binds);
+    rt::db::exec(n1, QStringLiteral("START TRANSACTION"));
+    rt::db::exec(n1, r1.sql, r1.binds);
+    ambas = false;
+    return correrUna({cl.settings(0), cl.settings(1)}, {{1, uno}, {2, otro}}, 240, [&] {
+        ambas = esperaEnNodo(n0) && esperaEnNodo(n1);
+        rt::db::exec(n0, QStringLiteral("COMMIT"));
+        rt::db::exec(n1, QStringLiteral("COMMIT"));
+    });
+}
+
+// Exactly one done and one refused with no ledger row; returns the refused one's messages
+// (its questions left out).
+QStringList unaEnCluster(const char* que, const Corrida& r, bool ambas, int filasEscritas, int filasEsperadas)
+{
+    EXPECT_TRUE(r.errores.isEmpty()) << r.errores.join('\n').toStdString();
+    int hechas = 0, rechazadas = 0, filasRechazo = 0, reintentadas = 0;
+    QStringList mensajes;
+    for (const Operacion& op : r.ops) {
+        reintentadas += op.o.value(QStringLiteral("reintentos")).toInt();
+        if (op.hecha()) ++hechas;
+        else if (op.estado() == QLatin1String("refused")) {
+            ++rechazadas;
+            filasRechazo += int(op.o.value(QStringLiteral("filas")).toArray().size());
+            for (const QString& b : op.o.value(QStringLiteral("boxes")).toVariant().toStringList())
+                if (!b.startsWith(QLatin1String("Esta seguro"), Qt::CaseInsensitive)) mensajes << b;
+        }
+    }
+    std::printf("race cluster %-20s done %d, refused %d (\"%s\"), rows written %d of %d, conflicts retried %d, "
+                "both waited %s\n",
+                que, hechas, rechazadas, qPrintable(mensajes.join(QStringLiteral(" / "))), filasEscritas, filasEsperadas,
+                reintentadas, ambas ? "yes" : "no");
+    std::fflush(stdout);
+    EXPECT_EQ(hechas, 1) << que;
+    EXPECT_EQ(rechazadas, 1) << que;
+    EXPECT_EQ(filasRechazo, 0) << que;
+    EXPECT_EQ(filasEscritas, filasEsperadas) << que;
+    EXPECT_TRUE(ambas) << que << ": the two stations were never held together";
+    return mensajes;
+}
+
+TEST(CarrerasEnCluster, ElViaticoYLaOrdenNoSeDesbordanDesdeDosNodos)
+{
+    std::unique_ptr<Cluster> cluster;
+    try {
+        cluster = std::make_unique<Cluster>(3, [](QSqlDatabase c) { sembrar(c, 2); });
+    } catch (const std::exception& e) {
+        FAIL() << "the Galera cluster could not run: " << e.what();
+    }
+    QSqlDatabase a = cluster->admin(0);
+    auto valor = [&](const QString& sql, const QVariantList& binds = {}) { return rt::db::scalar(cluster->admin(2), sql, binds); };
+
+    // Money in the travel box for the travel expenses below.
+    rt::db::exec(a, QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Cod_Cuenta, Cuenta, Cuenta_Entrada, Moneda, "
+                                   "Confirmado_Pendiente, Fecha_Cobro, Usuario) VALUES ('TR_C', CURDATE(), '7', 'FONDO', "
+                                   "100000, 'G$', '1', CURDATE(), 'SEMILLA')"));
+    // Two nodes that certify at the same moment never see each other's locks: the race is
+    // run several times, so that such a moment is met.
+    for (int vuelta = 1; vuelta <= 4; ++vuelta) {
+        SCOPED_TRACE("allowance FINALIZAR on one node, a travel expense paid into it on another, run " +
+                     std::to_string(vuelta));
+        // An allowance of 40.000 spent whole and a travel expense of 1.000 still to be paid
+        // into it.
+        const Corrida v = correrUna({cluster->settings(0)}, {{1, {QStringLiteral("viatico"), QStringLiteral("40000")}}}, 120);
+        ASSERT_EQ(v.ops.size(), 1u);
+        ASSERT_TRUE(v.ops.front().hecha());
+        const qint64 viatico =
+            v.ops.front().o.value(QStringLiteral("numeros")).toObject().value(QStringLiteral("viatico")).toInteger();
+        ASSERT_GT(viatico, 0);
+        rt::db::exec(a, QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Lanz, Cod_Proveedor, Proveedor, Obs, Valor, "
+                                       "Cuenta_Salida, Lanz_Caja, Cod_Viatico, Cod_Cuenta, Confirmado_Pendiente, Usuario) VALUES "
+                                       "('C_G', CURDATE(), 0, '1', 'FERRETERIA CENTRAL', 'HOTEL', 40000, 40000, 0, ?, '7', '1', "
+                                       "'SEMILLA')"),
+                     {QString::number(viatico)});
+        const qint64 lanz = 700000 + vuelta;
+        rt::db::exec(a, QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Venc, Lanz, Produto, Sucursal, Credito_contado, "
+                                       "Cod_Proveedor, Proveedor, Ruc, Ciudad, Obs, Valor, Moneda, Cod_Central_Costo, Central_Costo, "
+                                       "Cod_Tipo_Gasto, Tipo_Gasto, Reg_Status, Confirmado_Pendiente, Cod_Viatico, Usuario) VALUES "
+                                       "('G', CURDATE(), CURDATE(), ?, 'GASTO', 'QUELMA', '0', '1', "
+                                       "'FERRETERIA CENTRAL', '80012345-6', 'ASUNCION', 'CENA', 1000, 'G$', '1', 'ADMINISTRACION', "
+                                       "'10', 'COMBUSTIBLE VEHICULOS', '1', '0', ?, 'SEMILLA')"),
+                     {lanz, QString::number(viatico)});
+        bool ambas = false;
+        // FINALIZAR is held where it adds up the movements, the payment where it locks the
+        // expense: both after reading the allowance pending.
+        const Corrida r = enDosNodos(
+            *cluster, {QStringLiteral("finalizar_viatico"), QString::number(viatico)},
+            {QStringLiteral("pago_gasto"), QString::number(lanz), station::guion::kViaticos},
+            {QStringLiteral("SELECT * FROM Movimientos WHERE Serie = 'C_G' AND Cod_Viatico = ? FOR UPDATE"),
+             {QString::number(viatico)}},
+            {QStringLiteral("SELECT * FROM Movimientos WHERE Serie = 'G' AND Lanz = ? FOR UPDATE"), {lanz}}, ambas);
+        const int pagos = valor(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'C_G' AND Lanz = ?"), {lanz}).toInt();
+        const int cerrado = valor(QStringLiteral("SELECT COUNT(*) FROM control_viaticos WHERE Cod_Mov_Viatico = ? AND ESTADO = '1'"),
+                                  {viatico})
+                                .toInt();
+        const QStringList aviso = unaEnCluster("allowance closed and paid into", r, ambas, pagos + cerrado, 1);
+        // Whichever went first, the other was told why: the allowance is closed, or the
+        // payment no longer lets it add up.
+        ASSERT_EQ(aviso.size(), 1);
+        EXPECT_EQ(aviso.front(), cerrado ? QStringLiteral("ESTE VIATICO YA NO ESTA PENDIENTE")
+                                         : QStringLiteral("ERROR, EL VALOR DE ESTE VIATICO AUN NO CIERRA"));
+    }
+
+    {
+        SCOPED_TRACE("the 15th line of an order added on two nodes");
+        rt::db::exec(a, QStringLiteral("INSERT INTO orden_compra (Sucursal, Fecha_Orden, Cod_Provedor, Proveedor, Obs, Estado, "
+                                       "USUARIO) VALUES ('QUELMA', CURDATE(), '1', 'FERRETERIA CENTRAL', '', '0', 'SEMILLA')"));
+        const qint64 orden = rt::db::scalar(a, QStringLiteral("SELECT MAX(Cod_Mov_Orden) FROM orden_compra")).toLongLong();
+        for (int i = 1; i <= 14; ++i)
+            rt::db::exec(a, QStringLiteral("INSERT INTO orden_compra_itens (Cod_Orden, Cod_Produto, Produto, Cantidad, Precio, "
+                                           "Total, Cod_proyecto, Proyecto, Cod_Cliente, Cliente) VALUES (?, '', 'ARANDELA', 1, "
+                                           "10, 10, '', '', '', '')"),
+                         {orden});
+        bool ambas = false;
+        // Each station is held where it counts the order's lines, after reading it pending.
+        const Retencion lineas{QStringLiteral("SELECT * FROM orden_compra_itens WHERE Cod_Orden = ? FOR UPDATE"), {orden}};
+        const QStringList linea = {QStringLiteral("linea_orden"), QString::number(orden), QStringLiteral("500")};
+        const Corrida r = enDosNodos(*cluster, linea, linea, lineas, lineas, ambas);
+        const int n = valor(QStringLiteral("SELECT COUNT(*) FROM orden_compra_itens WHERE Cod_Orden = ?"), {orden}).toInt();
+        const QStringList aviso = unaEnCluster("order 15th line twice", r, ambas, n - 14, 1);
+        EXPECT_EQ(aviso, QStringList{"YA SE LLEGO AL LIMITE DE LINEAS EN ESTA ORDEN"});
+    }
+}
+
+}  // namespace

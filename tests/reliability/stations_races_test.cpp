@@ -488,4 +488,27 @@ TEST_F(Carreras, ElGastoCorregidoMientrasOtraEstacionLoPaga)
     expectAviso(r, QStringLiteral("pago_gasto"), QStringLiteral("EL GASTO FUE MODIFICADO EN OTRA ESTACION"));
 }
 
+// The 15th line of an order added from two stations at once (each grid shows 14 lines):
+// the count is made under the order's lock in the write, so one line is stored and the
+// other station is told the order is full.
+TEST_F(Carreras, LaLineaQuinceAgregadaDesdeDosEstaciones)
+{
+    const qint64 orden = ordenPendiente();
+    for (int i = 2; i <= 14; ++i)
+        testsupport::exec("INSERT INTO orden_compra_itens (Cod_Orden, Cod_Produto, Produto, Cantidad, Precio, Total, "
+                          "Cod_proyecto, Proyecto, Cod_Cliente, Cliente) VALUES (?, '', 'ARANDELA', 1, 10, 10, '', '', '', '')",
+                          {orden});
+    bool ambas = false;
+    const Corrida r = carrera({QStringLiteral("linea_orden"), QString::number(orden), QStringLiteral("500")},
+                              QStringLiteral("SELECT * FROM orden_compra WHERE Cod_Mov_Orden = ? FOR UPDATE"), {orden}, ambas);
+    const int lineas = testsupport::scalar("SELECT COUNT(*) FROM orden_compra_itens WHERE Cod_Orden = ?", {orden}).toInt();
+    unaSola("order 15th line twice", r, ambas, lineas - 14, 1);
+    EXPECT_EQ(lineas, 15);
+    for (const Operacion& op : r.ops) {
+        if (op.hecha()) continue;
+        EXPECT_EQ(op.o.value(QStringLiteral("boxes")).toVariant().toStringList(),
+                  QStringList{"YA SE LLEGO AL LIMITE DE LINEAS EN ESTA ORDEN"});
+    }
+}
+
 }  // namespace
