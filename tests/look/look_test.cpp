@@ -43,7 +43,6 @@
 #include <QFontInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -125,6 +124,10 @@ const std::vector<Exception> kExceptions = {
      "NUEVO ITEN opens the item panel over the order's items; the button's right edge shows beside the panel, which "
      "takes the clicks until it is closed"},
     {"Control_Orden_Compra", "Command4", look::Kind::Unreachable, "the same item panel covers the button's centre"},
+    {"Crm_Conferencia", "Command4", look::Kind::Covered,
+     "NUEVO ITEN opens the item panel over the ambientes; the button's right edge shows beside the panel, which takes "
+     "the clicks until it is closed"},
+    {"Crm_Conferencia", "Command4", look::Kind::Unreachable, "the same item panel covers the button's centre"},
     {"Crm_Conferencia", "Label_Ambientes", look::Kind::Unreachable,
      "the ambientes caption stands where the ambientes list is drawn over it; the list's titles name what it shows"},
     // pending merge: the lead removes these rows once the branches that mend them are merged.
@@ -214,14 +217,8 @@ bool amountTitle(const QString& title)
     return false;
 }
 
-// The largest figure an amount may hold, written as the column writes its figures.
-QString largestFigure(rt::FlexGrid* g, int col)
-{
-    static const QRegularExpression cents(QStringLiteral(",\\d\\d$"));
-    for (int r = g->FixedRows(); r < std::min(g->Rows(), 200); ++r)
-        if (cents.match(g->TextMatrix(r, col)).hasMatch()) return QStringLiteral("9.999.999.999,99");
-    return QStringLiteral("9.999.999.999");
-}
+// The largest figures an amount may hold: in guaraníes, and in a currency with cents.
+const QStringList kLargestFigures = {QStringLiteral("9.999.999.999"), QStringLiteral("9.999.999.999,99")};
 
 // The amount columns a user must never misread, each met by the walk: window, title.
 struct AmountColumn {
@@ -246,6 +243,7 @@ struct Tally {
     // Amount columns given the largest figure ("window grid title"), and those where it
     // drew as another figure.
     std::set<QString> amountsChecked;
+    QStringList amountLines;  // each with the figure as its cell shows it
     QStringList misread;
 
     // The largest figure in the first shown row of every amount column of the window's
@@ -264,7 +262,6 @@ struct Tally {
                 if (!amountTitle(title) || g->isColumnHidden(c) || g->columnWidth(c) <= 0) continue;
                 const QString key = w->objectName() + QLatin1Char(' ') + g->objectName() + QLatin1Char(' ') + title.trimmed();
                 if (!amountsChecked.insert(key).second) continue;
-                const QString fig = largestFigure(g, c);
                 const QString before = g->TextMatrix(row, c);
                 const int h = g->horizontalScrollBar()->value(), v = g->verticalScrollBar()->value();
                 const QModelIndex idx = g->gridModel()->index(row, c);
@@ -273,26 +270,30 @@ struct Tally {
                     g->setTextMatrix(row, c, t);
                     return g->viewport()->grab(g->visualRect(idx)).toImage();
                 };
-                const QImage whole = image(fig);
-                // A shorter figure the column holds is drawn whole: the largest one must not
-                // look the same.
                 QFont font = g->font();
                 if (const QVariant f = g->gridModel()->data(idx, Qt::FontRole); f.isValid()) font = f.value<QFont>();
                 const QFontMetrics fm(font);
                 // What the cell shows whole: its width less one margin.
                 const int room = g->visualRect(idx).width() - rt::FlexGrid::kCellMargin;
-                auto drawnAs = [&](const QString& t) { return fm.horizontalAdvance(t) <= room && image(t) == whole; };
-                for (int k = 1; k < fig.size(); ++k) {
-                    QString as;
-                    if (drawnAs(fig.mid(k)))
-                        as = fig.mid(k);
-                    else if (drawnAs(fig.left(k)))
-                        as = fig.left(k);
-                    if (as.isEmpty()) continue;
-                    misread << QStringLiteral("%1  %2: %3 draws as %4").arg(view, key, fig, as);
-
-                    break;
+                QStringList shown;
+                for (const QString& fig : kLargestFigures) {
+                    const QImage whole = image(fig);
+                    shown << g->shownText(row, c);
+                    // A shorter figure the column holds is drawn whole: the largest one must
+                    // not look the same.
+                    auto drawnAs = [&](const QString& t) { return fm.horizontalAdvance(t) <= room && image(t) == whole; };
+                    for (int k = 1; k < fig.size(); ++k) {
+                        QString as;
+                        if (drawnAs(fig.mid(k)))
+                            as = fig.mid(k);
+                        else if (drawnAs(fig.left(k)))
+                            as = fig.left(k);
+                        if (as.isEmpty()) continue;
+                        misread << QStringLiteral("%1  %2: %3 draws as %4").arg(view, key, fig, as);
+                        break;
+                    }
                 }
+                amountLines << QStringLiteral("%1: %2").arg(key, shown.join(QStringLiteral("  ")));
                 g->setTextMatrix(row, c, before);
                 g->horizontalScrollBar()->setValue(h);
                 g->verticalScrollBar()->setValue(v);
@@ -328,7 +329,8 @@ void seed()
     exec("INSERT INTO Usuarios (Usuario, Sucursal, Password, Estado, Cod_Funcionario) "
          "SELECT 'ADMIN', 'TODOS', ?, '0', MIN(Cod_Funcionario) FROM Funcionarios",
          {Passwords::hash(QStringLiteral("SECRETO"))});
-    // Expenses, pending and confirmed, with project and cost centre, and their cash payment.
+    // Expenses, pending and confirmed, with project and cost centre, and their cash payment;
+    // the pending ones paid in cash (PAGAR), the confirmed ones on credit.
     for (int i = 1; i <= 12; ++i) {
         exec("INSERT INTO Movimientos (Serie, Fecha, Venc, Lanz, Factura_Legal, Valor, Valor_Pago, Usuario, Sucursal, "
              "Obs, Confirmado_Pendiente, Moneda, Cod_Central_Costo, Central_Costo, Cod_Tipo_Gasto, Tipo_Gasto, "
@@ -337,9 +339,9 @@ void seed()
              "SELECT 'G', CURDATE() - INTERVAL ? DAY, CURDATE(), 1000 + ?, CONCAT('001-001-00', 1234560 + ?), "
              "1250000 * ?, 0, 'ADMIN', 'QUELMA', 'COMPRA DE MATERIALES PARA OBRA', IF(? % 2, '1', '0'), 'G$', "
              "c.Cod_Central_Costos, c.Descripcion, t.Cod_Tipo_Gasto, t.Descripcion, p.Cod_Proveedores, p.Proveedor, "
-             "'1', 'PROYECTO COCINA', 'S', '1', 7300, p.Ruc, 113636, CURDATE() "
+             "'1', 'PROYECTO COCINA', 'S', IF(? % 2, '1', '0'), 7300, p.Ruc, 113636, CURDATE() "
              "FROM Central_Costo c JOIN Tipo_Gasto t JOIN Proveedores p LIMIT 1",
-             {i % 5, i, i, i, i});
+             {i % 5, i, i, i, i, i});
         exec("INSERT INTO Movimientos (Serie, Fecha, Fecha_Cobro, Lanz, Lanz_Caja, Cod_Cuenta, Cuenta, Cuenta_Entrada, "
              "Cuenta_Salida, Usuario, Sucursal, Obs, Moneda, Proveedor, Cod_Proveedor, Confirmado_Pendiente, Cod_Cliente, "
              "Cliente, Produto, Hora) "
@@ -484,15 +486,6 @@ QStringList viewButtons(rt::Form* f)
     return out;
 }
 
-void clickFirstRow(rt::Form* f)
-{
-    const QList<rt::FlexGrid*> grids = kids<rt::FlexGrid>(f);
-    if (rt::FlexGrid* grid = grids.isEmpty() ? nullptr : grids.first(); grid && grid->Rows() > 1 && grid->isVisibleTo(f)) {
-        grid->clickCell(1, 1);
-        fireTimers(f);
-    }
-}
-
 // The screen `window` opened afresh by `open`, its deferred loads run and the choices of
 // kChosenViews made; null when it does not show.
 rt::Form* reopen(const QString& window, const std::function<void()>& open, const QList<rt::Form*>& keep)
@@ -519,8 +512,8 @@ rt::Form* reopen(const QString& window, const std::function<void()>& open, const
 // Shows a screen by `open`, and counts each screen it shows in its list view, in the views
 // a choice shows, with its first row clicked and, when it has a NUEVO button, in the view
 // NUEVO opens and the views a choice shows there. Then, each on the screen opened afresh
-// (its first row clicked, or NUEVO pressed where the button stands in the editing view),
-// the view each button of opensView shows.
+// and brought where the button first showed enabled (the list, its first or second row
+// clicked, the editing view NUEVO opens), the view each button of opensView shows.
 void walk(Tally& tally, const QString& name, const std::function<void()>& open, const QList<rt::Form*>& keep)
 {
     const QList<rt::Form*> before = shownForms({});
@@ -528,13 +521,26 @@ void walk(Tally& tally, const QString& name, const std::function<void()>& open, 
     closer.under = name;
     open();
     QApplication::processEvents();
-    // Buttons to press: window, button, whether NUEVO comes first.
+    // Buttons to press: window, button, the row of the first grid clicked first (0: none),
+    // whether NUEVO is pressed then.
     struct Press {
         QString window;
         QString button;
+        int row;
         bool nuevo;
     };
     QList<Press> presses;
+    auto collect = [&](rt::Form* f, int row, bool nuevo) {
+        for (const QString& b : viewButtons(f))
+            if (std::none_of(presses.begin(), presses.end(),
+                             [&](const Press& p) { return p.window == f->objectName() && p.button == b; }))
+                presses.append({f->objectName(), b, row, nuevo});
+    };
+    auto firstGrid = [](rt::Form* f) {
+        const QList<rt::FlexGrid*> grids = kids<rt::FlexGrid>(f);
+        rt::FlexGrid* grid = grids.isEmpty() ? nullptr : grids.first();
+        return grid && grid->isVisibleTo(f) ? grid : nullptr;
+    };
     QList<QPointer<rt::Form>> opened;
     for (rt::Form* f : shownForms(before)) opened << f;
     for (const QPointer<rt::Form>& first : opened) {
@@ -552,19 +558,24 @@ void walk(Tally& tally, const QString& name, const std::function<void()>& open, 
             if (guard && f->isVisible()) tally.view(f, window + QLatin1Char('_') + QLatin1String(v.view));
         }
         if (!guard) continue;
-        const QList<rt::FlexGrid*> grids = kids<rt::FlexGrid>(f);
-        if (rt::FlexGrid* grid = grids.isEmpty() ? nullptr : grids.first(); grid && grid->Rows() > 1 && grid->isVisibleTo(f)) {
+        collect(f, 0, false);
+        int rows = 0;  // data rows of the first grid
+        int nuevoRow = 0;
+        if (rt::FlexGrid* grid = firstGrid(f); grid && grid->Rows() > 1) {
+            rows = grid->Rows() - 1;
             grid->clickCell(1, 1);
             fireTimers(f);
             if (!guard) continue;
             if (f->isVisible()) tally.view(f, window + QStringLiteral("_fila"));
+            if (!guard) continue;
+            collect(f, 1, false);
+            nuevoRow = 1;
         }
-        if (!guard) continue;
-        for (const QString& b : viewButtons(f)) presses.append({window, b, false});
         // A clicked row may show a view without NUEVO: the screen is opened afresh for it.
         if (!buttonCaptioned(f, QStringLiteral("NUEVO"))) {
             f = reopen(window, open, keep);
             guard = f;
+            nuevoRow = 0;
             if (!f) continue;
         }
         if (rt::CommandButton* nuevo = buttonCaptioned(f, QStringLiteral("NUEVO"))) {
@@ -574,9 +585,7 @@ void walk(Tally& tally, const QString& name, const std::function<void()>& open, 
             fireTimers(f);
             if (!f->isVisible()) continue;
             tally.view(f, window + QStringLiteral("_nuevo"));
-            for (const QString& b : viewButtons(f))
-                if (std::none_of(presses.begin(), presses.end(), [&](const Press& p) { return p.button == b; }))
-                    presses.append({window, b, true});
+            collect(f, nuevoRow, true);
             for (const NewView& v : kNewViews) {
                 if (!guard || !v.windows.contains(window)) continue;
                 const bool offered = v.choose(f);
@@ -584,12 +593,25 @@ void walk(Tally& tally, const QString& name, const std::function<void()>& open, 
                 if (offered && guard && f->isVisible()) tally.view(f, window + QLatin1Char('_') + QLatin1String(v.view));
             }
         }
+        // The second row may offer what the first does not (a pending document's PAGAR).
+        if (rows >= 2) {
+            f = reopen(window, open, keep);
+            if (rt::FlexGrid* grid = f ? firstGrid(f) : nullptr) {
+                QPointer<rt::Form> again(f);
+                grid->clickCell(2, 1);
+                fireTimers(f);
+                if (again) collect(f, 2, false);
+            }
+        }
     }
     for (const Press& p : presses) {
         rt::Form* f = reopen(p.window, open, keep);
         if (!f) continue;
         QPointer<rt::Form> guard(f);
-        clickFirstRow(f);
+        if (rt::FlexGrid* grid = p.row > 0 ? firstGrid(f) : nullptr; grid && grid->Rows() > p.row) {
+            grid->clickCell(p.row, 1);
+            fireTimers(f);
+        }
         if (guard && p.nuevo) {
             if (rt::CommandButton* nuevo = buttonCaptioned(f, QStringLiteral("NUEVO"))) nuevo->press();
             QApplication::processEvents();
@@ -830,8 +852,9 @@ TEST(Aspecto, TodasLasPantallas)
     for (const QString& line : tally.exceptedLines) std::cout << "    " << line.toStdString() << "\n";
 
     // Every amount column met takes the largest figure without drawing as another figure.
-    std::cout << "Amount columns given " << "9.999.999.999: " << tally.amountsChecked.size() << "\n";
-    for (const QString& k : tally.amountsChecked) std::cout << "    " << k.toStdString() << "\n";
+    std::cout << "Amount columns given " << kLargestFigures.join(QStringLiteral(" and ")).toStdString() << ": "
+              << tally.amountsChecked.size() << "\n";
+    for (const QString& k : tally.amountLines) std::cout << "    " << k.toStdString() << "\n";
     for (const QString& line : tally.misread) ADD_FAILURE() << line.toStdString();
     for (const AmountColumn& a : kAmountColumns) {
         const bool met = std::any_of(tally.amountsChecked.begin(), tally.amountsChecked.end(), [&](const QString& k) {
