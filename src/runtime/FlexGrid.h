@@ -43,7 +43,8 @@ public:
     // The text of cell (row, col) as the grid draws it: whole where its column holds it,
     // else its leading characters followed by "…" (never silently cut at the cell's edge).
     QString shownText(int row, int col) const;
-    // `text` as a cell `room` pixels wide draws it in `fm`'s font.
+    // `text` as a cell draws it in `fm`'s font, `room` being the pixels between the cell's
+    // margins: whole where it fits (it may take one margin), else cut and ended with "…".
     static QString fitText(const QFontMetrics& fm, const QString& text, int room);
 
     // The current cell.

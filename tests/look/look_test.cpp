@@ -512,8 +512,8 @@ rt::Form* reopen(const QString& window, const std::function<void()>& open, const
 // Shows a screen by `open`, and counts each screen it shows in its list view, in the views
 // a choice shows, with its first row clicked and, when it has a NUEVO button, in the view
 // NUEVO opens and the views a choice shows there. Then, each on the screen opened afresh
-// and brought where the button first showed enabled (the list, its first or second row
-// clicked, the editing view NUEVO opens), the view each button of opensView shows.
+// and brought to a view that offers the button enabled (the list, its first or second row
+// clicked, the editing view NUEVO opens), the view each button of opensView shows there.
 void walk(Tally& tally, const QString& name, const std::function<void()>& open, const QList<rt::Form*>& keep)
 {
     const QList<rt::Form*> before = shownForms({});
@@ -530,10 +530,13 @@ void walk(Tally& tally, const QString& name, const std::function<void()>& open, 
         bool nuevo;
     };
     QList<Press> presses;
-    auto collect = [&](rt::Form* f, int row, bool nuevo) {
+    // Each button is pressed in every view it is offered in (a panel may open over another
+    // one left open), the second row's view only adding what the first row's lacks.
+    auto collect = [&](rt::Form* f, int row, bool nuevo, bool onlyNew) {
         for (const QString& b : viewButtons(f))
-            if (std::none_of(presses.begin(), presses.end(),
-                             [&](const Press& p) { return p.window == f->objectName() && p.button == b; }))
+            if (!onlyNew || std::none_of(presses.begin(), presses.end(), [&](const Press& p) {
+                    return p.window == f->objectName() && p.button == b;
+                }))
                 presses.append({f->objectName(), b, row, nuevo});
     };
     auto firstGrid = [](rt::Form* f) {
@@ -558,7 +561,7 @@ void walk(Tally& tally, const QString& name, const std::function<void()>& open, 
             if (guard && f->isVisible()) tally.view(f, window + QLatin1Char('_') + QLatin1String(v.view));
         }
         if (!guard) continue;
-        collect(f, 0, false);
+        collect(f, 0, false, false);
         int rows = 0;  // data rows of the first grid
         int nuevoRow = 0;
         if (rt::FlexGrid* grid = firstGrid(f); grid && grid->Rows() > 1) {
@@ -568,7 +571,7 @@ void walk(Tally& tally, const QString& name, const std::function<void()>& open, 
             if (!guard) continue;
             if (f->isVisible()) tally.view(f, window + QStringLiteral("_fila"));
             if (!guard) continue;
-            collect(f, 1, false);
+            collect(f, 1, false, false);
             nuevoRow = 1;
         }
         // A clicked row may show a view without NUEVO: the screen is opened afresh for it.
@@ -585,7 +588,7 @@ void walk(Tally& tally, const QString& name, const std::function<void()>& open, 
             fireTimers(f);
             if (!f->isVisible()) continue;
             tally.view(f, window + QStringLiteral("_nuevo"));
-            collect(f, nuevoRow, true);
+            collect(f, nuevoRow, true, false);
             for (const NewView& v : kNewViews) {
                 if (!guard || !v.windows.contains(window)) continue;
                 const bool offered = v.choose(f);
@@ -600,7 +603,7 @@ void walk(Tally& tally, const QString& name, const std::function<void()>& open, 
                 QPointer<rt::Form> again(f);
                 grid->clickCell(2, 1);
                 fireTimers(f);
-                if (again) collect(f, 2, false);
+                if (again) collect(f, 2, false, true);
             }
         }
     }
@@ -622,7 +625,10 @@ void walk(Tally& tally, const QString& name, const std::function<void()>& open, 
         rt::CommandButton* b = found.isEmpty() ? nullptr : found.first();
         if (!b || !b->isVisibleTo(f) || !b->isEnabled()) continue;
         const QString caption = b->text().remove(QLatin1Char('&')).trimmed();
-        const QString view = p.window + QLatin1Char('_') + p.button +
+        const QString state = p.nuevo ? QStringLiteral("_nuevo_")
+                              : p.row > 0 ? QStringLiteral("_fila%1_").arg(p.row)
+                                          : QStringLiteral("_lista_");
+        const QString view = p.window + state + p.button +
                              (caption.isEmpty() ? QString() : QLatin1Char('_') + QString(caption).replace(QLatin1Char(' '), QLatin1Char('_')));
         closer.under = view;
         b->press();
