@@ -131,7 +131,8 @@ void GastoPanel::build()
     Text11 = new TextBox(Frame3, "Text11", 1680, 4245, 615, 285);
     Text7 = readOnly(new TextBox(Frame3, "Text7", 2400, 4245, 6495, 285));
     Option8 = new OptionButton(Frame3, "Option8", 6480, 4260, 1035, 255, QStringLiteral("SIMPLES"));
-    Option9 = new OptionButton(Frame3, "Option9", 7560, 4260, 1335, 255, QStringLiteral("COMPARTIDO"));
+    // 1395 wide, not 1335: the least that holds "COMPARTIDO" beside its circle in the dialog face.
+    Option9 = new OptionButton(Frame3, "Option9", 7560, 4260, 1395, 255, QStringLiteral("COMPARTIDO"));
     // SIMPLES and COMPARTIDO are a group of their own.
     Option8->setAutoExclusive(false);
     Option9->setAutoExclusive(false);
@@ -276,9 +277,12 @@ void GastoPanel::build()
     Frame15 = new Frame(f, "Frame15", 1680, 5520, 9495, 2055);
     Frame15->setBackColor(kFrameGrey);
     Frame15->setVisible(false);
-    Frame16 = new Frame(Frame15, "Frame16", 120, 120, 3000, 855, QStringLiteral(" TIPO DE CUSTOS "));
+    // Option10 is 2955 wide, not 2800, and its frame 3075, not 3000: the least that holds
+    // "REFENTES A CUSTO DE FABRICA" beside its circle in the dialog face (the frame still ends
+    // left of the projects' list).
+    Frame16 = new Frame(Frame15, "Frame16", 120, 120, 3075, 855, QStringLiteral(" TIPO DE CUSTOS "));
     Option11 = new OptionButton(Frame16, "Option11", 120, 240, 2800, 255, QStringLiteral("IGUALES"));
-    Option10 = new OptionButton(Frame16, "Option10", 120, 540, 2800, 255, QStringLiteral("REFENTES A CUSTO DE FABRICA"));
+    Option10 = new OptionButton(Frame16, "Option10", 120, 540, 2955, 255, QStringLiteral("REFENTES A CUSTO DE FABRICA"));
     Option11->setChecked(true);
     MSHFlexGrid4 = new FlexGrid(Frame15, "MSHFlexGrid4", 3240, 120, 5535, 1815);
     MSHFlexGrid4->setCols(5);

@@ -8,6 +8,7 @@
 #include "runtime/FlexGridModel.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -742,8 +743,8 @@ qint64 FlexGridModel::memoryBytes() const
 
 namespace {
 // Cells without Qt's own focus frame (the grid draws its FocusRect itself), their text
-// FlexGrid::kCellMargin pixels from the cell's sides and cut, not shortened with an
-// ellipsis, where it is wider than its column.
+// FlexGrid::kCellMargin pixels from the cell's sides; a text wider than its column ends in
+// "…" (FlexGrid::fitText), so that a cut figure never reads as another.
 class NoFocusFrame : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -765,7 +766,8 @@ public:
                                                                                    : QPalette::Text));
         const QRect r = o.rect.adjusted(FlexGrid::kCellMargin, 0, -FlexGrid::kCellMargin, 0);
         painter->setClipRect(o.rect);
-        painter->drawText(r, int(o.displayAlignment) | Qt::TextSingleLine, text);
+        painter->drawText(r, int(o.displayAlignment) | Qt::TextSingleLine,
+                          FlexGrid::fitText(QFontMetrics(o.font), text, r.width()));
         painter->restore();
     }
 };
@@ -865,6 +867,26 @@ void FlexGrid::setFixedCols(int n)
 }
 
 // ---- texts and the current cell
+
+QString FlexGrid::fitText(const QFontMetrics& fm, const QString& text, int room)
+{
+    // A text may take one of its margins: it still shows whole inside the cell.
+    if (fm.horizontalAdvance(text) <= room + kCellMargin) return text;
+    // The leading characters stay (a figure keeps its highest digits) and the mark shows
+    // where the rest was cut; a column too narrow even for the mark shows the mark alone.
+    const QString cut = fm.elidedText(text, Qt::ElideRight, room);
+    return cut.isEmpty() ? QString(QChar(0x2026)) : cut;
+}
+
+QString FlexGrid::shownText(int row, int col) const
+{
+    const QString text = TextMatrix(row, col);
+    if (text.isEmpty() || !model_->contains(row, col)) return text;
+    const QVariant f = model_->data(model_->index(row, col), Qt::FontRole);
+    const QFont font = f.isValid() ? f.value<QFont>() : this->font();
+    // The grid line takes the column's last pixel.
+    return fitText(QFontMetrics(font), text, columnWidth(col) - (showGrid() ? 1 : 0) - 2 * kCellMargin);
+}
 
 QString FlexGrid::TextMatrix(int row, int col) const
 {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class QFontMetrics;
 class QSqlQuery;
 
 namespace rt {
@@ -39,6 +40,12 @@ public:
 
     QString TextMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);
+    // The text of cell (row, col) as the grid draws it: whole where its column holds it,
+    // else its leading characters followed by "…" (never silently cut at the cell's edge).
+    QString shownText(int row, int col) const;
+    // `text` as a cell draws it in `fm`'s font, `room` being the pixels between the cell's
+    // margins: whole where it fits (it may take one margin), else cut and ended with "…".
+    static QString fitText(const QFontMetrics& fm, const QString& text, int room);
 
     // The current cell.
     int Row() const;

@@ -30,6 +30,7 @@ const char* kindName(Kind k)
     case Kind::SeeThrough: return "frame shows through";
     case Kind::Pale: return "pale disabled field";
     case Kind::Covered: return "control covered by a frame";
+    case Kind::Unreachable: return "click at its centre reaches another";
     }
     return "?";
 }
@@ -229,6 +230,51 @@ void covered(QWidget* w, QList<Fault>& out)
     }
 }
 
+// True when a frame or panel stacked over `w` (a sibling of it or of one of its
+// containers) hides the whole of what its containers let show: a reader does not see it.
+bool hiddenUnderPanel(QWidget* w)
+{
+    QWidget* x = w;
+    QRect r = w->rect();
+    while (!x->isWindow()) {
+        QWidget* p = x->parentWidget();
+        if (!p) return false;
+        r = r.translated(x->pos()) & p->rect();
+        if (r.isEmpty()) return false;
+        const QObjectList& stack = p->children();
+        for (qsizetype i = stack.indexOf(x) + 1; i < stack.size(); ++i) {
+            auto* s = qobject_cast<QWidget*>(stack.at(i));
+            if (!s || s->isWindow() || !s->isVisibleTo(p) || !isPanel(s)) continue;
+            if ((s->geometry() & r) == r) return true;
+        }
+        x = p;
+    }
+    return false;
+}
+
+// An enabled control a reader sees whose centre a click does not reach: the widget the
+// window finds there (what a press at that spot is given to) is neither the control nor
+// inside it. A label's centre is that of the caption it draws; a frame's own face takes
+// no click (what it holds is checked control by control); a control a panel wholly hides
+// is not seen, as a panel shown over a list means.
+void unreachable(QWidget* window, QWidget* w, QList<Fault>& out)
+{
+    if (isPanel(w) || !w->isEnabled() || hiddenUnderPanel(w)) return;
+    QPoint at = w->rect().center();
+    if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty() && l->pixmap().cacheKey() == 0) {
+        const int flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0) | Qt::TextShowMnemonic;
+        at = (l->fontMetrics().boundingRect(l->contentsRect(), flags, l->text()) & l->rect()).center();
+    }
+    const QPoint centre = w->mapTo(window, at);
+    QWidget* hit = window->childAt(centre);
+    if (hit == w || (hit && w->isAncestorOf(hit))) return;
+    out.append({Kind::Unreachable, w->objectName(),
+                hit ? QStringLiteral("reaches %1").arg(hit->objectName().isEmpty()
+                                                          ? QString::fromLatin1(hit->metaObject()->className())
+                                                          : hit->objectName())
+                    : QStringLiteral("reaches nothing")});
+}
+
 }  // namespace
 
 QList<Fault> faultsOf(QWidget* window, QSize screen)
@@ -246,6 +292,7 @@ QList<Fault> faultsOf(QWidget* window, QSize screen)
         seeThrough(w, out);
         pale(w, out);
         covered(w, out);
+        unreachable(window, w, out);
     }
     return out;
 }

@@ -1,7 +1,8 @@
 // What a reader of a screen meets: captions and values cut by their control, controls
 // past their frame or window, frames that let what lies under them show through,
-// disabled fields drawn too pale to read, and controls partly under a frame shown over
-// them. Counted on a shown window.
+// disabled fields drawn too pale to read, controls partly under a frame shown over
+// them, and enabled controls a click on their centre does not reach. Counted on a shown
+// window.
 #pragma once
 
 #include <QColor>
@@ -13,8 +14,8 @@ class QWidget;
 
 namespace look {
 
-enum class Kind { Caption, Value, Outside, SeeThrough, Pale, Covered };
-constexpr int kKinds = 6;
+enum class Kind { Caption, Value, Outside, SeeThrough, Pale, Covered, Unreachable };
+constexpr int kKinds = 7;
 const char* kindName(Kind k);
 
 struct Fault {

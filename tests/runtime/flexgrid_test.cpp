@@ -702,6 +702,45 @@ TEST_F(FlexGridTest, FocusRectangleIsDrawnAsItsKindSays)
     EXPECT_EQ(darkDown(rt::FlexGrid::kFocusRectHeavy, cell.left() + 1), 0);
 }
 
+// A figure wider than its column never draws as another figure: the cell keeps its leading
+// digits and ends in "…", wherever the column cuts it; one that fits is drawn whole.
+TEST_F(FlexGridTest, AFigureWiderThanItsColumnShowsThatItIsCut)
+{
+    GridWindow w;
+    rt::FlexGrid* g = w.grid;
+    g->setRows(3);
+    g->setCols(2);
+    const QFontMetrics fm(g->font());
+    const QString big = QStringLiteral("1.500.000.000");
+    auto cellImage = [&](int align, const QString& text) {
+        g->setColAlignment(1, align);
+        g->setTextMatrix(2, 1, text);
+        QApplication::processEvents();
+        return g->viewport()->grab(g->visualRect(g->gridModel()->index(2, 1))).toImage();
+    };
+    // Columns that hold every tail of the figure, down to its last digits.
+    for (int keep = 3; keep < big.size(); ++keep) {
+        const QString tail = big.right(keep);
+        const QString head = big.left(keep);
+        // The grid line takes a column's last pixel.
+        const int pixels = std::max(fm.horizontalAdvance(tail), fm.horizontalAdvance(head)) + 2 * rt::FlexGrid::kCellMargin + 1;
+        g->setColWidth(1, pixels * 15);
+        ASSERT_EQ(g->columnWidth(1), pixels);
+        EXPECT_NE(cellImage(1, big), cellImage(1, tail)) << "right-aligned " << big.toStdString() << " drawn as "
+                                                           << tail.toStdString();
+        EXPECT_NE(cellImage(0, big), cellImage(0, head)) << "left-aligned " << big.toStdString() << " drawn as "
+                                                          << head.toStdString();
+        g->setTextMatrix(2, 1, big);
+        const QString shown = g->shownText(2, 1);
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(big.startsWith(shown.chopped(1))) << shown.toStdString();
+    }
+    // Room for the whole figure: drawn whole, as the same text in a wide column.
+    g->setColWidth(1, (fm.horizontalAdvance(big) + 2 * rt::FlexGrid::kCellMargin + 1) * 15);
+    g->setTextMatrix(2, 1, big);
+    EXPECT_EQ(g->shownText(2, 1), big);
+}
+
 }  // namespace
 
 TEST_F(FlexGridBindTest, ARowHookLeavesWhatEditsAfterAPlainBindWouldLeave)
