@@ -65,6 +65,8 @@ public:
     Resultado facturar(qint64 proyecto);
     // ELIMINAR of a project.
     Resultado eliminarProyecto(qint64 proyecto);
+    // ELIMINAR ASIENTO of one item of an employee's account (clicked in the selection).
+    Resultado eliminarAsiento(qint64 empleado, qint64 lanzRh);
 
     // Runs the seeded script of `cuantas` operations, each result handed to `log`.
     void guion(int cuantas, const std::function<void(const Resultado&)>& log);
