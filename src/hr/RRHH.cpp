@@ -58,7 +58,8 @@ QString mostrarSueldo(const Decimal& v, const QString& moneda)
 // a decimal point that would store a thousandth of the salary.
 std::optional<Decimal> leerSueldo(const QString& text, const QString& moneda)
 {
-    if (auto d = ParseBoundedAmount(text)) return d;
+    // Stored as the field shows it: whole guaraníes, dollars with their cents.
+    if (auto d = ParseBoundedAmount(text)) return AsCurrency(*d, moneda);
     static const QRegularExpression kCentavos(QStringLiteral("^[0-9]+\\.[0-9]{1,2}$"));
     const QString t = text.trimmed();
     if (moneda != kUsd || !kCentavos.match(t).hasMatch()) return std::nullopt;
@@ -365,7 +366,8 @@ void RRHH::Form_Load()
     Combo4->setListIndex(-1);
 
     if (Permisos::tiene(P::RRHH_VER_TOTALES)) Frame13->setVisible(true);
-    if (Permisos::tiene(P::RRHH_ELIMINAR_ASIENTO)) Command16->setVisible(true);
+    eliminaAsientos_ = Permisos::tiene(P::RRHH_ELIMINAR_ASIENTO);
+    botonesAsiento();
     if (Permisos::tiene(P::RRHH_MODIFICAR_FUNCIONARIO)) Command10->setVisible(true);
     verSueldo_ = Permisos::tiene(P::RRHH_VER_SUELDO);
     if (verSueldo_) Text17->setVisible(false);
@@ -641,10 +643,19 @@ QString RRHH::cuentaSql()
         "JOIN Movimientos e ON e.Cod_Movimientos = t.primero ORDER BY t.Lanz_rh");
 }
 
+void RRHH::botonesAsiento()
+{
+    // The settlement's selection mode (the grid takes clicks) offers no new entry.
+    const bool eliminar = eliminaAsientos_ && Command16->isEnabled();
+    Command16->setVisible(eliminar);
+    Command30->setVisible(!eliminar && !MSHFlexGrid2->isEnabled());
+}
+
 void RRHH::Timer3_Timer()
 {
     Timer3->setInterval(0);
     Command16->setEnabled(false);
+    botonesAsiento();
     FlexGrid* g = MSHFlexGrid2;
     g->setVisible(false);
     g->Clear();
@@ -684,8 +695,9 @@ void RRHH::Timer3_Timer()
         if (g->TextMatrix(r, A_Fecha).isEmpty()) continue;
         const Decimal cr = Decimal::fromSql(g->TextMatrix(r, A_Credito)).value_or(Decimal());
         const Decimal db_ = Decimal::fromSql(g->TextMatrix(r, A_Debito)).value_or(Decimal());
-        totalC += cr;
-        totalD += db_;
+        // The balance is the net of the amounts as the cells show them.
+        totalC += AsCurrency(cr, kG);
+        totalD += AsCurrency(db_, kG);
         g->setTextMatrix(r, A_Credito, Format(cr, QStringLiteral("#,##0")));
         g->setTextMatrix(r, A_Debito, Format(db_, QStringLiteral("#,##0")));
         g->setTextMatrix(r, A_Sel, kMarca);
@@ -760,6 +772,7 @@ void RRHH::MSHFlexGrid2_Click()
     if (!g->TextMatrix(filaClic_, col).isEmpty()) {
         Label25->setCaption(g->TextMatrix(filaClic_, A_Lanz));
         Command16->setEnabled(true);
+        botonesAsiento();
     }
     g->setVisible(true);
 }
@@ -775,8 +788,10 @@ void RRHH::Text30_KeyPress(int& KeyAscii)
     Text30->setVisible(false);
     if (typed.isEmpty() || filaClic_ < 1 || filaClic_ >= g->Rows()) return;
     g->setRow(filaClic_);
-    // Only an amount above zero and up to the item's open amount is taken.
-    const auto v = ParseAmount(typed);
+    // Only an amount above zero and up to the item's open amount is taken, in whole
+    // guaraníes as the cell shows it.
+    auto v = ParseAmount(typed);
+    if (v) v = AsCurrency(*v, kG);
     const Decimal limite = abierto(filaClic_);
     if (!v || *v <= 0 || *v > limite) return;
     g->setTextMatrix(filaClic_, A_Valor, Format(*v, QStringLiteral("#,##0")));
@@ -804,7 +819,9 @@ void RRHH::Command16_Click()
     bool pagado = false;
     db::transact(BD_S(), [&] {
         // An item already settled in part, paid out of a box or tied to an allowance stays:
-        // deleting it would change boxes, receipts and history after the fact.
+        // deleting it would change boxes, receipts and history after the fact. The locked
+        // read takes the account's turn, which a settlement of the item takes too, so that
+        // the two never both commit on two nodes of a cluster.
         pagado = ledger::accountItemPaid(BD_S(), lanz, Label15->Caption(), 0, true);
         if (!pagado)
             db::exec(BD_S(), QStringLiteral("DELETE FROM Movimientos WHERE Lanz_rh = ? AND Cod_Funcionario = ?"),

@@ -289,7 +289,12 @@ private:
     void recalcular();
     void fondoEdicion(quint32 color);
     rt::Decimal abierto(int row) const;
+    // The spot of the entry buttons offers ADICIONAR ASIENTO while no item is selected and
+    // ELIMINAR ASIENTO (to holders of its right) once one is; the button not offered is
+    // hidden, so that the one drawn there is the one a click reaches.
+    void botonesAsiento();
     bool verSueldo_ = false;
+    bool eliminaAsientos_ = false;
     int filaClic_ = 0;
     rt::KeyFilters keys_ = rt::KeyFilters::of(QStringLiteral("RRHH"));
 };

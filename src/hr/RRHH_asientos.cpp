@@ -183,8 +183,9 @@ void RRHH::Command6_Click()
     const QString tipo = Text14->Text();
     const bool caja = pagaDeCaja(tipo);
 
-    // The amount: a number above zero.
-    const auto leido = ParseBoundedAmount(Text9->text());
+    // The amount: a number above zero, in whole guaraníes as the field shows it.
+    auto leido = ParseBoundedAmount(Text9->text());
+    if (leido) leido = AsCurrency(*leido, ledger::kGs);
     if (!leido || *leido <= Decimal(0)) {
         MsgBox(kSinValor, vbOKOnly);
         return;

@@ -151,7 +151,7 @@ void RRHH::crearLiquidacion()
 void RRHH::Command4_Click()
 {
     MSHFlexGrid2->setEnabled(true);
-    Command30->setVisible(false);
+    botonesAsiento();
     Command4->setVisible(false);
     Command13->setVisible(true);
     Command14->setVisible(true);
@@ -161,13 +161,13 @@ void RRHH::Command4_Click()
 void RRHH::Command13_Click()
 {
     Command4->setVisible(true);
-    Command30->setVisible(true);
     Command13->setVisible(false);
     Command14->setVisible(false);
     Command16->setEnabled(false);
     Command9->setVisible(false);
     Text30->setVisible(false);
     MSHFlexGrid2->setEnabled(false);
+    botonesAsiento();
     Timer3->setInterval(1);
 }
 
@@ -309,20 +309,16 @@ void RRHH::Command8_Click()
     QSqlDatabase conn = BD_S();
     db::transact(conn, [&] {
         fin = Fin::Hecho;
-        // The box's turn, and for a cheque its book's, hold every other payment out of them
-        // until this one is written.
-        if (aPagar > ledger::lockedBoxBalance(conn, box->code)) {
-            fin = Fin::SinFondo;
-            return;
-        }
-        if (cheque) {
-            if (ledger::chequeUsed(conn, chequera.toLongLong(), box->code, nCheque)) {
-                fin = Fin::ChequeUsado;
-                return;
-            }
-        }
-        // Each item as it stands now: still open for at least the amount paid on it.
+        // The employee's account takes its turn first: a deletion of one of its items, or
+        // another settlement of them, on any node of a cluster waits for this one or runs
+        // again after it.
+        ledger::takeAccountTurn(conn, empleado);
+        // Each item as it stands now: still open for at least the amount paid on it. An
+        // item marked at its open amount as the grid shows it ("10.955.151" for an open
+        // 10.955.150,50) is settled for its exact open amount, so that no cents stay open.
         std::vector<QDate> fechas;
+        std::vector<Decimal> valores;
+        Decimal salida;
         for (const Marcado& m : items) {
             QSqlQuery q = db::exec(conn,
                                    QStringLiteral("SELECT Fecha, RH_Credito - RH_Debito FROM Movimientos "
@@ -339,11 +335,34 @@ void RRHH::Command8_Click()
                 abierto += Decimal::fromVariant(q.value(1));
             }
             if (m.debito) abierto = -abierto;
-            if (primera || m.valor > abierto) {
+            if (primera) {
+                fin = Fin::CuentaCambio;
+                return;
+            }
+            Decimal valor = m.valor;
+            if (abierto > Decimal(0) && AsCurrency(abierto, ledger::kGs) == m.valor) valor = abierto;
+            else if (m.valor > abierto) {
                 fin = Fin::CuentaCambio;
                 return;
             }
             fechas.push_back(fecha);
+            valores.push_back(valor);
+            // The money leaving the box is whole guaraníes: each amount settled as the grid
+            // shows it, netted as the panel's amount to pay.
+            if (m.debito) salida -= AsCurrency(valor, ledger::kGs);
+            else salida += AsCurrency(valor, ledger::kGs);
+        }
+        // The box's turn, and for a cheque its book's, hold every other payment out of them
+        // until this one is written.
+        if (salida > ledger::lockedBoxBalance(conn, box->code)) {
+            fin = Fin::SinFondo;
+            return;
+        }
+        if (cheque) {
+            if (ledger::chequeUsed(conn, chequera.toLongLong(), box->code, nCheque)) {
+                fin = Fin::ChequeUsado;
+                return;
+            }
         }
 
         Comandos_Consultas::Hora_Servidor();
@@ -375,12 +394,12 @@ void RRHH::Command8_Click()
                 .set("Confirmado_Pendiente", "1");
             // The line goes on the side opposite to the item's entry.
             if (m.debito)
-                r.set("RH_Credito", m.valor).set("RH_Debito", Decimal()).set("Debito_Credito_rh", "1");
+                r.set("RH_Credito", valores[i]).set("RH_Debito", Decimal()).set("Debito_Credito_rh", "1");
             else
-                r.set("RH_Debito", m.valor)
+                r.set("RH_Debito", valores[i])
                     .set("RH_Credito", Decimal())
                     .set("Debito_Credito_rh", "0")
-                    .set("Valor_Pago", m.valor);
+                    .set("Valor_Pago", valores[i]);
             r.set("Lanz_rh", m.lanz)
                 .set("Cod_Asiento_rh", m.codAsiento)
                 .set("Asiento_rh", m.asiento)
@@ -402,7 +421,7 @@ void RRHH::Command8_Click()
         c.set("Produto", kLiquidacion)
             .set("Obs", kLiquidacion)
             .set("Confirmado_Pendiente", cheque ? "0" : "1")
-            .set("Cuenta_Salida", aPagar)
+            .set("Cuenta_Salida", salida)
             .set("Asiento_rh", kLiquidacion);
         if (cheque)
             c.set("Pago_Cheque", "1")

@@ -12,6 +12,7 @@
 #include "session/Session.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <vector>
 
 using namespace rt;
@@ -97,25 +98,32 @@ RRHH::Sueldos RRHH::generarSueldos(QSqlDatabase conn, const QDateTime& ahora, co
         out.sueldoInvalido = invalido;
         return out;
     }
+    if (debidos.isEmpty()) return out;
 
-    // The employees go in groups, each group in one transaction: its employees' rows are
-    // locked and their markers read again (another run may have paid them meanwhile), each
-    // one due gets his salary row, and the markers of those paid are set. The group's
-    // numbers follow the first one the ledger gives: the counter stays locked until the end.
+    // The whole run is one transaction, so that it writes every due salary or none. The
+    // employees' rows are locked in groups (a bounded list of codes per statement) and their
+    // markers read again (another press may have paid them meanwhile); every salary is
+    // computed from the rows as locked now before the first one is written. The numbers
+    // follow the first one the ledger gives: the counter stays locked until the end.
     constexpr qsizetype kGrupo = 100;
-    for (qsizetype i = 0; i < debidos.size(); i += kGrupo) {
-        const QStringList grupo = debidos.mid(i, kGrupo);
-        QString marcas = QStringLiteral("?,").repeated(grupo.size());
-        marcas.chop(1);
-        int pagados = 0;
-        int porOtro = 0;
-        QStringList omitidos;
-        QString invalidoGrupo;
-        db::transact(conn, [&] {
-            pagados = 0;
-            porOtro = 0;
-            omitidos.clear();
-            invalidoGrupo.clear();
+    struct Empleado {
+        QString cod, nombre, sucursal;
+        Decimal guaranies;
+    };
+    int pagados = 0;
+    int porOtro = 0;
+    QStringList omitidos;
+    QString invalidoAhora;
+    db::transact(conn, [&] {
+        pagados = 0;
+        porOtro = 0;
+        omitidos.clear();
+        invalidoAhora.clear();
+        std::vector<Empleado> empleados;
+        for (qsizetype i = 0; i < debidos.size(); i += kGrupo) {
+            const QStringList grupo = debidos.mid(i, kGrupo);
+            QString marcas = QStringLiteral("?,").repeated(grupo.size());
+            marcas.chop(1);
             QVariantList binds;
             for (const QString& cod : grupo) binds << cod;
             QSqlQuery f = db::exec(conn,
@@ -124,13 +132,6 @@ RRHH::Sueldos RRHH::generarSueldos(QSqlDatabase conn, const QDateTime& ahora, co
                                                   "ORDER BY Cod_Funcionario FOR UPDATE")
                                        .arg(marcas),
                                    binds);
-            struct Empleado {
-                QString cod, nombre, sucursal;
-                Decimal guaranies;
-            };
-            // Every salary of the group is computed, from the rows as locked now, before the
-            // first one is written.
-            std::vector<Empleado> empleados;
             while (f.next()) {
                 if (f.value(5).toInt() == mes) {
                     ++porOtro;  // paid by another press since this one read the list
@@ -141,66 +142,64 @@ RRHH::Sueldos RRHH::generarSueldos(QSqlDatabase conn, const QDateTime& ahora, co
                 if (!g.reconocida) {
                     omitidos << nombre;
                 } else if (!g.valor) {
-                    invalidoGrupo = nombre;
-                    return;
+                    invalidoAhora = nombre;
+                    return;  // nothing has been written yet
                 } else {
                     empleados.push_back({f.value(0).toString(), nombre, f.value(3).toString(), *g.valor});
                 }
             }
-            QVariantList pagadosCod;
-            qint64 lanz = 0;
-            for (const Empleado& e : empleados) {
-                const QString& cod = e.cod;
-                const QString& nombre = e.nombre;
-                const Decimal& guaranies = e.guaranies;
-                lanz = lanz == 0 ? ledger::next(conn, ledger::Number::LanzRh) : lanz + 1;
-                ledger::Row(ledger::serie::RH)
-                    .set("Fecha", ahora.date())
-                    .set("Venc", ahora.date())
-                    .set("Cod_Cliente", "0")
-                    .set("Cliente", nombre)
-                    .set("Cod_Produto", "0")
-                    .set("Produto", texto)
-                    .set("Lanz", 0)
-                    .set("Factura_Legal", "0")
-                    .set("Cantidad", Decimal())
-                    .set("Precio_Unitario", Decimal())
-                    .set("Confirmado_Pendiente", "1")
-                    .set("Usuario", usuario)
-                    .set("Sucursal", e.sucursal)
-                    .set("Obs", texto)
-                    .set("Cod_Central_Costo", "7")
-                    .set("Central_Costo", "GASTOS CON FUNCIONARIOS")
-                    .set("Cod_Tipo_Gasto", "53")
-                    .set("Tipo_Gasto", "SUELDO BASE")
-                    .set("Fecha_Cobro", ahora.date())
-                    .set("Moneda", ledger::kGs)
-                    .set("Cod_Funcionario", cod)
-                    .set("Funcionario", nombre)
-                    .set("Cod_Asiento_rh", "10")
-                    .set("Asiento_rh", "SUELDO BASE")
-                    .set("RH_Credito", guaranies)
-                    .set("Valor", guaranies)
-                    .set("RH_Debito", Decimal())
-                    .set("Lanz_rh", lanz)
-                    .insert(conn);
-                pagadosCod << cod;
-            }
-            if (pagadosCod.isEmpty()) return;
-            QString p = QStringLiteral("?,").repeated(pagadosCod.size());
+        }
+        qint64 lanz = 0;
+        for (const Empleado& e : empleados) {
+            lanz = lanz == 0 ? ledger::next(conn, ledger::Number::LanzRh) : lanz + 1;
+            ledger::Row(ledger::serie::RH)
+                .set("Fecha", ahora.date())
+                .set("Venc", ahora.date())
+                .set("Cod_Cliente", "0")
+                .set("Cliente", e.nombre)
+                .set("Cod_Produto", "0")
+                .set("Produto", texto)
+                .set("Lanz", 0)
+                .set("Factura_Legal", "0")
+                .set("Cantidad", Decimal())
+                .set("Precio_Unitario", Decimal())
+                .set("Confirmado_Pendiente", "1")
+                .set("Usuario", usuario)
+                .set("Sucursal", e.sucursal)
+                .set("Obs", texto)
+                .set("Cod_Central_Costo", "7")
+                .set("Central_Costo", "GASTOS CON FUNCIONARIOS")
+                .set("Cod_Tipo_Gasto", "53")
+                .set("Tipo_Gasto", "SUELDO BASE")
+                .set("Fecha_Cobro", ahora.date())
+                .set("Moneda", ledger::kGs)
+                .set("Cod_Funcionario", e.cod)
+                .set("Funcionario", e.nombre)
+                .set("Cod_Asiento_rh", "10")
+                .set("Asiento_rh", "SUELDO BASE")
+                .set("RH_Credito", e.guaranies)
+                .set("Valor", e.guaranies)
+                .set("RH_Debito", Decimal())
+                .set("Lanz_rh", lanz)
+                .insert(conn);
+        }
+        for (size_t i = 0; i < empleados.size(); i += size_t(kGrupo)) {
+            QVariantList pagadosCod{mes};
+            for (size_t j = i; j < std::min(empleados.size(), i + size_t(kGrupo)); ++j) pagadosCod << empleados[j].cod;
+            QString p = QStringLiteral("?,").repeated(pagadosCod.size() - 1);
             p.chop(1);
             db::exec(conn, QStringLiteral("UPDATE Funcionarios SET Mes_Sueldo = ? WHERE Cod_Funcionario IN (%1)").arg(p),
-                     QVariantList{mes} + pagadosCod);
-            pagados = int(pagadosCod.size());
-        });
-        if (!invalidoGrupo.isEmpty()) {
-            out.sueldoInvalido = invalidoGrupo;
-            return out;
+                     pagadosCod);
         }
-        out.generados += pagados;
-        out.pagadosPorOtro += porOtro;
-        out.omitidos += omitidos;
+        pagados = int(empleados.size());
+    });
+    if (!invalidoAhora.isEmpty()) {
+        out.sueldoInvalido = invalidoAhora;
+        return out;
     }
+    out.generados = pagados;
+    out.pagadosPorOtro = porOtro;
+    out.omitidos = omitidos;
     return out;
 }
 

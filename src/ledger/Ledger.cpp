@@ -368,9 +368,15 @@ QString paidItemMessage()
     return QStringLiteral("ESTE ASIENTO YA TIENE PAGOS O MOVIMIENTOS DE CAJA Y NO PUEDE SER ELIMINADO");
 }
 
+void takeAccountTurn(QSqlDatabase conn, const QString& codFuncionario)
+{
+    rt::db::takeTurn(conn, QStringLiteral("Funcionarios.cuenta.") + codFuncionario.trimmed());
+}
+
 bool accountItemPaid(QSqlDatabase conn, qint64 lanzRh, const QString& codFuncionario, qint64 exceptLanzCaja,
                      bool lock)
 {
+    if (lock) takeAccountTurn(conn, codFuncionario);
     return rt::db::exists(conn,
                           QStringLiteral("SELECT 1 FROM Movimientos WHERE Lanz_rh = ? AND Lanz_rh <> 0 AND Cod_Funcionario = ? "
                                          "AND (Serie = 'RH_L' OR Lanz_Caja <> 0 OR Cod_Viatico NOT IN ('', '0')) "

@@ -198,10 +198,15 @@ std::map<qint64, OpenDocument> openDocuments(QSqlDatabase conn, const OpenScope&
 
 // The refusal of a deletion that would leave an account item half there.
 QString paidItemMessage();
+// The turn of employee `codFuncionario`'s account: every writer that rests on what the
+// account's items hold (a settlement, the deletion of an item or of the cash document that
+// opened one) takes it inside its transaction, so that two of them conflict on a cluster too.
+void takeAccountTurn(QSqlDatabase conn, const QString& codFuncionario);
 // True when account item `lanzRh` of employee `codFuncionario` has a row that settles it
 // ("RH_L"), moved money of a box or ties it to an allowance, leaving out the rows of cash
 // document `exceptLanzCaja` (0: none left out). Such an item is never deleted in part.
-// Read with a lock (inside the deleting transaction) when `lock`.
+// Read with a lock (inside the deleting transaction) when `lock`; the locked read takes the
+// account's turn first.
 bool accountItemPaid(QSqlDatabase conn, qint64 lanzRh, const QString& codFuncionario, qint64 exceptLanzCaja,
                      bool lock);
 // True when a row of cash document `lanzCaja` opens an account item (its entry, not a

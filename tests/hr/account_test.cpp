@@ -1,6 +1,8 @@
 // The employee account: open items, the marks, the VALOR editor and the net.
 #include "hr_fixture.h"
 
+#include <QTest>
+
 using testsupport::Boxes;
 
 namespace {
@@ -117,11 +119,11 @@ TEST_F(Account, DeletingRefusesSettledOrCashItemsAndNamesTheEmployee)
     hr::movimiento(otro, 30, "RH", "50", "0");  // another employee's row with the same number
     RRHH* f = hr::elegir(cod);
     rt::FlexGrid* g = f->MSHFlexGrid2;
-    EXPECT_TRUE(f->Command16->isVisibleTo(f));
     g->setEnabled(true);
 
     for (const char* lanz : {"31", "32"}) {
         g->clickCell(hr::fila(g, lanz, 8), 1);
+        EXPECT_TRUE(f->Command16->isVisibleTo(f));
         EXPECT_EQ(f->Label25->Caption(), lanz);
         Boxes::expect("Esta seguro que desea ELIMINAR ", rt::vbYes);
         Boxes::expect("ESTE ASIENTO YA TIENE PAGOS O MOVIMIENTOS DE CAJA Y NO PUEDE SER ELIMINADO", rt::vbOK);
@@ -140,6 +142,69 @@ TEST_F(Account, DeletingRefusesSettledOrCashItemsAndNamesTheEmployee)
               (QStringList{QString("30:%1").arg(otro)}));
     EXPECT_EQ(hr::fila(g, "30", 8), -1);
     EXPECT_FALSE(f->Command16->isEnabled());
+}
+
+// ADICIONAR ASIENTO and ELIMINAR ASIENTO share one spot of the employee panel. A real click at
+// the spot's centre reaches the button drawn there: ADICIONAR ASIENTO while no item is
+// selected, ELIMINAR ASIENTO (for holders of its right) once an item is clicked, and
+// ADICIONAR ASIENTO again after the selection is cancelled.
+TEST_F(Account, TheEntryButtonsSpotOffersWhatAClickThereReaches)
+{
+    struct Caso {
+        const char* quien;
+        const char* alcance;
+        bool derecho;  // holds the right to delete entries
+    };
+    const Caso casos[] = {{"TODOS", "TODOS", false}, {"right 5", "QUELMA", true}, {"without the right", "QUELMA", false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.quien);
+        hr::preparar();
+        const qint64 cod = hr::empleado({.nombre = "ANA"});
+        hr::movimiento(cod, 30, "RH", "1000", "0");
+        if (QString(c.alcance) != "TODOS") {
+            testsupport::resetProgram();
+            const qint64 u = usuarios::crearUsuario("PEDRO", "X", c.alcance);
+            testsupport::exec("INSERT INTO Usuario_Permisos (Cod_Usuario, Permisos) VALUES (?, 1)", {u});
+            if (c.derecho) testsupport::exec("INSERT INTO Usuario_Permisos (Cod_Usuario, Permisos) VALUES (?, 5)", {u});
+            usuarios::iniciarSesion("PEDRO", "X", u, c.alcance, "0");
+        }
+        const bool elimina = c.derecho || QString(c.alcance) == "TODOS";
+        RRHH* f = hr::elegir(cod);
+        const QPoint centro = f->Command30->geometry().center();
+        // What a click at the spot reaches: the control drawn there, pressed as a user does.
+        const auto clic = [&] {
+            QWidget* w = f->Frame4->childAt(centro);
+            if (!w) return QString();
+            QTest::mouseClick(w, Qt::LeftButton, {}, w->mapFrom(f->Frame4, centro));
+            return w->objectName();
+        };
+
+        EXPECT_EQ(clic(), "Command30");
+        EXPECT_TRUE(f->Frame9->isVisible()) << "ADICIONAR ASIENTO did not open";
+        f->Command7->click();
+        ASSERT_TRUE(f->Frame4->isVisible());
+
+        // An item clicked in the settlement's selection.
+        f->Command4->click();
+        f->MSHFlexGrid2->clickCell(hr::fila(f->MSHFlexGrid2, "30", 8), 1);
+        if (elimina) {
+            Boxes::expect("Esta seguro que desea ELIMINAR ", rt::vbNo);
+            EXPECT_EQ(clic(), "Command16");
+        } else {
+            EXPECT_FALSE(f->Command16->isVisibleTo(f));
+            const QWidget* w = f->Frame4->childAt(centro);
+            EXPECT_TRUE(!w || (w != f->Command16 && w != f->Command30));
+        }
+        EXPECT_EQ(Boxes::pending(), 0);
+        EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Lanz_rh = 30").toInt(), 1);
+
+        // CANCELAR of the selection: the spot offers a new entry again.
+        f->Command13->click();
+        ASSERT_TRUE(f->Timer3->fireIfArmed());
+        EXPECT_EQ(clic(), "Command30");
+        EXPECT_TRUE(f->Frame9->isVisible());
+        testsupport::resetProgram();
+    }
 }
 
 }  // namespace

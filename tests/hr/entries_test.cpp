@@ -253,4 +253,34 @@ TEST_F(Entries, BoxesAreThoseTheUserMayUse)
     EXPECT_EQ(pago::cuenta("Serie = 'RH_A'"), 0);
 }
 
+// A guaraní amount typed with cents (and no Enter to reformat it) is stored in whole
+// guaraníes, as the field shows it: the entry, and the money an advance takes out of a box.
+TEST_F(Entries, ATypedAmountIsStoredInWholeGuaranies)
+{
+    struct Caso {
+        const char* tipo;
+        const char* caja;
+        const char* tecleado;
+        const char* guardado;  // RH_Credito|RH_Debito|Cuenta_Salida
+    };
+    const Caso casos[] = {
+        {"BONO", "", "1500,5", "1501.00|0.00|0.00"},
+        {"BONO", "", "1500,4", "1500.00|0.00|0.00"},
+        {"ANTECIPO", "CAJA CENTRAL", "1500,5", "0.00|1501.00|1501.00"},
+        {"I.P.S.", "CAJA CENTRAL", "1.000,49", "0.00|1000.00|1000.00"},
+    };
+    pago::fondos(pago::kCentral, "100000");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + c.tecleado);
+        testsupport::exec("DELETE FROM Movimientos WHERE Serie IN ('RH', 'RH_A')");
+        RRHH* f = abrir(c.tipo, "1", c.caja);
+        f->Text9->setText(c.tecleado);
+        pagar(f);
+        EXPECT_EQ(pago::filas("RH_Credito, RH_Debito, Cuenta_Salida", "Serie IN ('RH', 'RH_A')"), QStringList{c.guardado});
+        testsupport::resetProgram();
+        usuarios::iniciarSesion("ADMIN", "ADMIN", testsupport::scalar("SELECT Cod_Usuario FROM Usuarios").toLongLong(),
+                                "TODOS", "0");
+    }
+}
+
 }  // namespace

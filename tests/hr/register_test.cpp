@@ -180,6 +180,8 @@ TEST_F(Register, APointDecimalServesDollarCentsOnly)
         {"1500.50", "U$D", "1500.50"}, {"1500.5", "U$D", "1500.50"}, {"1.500", "U$D", "1500.00"},
         {"1500,75", "U$D", "1500.75"}, {"1.500.000", "G$", "1500000.00"}, {"1500.000", "G$", nullptr},
         {"1500.000", "U$D", nullptr},  {"1500.5", "G$", nullptr},          {"9.999.999.999", "G$", "9999999999.00"},
+        // Stored as the field shows it: whole guaraníes, dollars with their cents.
+        {"1500000,5", "G$", "1500001.00"}, {"1.500.000,49", "G$", "1500000.00"}, {"1500,555", "U$D", "1500.56"},
     };
     const qint64 cod = hr::empleado({.nombre = "ANA", .sueldo = "1000"});
     for (const Caso& c : casos) {

@@ -3,6 +3,9 @@
 // paying each employee once.
 #include "hr_fixture.h"
 
+#include "runtime/Db.h"
+#include "runtime/Failpoint.h"
+
 #include <QSqlError>
 #include <QThread>
 #include <atomic>
@@ -217,6 +220,38 @@ TEST_F(SalaryRun, TwoRunsAtOncePayOnce)
     EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'RH'").toInt(), kEmpleados);
     EXPECT_EQ(testsupport::scalar("SELECT COUNT(DISTINCT Cod_Funcionario) FROM Movimientos WHERE Serie = 'RH'").toInt(),
               kEmpleados);
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(DISTINCT Lanz_rh) FROM Movimientos WHERE Serie = 'RH'").toInt(), kEmpleados);
+}
+
+// A salary that becomes impossible to compute while the run is on its way (another station
+// stores it between the first employees' rows and the last one's) stops the whole run:
+// nothing of it stays written, although the first employees were already computed.
+TEST_F(SalaryRun, ASalaryFoundInvalidLateLeavesNothingWritten)
+{
+    namespace fp = rt::db::failpoint;
+    constexpr int kEmpleados = 130;  // more than one lock group of employees
+    qint64 ultimo = 0;
+    for (int i = 0; i < kEmpleados; ++i) ultimo = hr::empleado({.nombre = QString("EMPLEADO %1").arg(i, 3, 10, QChar('0'))});
+    RRHH* f = hr::abrir();
+    // The first COMMIT of the press fails as a deadlock; meanwhile the last employee's
+    // salary is stored beyond the bound of amounts, and the press runs again.
+    fp::setMeanwhile([ultimo] {
+        testsupport::exec("UPDATE Funcionarios SET Sueldo = 99999999999999.00 WHERE Cod_Funcionario = ?", {ultimo});
+    });
+    fp::arm(fp::Mode::Deadlock, 0);
+    Boxes::expect("EL SUELDO DEL FUNCIONARIO EMPLEADO 129 NO ES VALIDO", rt::vbOK);
+    f->Command15->click();
+    const bool disparado = fp::fired();
+    fp::disarm();
+    fp::setMeanwhile({});
+    EXPECT_TRUE(disparado);
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Movimientos").toInt(), 0);
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Funcionarios WHERE Mes_Sueldo = ?", {mesServidor()}).toInt(), 0);
+
+    // Once the salary is mended one press pays every employee.
+    testsupport::exec("UPDATE Funcionarios SET Sueldo = 1000 WHERE Cod_Funcionario = ?", {ultimo});
+    f->Command15->click();
+    EXPECT_EQ(sueldos().size(), kEmpleados);
     EXPECT_EQ(testsupport::scalar("SELECT COUNT(DISTINCT Lanz_rh) FROM Movimientos WHERE Serie = 'RH'").toInt(), kEmpleados);
 }
 

@@ -2,6 +2,9 @@
 // and the "RH_L" / "RH_LC" rows written under one cash document.
 #include "pago_fixture.h"
 
+#include <array>
+#include <vector>
+
 using testsupport::Boxes;
 
 namespace {
@@ -380,6 +383,121 @@ TEST_F(Settlement, AnItemSettledMeanwhileIsNotPaidTwice)
     f->Command8->click();
     EXPECT_EQ(pago::cuenta("Serie = 'RH_LC'"), 0);
     EXPECT_EQ(pago::cuenta("Serie = 'RH_L'"), 1);
+}
+
+// A dollar salary keeps its cents once converted (1500,50 U$D at 7.301 = 10.955.150,50 G$);
+// the grid shows it "10.955.151". Marked at that amount it is settled for its exact open
+// amount, and the box pays the whole guaraníes shown. Paid one less, the 0,50 left shows
+// "1" and is settled the same way.
+TEST_F(Settlement, ADollarSalaryWithCentsSettlesInFull)
+{
+    pago::fondos(pago::kCentral, "20000000");
+    testsupport::exec("UPDATE Funcionarios SET Sueldo = 1500.50, Moneda = 'U$D' WHERE Cod_Funcionario = ?", {cod});
+    testsupport::exec("INSERT INTO Cambio (Fecha, USD_GS) VALUES (CURDATE(), 7301)");
+    hr::abrir()->Command15->click();
+    ASSERT_EQ(pago::filas("RH_Credito", "Serie = 'RH'"), QStringList{"10955150.50"});
+    const QString abierto = "SELECT COALESCE(SUM(RH_Credito - RH_Debito), 0) FROM Movimientos WHERE Cod_Funcionario = ?";
+    testsupport::resetProgram();
+    usuarios::iniciarSesion("ADMIN", "ADMIN", testsupport::scalar("SELECT Cod_Usuario FROM Usuarios").toLongLong(), "TODOS",
+                            "0");
+
+    struct Paso {
+        const char* valor;       // typed into VALOR; nullptr: the whole item as marked
+        const char* mostrado;    // the item's CREDITO and VALOR as the grid shows them
+        const char* linea;       // the RH_L line written
+        const char* salida;      // Cuenta_Salida of the RH_LC row
+        const char* queda;       // open amount left
+    };
+    const Paso pasos[] = {
+        {"10.955.150", "10.955.151", "10955150.00", "10955150.00", "0.50"},
+        {nullptr, "1", "0.50", "1.00", "0.00"},
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.mostrado);
+        RRHH* f = hr::elegir(cod);
+        rt::FlexGrid* g = f->MSHFlexGrid2;
+        const int r = hr::fila(g, "1", 8);
+        ASSERT_GT(r, 0);
+        EXPECT_EQ(g->TextMatrix(r, 3), p.mostrado);
+        EXPECT_EQ(g->TextMatrix(r, 6), p.mostrado);
+        pago::liquidar(f);
+        if (p.valor) {
+            f->Command11->click();
+            valor(f, r, p.valor);
+            f->Command14->click();
+        }
+        pago::elegir(f->Combo2, "CAJA CENTRAL");
+        const qint64 antes = testsupport::scalar("SELECT COALESCE(MAX(Cod_Movimientos), 0) FROM Movimientos").toLongLong();
+        ok(f);
+        EXPECT_EQ(pago::filas("Serie, RH_Debito, Valor_Pago, Cuenta_Salida",
+                              QString("Cod_Movimientos > %1 AND Serie IN ('RH_L', 'RH_LC')").arg(antes)),
+                  (QStringList{QString("RH_L|%1|%1|0.00").arg(p.linea), QString("RH_LC|0.00|0.00|%1").arg(p.salida)}));
+        EXPECT_EQ(rt::Decimal::fromVariant(testsupport::scalar(abierto, {cod})), rt::Decimal::fromSql(QString(p.queda)).value());
+        testsupport::resetProgram();
+        usuarios::iniciarSesion("ADMIN", "ADMIN", testsupport::scalar("SELECT Cod_Usuario FROM Usuarios").toLongLong(),
+                                "TODOS", "0");
+    }
+    // Nothing is left open and the box paid the whole guaraníes of the salary.
+    RRHH* f = hr::elegir(cod);
+    EXPECT_EQ(hr::fila(f->MSHFlexGrid2, "1", 8), -1);
+    EXPECT_EQ(ledger::boxBalance(testsupport::db(), "1"), rt::Decimal(20000000 - 10955151));
+}
+
+// Items stored with cents by other programs (or before amounts were kept whole): each one
+// marked at what the grid shows is settled for its exact open amount, and none is left
+// open; an unpaid one is deleted whole.
+TEST_F(Settlement, ItemsStoredWithCentsSettleAndDeleteInFull)
+{
+    struct Caso {
+        const char* que;
+        std::vector<std::array<const char*, 4>> filas;  // serie, credito, debito, kind
+        const char* neto;                               // SALDO G$ as shown
+        const char* salida;                             // Cuenta_Salida
+    };
+    const Caso casos[] = {
+        {"a credit of 0,40 shown as 0", {{"RH", "0.40", "0", "0"}}, "0", "0.00"},
+        {"a credit of 1.000,50 paid 1.000 before", {{"RH", "1000.50", "0", "0"}, {"RH_L", "0", "1000", "0"}}, "1", "1.00"},
+        {"a salary and an advance with cents",
+         {{"RH", "2500000.40", "0", "0"}, {"RH_A", "0", "300000.90", "1"}},
+         "2.199.999",
+         "2199999.00"},
+        {"an advance of 0,50 against a credit of 1", {{"RH", "1", "0", "0"}, {"RH_A", "0", "0.50", "1"}}, "0", "0.00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        testsupport::exec("DELETE FROM Movimientos");
+        pago::fondos(pago::kCentral, "5000000");
+        int lanz = 0;
+        for (const auto& fila : c.filas) {
+            if (fila[0] != std::string("RH_L")) ++lanz;
+            hr::movimiento(cod, lanz, fila[0], fila[1], fila[2], fila[3]);
+        }
+        RRHH* f = hr::elegir(cod);
+        EXPECT_EQ(f->Label33->Caption(), c.neto);
+        pago::liquidar(f);
+        pago::elegir(f->Combo2, "CAJA CENTRAL");
+        ok(f);
+        EXPECT_EQ(pago::filas("Cuenta_Salida", "Serie = 'RH_LC'"), QStringList{c.salida});
+        EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM (SELECT Lanz_rh FROM Movimientos WHERE Cod_Funcionario = ? "
+                                      "AND Serie IN ('RH', 'RH_L', 'RH_A') GROUP BY Lanz_rh "
+                                      "HAVING SUM(RH_Credito - RH_Debito) <> 0) t",
+                                      {cod})
+                      .toInt(),
+                  0);
+        testsupport::resetProgram();
+        usuarios::iniciarSesion("ADMIN", "ADMIN", testsupport::scalar("SELECT Cod_Usuario FROM Usuarios").toLongLong(),
+                                "TODOS", "0");
+    }
+
+    // An unpaid item with cents goes whole.
+    testsupport::exec("DELETE FROM Movimientos");
+    hr::movimiento(cod, 9, "RH", "1000.50", "0");
+    RRHH* f = hr::elegir(cod);
+    f->Command4->click();
+    f->MSHFlexGrid2->clickCell(hr::fila(f->MSHFlexGrid2, "9", 8), 1);
+    Boxes::expect("Esta seguro que desea ELIMINAR ", rt::vbYes);
+    f->Command16->click();
+    EXPECT_EQ(pago::cuenta("Lanz_rh = 9"), 0);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QJsonArray>
 #include <QSqlQuery>
 #include <QThread>
 #include <atomic>
@@ -139,6 +141,106 @@ TEST(EstacionesEnCluster, TresNodosOchoEstacionesSinNumerosCompartidosNiFilasPer
     EXPECT_EQ(filas + errores.load(), cluster->nodos() * kHilos * kCada);
     EXPECT_EQ(distintos, filas);
     EXPECT_EQ(compartidos, 0);
+}
+
+// LIQUIDAR of an employee's account on one node while ELIMINAR ASIENTO of its item runs on
+// another. Each node holds the item's rows locked until its station waits on them, then
+// both are let go at once: both have passed every check made before their transaction,
+// and a lock on one node holds nobody back on the other. One is done, the other refused
+// with its message and nothing written, and no settlement line is left on an item that is
+// gone.
+TEST(EstacionesEnCluster, LiquidacionYEliminacionDelMismoAsientoEnDosNodos)
+{
+    std::unique_ptr<Cluster> cluster;
+    try {
+        cluster = std::make_unique<Cluster>(3, [](QSqlDatabase c) { sembrar(c, 2); });
+    } catch (const std::exception& e) {
+        FAIL() << "the Galera cluster could not run: " << e.what();
+    }
+    const qint64 empleado = 101;  // station 1's employee: his account opens with salary item 1
+    const qint64 item = 1;
+    const QString bloqueo = QStringLiteral("SELECT * FROM Movimientos WHERE Lanz_rh = ? FOR UPDATE");
+    // Station 1 settles on node 0, station 2 deletes on node 1.
+    const QStringList ajustes{cluster->settings(0), cluster->settings(1)};
+    std::vector<QSqlDatabase> nodo;
+    for (int n = 0; n < 2; ++n) {
+        nodo.push_back(QSqlDatabase::cloneDatabase(cluster->admin(n), QStringLiteral("carrera_asiento_%1").arg(n)));
+        ASSERT_TRUE(nodo.back().open());
+        rt::db::exec(nodo.back(), QStringLiteral("START TRANSACTION"));
+        rt::db::exec(nodo.back(), bloqueo, {item});
+    }
+    const auto esperando = [](QSqlDatabase c) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 90000) {
+            const int n = rt::db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> "
+                                                           "CONNECTION_ID() AND COMMAND IN ('Query', 'Execute') AND "
+                                                           "INFO IS NOT NULL AND TIME_MS > 1000"))
+                              .toInt();
+            if (n >= 1) return true;
+            QThread::msleep(50);
+        }
+        return false;
+    };
+    bool ambas = false;
+    const Corrida r = correrUna(ajustes,
+                                {{1, {QStringLiteral("liquidacion"), QString::number(empleado)}},
+                                 {2, {QStringLiteral("eliminar_asiento"), QString::number(empleado), QString::number(item)}}},
+                                240, [&] {
+                                    ambas = esperando(nodo[0]) && esperando(nodo[1]);
+                                    for (QSqlDatabase& c : nodo) rt::db::exec(c, QStringLiteral("COMMIT"));
+                                });
+    for (QSqlDatabase& c : nodo) c.close();
+    nodo.clear();
+    for (int n = 0; n < 2; ++n) QSqlDatabase::removeDatabase(QStringLiteral("carrera_asiento_%1").arg(n));
+
+    EXPECT_TRUE(r.errores.isEmpty()) << r.errores.join('\n').toStdString();
+    ASSERT_EQ(r.ops.size(), 2u);
+    QSqlDatabase c = cluster->admin(2);
+    const int entrada =
+        rt::db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'RH' AND Lanz_rh = ?"), {item}).toInt();
+    const int lineas =
+        rt::db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'RH_L' AND Lanz_rh = ?"), {item}).toInt();
+    const int salidas = rt::db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'RH_LC' "
+                                                         "AND Cod_Funcionario = ?"),
+                                       {QString::number(empleado)})
+                            .toInt();
+    int hechas = 0, rechazadas = 0, filasRechazo = 0;
+    QString hecha;
+    QStringList mensajes;
+    for (const Operacion& op : r.ops) {
+        if (op.hecha()) {
+            ++hechas;
+            hecha = op.tipo();
+        } else if (op.estado() == QLatin1String("refused")) {
+            ++rechazadas;
+            filasRechazo += int(op.o.value(QStringLiteral("filas")).toArray().size());
+            mensajes << op.o.value(QStringLiteral("boxes")).toVariant().toStringList().value(1);
+        }
+    }
+    std::printf("race %-20s done %d (%s), refused %d (\"%s\"), item entry %d, settlement lines %d, cash rows %d, "
+                "both waited %s, on the cluster\n",
+                "settlement / item delete", hechas, qPrintable(hecha), rechazadas, qPrintable(mensajes.join("; ")), entrada,
+                lineas, salidas, ambas ? "yes" : "no");
+    std::fflush(stdout);
+    EXPECT_EQ(hechas, 1);
+    EXPECT_EQ(rechazadas, 1);
+    EXPECT_EQ(filasRechazo, 0);
+    EXPECT_TRUE(ambas) << "the two stations never waited on the item together";
+    if (hecha == QLatin1String("liquidacion")) {
+        EXPECT_EQ(entrada, 1);
+        EXPECT_EQ(lineas, 1);
+        EXPECT_EQ(salidas, 1);
+        EXPECT_EQ(mensajes, QStringList{"ESTE ASIENTO YA TIENE PAGOS O MOVIMIENTOS DE CAJA Y NO PUEDE SER ELIMINADO"});
+    } else {
+        EXPECT_EQ(hecha, "eliminar_asiento");
+        EXPECT_EQ(entrada + lineas + salidas, 0);
+        EXPECT_EQ(mensajes,
+                  QStringList{"LA CUENTA DEL FUNCIONARIO FUE MODIFICADA. POR FAVOR CANCELE Y VUELVA A INTENTAR"});
+    }
+    // Every node holds the same ledger.
+    const QString primero = suma(cluster->admin(0), QStringLiteral("Movimientos"));
+    for (int n = 1; n < cluster->nodos(); ++n) EXPECT_EQ(suma(cluster->admin(n), QStringLiteral("Movimientos")), primero);
 }
 
 }  // namespace

@@ -508,6 +508,47 @@ TEST_F(Carreras, LaLineaQuinceAgregadaDesdeDosEstaciones)
         if (op.hecha()) continue;
         EXPECT_EQ(op.o.value(QStringLiteral("boxes")).toVariant().toStringList(),
                   QStringList{"YA SE LLEGO AL LIMITE DE LINEAS EN ESTA ORDEN"});
+}
+
+// LIQUIDAR of an employee's account while another station deletes one of its items
+// (ELIMINAR ASIENTO), in either order: the settlement leaves the item settled and the
+// deletion refused, or the deletion leaves no item and the settlement refused; never
+// settlement lines of an item that is gone.
+TEST_F(Carreras, ElAsientoLiquidadoMientrasOtraEstacionLoElimina)
+{
+    struct Caso {
+        const char* que;
+        bool liquidaPrimero;
+        const char* aviso;  // the refusal of the second
+    };
+    const Caso casos[] = {
+        {"settlement / item delete", true, "ESTE ASIENTO YA TIENE PAGOS O MOVIMIENTOS DE CAJA Y NO PUEDE SER ELIMINADO"},
+        {"item delete / settlement", false, "LA CUENTA DEL FUNCIONARIO FUE MODIFICADA. POR FAVOR CANCELE Y VUELVA A INTENTAR"},
+    };
+    const qint64 empleado = station::guion::empleado(1);
+    const qint64 item = 1;  // the salary item the seed opens his account with
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        SetUp();
+        const QStringList liquidar{QStringLiteral("liquidacion"), QString::number(empleado)};
+        const QStringList eliminar{QStringLiteral("eliminar_asiento"), QString::number(empleado), QString::number(item)};
+        bool ambas = false;
+        const Corrida r = carreraEnOrden(c.liquidaPrimero ? liquidar : eliminar, c.liquidaPrimero ? eliminar : liquidar,
+                                         QStringLiteral("SELECT * FROM Movimientos WHERE Lanz_rh = ? FOR UPDATE"), {item},
+                                         ambas);
+        const int entrada =
+            testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'RH' AND Lanz_rh = ?", {item}).toInt();
+        const int lineas = testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'RH_L' AND Lanz_rh = ?", {item})
+                               .toInt();
+        const int salidas = testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'RH_LC' AND Cod_Funcionario = ?",
+                                                {QString::number(empleado)})
+                                .toInt();
+        unaSola(c.que, r, ambas, lineas + salidas, c.liquidaPrimero ? 2 : 0);
+        EXPECT_EQ(entrada, c.liquidaPrimero ? 1 : 0);
+        for (const Operacion& op : r.ops)
+            EXPECT_EQ(op.tipo(), op.hecha() == c.liquidaPrimero ? "liquidacion" : "eliminar_asiento");
+        expectAviso(r, c.liquidaPrimero ? QStringLiteral("eliminar_asiento") : QStringLiteral("liquidacion"), c.aviso);
+        TearDown();
     }
 }
 

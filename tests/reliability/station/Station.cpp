@@ -654,4 +654,21 @@ Resultado Estacion::corregirGasto(qint64 lanz, qint64 proyecto)
                  });
 }
 
+// ---------------------------------------------------------------- account item deletion
+
+Resultado Estacion::eliminarAsiento(qint64 empleado, qint64 lanzRh)
+{
+    return medir(QStringLiteral("eliminar_asiento"), {{QStringLiteral("empleado"), empleado}, {QStringLiteral("lanz_rh"), lanzRh}},
+                 [&] {
+                     RRHH* f = abrirCuenta(empleado);
+                     // The item is clicked in the settlement's selection, which offers ELIMINAR ASIENTO.
+                     f->Command4->click();
+                     const int r = filaDe(f->MSHFlexGrid2, 8, QString::number(lanzRh));
+                     if (r < 0) throw NoEncontrado("the item is not listed");
+                     f->MSHFlexGrid2->clickCell(r, 1);
+                     if (!f->Command16->isEnabled()) throw NoEncontrado("ELIMINAR ASIENTO is not offered");
+                     f->Command16->click();
+                 });
+}
+
 }  // namespace station

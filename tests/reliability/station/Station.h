@@ -68,6 +68,8 @@ public:
     // MODIFICAR of a pending project expense: another project and the type "60" (the
     // projects cost centre's freight) saved over the loaded document.
     Resultado corregirGasto(qint64 lanz, qint64 proyecto);
+    // ELIMINAR ASIENTO of one item of an employee's account (clicked in the selection).
+    Resultado eliminarAsiento(qint64 empleado, qint64 lanzRh);
 
     // Runs the seeded script of `cuantas` operations, each result handed to `log`.
     void guion(int cuantas, const std::function<void(const Resultado&)>& log);

@@ -197,6 +197,8 @@ int main(int argc, char** argv)
             else if (tipo == QLatin1String("sueldo")) r = e.sueldo();
             else if (tipo == QLatin1String("transferencia")) r = e.transferencia(guion::kCentral, guion::kChica, x);
             else if (tipo == QLatin1String("corregir_gasto")) r = e.corregirGasto(x.toLongLong(), y.toLongLong());
+            else if (tipo == QLatin1String("liquidacion")) r = e.liquidacion(x.toLongLong(), guion::kCentral);
+            else if (tipo == QLatin1String("eliminar_asiento")) r = e.eliminarAsiento(x.toLongLong(), y.toLongLong());
             else {
                 escribir({{QStringLiteral("error"), QStringLiteral("unknown operation ") + tipo}});
                 return 2;
