@@ -65,6 +65,9 @@ public:
     Resultado facturar(qint64 proyecto);
     // ELIMINAR of a project.
     Resultado eliminarProyecto(qint64 proyecto);
+    // GUARDAR of a user picked from the register's list: "HABILITADO" or "DESABILITADO"
+    // sets his state, any other text his branch scope.
+    Resultado modificarUsuario(qint64 usuario, const QString& cambio);
 
     // Runs the seeded script of `cuantas` operations, each result handed to `log`.
     void guion(int cuantas, const std::function<void(const Resultado&)>& log);
