@@ -103,9 +103,10 @@ Listas listasDe(QSqlDatabase c, const QVariant& codUsuario, bool bloquear)
     return l;
 }
 
-// What a deleted user's name becomes in the rows that named him: his code and his name
-// behind a leading space, which no login name has (the register trims every name), so the
-// rows stay stored, hidden from every list, and no later user of the same name reads them.
+// What a deleted user's name becomes in the rows that named him: his code (0 when the
+// account is not known any more) and his name behind a leading space, which no login name
+// has (the register trims every name), so the rows stay stored, hidden from every list,
+// and no later user of the same name reads them.
 QString nombreBorrado(qint64 codUsuario, const QString& usuario)
 {
     return (QStringLiteral(" #") + QString::number(codUsuario) + QLatin1Char(' ') + usuario).left(60);
@@ -560,6 +561,9 @@ void Crear_Usuario::Command1_Click()
                     res = Resultado::Duplicado;
                     return;
                 }
+                // Rows still keyed by this name belong to an account gone before (or were
+                // written to it after it went): the new user never reads them.
+                moverNombre(c, usuario, nombreBorrado(0, usuario));
                 const QVariant online = Comandos_Consultas::FECHA_SERVIDOR.isValid()
                                             ? QVariant(Comandos_Consultas::FECHA_SERVIDOR)
                                             : QVariant(QMetaType::fromType<QDateTime>());
@@ -610,8 +614,14 @@ void Crear_Usuario::Command1_Click()
                 // The password changes only when a new one was typed.
                 if (!clave.isEmpty())
                     db::exec(c, QStringLiteral("UPDATE Usuarios SET Password = ? WHERE Cod_Usuario = ?"), {clave, cod});
-                // A new name: the rows keyed by the old one follow the user.
-                if (nombreAnterior != usuario) moverNombre(c, nombreAnterior, usuario);
+                // A new name: the rows keyed by the old one follow the user, and rows still
+                // keyed by the new one (of an account gone before) are never his.
+                if (nombreAnterior.compare(usuario, Qt::CaseInsensitive) != 0) {
+                    moverNombre(c, usuario, nombreBorrado(0, usuario));
+                    moverNombre(c, nombreAnterior, usuario);
+                } else if (nombreAnterior != usuario) {
+                    moverNombre(c, nombreAnterior, usuario);
+                }
             }
             Guardar_Permisos(cod);
         });

@@ -740,4 +740,40 @@ TEST_F(Register, ADeletedUsersMessagesAreNeverReadByALaterUserOfTheSameName)
     }
 }
 
+// Rows still keyed by a name that no user holds (an account gone before, or a message
+// written to it after it went) are never read by the user who takes the name next, new or
+// renamed; they stay stored.
+TEST_F(Register, RowsOfAGoneAccountAreNotInheritedByTheNextUserOfItsName)
+{
+    testsupport::truncate({"Mensages", "proyectos"});
+    const qint64 juan = conPermisos("JUAN");
+    mensaje("JUAN", "PEDRO", "A");
+    mensaje("PEDRO", "JUAN", "B");
+    mensaje("JUAN", "LUIS", "C");
+    testsupport::exec("INSERT INTO proyectos (Cod_Proyecto, Estado, Sucursal, Usuario_Modificado) VALUES "
+                      "(1, 'PENDIENTE', 'QUELMA', 'PEDRO')");
+
+    // A new user PEDRO.
+    Crear_Usuario* f = abrir();
+    f->Command6->click();
+    f->Text6->setText("PEDRO");
+    f->Text7->setText("X");
+    f->Combo1->setText("QUELMA");
+    f->Command1->click();
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Usuarios WHERE Usuario = 'PEDRO'").toInt(), 1);
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Mensages WHERE Emisor = 'PEDRO' OR Receptor = 'PEDRO'").toInt(), 0);
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM proyectos WHERE Usuario_Modificado = 'PEDRO'").toInt(), 0);
+
+    // JUAN renamed LUIS: his own rows follow him, the old LUIS's message is not his.
+    reiniciar();
+    f = elegir(juan);
+    modificar(f);
+    f->Text6->setText("LUIS");
+    Boxes::expect("Esta seguro que desea Modificar", rt::vbYes);
+    f->Command1->click();
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Mensages").toInt(), 3);
+    EXPECT_EQ(columna("SELECT Asunto FROM Mensages WHERE Emisor = 'LUIS' ORDER BY Asunto"), (QStringList{"A", "C"}));
+    EXPECT_EQ(columna("SELECT Asunto FROM Mensages WHERE Receptor = 'LUIS' OR Receptor = 'PEDRO'"), QStringList{"B"});
+}
+
 }  // namespace
