@@ -25,26 +25,45 @@ const QString kModificarTipo = QStringLiteral("  MODIFICAR TIPO GASTO ");
 QString pregunta() { return QStringLiteral("Esta seguro que desea ELIMINAR "); }
 QString tituloPregunta() { return QStringLiteral(" MARVO "); }
 
-// True when the ledger carries the centre, or one of its types, or when a screen uses
-// either by number.
-bool centroEnUso(QSqlDatabase conn, const QString& centro)
+// Inside a transaction, the reads of the rows that name a code lock what they find (and
+// the gap where a new one would go), so that no writer adds one before the deletion ends.
+QString bloqueo(bool bloquear)
 {
-    if (catalogs::fixed::esCentroFijo(centro)) return true;
-    QSqlQuery tipos = db::exec(conn, QStringLiteral("SELECT Cod_Tipo_Gasto FROM Tipo_Gasto WHERE Cod_Central_Costo = ?"),
-                               {centro});
-    while (tipos.next())
-        if (catalogs::fixed::esTipoFijo(tipos.value(0).toString())) return true;
-    return db::exists(conn, QStringLiteral("SELECT 1 FROM Movimientos WHERE Cod_Central_Costo = ? LIMIT 1"), {centro}) ||
-           db::exists(conn, QStringLiteral("SELECT 1 FROM Movimientos m JOIN Tipo_Gasto t "
-                                           "ON m.Cod_Tipo_Gasto = CAST(t.Cod_Tipo_Gasto AS CHAR) "
-                                           "WHERE t.Cod_Central_Costo = ? LIMIT 1"),
-                      {centro});
+    return bloquear ? QStringLiteral(" LOCK IN SHARE MODE") : QString();
 }
 
-bool tipoEnUso(QSqlDatabase conn, const QString& tipo)
+// True when a code that other rows still name: a fixed type, a ledger row of the type, a
+// fuel voucher of the type, or an HR entry type that posts with it.
+bool tipoEnUso(QSqlDatabase conn, const QString& tipo, bool bloquear = false)
 {
+    const QString b = bloqueo(bloquear);
     return catalogs::fixed::esTipoFijo(tipo) ||
-           db::exists(conn, QStringLiteral("SELECT 1 FROM Movimientos WHERE Cod_Tipo_Gasto = ? LIMIT 1"), {tipo});
+           db::exists(conn, QStringLiteral("SELECT 1 FROM Movimientos WHERE Cod_Tipo_Gasto = ? LIMIT 1") + b, {tipo}) ||
+           db::exists(conn, QStringLiteral("SELECT 1 FROM control_vale_combustibles WHERE Cod_Tipo_Gasto = ? LIMIT 1") + b,
+                      {tipo}) ||
+           db::exists(conn, QStringLiteral("SELECT 1 FROM rrhh_Servicios WHERE Cod_Tipo_Gasto = ? LIMIT 1") + b, {tipo});
+}
+
+// True when the centre is fixed, the ledger carries it, or one of its types is in use.
+bool centroEnUso(QSqlDatabase conn, const QString& centro, bool bloquear = false)
+{
+    if (catalogs::fixed::esCentroFijo(centro)) return true;
+    QStringList tipos;
+    QSqlQuery q = db::exec(conn,
+                           QStringLiteral("SELECT Cod_Tipo_Gasto FROM Tipo_Gasto WHERE Cod_Central_Costo = ?") +
+                               (bloquear ? QStringLiteral(" FOR UPDATE") : QString()),
+                           {centro});
+    while (q.next()) tipos << q.value(0).toString();
+    for (const QString& t : tipos)
+        if (tipoEnUso(conn, t, bloquear)) return true;
+    return db::exists(conn, QStringLiteral("SELECT 1 FROM Movimientos WHERE Cod_Central_Costo = ? LIMIT 1"), {centro});
+}
+
+// The turn of a centre: its deletion, the deletion of one of its types and the save of a
+// type under it take it first, so that they conflict on every node of a cluster.
+void turnoDelCentro(QSqlDatabase conn, const QString& centro)
+{
+    db::takeTurn(conn, QStringLiteral("Central_Costo.") + centro);
 }
 
 }  // namespace
@@ -52,6 +71,16 @@ bool tipoEnUso(QSqlDatabase conn, const QString& tipo)
 QString Cat_Cental_Costo::mensajeEnUso()
 {
     return QStringLiteral("NO SE PUEDE ELIMINAR, EXISTEN LANZAMIENTOS CON ESTE CODIGO");
+}
+
+QString Cat_Cental_Costo::mensajeTipoEliminado()
+{
+    return QStringLiteral("EL TIPO DE GASTO FUE ELIMINADO EN OTRA ESTACION");
+}
+
+QString Cat_Cental_Costo::mensajeCentroEliminado()
+{
+    return QStringLiteral("LA CENTRAL DE COSTOS FUE ELIMINADA EN OTRA ESTACION");
 }
 
 Cat_Cental_Costo::Cat_Cental_Costo()
@@ -314,8 +343,9 @@ void Cat_Cental_Costo::Command10_Click()
     if (MsgBox(pregunta(), vbYesNo, tituloPregunta()) != vbYes) return;
     bool enUso = false;
     db::transact(BD_S(), [&] {
-        // Asked again inside: a posting made meanwhile keeps its centre.
-        enUso = centroEnUso(BD_S(), centro);
+        // Asked again inside, in the centre's turn: a row naming it meanwhile keeps it.
+        turnoDelCentro(BD_S(), centro);
+        enUso = centroEnUso(BD_S(), centro, true);
         if (enUso) return;
         db::exec(BD_S(), QStringLiteral("DELETE FROM Tipo_Gasto WHERE Cod_Central_Costo = ?"), {centro});
         db::exec(BD_S(), QStringLiteral("DELETE FROM Central_Costo WHERE Cod_Central_Costos = ?"), {centro});
@@ -366,17 +396,49 @@ void Cat_Cental_Costo::Command3_Click()
         focusIfPossible(Text3);
         return;
     }
-    const QVariantList valores = {Text3->Text(), Text2->Text(), Combo1->Text(), Combo2->Text(), Combo3->Text()};
-    if (Command3->Caption() == kOk) {
-        db::exec(BD_S(), QStringLiteral("INSERT INTO Tipo_Gasto (Descripcion, Cod_Central_Costo, Central_Costo, "
-                                        "Clasificacion_Contable, Modulo_Custo) VALUES (?, ?, ?, ?, ?)"),
-                 valores);
-    } else {
-        QVariantList binds = valores;
-        binds << Label6->Caption();
-        db::exec(BD_S(), QStringLiteral("UPDATE Tipo_Gasto SET Descripcion = ?, Cod_Central_Costo = ?, Central_Costo = ?, "
-                                        "Clasificacion_Contable = ?, Modulo_Custo = ? WHERE Cod_Tipo_Gasto = ?"),
-                 binds);
+    const bool nuevo = Command3->Caption() == kOk;
+    const QString centro = Text2->Text();
+    const QString tipo = Label6->Caption();
+    enum class Fin { Hecho, SinCentro, SinTipo } fin = Fin::Hecho;
+    db::transact(BD_S(), [&] {
+        fin = Fin::Hecho;
+        QSqlDatabase c = BD_S();
+        // The centre as it is now, in its turn: a type is never stored under a centre that
+        // another station deleted, and its name is copied from the centre's row.
+        turnoDelCentro(c, centro);
+        const QVariant nombreCentro = db::scalar(
+            c, QStringLiteral("SELECT Descripcion FROM Central_Costo WHERE Cod_Central_Costos = ? FOR UPDATE"), {centro});
+        if (!nuevo && !db::exists(c, QStringLiteral("SELECT 1 FROM Tipo_Gasto WHERE Cod_Tipo_Gasto = ? FOR UPDATE"), {tipo})) {
+            fin = Fin::SinTipo;
+            return;
+        }
+        if (!nombreCentro.isValid()) {
+            fin = Fin::SinCentro;
+            return;
+        }
+        QVariantList valores = {Text3->Text(), centro, nombreCentro.toString(), Combo2->Text(), Combo3->Text()};
+        if (nuevo) {
+            db::exec(c, QStringLiteral("INSERT INTO Tipo_Gasto (Descripcion, Cod_Central_Costo, Central_Costo, "
+                                       "Clasificacion_Contable, Modulo_Custo) VALUES (?, ?, ?, ?, ?)"),
+                     valores);
+        } else {
+            valores << tipo;
+            db::exec(c, QStringLiteral("UPDATE Tipo_Gasto SET Descripcion = ?, Cod_Central_Costo = ?, Central_Costo = ?, "
+                                       "Clasificacion_Contable = ?, Modulo_Custo = ? WHERE Cod_Tipo_Gasto = ?"),
+                     valores);
+        }
+    });
+    if (fin != Fin::Hecho) {
+        MsgBox(fin == Fin::SinTipo ? mensajeTipoEliminado() : mensajeCentroEliminado(), vbOKOnly);
+        Frame3->setVisible(false);
+        Frame1->setEnabled(true);
+        if (fin == Fin::SinCentro) {
+            // The centre is gone: the list is read again and no centre is shown.
+            sinCentro();
+            arm(Timer1);
+        }
+        arm(Timer2);
+        return;
     }
     Frame3->setVisible(false);
     Frame1->setEnabled(true);
@@ -400,7 +462,13 @@ void Cat_Cental_Costo::Command4_Click()
     if (MsgBox(pregunta(), vbYesNo, tituloPregunta()) != vbYes) return;
     bool enUso = false;
     db::transact(BD_S(), [&] {
-        enUso = tipoEnUso(BD_S(), tipo);
+        enUso = false;
+        const QVariant centro =
+            db::scalar(BD_S(), QStringLiteral("SELECT Cod_Central_Costo FROM Tipo_Gasto WHERE Cod_Tipo_Gasto = ? FOR UPDATE"),
+                       {tipo});
+        if (!centro.isValid()) return;  // deleted meanwhile: nothing left to do
+        turnoDelCentro(BD_S(), centro.toString());
+        enUso = tipoEnUso(BD_S(), tipo, true);
         if (!enUso) db::exec(BD_S(), QStringLiteral("DELETE FROM Tipo_Gasto WHERE Cod_Tipo_Gasto = ?"), {tipo});
     });
     if (enUso) {

@@ -1,6 +1,6 @@
 // The cost centres and, for each, its expense types: a centre is added or deleted (with its
 // types), a type added, changed or deleted. Codes that other screens use by number, and
-// codes the ledger carries, are never deleted. Only for users of scope "TODOS".
+// codes still named elsewhere (the ledger, fuel vouchers, HR entry types), are never deleted. Only for users of scope "TODOS".
 #pragma once
 
 #include "runtime/Controls.h"
@@ -61,6 +61,9 @@ public:
     void Command7_Click();
 
     static QString mensajeEnUso();
+    // A type saved after another station deleted it, or its centre.
+    static QString mensajeTipoEliminado();
+    static QString mensajeCentroEliminado();
 
 private:
     void limpiarPanelTipo();

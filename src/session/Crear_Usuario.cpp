@@ -72,6 +72,55 @@ QVariantList codigos(const FlexGrid* g)
     return out;
 }
 
+// Separates the columns of one stored permission row in the texts compared below.
+const QChar kSeparador(0x1F);
+
+// A user's three lists as stored, one sorted text per row: the menu code; box, use and
+// transfer; deposit, access and transfer. Inside a transaction `bloquear` locks the rows.
+struct Listas {
+    QStringList menu, cajas, depositos;
+};
+
+Listas listasDe(QSqlDatabase c, const QVariant& codUsuario, bool bloquear)
+{
+    const QString lock = bloquear ? QStringLiteral(" FOR UPDATE") : QString();
+    const auto leer = [&](const QString& sql, int columnas) {
+        QStringList out;
+        QSqlQuery q = db::exec(c, sql + lock, {codUsuario});
+        while (q.next()) {
+            QStringList v;
+            for (int i = 0; i < columnas; ++i) v << q.value(i).toString();
+            out << v.join(kSeparador);
+        }
+        out.sort();
+        return out;
+    };
+    Listas l;
+    l.menu = leer(QStringLiteral("SELECT Permisos FROM Usuario_Permisos WHERE Cod_Usuario = ?"), 1);
+    l.cajas = leer(QStringLiteral("SELECT Cod_Caja, Acceso, Transferencia FROM usuarios_permisos_cajas WHERE Cod_Usuario = ?"), 3);
+    l.depositos = leer(
+        QStringLiteral("SELECT Cod_Deposito, Acceder, Transferir FROM Usuarios_Permisos_Depositos WHERE Cod_Usuario = ?"), 3);
+    return l;
+}
+
+// What a deleted user's name becomes in the rows that named him: his code (0 when the
+// account is not known any more) and his name behind a leading space, which no login name
+// has (the register trims every name), so the rows stay stored, hidden from every list,
+// and no later user of the same name reads them.
+QString nombreBorrado(qint64 codUsuario, const QString& usuario)
+{
+    return (QStringLiteral(" #") + QString::number(codUsuario) + QLatin1Char(' ') + usuario).left(60);
+}
+
+// The rows keyed by a login name: the messages' sender and recipient, and the user who
+// last changed a project (the project list of a user without code 32).
+void moverNombre(QSqlDatabase c, const QString& de, const QString& a)
+{
+    db::exec(c, QStringLiteral("UPDATE Mensages SET Emisor = ? WHERE Emisor = ?"), {a, de});
+    db::exec(c, QStringLiteral("UPDATE Mensages SET Receptor = ? WHERE Receptor = ?"), {a, de});
+    db::exec(c, QStringLiteral("UPDATE proyectos SET Usuario_Modificado = ? WHERE Usuario_Modificado = ?"), {a, de});
+}
+
 void encabezados(FlexGrid* g, const QStringList& titulos, const QList<int>& anchos)
 {
     if (g->Cols() < anchos.size()) g->setCols(int(anchos.size()));
@@ -240,39 +289,40 @@ void Crear_Usuario::Llenar_Permisos(const QString& codUsuario)
     MSHFlexGrid4->bind(d);
     MSHFlexGrid4->setFixedCols(0);
 
+    cargado_.menu.clear();
+    cargado_.cajas.clear();
+    cargado_.depositos.clear();
     if (!nuevo) {
+        // One read of the three lists: the grids are marked from it, and a change is later
+        // saved only over these same lists.
+        const Listas l = listasDe(MYCONEX(), codUsuario, false);
+        cargado_.menu = l.menu;
+        cargado_.cajas = l.cajas;
+        cargado_.depositos = l.depositos;
+
         QSet<QString> codigosUsuario;
-        QSqlQuery p = db::exec(MYCONEX(), QStringLiteral("SELECT Permisos FROM Usuario_Permisos WHERE Cod_Usuario = ?"),
-                               {codUsuario});
-        while (p.next()) codigosUsuario.insert(p.value(0).toString().trimmed());
+        for (const QString& e : l.menu) codigosUsuario.insert(e.trimmed());
         for (int r = 1; r < MSHFlexGrid2->Rows(); ++r)
             if (codigosUsuario.contains(MSHFlexGrid2->TextMatrix(r, 0).trimmed())) MSHFlexGrid2->setTextMatrix(r, 2, kMarca);
 
-        QHash<QString, std::pair<QString, QString>> cajas;
-        QSqlQuery pc = db::exec(MYCONEX(), QStringLiteral("SELECT Cod_Caja, Acceso, Transferencia FROM "
-                                                          "usuarios_permisos_cajas WHERE Cod_Usuario = ?"),
-                                {codUsuario});
-        while (pc.next()) {
-            auto& e = cajas[pc.value(0).toString().trimmed()];
-            if (pc.value(1).toString() == kMarca) e.first = kMarca;
-            if (pc.value(2).toString() == kMarca) e.second = kMarca;
-        }
+        const auto marcas = [](const QStringList& filas) {
+            QHash<QString, std::pair<QString, QString>> out;
+            for (const QString& e : filas) {
+                const QStringList v = e.split(kSeparador);
+                auto& m = out[v.value(0).trimmed()];
+                if (v.value(1) == kMarca) m.first = kMarca;
+                if (v.value(2) == kMarca) m.second = kMarca;
+            }
+            return out;
+        };
+        const auto cajas = marcas(l.cajas);
         for (int r = 1; r < MSHFlexGrid3->Rows(); ++r) {
             const auto it = cajas.constFind(MSHFlexGrid3->TextMatrix(r, 0).trimmed());
             if (it == cajas.constEnd()) continue;
             MSHFlexGrid3->setTextMatrix(r, 4, it->first);
             MSHFlexGrid3->setTextMatrix(r, 5, it->second);
         }
-
-        QHash<QString, std::pair<QString, QString>> depositos;
-        QSqlQuery pd = db::exec(MYCONEX(), QStringLiteral("SELECT Cod_Deposito, Acceder, Transferir FROM "
-                                                          "Usuarios_Permisos_Depositos WHERE Cod_Usuario = ?"),
-                                {codUsuario});
-        while (pd.next()) {
-            auto& e = depositos[pd.value(0).toString().trimmed()];
-            if (pd.value(1).toString() == kMarca) e.first = kMarca;
-            if (pd.value(2).toString() == kMarca) e.second = kMarca;
-        }
+        const auto depositos = marcas(l.depositos);
         for (int r = 1; r < MSHFlexGrid4->Rows(); ++r) {
             const auto it = depositos.constFind(MSHFlexGrid4->TextMatrix(r, 0).trimmed());
             if (it == depositos.constEnd()) continue;
@@ -334,6 +384,10 @@ void Crear_Usuario::MSHFlexGrid1_Click()
     Combo1->setText(g->TextMatrix(r, 2));
     Combo3->setText(g->TextMatrix(r, 4));
     Text2->setText(g->TextMatrix(r, 5));
+    cargado_.usuario = g->TextMatrix(r, 1);
+    cargado_.sucursal = g->TextMatrix(r, 2);
+    cargado_.estado = g->TextMatrix(r, 4);
+    cargado_.funcionario = g->TextMatrix(r, 5);
 
     Frame2->setVisible(true);
     Frame2->setEnabled(false);
@@ -494,8 +548,9 @@ void Crear_Usuario::Command1_Click()
     const QString clave = Text7->Text().isEmpty() ? QString() : Passwords::hash(Text7->Text());
     const QString codigo = Text1->Text().trimmed();
 
-    enum class Resultado { Guardado, Duplicado, NoExiste };
+    enum class Resultado { Guardado, Duplicado, NoExiste, Modificado };
     Resultado res = Resultado::Guardado;
+    const Cargado cargado = cargado_;
     try {
         db::transact(BD_S(), [&] {
             res = Resultado::Guardado;
@@ -506,6 +561,9 @@ void Crear_Usuario::Command1_Click()
                     res = Resultado::Duplicado;
                     return;
                 }
+                // Rows still keyed by this name belong to an account gone before (or were
+                // written to it after it went): the new user never reads them.
+                moverNombre(c, usuario, nombreBorrado(0, usuario));
                 const QVariant online = Comandos_Consultas::FECHA_SERVIDOR.isValid()
                                             ? QVariant(Comandos_Consultas::FECHA_SERVIDOR)
                                             : QVariant(QMetaType::fromType<QDateTime>());
@@ -519,10 +577,29 @@ void Crear_Usuario::Command1_Click()
                 if (cod <= 0) throw DbError(QStringLiteral("NO SE PUDO LEER EL CODIGO DEL NUEVO USUARIO"));
             } else {
                 cod = codigo.toLongLong();
-                if (!db::exists(c, QStringLiteral("SELECT 1 FROM Usuarios WHERE Cod_Usuario = ? FOR UPDATE"), {cod})) {
+                // The user as he is now, locked: the change is saved only over what the
+                // screen loaded (his row and his three lists), never over another
+                // administrator's change made meanwhile.
+                QSqlQuery actual = db::exec(c,
+                                            QStringLiteral("SELECT Usuario, Sucursal, Estado, Cod_Funcionario FROM Usuarios "
+                                                           "WHERE Cod_Usuario = ? FOR UPDATE"),
+                                            {cod});
+                if (!actual.next()) {
                     res = Resultado::NoExiste;
                     return;
                 }
+                const QString nombreAnterior = actual.value(0).toString();
+                const bool habilitado = actual.value(2).toString() == QLatin1String("0");
+                const Listas listas = listasDe(c, cod, true);
+                if (nombreAnterior != cargado.usuario || actual.value(1).toString() != cargado.sucursal ||
+                    habilitado != (cargado.estado == QLatin1String("HABILITADO")) ||
+                    actual.value(3).toString().trimmed() != cargado.funcionario.trimmed() || listas.menu != cargado.menu ||
+                    listas.cajas != cargado.cajas || listas.depositos != cargado.depositos) {
+                    res = Resultado::Modificado;
+                    return;
+                }
+                // The changes of one user take turns on every node of a cluster.
+                db::takeTurn(c, QStringLiteral("Usuarios.") + QString::number(cod));
                 if (db::exists(c, QStringLiteral("SELECT 1 FROM Usuarios WHERE Usuario = ? AND Cod_Usuario <> ?"),
                                {usuario, cod})) {
                     res = Resultado::Duplicado;
@@ -537,6 +614,14 @@ void Crear_Usuario::Command1_Click()
                 // The password changes only when a new one was typed.
                 if (!clave.isEmpty())
                     db::exec(c, QStringLiteral("UPDATE Usuarios SET Password = ? WHERE Cod_Usuario = ?"), {clave, cod});
+                // A new name: the rows keyed by the old one follow the user, and rows still
+                // keyed by the new one (of an account gone before) are never his.
+                if (nombreAnterior.compare(usuario, Qt::CaseInsensitive) != 0) {
+                    moverNombre(c, usuario, nombreBorrado(0, usuario));
+                    moverNombre(c, nombreAnterior, usuario);
+                } else if (nombreAnterior != usuario) {
+                    moverNombre(c, nombreAnterior, usuario);
+                }
             }
             Guardar_Permisos(cod);
         });
@@ -553,7 +638,42 @@ void Crear_Usuario::Command1_Click()
         MsgBox(QStringLiteral("ESTE USUARIO YA NO EXISTE"), vbOKOnly);
         return;
     }
+    if (res == Resultado::Modificado) {
+        MsgBox(QStringLiteral("EL USUARIO FUE MODIFICADO EN OTRA ESTACION"), vbOKOnly);
+        recargarUsuario(codigo);
+        return;
+    }
     reiniciar();
+}
+
+void Crear_Usuario::recargarUsuario(const QString& codUsuario)
+{
+    QSqlQuery q = db::exec(MYCONEX(),
+                           QStringLiteral("SELECT Usuario, Sucursal, Estado, Cod_Funcionario FROM Usuarios WHERE Cod_Usuario = ?"),
+                           {codUsuario});
+    if (!q.next()) {
+        reiniciar();
+        return;
+    }
+    cargado_.usuario = q.value(0).toString();
+    cargado_.sucursal = q.value(1).toString();
+    cargado_.estado =
+        q.value(2).toString() == QLatin1String("0") ? QStringLiteral("HABILITADO") : QStringLiteral("DESABILITADO");
+    cargado_.funcionario = q.value(3).toString();
+    Text6->setText(cargado_.usuario);
+    Text7->setText(QString());
+    Combo1->setText(cargado_.sucursal);
+    Combo3->setText(cargado_.estado);
+    Text2->setText(cargado_.funcionario);
+    const QVariant nombre = db::scalar(MYCONEX(), QStringLiteral("SELECT Nombre FROM Funcionarios WHERE Cod_Funcionario = ?"),
+                                       {cargado_.funcionario.trimmed()});
+    Text3->setText(nombre.isValid() ? nombre.toString() : QString());
+    Llenar_Permisos(codUsuario);
+    // Back in the picked-user state: MODIFICAR starts a change over the data as it now is.
+    Command7->setVisible(false);
+    Command1->setVisible(false);
+    Frame2->setEnabled(false);
+    Frame3->setVisible(true);
 }
 
 namespace {
@@ -625,6 +745,11 @@ void Crear_Usuario::Command2_Click()
     const qint64 cod = Text1->Text().trimmed().toLongLong();
     db::transact(BD_S(), [&] {
         QSqlDatabase c = BD_S();
+        const QVariant nombre =
+            db::scalar(c, QStringLiteral("SELECT Usuario FROM Usuarios WHERE Cod_Usuario = ? FOR UPDATE"), {cod});
+        db::takeTurn(c, QStringLiteral("Usuarios.") + QString::number(cod));
+        // His messages and projects stay stored under a name no later user can take.
+        if (nombre.isValid()) moverNombre(c, nombre.toString(), nombreBorrado(cod, nombre.toString()));
         for (const char* tabla : {"Usuarios", "Usuario_Permisos", "usuarios_permisos_cajas", "Usuarios_Permisos_Depositos"})
             db::exec(c, QStringLiteral("DELETE FROM %1 WHERE Cod_Usuario = ?").arg(QLatin1String(tabla)), {cod});
     });

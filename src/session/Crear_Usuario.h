@@ -65,4 +65,14 @@ private:
     void abrirBuscarFuncionario();
     // Closes the screen and opens it again, modal, from the list.
     void reiniciar();
+    // Shows the user as he is stored now, in the picked-user state (after a refused save).
+    void recargarUsuario(const QString& codUsuario);
+
+    // What the screen loaded of the picked user: his row as the list showed it and his
+    // three lists as the grids were filled. A change saves only over these same values.
+    struct Cargado {
+        QString usuario, sucursal, estado, funcionario;
+        QStringList menu, cajas, depositos;
+    };
+    Cargado cargado_;
 };

@@ -53,7 +53,7 @@ void CatalogTest::SetUp()
 {
     testsupport::resetProgram();
     testsupport::truncate({"Proveedores", "ruc_set", "Central_Costo", "Tipo_Gasto", "Movimientos", "produtos",
-                           "Sub_Grupo", "Usuario_Permisos"});
+                           "Sub_Grupo", "Usuario_Permisos", "control_vale_combustibles", "rrhh_Servicios"});
     sesion(1, QStringLiteral("ADMIN"), QStringLiteral("TODOS"));
 }
 

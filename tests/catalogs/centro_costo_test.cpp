@@ -239,7 +239,16 @@ INSTANTIATE_TEST_SUITE_P(
         BorrarCaso{"TipoFijo", "GASTOS CON FUNCIONARIOS", "53", nullptr, false},
         BorrarCaso{"TipoUsado", "OFICINA", "200",
                    "INSERT INTO Movimientos (Cod_Central_Costo, Cod_Tipo_Gasto) VALUES ('10', '200')", false},
-        BorrarCaso{"TipoLibre", "OFICINA", "201", nullptr, true}),
+        BorrarCaso{"TipoLibre", "OFICINA", "201", nullptr, true},
+        // A fuel voucher and an HR entry type name a type as the ledger does.
+        BorrarCaso{"TipoDeUnValePendiente", "OFICINA", "200",
+                   "INSERT INTO control_vale_combustibles (Cod_Tipo_Gasto, Estado) VALUES ('200', '0')", false},
+        BorrarCaso{"TipoDeUnAsientoDeRRHH", "OFICINA", "201",
+                   "INSERT INTO rrhh_Servicios (Descripcion, Cod_Tipo_Gasto) VALUES ('BONO', '201')", false},
+        BorrarCaso{"CentroConTipoDeUnVale", "OFICINA", nullptr,
+                   "INSERT INTO control_vale_combustibles (Cod_Tipo_Gasto, Estado) VALUES ('201', '0')", false},
+        BorrarCaso{"CentroConTipoDeUnAsientoDeRRHH", "OFICINA", nullptr,
+                   "INSERT INTO rrhh_Servicios (Descripcion, Cod_Tipo_Gasto) VALUES ('BONO', '200')", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CentroCosto, BorrarCentroLibreSeLlevaSusTipos)
@@ -258,6 +267,62 @@ TEST_F(CentroCosto, BorrarCentroLibreSeLlevaSusTipos)
     f->Timer2->fireIfArmed();
     EXPECT_EQ(f->Combo1->ListCount(), 3);
     EXPECT_EQ(f->MSHFlexGrid1->Rows(), 2);
+}
+
+// A row naming the code that another station writes after the question is found again
+// inside the deletion: nothing is deleted.
+TEST_F(CentroCosto, ElUsoNacidoDespuesDeLaPreguntaSeVeDentroDelBorrado)
+{
+    Cat_Cental_Costo* f = abrir();
+    elegirCentro(f, "OFICINA");
+    f->MSHFlexGrid1->clickCell(fila(f, "200"), 1);
+    Boxes::expect("Esta seguro que desea ELIMINAR ", rt::vbYes, [] {
+        testsupport::exec("INSERT INTO control_vale_combustibles (Cod_Tipo_Gasto, Estado) VALUES ('200', '0')");
+    });
+    Boxes::expect(Cat_Cental_Costo::mensajeEnUso());
+    f->Command4->click();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM Tipo_Gasto WHERE Cod_Tipo_Gasto = 200"), "1");
+
+    Boxes::expect("Esta seguro que desea ELIMINAR ", rt::vbYes, [] {
+        testsupport::exec("INSERT INTO rrhh_Servicios (Descripcion, Cod_Tipo_Gasto) VALUES ('BONO', '201')");
+    });
+    Boxes::expect(Cat_Cental_Costo::mensajeEnUso());
+    testsupport::exec("DELETE FROM control_vale_combustibles");
+    f->Command10->click();
+    EXPECT_EQ(contar("Central_Costo"), 4);
+    EXPECT_EQ(contar("Tipo_Gasto"), 3);
+}
+
+// A type saved after another station deleted it, or a new type under a centre deleted
+// meanwhile, is told and stores nothing.
+TEST_F(CentroCosto, ElTipoOElCentroBorradosEnOtraEstacion)
+{
+    Cat_Cental_Costo* f = abrir();
+    elegirCentro(f, "OFICINA");
+    f->MSHFlexGrid1->clickCell(fila(f, "201"), 1);
+    f->Command8->click();
+    f->Text3->setText("AGUA POTABLE");
+    testsupport::exec("DELETE FROM Tipo_Gasto WHERE Cod_Tipo_Gasto = 201");
+    Boxes::expect(Cat_Cental_Costo::mensajeTipoEliminado());
+    f->Command3->click();
+    EXPECT_EQ(contar("Tipo_Gasto"), 2);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM Tipo_Gasto WHERE Descripcion = 'AGUA POTABLE'"), "0");
+    EXPECT_FALSE(f->Frame3->Visible());
+    EXPECT_TRUE(f->Frame1->isEnabled());
+    EXPECT_TRUE(f->Timer2->fireIfArmed());
+    EXPECT_EQ(tipos(f), QStringList{"PAPELERIA"});
+
+    f->Command5->click();
+    f->Text3->setText("LUZ");
+    testsupport::exec("DELETE FROM Tipo_Gasto WHERE Cod_Central_Costo = '10'");
+    testsupport::exec("DELETE FROM Central_Costo WHERE Cod_Central_Costos = 10");
+    Boxes::expect(Cat_Cental_Costo::mensajeCentroEliminado());
+    f->Command3->click();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM Tipo_Gasto WHERE Cod_Central_Costo = '10'"), "0");
+    EXPECT_EQ(contar("Tipo_Gasto"), 1);
+    EXPECT_EQ(f->Text2->Text(), "");
+    EXPECT_TRUE(f->Timer1->fireIfArmed());
+    EXPECT_EQ(f->Combo1->ListCount(), 3);
 }
 
 }  // namespace

@@ -123,4 +123,38 @@ TEST_F(SessionFaults, EveryStatementOfUserSaveAndGroupMessage)
                                 [] { return count("SELECT COUNT(*) FROM Mensages") == 5; }}));
 }
 
+// ELIMINAR of a user: his messages and projects are kept under a name no later user takes,
+// and his four tables' rows go, all in one transaction.
+TEST_F(SessionFaults, EveryStatementOfUserDeletion)
+{
+    testsupport::exec("INSERT INTO Usuario_Permisos (Cod_Usuario, Permisos) VALUES (3, 1)");
+    testsupport::exec("INSERT INTO usuarios_permisos_cajas (Cod_Caja, Cod_Usuario, Acceso, Transferencia) VALUES ('1', 3, 'X', '')");
+    testsupport::exec("INSERT INTO Mensages (Fecha_Envio, Emisor, Receptor, Mensage, Estado, Asunto) VALUES "
+                      "(NOW(), 'USER1', 'USER3', 'HOLA', '0', 'A'), (NOW(), 'USER3', 'USER2', 'CHAU', '0', 'B')");
+    testsupport::exec("INSERT INTO proyectos (Cod_Proyecto, Estado, Sucursal, Usuario_Modificado) "
+                      "VALUES (77001, 'PENDIENTE', 'QUELMA', 'USER3')");
+    faults::record(faults::run(
+        {"user deletion (ELIMINAR)",
+         [] {
+             testsupport::resetProgram();
+             login("USER1", 1, "TODOS");
+             Crear_Usuario* f = Crear_Usuario::get();
+             f->Show();
+             f->Timer1->fireIfArmed();
+             for (int r = 1; r < f->MSHFlexGrid1->Rows(); ++r)
+                 if (f->MSHFlexGrid1->TextMatrix(r, 0) == "3") f->MSHFlexGrid1->clickCell(r, 1);
+             ASSERT_TRUE(f->Timer2->fireIfArmed());
+             ASSERT_TRUE(f->Command2->isEnabled());
+         },
+         [] { Crear_Usuario::get()->Command2->click(); },
+         [] {
+             return count("SELECT COUNT(*) FROM Usuarios WHERE Cod_Usuario = 3") == 0 &&
+                    count("SELECT COUNT(*) FROM Usuario_Permisos WHERE Cod_Usuario = 3") == 0 &&
+                    count("SELECT COUNT(*) FROM Mensages") == 2 &&
+                    count("SELECT COUNT(*) FROM Mensages WHERE Emisor = 'USER3' OR Receptor = 'USER3'") == 0 &&
+                    count("SELECT COUNT(*) FROM proyectos WHERE Cod_Proyecto = 77001 AND Usuario_Modificado = 'USER3'") == 0;
+         }}));
+    testsupport::exec("DELETE FROM proyectos WHERE Cod_Proyecto = 77001");
+}
+
 }  // namespace

@@ -552,4 +552,27 @@ TEST_F(Carreras, ElAsientoLiquidadoMientrasOtraEstacionLoElimina)
     }
 }
 
+// Two administrators change the same user: one disables him, the other, whose screen
+// loaded him enabled, changes his branch. The first goes first; the second finds the user
+// changed, writes nothing and says so, so the user stays disabled.
+TEST_F(Carreras, ElUsuarioModificadoDesdeDosEstaciones)
+{
+    testsupport::exec("INSERT INTO Usuarios (Usuario, Sucursal, Password, Estado) VALUES ('PEDRO', 'QUELMA', '', '0')");
+    const qint64 pedro = testsupport::scalar("SELECT Cod_Usuario FROM Usuarios WHERE Usuario = 'PEDRO'").toLongLong();
+    bool ambas = false;
+    const Corrida r = carreraEnOrden({QStringLiteral("modificar_usuario"), QString::number(pedro), QStringLiteral("DESABILITADO")},
+                                     {QStringLiteral("modificar_usuario"), QString::number(pedro), QStringLiteral("TODOS")},
+                                     QStringLiteral("SELECT * FROM Usuarios WHERE Cod_Usuario = ? FOR UPDATE"), {pedro}, ambas);
+    unaSola("user GUARDAR", r, ambas,
+            testsupport::scalar("SELECT COUNT(*) FROM Usuarios WHERE Cod_Usuario = ? AND Estado = '1' AND Sucursal = 'QUELMA'",
+                                {pedro})
+                .toInt(),
+            1);
+    for (const Operacion& op : r.ops)
+        if (!op.hecha() && op.o.value(QStringLiteral("datos")).toObject().value(QStringLiteral("cambio")).toString() == "TODOS")
+            EXPECT_EQ(op.o.value(QStringLiteral("boxes")).toVariant().toStringList().value(1),
+                      "EL USUARIO FUE MODIFICADO EN OTRA ESTACION");
+    EXPECT_EQ(testsupport::scalar("SELECT Estado FROM Usuarios WHERE Cod_Usuario = ?", {pedro}).toString(), "1");
+}
+
 }  // namespace

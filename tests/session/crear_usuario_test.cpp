@@ -2,6 +2,8 @@
 #include "usuarios_fixture.h"
 
 #include "runtime/FlexGrid.h"
+#include "session/Central_Mensajes.h"
+#include "session/Comandos_Consultas.h"
 #include "session/Crear_Usuario.h"
 
 #include <QTest>
@@ -592,6 +594,186 @@ TEST_F(PermissionGrids, AUserWithoutMarksKeepsEmptyLists)
     EXPECT_TRUE(permisos(cod).isEmpty());
     EXPECT_TRUE(cajas(cod).isEmpty());
     EXPECT_TRUE(depositos(cod).isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------
+// A change saved only over what the screen loaded
+
+// Another administrator changes PEDRO after this screen read its list: a GUARDAR that
+// changes only the branch writes nothing, says so and shows PEDRO as he now is.
+TEST_F(Register, AStaleGuardarNeverUndoesAnotherAdministratorsChange)
+{
+    struct Caso {
+        const char* name;
+        const char* sql;     // the other administrator's change of PEDRO (bound: his code)
+        bool antesDeElegir;  // made after the list was read, before PEDRO was picked from it
+    };
+    const Caso casos[] = {
+        {"state, the list read before", "UPDATE Usuarios SET Estado = '1' WHERE Cod_Usuario = ?", true},
+        {"state", "UPDATE Usuarios SET Estado = '1' WHERE Cod_Usuario = ?", false},
+        {"name", "UPDATE Usuarios SET Usuario = 'PEDRO RUIZ' WHERE Cod_Usuario = ?", false},
+        {"branch", "UPDATE Usuarios SET Sucursal = 'TODOS' WHERE Cod_Usuario = ?", false},
+        {"employee", "UPDATE Usuarios SET Cod_Funcionario = '1' WHERE Cod_Usuario = ?", false},
+        {"menu code", "INSERT INTO Usuario_Permisos (Cod_Usuario, Permisos) VALUES (?, 31)", false},
+        {"cash box", "UPDATE usuarios_permisos_cajas SET Transferencia = 'X' WHERE Cod_Usuario = ?", false},
+        {"deposit", "DELETE FROM Usuarios_Permisos_Depositos WHERE Cod_Usuario = ?", false},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.name);
+        reiniciar();
+        testsupport::exec("DELETE FROM Usuarios WHERE Usuario <> 'ADMIN'");
+        testsupport::truncate({"Usuario_Permisos", "usuarios_permisos_cajas", "Usuarios_Permisos_Depositos"});
+        const qint64 pedro = conPermisos("PEDRO");
+        Crear_Usuario* f = abrir();  // the list is read now
+        if (k.antesDeElegir) testsupport::exec(QString::fromUtf8(k.sql), {pedro});
+        f->MSHFlexGrid1->clickCell(fila(f->MSHFlexGrid1, QString::number(pedro)), 1);
+        ASSERT_TRUE(f->Timer2->fireIfArmed());
+        if (!k.antesDeElegir) testsupport::exec(QString::fromUtf8(k.sql), {pedro});
+        const QStringList fila0 = columna("SELECT CONCAT_WS('|', Usuario, Sucursal, Estado, Cod_Funcionario) FROM Usuarios "
+                                          "WHERE Cod_Usuario = ?",
+                                          {pedro});
+        const QStringList listas0 = permisos(pedro) + cajas(pedro) + depositos(pedro);
+        modificar(f);
+        f->Combo1->setText("ENCARNACION");
+        Boxes::expect("Esta seguro que desea Modificar", rt::vbYes);
+        Boxes::expect("EL USUARIO FUE MODIFICADO EN OTRA ESTACION");
+        f->Command1->click();
+        EXPECT_EQ(columna("SELECT CONCAT_WS('|', Usuario, Sucursal, Estado, Cod_Funcionario) FROM Usuarios "
+                          "WHERE Cod_Usuario = ?",
+                          {pedro}),
+                  fila0);
+        EXPECT_EQ(permisos(pedro) + cajas(pedro) + depositos(pedro), listas0);
+
+        // The same screen shows PEDRO as he is now, locked until MODIFICAR.
+        ASSERT_EQ(Crear_Usuario::peek(), f);
+        EXPECT_FALSE(f->Frame2->isEnabled());
+        EXPECT_FALSE(f->Command1->isVisible());
+        ASSERT_TRUE(f->Timer2->fireIfArmed());
+        const QStringList ahora = fila0.value(0).split('|');
+        EXPECT_EQ(f->Text6->Text(), ahora.value(0));
+        EXPECT_EQ(f->Combo1->Text(), ahora.value(1));
+        EXPECT_EQ(f->Combo3->Text(), ahora.value(2) == "0" ? "HABILITADO" : "DESABILITADO");
+        EXPECT_EQ(f->Text2->Text(), ahora.value(3));
+
+        // A change made over what it now shows is saved, and keeps the other change.
+        modificar(f);
+        f->Combo1->setText("ENCARNACION");
+        Boxes::expect("Esta seguro que desea Modificar", rt::vbYes);
+        f->Command1->click();
+        EXPECT_EQ(columna("SELECT Sucursal FROM Usuarios WHERE Cod_Usuario = ?", {pedro}), QStringList{"ENCARNACION"});
+        EXPECT_EQ(permisos(pedro) + cajas(pedro) + depositos(pedro), listas0);
+        EXPECT_NE(fresco(f), nullptr);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Rows keyed by a login name
+
+namespace {
+void mensaje(const char* de, const char* para, const char* asunto)
+{
+    testsupport::exec("INSERT INTO Mensages (Fecha_Envio, Emisor, Receptor, Mensage, Estado, Asunto) "
+                      "VALUES (NOW(), ?, ?, 'HOLA', '0', ?)",
+                      {QString::fromUtf8(de), QString::fromUtf8(para), QString::fromUtf8(asunto)});
+}
+QStringList mensajes()
+{
+    return columna("SELECT CONCAT(Asunto, ':', Emisor, '>', Receptor) FROM Mensages ORDER BY Asunto");
+}
+}  // namespace
+
+TEST_F(Register, ARenameCarriesTheMailboxAndTheProjectsOfTheUser)
+{
+    testsupport::truncate({"Mensages", "proyectos"});
+    const qint64 pedro = conPermisos("PEDRO");
+    usuarios::crearUsuario("JUAN", "X", "QUELMA");
+    mensaje("PEDRO", "JUAN", "A");
+    mensaje("JUAN", "PEDRO", "B");
+    mensaje("JUAN", "ADMIN", "C");
+    testsupport::exec("INSERT INTO proyectos (Cod_Proyecto, Estado, Sucursal, Usuario_Modificado) VALUES "
+                      "(1, 'PENDIENTE', 'QUELMA', 'PEDRO'), (2, 'PENDIENTE', 'QUELMA', 'JUAN')");
+
+    Crear_Usuario* f = elegir(pedro);
+    modificar(f);
+    f->Text6->setText("PABLO");
+    Boxes::expect("Esta seguro que desea Modificar", rt::vbYes);
+    f->Command1->click();
+    EXPECT_EQ(mensajes(), (QStringList{"A:PABLO>JUAN", "B:JUAN>PABLO", "C:JUAN>ADMIN"}));
+    EXPECT_EQ(columna("SELECT CONCAT(Cod_Proyecto, ':', Usuario_Modificado) FROM proyectos ORDER BY Cod_Proyecto"),
+              (QStringList{"1:PABLO", "2:JUAN"}));
+}
+
+// PEDRO is deleted and a new user takes his name: the old messages stay stored, hidden
+// from every list, and the new PEDRO reads none of them.
+TEST_F(Register, ADeletedUsersMessagesAreNeverReadByALaterUserOfTheSameName)
+{
+    testsupport::truncate({"Mensages", "proyectos"});
+    const qint64 pedro = conPermisos("PEDRO");
+    usuarios::crearUsuario("JUAN", "X", "QUELMA");
+    mensaje("JUAN", "PEDRO", "PRIVADO");
+    mensaje("PEDRO", "JUAN", "ENVIADO");
+    testsupport::exec("INSERT INTO proyectos (Cod_Proyecto, Estado, Sucursal, Usuario_Modificado) VALUES "
+                      "(1, 'PENDIENTE', 'QUELMA', 'PEDRO')");
+
+    Crear_Usuario* f = elegir(pedro);
+    Boxes::expect("Esta seguro que desea ELIMINAR ", rt::vbYes);
+    f->Command2->click();
+    ASSERT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Usuarios WHERE Cod_Usuario = ?", {pedro}).toInt(), 0);
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Mensages").toInt(), 2);
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Mensages WHERE Emisor = 'PEDRO' OR Receptor = 'PEDRO'").toInt(), 0);
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM proyectos WHERE Usuario_Modificado = 'PEDRO'").toInt(), 0);
+
+    const qint64 nuevo = usuarios::crearUsuario("PEDRO", "OTRA", "QUELMA", "1");
+    testsupport::resetProgram();
+    for (const auto& [quien, cod] : {std::pair<QString, qint64>{"PEDRO", nuevo}, {"JUAN", 0}}) {
+        SCOPED_TRACE(quien.toStdString());
+        testsupport::resetProgram();
+        usuarios::iniciarSesion(quien, "X", cod, "QUELMA", "1");
+        Comandos_Consultas::Abrir_MYCONEX();
+        Central_Mensajes* m = Central_Mensajes::get();
+        ASSERT_TRUE(m->Timer8->fireIfArmed());
+        EXPECT_TRUE(m->MSHFlexGrid1->TextMatrix(1, 5).isEmpty()) << m->MSHFlexGrid1->TextMatrix(1, 3).toStdString();
+        EXPECT_EQ(Menu_Principal::get()->Label10->Caption(), "0");
+        m->SSTab1->setTab(1);
+        ASSERT_TRUE(m->Timer9->fireIfArmed());
+        EXPECT_TRUE(m->MSHFlexGrid2->TextMatrix(1, 5).isEmpty()) << m->MSHFlexGrid2->TextMatrix(1, 2).toStdString();
+    }
+}
+
+// Rows still keyed by a name that no user holds (an account gone before, or a message
+// written to it after it went) are never read by the user who takes the name next, new or
+// renamed; they stay stored.
+TEST_F(Register, RowsOfAGoneAccountAreNotInheritedByTheNextUserOfItsName)
+{
+    testsupport::truncate({"Mensages", "proyectos"});
+    const qint64 juan = conPermisos("JUAN");
+    mensaje("JUAN", "PEDRO", "A");
+    mensaje("PEDRO", "JUAN", "B");
+    mensaje("JUAN", "LUIS", "C");
+    testsupport::exec("INSERT INTO proyectos (Cod_Proyecto, Estado, Sucursal, Usuario_Modificado) VALUES "
+                      "(1, 'PENDIENTE', 'QUELMA', 'PEDRO')");
+
+    // A new user PEDRO.
+    Crear_Usuario* f = abrir();
+    f->Command6->click();
+    f->Text6->setText("PEDRO");
+    f->Text7->setText("X");
+    f->Combo1->setText("QUELMA");
+    f->Command1->click();
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Usuarios WHERE Usuario = 'PEDRO'").toInt(), 1);
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Mensages WHERE Emisor = 'PEDRO' OR Receptor = 'PEDRO'").toInt(), 0);
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM proyectos WHERE Usuario_Modificado = 'PEDRO'").toInt(), 0);
+
+    // JUAN renamed LUIS: his own rows follow him, the old LUIS's message is not his.
+    reiniciar();
+    f = elegir(juan);
+    modificar(f);
+    f->Text6->setText("LUIS");
+    Boxes::expect("Esta seguro que desea Modificar", rt::vbYes);
+    f->Command1->click();
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Mensages").toInt(), 3);
+    EXPECT_EQ(columna("SELECT Asunto FROM Mensages WHERE Emisor = 'LUIS' ORDER BY Asunto"), (QStringList{"A", "C"}));
+    EXPECT_EQ(columna("SELECT Asunto FROM Mensages WHERE Receptor = 'LUIS' OR Receptor = 'PEDRO'"), QStringList{"B"});
 }
 
 }  // namespace

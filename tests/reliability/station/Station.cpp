@@ -14,6 +14,7 @@
 #include "runtime/Form.h"
 #include "runtime/MsgBox.h"
 #include "runtime/Settings.h"
+#include "session/Crear_Usuario.h"
 #include "session/Login.h"
 #include "app/Menu_Principal.h"
 
@@ -668,6 +669,28 @@ Resultado Estacion::eliminarAsiento(qint64 empleado, qint64 lanzRh)
                      f->MSHFlexGrid2->clickCell(r, 1);
                      if (!f->Command16->isEnabled()) throw NoEncontrado("ELIMINAR ASIENTO is not offered");
                      f->Command16->click();
+                 });
+}
+
+// ---------------------------------------------------------------- the user register
+
+Resultado Estacion::modificarUsuario(qint64 usuario, const QString& cambio)
+{
+    return medir(QStringLiteral("modificar_usuario"), {{QStringLiteral("usuario"), usuario}, {QStringLiteral("cambio"), cambio}},
+                 [&] {
+                     Crear_Usuario* f = Crear_Usuario::get();
+                     f->Show();
+                     f->Timer1->fireIfArmed();
+                     const int r = filaDe(f->MSHFlexGrid1, 0, QString::number(usuario));
+                     if (r < 0) throw NoEncontrado("the user is not listed");
+                     f->MSHFlexGrid1->clickCell(r, 1);
+                     f->Timer2->fireIfArmed();
+                     f->Command6->click();
+                     if (cambio == QLatin1String("HABILITADO") || cambio == QLatin1String("DESABILITADO"))
+                         f->Combo3->setText(cambio);
+                     else
+                         f->Combo1->setText(cambio);
+                     f->Command1->click();
                  });
 }
 

@@ -70,6 +70,9 @@ public:
     Resultado corregirGasto(qint64 lanz, qint64 proyecto);
     // ELIMINAR ASIENTO of one item of an employee's account (clicked in the selection).
     Resultado eliminarAsiento(qint64 empleado, qint64 lanzRh);
+    // GUARDAR of a user picked from the register's list: "HABILITADO" or "DESABILITADO"
+    // sets his state, any other text his branch scope.
+    Resultado modificarUsuario(qint64 usuario, const QString& cambio);
 
     // Runs the seeded script of `cuantas` operations, each result handed to `log`.
     void guion(int cuantas, const std::function<void(const Resultado&)>& log);

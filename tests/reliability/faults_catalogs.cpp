@@ -1,0 +1,92 @@
+// The cost-centre register's writes (a centre deleted with its types, a type changed, a
+// type deleted), each with every statement of its transaction failing in turn.
+#include "faults_harness.h"
+
+#include "catalogs/Cat_Cental_Costo.h"
+#include "runtime/FlexGrid.h"
+#include "session/Login.h"
+#include "session/Session.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int contar(const QString& sql)
+{
+    return testsupport::scalar(sql).toInt();
+}
+
+// The register open on the centre TALLER, as a user of scope "TODOS" leaves it.
+Cat_Cental_Costo* abrirTaller()
+{
+    testsupport::resetProgram();
+    session::Session s;
+    s.userCode = QStringLiteral("1");
+    s.login = QStringLiteral("ADMIN");
+    s.scope = QStringLiteral("TODOS");
+    s.branch = QStringLiteral("QUELMA");
+    session::Session::begin(s);
+    Login::get()->Text1->setText(s.login);
+    Cat_Cental_Costo* f = Cat_Cental_Costo::get();
+    f->Show();
+    f->Timer1->fireIfArmed();
+    f->Combo1->setText(QStringLiteral("TALLER"));
+    f->Combo1_Click();
+    f->Timer2->fireIfArmed();
+    return f;
+}
+
+void elegirTipo(Cat_Cental_Costo* f, const QString& tipo)
+{
+    for (int r = 1; r < f->MSHFlexGrid1->Rows(); ++r)
+        if (f->MSHFlexGrid1->TextMatrix(r, 0) == tipo) f->MSHFlexGrid1->clickCell(r, 1);
+    ASSERT_EQ(f->Label6->Caption(), tipo);
+}
+
+class CatalogFaults : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::resetProgram();
+        testsupport::exec("DELETE FROM Tipo_Gasto WHERE Cod_Central_Costo = '950'");
+        testsupport::exec("DELETE FROM Central_Costo WHERE Cod_Central_Costos = 950");
+        testsupport::exec("INSERT INTO Central_Costo (Cod_Central_Costos, Descripcion) VALUES (950, 'TALLER')");
+        testsupport::exec("INSERT INTO Tipo_Gasto (Cod_Tipo_Gasto, Descripcion, Cod_Central_Costo, Central_Costo) VALUES "
+                          "(9500, 'HERRAMIENTAS', '950', 'TALLER'), (9501, 'PINTURA', '950', 'TALLER')");
+    }
+    void TearDown() override
+    {
+        testsupport::resetProgram();
+        testsupport::exec("DELETE FROM Tipo_Gasto WHERE Cod_Central_Costo = '950'");
+        testsupport::exec("DELETE FROM Central_Costo WHERE Cod_Central_Costos = 950");
+    }
+};
+
+TEST_F(CatalogFaults, EveryStatementOfTheRegistersWrites)
+{
+    faults::record(faults::run({"expense type change (SALVAR)",
+                                [] {
+                                    Cat_Cental_Costo* f = abrirTaller();
+                                    elegirTipo(f, QStringLiteral("9500"));
+                                    f->Command8->click();
+                                    f->Text3->setText(QStringLiteral("HERRAMIENTAS MANUALES"));
+                                },
+                                [] { Cat_Cental_Costo::get()->Command3->click(); },
+                                [] {
+                                    return contar("SELECT COUNT(*) FROM Tipo_Gasto WHERE Cod_Tipo_Gasto = 9500 "
+                                                  "AND Descripcion = 'HERRAMIENTAS MANUALES'") == 1;
+                                }}));
+    faults::record(faults::run({"expense type deletion",
+                                [] { elegirTipo(abrirTaller(), QStringLiteral("9501")); },
+                                [] { Cat_Cental_Costo::get()->Command4->click(); },
+                                [] { return contar("SELECT COUNT(*) FROM Tipo_Gasto WHERE Cod_Tipo_Gasto = 9501") == 0; }}));
+    faults::record(faults::run({"cost centre deletion (with its types)",
+                                [] { abrirTaller(); },
+                                [] { Cat_Cental_Costo::get()->Command10->click(); },
+                                [] {
+                                    return contar("SELECT COUNT(*) FROM Central_Costo WHERE Cod_Central_Costos = 950") == 0 &&
+                                           contar("SELECT COUNT(*) FROM Tipo_Gasto WHERE Cod_Central_Costo = '950'") == 0;
+                                }}));
+}
+
+}  // namespace
