@@ -131,7 +131,6 @@ const std::vector<Exception> kExceptions = {
     {"Crm_Conferencia", "Label_Ambientes", look::Kind::Unreachable,
      "the ambientes caption stands where the ambientes list is drawn over it; the list's titles name what it shows"},
     // pending merge: the lead removes these rows once the branches that mend them are merged.
-    {"RRHH", "Command30", look::Kind::Unreachable, "mended in another branch"},  // pending merge
     {"Ing_Egre_Caja", "Frame3", look::Kind::Unreachable, "mended in another branch"},  // pending merge
     {"Ing_Egre_Caja", "Frame3", look::Kind::Covered, "mended in another branch"},      // pending merge
     {"Ing_Egre_Caja", "Frame4", look::Kind::Unreachable, "mended in another branch"},  // pending merge

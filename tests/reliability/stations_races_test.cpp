@@ -508,6 +508,7 @@ TEST_F(Carreras, LaLineaQuinceAgregadaDesdeDosEstaciones)
         if (op.hecha()) continue;
         EXPECT_EQ(op.o.value(QStringLiteral("boxes")).toVariant().toStringList(),
                   QStringList{"YA SE LLEGO AL LIMITE DE LINEAS EN ESTA ORDEN"});
+    }
 }
 
 // LIQUIDAR of an employee's account while another station deletes one of its items
