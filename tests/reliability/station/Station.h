@@ -65,6 +65,8 @@ public:
     Resultado facturar(qint64 proyecto);
     // ELIMINAR of a project.
     Resultado eliminarProyecto(qint64 proyecto);
+    // ELIMINAR LANZAMIENTO of cash document `lanzCaja`, opened from the day of box `caja`.
+    Resultado eliminarLanzamiento(const QString& caja, qint64 lanzCaja);
 
     // Runs the seeded script of `cuantas` operations, each result handed to `log`.
     void guion(int cuantas, const std::function<void(const Resultado&)>& log);

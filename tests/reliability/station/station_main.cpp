@@ -196,6 +196,7 @@ int main(int argc, char** argv)
             else if (tipo == QLatin1String("linea_orden")) r = e.lineaOrden(x.toLongLong(), y);
             else if (tipo == QLatin1String("sueldo")) r = e.sueldo();
             else if (tipo == QLatin1String("transferencia")) r = e.transferencia(guion::kCentral, guion::kChica, x);
+            else if (tipo == QLatin1String("eliminar_lanzamiento")) r = e.eliminarLanzamiento(y, x.toLongLong());
             else {
                 escribir({{QStringLiteral("error"), QStringLiteral("unknown operation ") + tipo}});
                 return 2;
