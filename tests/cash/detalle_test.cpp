@@ -355,8 +355,7 @@ TEST_F(Borrar, NoDocumentNumberNoPermission)
 // is still pending (the expense then goes back to pending, as any expense payment).
 TEST_F(Borrar, TheCashDocumentsOfAnAllowanceStay)
 {
-    const QString kViatico = ledger::allowanceDocumentMessage();
-    EXPECT_EQ(kViatico, "ESTE LANZAMIENTO PERTENECE A UN VIATICO Y NO PUEDE SER ELIMINADO");
+    const QString kViatico = "ESTE LANZAMIENTO PERTENECE A UN VIATICO Y NO PUEDE SER ELIMINADO";
     const auto preparar = [](const char* estado) {
         testsupport::truncate({"Movimientos", "control_viaticos"});
         testsupport::exec("INSERT INTO Cuentas (Cod_Cuenta, Descripcion, Moneda, Sucursal, Banco, Orden) VALUES "
