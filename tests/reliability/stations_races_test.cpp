@@ -477,16 +477,17 @@ TEST_F(Carreras, ElPagoDeUnViaticoEliminadoMientrasOtraEstacionLoFinaliza)
         // Spent whole by one travel expense, paid out of the travel box by its own cash
         // document today.
         const qint64 lanz = 710000 + viatico;
-        const qint64 lanzCaja = 720000 + viatico;
+        const qint64 lanzCaja = testsupport::scalar("SELECT MAX(Lanz_Caja) + 1 FROM Movimientos").toLongLong();
         testsupport::exec("INSERT INTO Movimientos (Serie, Fecha, Venc, Lanz, Produto, Sucursal, Credito_contado, Cod_Proveedor, "
                           "Proveedor, Obs, Valor, Moneda, Reg_Status, Confirmado_Pendiente, Cod_Viatico, Usuario) VALUES ('G', "
                           "CURDATE(), CURDATE(), ?, 'GASTO', 'QUELMA', '0', '1', 'FERRETERIA CENTRAL', 'HOTEL', 40000, 'G$', '0', "
                           "'1', ?, 'SEMILLA')",
                           {lanz, QString::number(viatico)});
-        testsupport::exec("INSERT INTO Movimientos (Serie, Fecha, Fecha_Cobro, Hora, Lanz, Cod_Proveedor, Proveedor, Obs, Valor, "
-                          "Valor_Pago, Cuenta_Salida, Lanz_Caja, Cod_Viatico, Cod_Cuenta, Cuenta, Moneda, Confirmado_Pendiente, "
-                          "Usuario) VALUES ('C_G', CURDATE(), CURDATE(), CURTIME(), ?, '1', 'FERRETERIA CENTRAL', 'HOTEL', 40000, "
-                          "40000, 40000, ?, ?, '7', 'CAJA VIATICOS G$ QLM', 'G$', '1', 'SEMILLA')",
+        testsupport::exec("INSERT INTO Movimientos (Serie, Fecha, Fecha_Cobro, Hora, Lanz, Cod_Proveedor, Proveedor, Cliente, Obs, "
+                          "Valor, Valor_Pago, Cuenta_Salida, Lanz_Caja, Cod_Viatico, Cod_Cuenta, Cuenta, Moneda, "
+                          "Confirmado_Pendiente, Usuario) VALUES ('C_G', CURDATE(), CURDATE(), CURTIME(), ?, '1', "
+                          "'FERRETERIA CENTRAL', 'FERRETERIA CENTRAL', 'HOTEL', 40000, 40000, 40000, ?, ?, '7', "
+                          "'CAJA VIATICOS G$ QLM', 'G$', '1', 'SEMILLA')",
                           {lanz, lanzCaja, QString::number(viatico)});
         const QStringList finalizar = {QStringLiteral("finalizar_viatico"), QString::number(viatico)};
         const QStringList eliminar = {QStringLiteral("eliminar_lanzamiento"), QString::number(lanzCaja),

@@ -639,7 +639,8 @@ Resultado Estacion::eliminarLanzamiento(const QString& caja, qint64 lanzCaja)
                      const int r = filaDe(f->MSHFlexGrid1, 0, QString::number(lanzCaja));
                      if (r < 0) throw NoEncontrado("the cash document is not listed");
                      f->MSHFlexGrid1->clickCell(r, 5);
-                     if (!f->Command14->Visible()) throw NoEncontrado("ELIMINAR LANZAMIENTO is not offered");
+                     if (!f->Frame5->Visible() || !f->Command14->Visible())
+                         throw NoEncontrado("ELIMINAR LANZAMIENTO is not offered");
                      f->Command14->press();
                  });
 }
