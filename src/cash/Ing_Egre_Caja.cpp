@@ -402,6 +402,8 @@ void Ing_Egre_Caja::Command2_Click()
     Text6->setText(QString());
     Label20->setCaption(QString());
     Frame4->setTop(600);
+    // Over whatever else is open (a movement's detail): the frame just opened is on top.
+    Frame4->raise();
     focusIfPossible(Combo4);
 }
 
@@ -412,6 +414,8 @@ void Ing_Egre_Caja::Command3_Click()
     Text9->setText(QString());
     mostrarPrincipal(false);
     Frame3->setVisible(true);
+    // Over whatever else is open (a movement's detail): the frame just opened is on top.
+    Frame3->raise();
     focusIfPossible(Combo3);
     Label22->setCaption(Label17->Caption());
 }
@@ -489,12 +493,17 @@ void Ing_Egre_Caja::Command12_Click()
         focusIfPossible(desde ? static_cast<QWidget*>(Maskedbox1) : MaskEdBox9);
         return;
     }
+    listarPeriodo(*desde, *hasta);
+}
+
+void Ing_Egre_Caja::listarPeriodo(const QDate& desde, const QDate& hasta)
+{
     Vista_Periodo = 1;
     Command1->setEnabled(true);
     Frame2->setEnabled(true);
     Frame6->setVisible(false);
-    desde_ = *desde;
-    hasta_ = *hasta;
+    desde_ = desde;
+    hasta_ = hasta;
     cargarMovimientos(desde_, hasta_, true);
 }
 
@@ -509,6 +518,9 @@ void Ing_Egre_Caja::cargarMovimientos(const QDate& desde, const QDate& hasta, bo
 
     const QString box = Text1->Text();
     const bool usd = Text7->Text() == ledger::kUsd;
+    // What the grid and the totals now show, for the printout.
+    vistaDesde_ = desde;
+    vistaHasta_ = hasta;
     if (!box.isEmpty()) {
         QSqlQuery q = db::exec(MYCONEX(), consultaMovimientos(periodo), {box, desde, hasta});
         const bool hayFilas = q.next();
@@ -554,8 +566,10 @@ QString Ing_Egre_Caja::consultaMovimientos(bool periodo)
 
 void Ing_Egre_Caja::recargarVista()
 {
-    if (Vista_Periodo == 1)
-        Command12_Click();
+    // The period listed last, whatever the date fields hold since (REPORTE empties them,
+    // and CANCELAR leaves them as typed).
+    if (Vista_Periodo == 1 && desde_.isValid() && hasta_.isValid())
+        listarPeriodo(desde_, hasta_);
     else
         Cargar_Dia_Caja();
 }
@@ -567,14 +581,9 @@ void Ing_Egre_Caja::Command11_Click()
     // The issue time is the server's clock now.
     Comandos_Consultas::Hora_Servidor();
     const QDateTime emitido = Comandos_Consultas::FECHA_SERVIDOR;
-    QString primero;
-    QString ultimo;
-    if (Vista_Periodo == 1) {
-        primero = MaskEdBox9->Text();
-        ultimo = Maskedbox1->Text();
-    } else {
-        primero = ultimo = FormatDate(dia_.isValid() ? dia_ : emitido.date());
-    }
+    // The rows are headed by the days they belong to: the period listed, or the day shown.
+    const QString primero = FormatDate(vistaDesde_.isValid() ? vistaDesde_ : emitido.date());
+    const QString ultimo = FormatDate(vistaHasta_.isValid() ? vistaHasta_ : emitido.date());
     QList<QStringList> filas;
     const FlexGrid* g = MSHFlexGrid1;
     for (int r = 0; r < g->Rows(); ++r) {

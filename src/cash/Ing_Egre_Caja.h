@@ -165,6 +165,8 @@ private:
     // Loads the grid and the totals for [desde, hasta].
     void cargarMovimientos(const QDate& desde, const QDate& hasta, bool periodo);
     void recargarVista();
+    // Lists the period [desde, hasta] and keeps it as the period listed.
+    void listarPeriodo(const QDate& desde, const QDate& hasta);
     // The exchange's conversion at the rate shown: false (and the message shown) when the
     // amount or the rate cannot be used.
     bool convertirCambio();
@@ -176,5 +178,7 @@ private:
     QDate dia_;          // the day the day view shows
     QDate desde_;        // the period listed
     QDate hasta_;
+    QDate vistaDesde_;   // the days the grid and the totals show (the day twice in the day view)
+    QDate vistaHasta_;
     QString serieDetalle_;  // series of the movement shown in the detail
 };

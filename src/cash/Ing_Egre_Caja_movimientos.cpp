@@ -27,6 +27,8 @@ const QString kValorIncorrecto = QStringLiteral("VALOR INCORRECTO");
 const QString kSaldoInsuficiente = QStringLiteral("SALDO INSUFICIENTE");
 const QString kSinCotizacion = QStringLiteral("NO HAY COTIZACION REGISTRADA");
 const QString kSinPermiso = QStringLiteral("NO TIENES PERMISO");
+const QString kCajaNoExiste = QStringLiteral("LA CAJA YA NO EXISTE, ELIJALA DE NUEVO");
+const QString kCajaCambiada = QStringLiteral("LA CAJA HA CAMBIADO, ELIJALA DE NUEVO");
 
 // A refusal decided inside a write: the transaction rolls back and the text is shown.
 struct Rechazo : std::runtime_error {
@@ -64,10 +66,8 @@ Decimal dividirEnCentavos(const Decimal& amount, const Decimal& rate)
 void Ing_Egre_Caja::Text9_KeyPress(int& KeyAscii)
 {
     if (KeyAscii == vbKeyReturn) {
-        if (const auto v = ParseAmount(Text9->Text())) {
-            const bool usd = Label18->Caption() == ledger::kUsd;
-            Text9->setText(Format(v->round(usd ? 2 : 0), formato(Label18->Caption())));
-        }
+        if (const auto v = ParseAmount(Text9->Text()))
+            Text9->setText(Format(AsCurrency(*v, Label18->Caption()), formato(Label18->Caption())));
         const auto v = ParseAmount(Text9->Text());
         if (v && v->sign() > 0) focusIfPossible(Command6);
     }
@@ -86,9 +86,10 @@ void Ing_Egre_Caja::Text6_KeyPress(int& KeyAscii)
 bool Ing_Egre_Caja::convertirCambio()
 {
     const bool usd = Label18->Caption() == ledger::kUsd;
-    // The amount as its currency keeps it: whole guaraníes, dollars with cents.
+    // The amount as its currency keeps it: whole guaraníes, dollars with cents; the field
+    // then shows it so, and that is what leaves the box.
     const std::optional<Decimal> monto = ParseBoundedAmount(Text6->Text());
-    if (!monto || monto->round(usd ? 2 : 0).sign() <= 0) {
+    if (!monto || AsCurrency(*monto, Label18->Caption()).sign() <= 0) {
         MsgBox(kValorIncorrecto, vbOKOnly);
         return false;
     }
@@ -99,7 +100,7 @@ bool Ing_Egre_Caja::convertirCambio()
         return false;
     }
     if (usd) {
-        const Decimal dolares = monto->round(2);
+        const Decimal dolares = AsCurrency(*monto, ledger::kUsd);
         const auto guaranies = BoundedProduct(*rate, dolares);
         if (!guaranies) {
             MsgBox(kValorIncorrecto, vbOKOnly);
@@ -108,7 +109,7 @@ bool Ing_Egre_Caja::convertirCambio()
         Text6->setText(Format(dolares, kFmtUsd));
         Label20->setCaption(Format(guaranies->round(0), kFmtGs));
     } else {
-        const Decimal guaranies = monto->round(0);
+        const Decimal guaranies = AsCurrency(*monto, ledger::kGs);
         Text6->setText(Format(guaranies, kFmtGs));
         Label20->setCaption(Format(dividirEnCentavos(guaranies, *rate), kFmtUsd));
     }
@@ -124,11 +125,16 @@ void Ing_Egre_Caja::Command6_Click()
         MsgBox(kCompleteCajas, vbOKOnly);
         return;
     }
-    const std::optional<Decimal> monto = ParseBoundedAmount(Text9->Text());
-    if (!monto || monto->round(Label18->Caption() == ledger::kUsd ? 2 : 0).sign() <= 0) {
+    // The amount as its currency's field shows it (whole guaraníes, dollars with cents): the
+    // field shows it so before the question, and that is what moves.
+    const QString moneda = Label18->Caption();
+    const std::optional<Decimal> tecleado = ParseBoundedAmount(Text9->Text());
+    const Decimal monto = tecleado ? AsCurrency(*tecleado, moneda) : Decimal();
+    if (!tecleado || monto.sign() <= 0) {
         MsgBox(kValorInvalido, vbOKOnly);
         return;
     }
+    Text9->setText(Format(monto, formato(moneda)));
     if (MsgBox(QStringLiteral("Esta seguro que desea TRANSFERIR"), vbYesNo, kTitulo) != vbYes) return;
     if (Label22->Caption().isEmpty()) {
         MsgBox(kValorInvalido, vbOKOnly);
@@ -159,9 +165,9 @@ void Ing_Egre_Caja::guardarPar(bool cambio)
     const QString destino = cambio ? Text4->Text() : Text3->Text();
     const QString monedaOrigen = Label18->Caption();
     const bool usd = monedaOrigen == ledger::kUsd;
-    const Decimal monto = (cambio ? ParseAmount(Text6->Text()) : ParseAmount(Text9->Text()))
-                              .value_or(Decimal())
-                              .round(usd ? 2 : 0);
+    // The field shows the amount as its currency keeps it already (OK wrote it so).
+    const Decimal monto =
+        AsCurrency((cambio ? ParseAmount(Text6->Text()) : ParseAmount(Text9->Text())).value_or(Decimal()), monedaOrigen);
     const Decimal convertido = cambio ? ParseAmount(Label20->Caption()).value_or(Decimal()) : monto;
     const QString monedaDestino = cambio ? (usd ? ledger::kGs : ledger::kUsd) : monedaOrigen;
 
@@ -177,8 +183,12 @@ void Ing_Egre_Caja::guardarPar(bool cambio)
         QSqlDatabase c = BD_S();
         const auto o = cash::boxByCode(c, origen);
         const auto d = cash::boxByCode(c, destino);
-        if (!o || !d || o->code == d->code || (cambio ? d->moneda == o->moneda : d->moneda != o->moneda))
-            throw Rechazo(kCompleteCajas);
+        // A box taken out of the register, or whose currency changed, since the frame was
+        // filled is told as such, not as a field left empty.
+        if (!o || !d) throw Rechazo(kCajaNoExiste);
+        if (o->code == d->code) throw Rechazo(kCompleteCajas);
+        if (o->moneda != monedaOrigen || (cambio ? d->moneda == o->moneda : d->moneda != o->moneda))
+            throw Rechazo(kCajaCambiada);
         if (!cash::mayUseBox(c, u, o->code) ||
             !(cambio ? cash::mayUseBox(c, u, d->code) : cash::mayTransferTo(c, u, d->code)))
             throw Rechazo(kSinPermiso);
@@ -352,32 +362,52 @@ void Ing_Egre_Caja::Command30_Click()
     const qint64 doc = Label25->Caption().trimmed().toLongLong();
     const QString box = Text1->Text();
     const QString usuarioLogin = session::Session::current().login;
-    const bool ok = escribir([&] {
+    // What the pair was found to be when the confirmation was written, or refused.
+    enum class Fin { Hecho, Confirmada, Borrada, NoRecibe };
+    Fin fin = Fin::Hecho;
+    db::transact(BD_S(), [&] {
+        fin = Fin::Hecho;
         QSqlDatabase c = BD_S();
         // The pair as it is now: only a pending pair whose incoming row is on this box.
         QSqlQuery q = db::exec(c,
                                QStringLiteral("SELECT Cod_Cuenta, Cuenta_Entrada, Confirmado_Pendiente FROM Movimientos "
                                               "WHERE Serie = 'TR_C' AND Lanz_Caja = ? AND Lanz_Caja <> 0 FOR UPDATE"),
                                {doc});
+        bool hay = false;
         bool entrante = false;
-        bool pendiente = false;
         bool confirmado = false;
         while (q.next()) {
-            if (q.value(2).toString() == QLatin1String("0"))
-                pendiente = true;
-            else
-                confirmado = true;
+            hay = true;
+            if (q.value(2).toString() != QLatin1String("0")) confirmado = true;
             if (q.value(0).toString() == box && Decimal::fromVariant(q.value(1)).sign() != 0) entrante = true;
         }
-        if (confirmado || !pendiente)
-            throw Rechazo(QStringLiteral("ESTA OPERACION YA FUE CONFIRMADA"));
-        if (!entrante) throw Rechazo(QStringLiteral("SOLO LA CAJA QUE RECIBE PUEDE CONFIRMAR ESTA OPERACION"));
+        if (!hay) {
+            fin = Fin::Borrada;
+            return;
+        }
+        if (confirmado) {
+            fin = Fin::Confirmada;
+            return;
+        }
+        if (!entrante) {
+            fin = Fin::NoRecibe;
+            return;
+        }
         db::exec(c,
                  QStringLiteral("UPDATE Movimientos SET Confirmado_Pendiente = '1', Funcionario = ? "
                                 "WHERE Serie = 'TR_C' AND Lanz_Caja = ? AND Lanz_Caja <> 0"),
                  {usuarioLogin, doc});
     });
-    if (!ok) return;
+    if (fin == Fin::NoRecibe) {
+        MsgBox(QStringLiteral("SOLO LA CAJA QUE RECIBE PUEDE CONFIRMAR ESTA OPERACION"), vbOKOnly);
+        return;
+    }
+    // A pair confirmed or deleted at another station meanwhile: the user is told which, and
+    // the view shows the box as it now is.
+    if (fin == Fin::Borrada)
+        MsgBox(QStringLiteral("ESTA OPERACION YA NO EXISTE, FUE ELIMINADA EN OTRA ESTACION"), vbOKOnly);
+    else if (fin == Fin::Confirmada)
+        MsgBox(QStringLiteral("ESTA OPERACION YA FUE CONFIRMADA"), vbOKOnly);
     recargarVista();
     Frame5->setVisible(false);
 }
@@ -391,6 +421,13 @@ void Ing_Egre_Caja::Command14_Click()
         return;
     }
     const qint64 doc = Label25->Caption().trimmed().toLongLong();
+    // An allowance's money moves only through the allowance screen: its funding, its
+    // advances and returns, and the payment of a travel expense once the allowance is closed
+    // stay as they are.
+    if (doc != 0 && ledger::cashOperationOfAllowance(MYCONEX(), doc, false)) {
+        MsgBox(ledger::allowanceDocumentMessage(), vbOKOnly);
+        return;
+    }
     // An employee's advance (or any account entry) that a settlement has netted stays with
     // its item: without it the settlement lines would be left on an item that can then never
     // be settled or deleted.
@@ -399,13 +436,22 @@ void Ing_Egre_Caja::Command14_Click()
         return;
     }
     if (MsgBox(QStringLiteral("Esta seguro que desea ELIMINAR "), vbYesNo, kTitulo) != vbYes) return;
-    bool pagado = false;
+    enum class Fin { Hecho, Viatico, Pagado, Borrado };
+    Fin fin = Fin::Hecho;
     if (doc != 0) {
         db::transact(BD_S(), [&] {
+            fin = Fin::Hecho;
             QSqlDatabase c = BD_S();
-            // Settled by another station while the question was on screen: nothing goes.
-            pagado = ledger::cashOperationOpensPaidItem(c, doc, true);
-            if (pagado) return;
+            // Decided again on what is committed now: an allowance closed, or an item settled,
+            // by another station while the question was on screen keeps the document.
+            if (ledger::cashOperationOfAllowance(c, doc, true)) {
+                fin = Fin::Viatico;
+                return;
+            }
+            if (ledger::cashOperationOpensPaidItem(c, doc, true)) {
+                fin = Fin::Pagado;
+                return;
+            }
             // The rows of the document as they are now, not as the detail showed them.
             QList<std::pair<qint64, QString>> fuentes;
             QSqlQuery q = db::exec(c,
@@ -413,6 +459,11 @@ void Ing_Egre_Caja::Command14_Click()
                                                   "AND Lanz_Caja <> 0 ORDER BY Cod_Movimientos FOR UPDATE"),
                                    {doc});
             while (q.next()) fuentes.append({q.value(0).toLongLong(), q.value(1).toString()});
+            if (fuentes.isEmpty()) {
+                // Deleted by another station meanwhile: nothing is left to delete or set back.
+                fin = Fin::Borrado;
+                return;
+            }
             ledger::deleteCashOperation(c, doc);
             for (const auto& [lanz, serie] : fuentes) {
                 if (lanz == 0) continue;
@@ -440,10 +491,11 @@ void Ing_Egre_Caja::Command14_Click()
             }
         });
     }
-    if (pagado) {
-        MsgBox(ledger::paidItemMessage(), vbOKOnly);
+    if (fin == Fin::Viatico || fin == Fin::Pagado) {
+        MsgBox(fin == Fin::Viatico ? ledger::allowanceDocumentMessage() : ledger::paidItemMessage(), vbOKOnly);
         return;
     }
+    if (fin == Fin::Borrado) MsgBox(QStringLiteral("ESTE LANZAMIENTO YA NO EXISTE, FUE ELIMINADO EN OTRA ESTACION"), vbOKOnly);
     recargarVista();
     Frame5->setVisible(false);
 }

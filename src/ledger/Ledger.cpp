@@ -3,6 +3,7 @@
 #include "runtime/Db.h"
 
 #include <QSet>
+#include <set>
 #include <stdexcept>
 
 namespace ledger {
@@ -379,7 +380,7 @@ bool accountItemPaid(QSqlDatabase conn, qint64 lanzRh, const QString& codFuncion
     if (lock) takeAccountTurn(conn, codFuncionario);
     return rt::db::exists(conn,
                           QStringLiteral("SELECT 1 FROM Movimientos WHERE Lanz_rh = ? AND Lanz_rh <> 0 AND Cod_Funcionario = ? "
-                                         "AND (Serie = 'RH_L' OR Lanz_Caja <> 0 OR Cod_Viatico NOT IN ('', '0')) "
+                                         "AND (Serie = 'RH_L' OR Lanz_Caja <> 0 OR ") + allowanceTie() + QStringLiteral(") "
                                          "AND (? = 0 OR Lanz_Caja <> ?)") +
                               (lock ? QStringLiteral(" FOR UPDATE") : QString()),
                           {lanzRh, codFuncionario, exceptLanzCaja, exceptLanzCaja});
@@ -433,6 +434,56 @@ std::vector<Decimal> splitAmount(const Decimal& total, const std::vector<Decimal
     }
     shares.push_back(total - given);
     return shares;
+}
+
+// ---------------------------------------------------------------- travel allowances
+
+QString allowanceTie()
+{
+    return QStringLiteral("Cod_Viatico NOT IN ('', '0')");
+}
+
+QString allowanceDocumentMessage()
+{
+    return QStringLiteral("ESTE LANZAMIENTO PERTENECE A UN VIATICO Y NO PUEDE SER ELIMINADO");
+}
+
+bool cashOperationOfAllowance(QSqlDatabase conn, qint64 lanzCaja, bool lock)
+{
+    if (lanzCaja == 0) return false;
+    // The opening document of an allowance, even when its rows say nothing of it.
+    if (rt::db::exists(conn, QStringLiteral("SELECT 1 FROM control_viaticos WHERE Lanz_Caja = ? AND Lanz_Caja <> 0"),
+                       {lanzCaja}))
+        return true;
+    // Series and allowance number never change on a row, so a plain read tells them; the
+    // rows themselves are locked by the deletion afterwards, once the allowances are held.
+    QSqlQuery q = rt::db::exec(conn,
+                               QStringLiteral("SELECT Serie, Cod_Viatico, ") + allowanceTie() +
+                                   QStringLiteral(" FROM Movimientos WHERE Lanz_Caja = ? AND Lanz_Caja <> 0 "
+                                                  "ORDER BY Cod_Movimientos"),
+                               {lanzCaja});
+    std::set<qint64> pagados;  // allowances a travel expense of the document was paid out of
+    while (q.next()) {
+        const QString s = q.value(0).toString();
+        if (s == serie::TR_V_E || s == serie::TR_V_R) return true;
+        if (q.value(2).toInt() == 0) continue;
+        if (s != serie::C_G) return true;
+        bool numero = false;
+        const qint64 viatico = q.value(1).toString().trimmed().toLongLong(&numero);
+        if (!numero || viatico <= 0) return true;
+        pagados.insert(viatico);
+    }
+    // In ascending order, so that two writers take the allowances in one order.
+    for (qint64 viatico : pagados) {
+        const QVariant estado = rt::db::scalar(
+            conn,
+            QStringLiteral("SELECT ESTADO FROM control_viaticos WHERE Cod_Mov_Viatico = ?") +
+                (lock ? QStringLiteral(" FOR UPDATE") : QString()),
+            {viatico});
+        if (lock) rt::db::takeTurn(conn, QStringLiteral("control_viaticos.") + QString::number(viatico));
+        if (!estado.isValid() || estado.isNull() || estado.toString() != QLatin1String("0")) return true;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------- cheque books

@@ -224,6 +224,25 @@ std::optional<Decimal> factoryCost(QSqlDatabase conn, const QString& codProyecto
 // shares add up to `total` exactly. Equal weights give equal shares.
 std::vector<Decimal> splitAmount(const Decimal& total, const std::vector<Decimal>& weights, int decimals);
 
+// ---------------------------------------------------------------- travel allowances
+
+// The condition (columns unqualified) of a row tied to a travel allowance: it carries the
+// allowance's number in `Cod_Viatico`. The account items of the human-resources screen and
+// the cash documents of the cash-box screen are held by one and the same test.
+QString allowanceTie();
+// The refusal of deleting a cash document that belongs to a travel allowance.
+QString allowanceDocumentMessage();
+// True when cash document `lanzCaja` belongs to a travel allowance, whose money moves only
+// through the allowance screen: the transfer that funded an allowance or returned its
+// money ("TR_V_E"/"TR_V_R", or the opening document an allowance row names), an advance
+// tied to an allowance ("RH_A"), any other row tied to one, and the payment of a travel
+// expense ("C_G") once its allowance is no longer pending (finished, or not there). With
+// `lock`, inside the deleting transaction: each allowance the answer rests on is read with
+// a lock and its turn is taken ("control_viaticos.<number>", as every writer of the
+// allowance does), so that the answer holds until the transaction ends, on every node of a
+// cluster too.
+bool cashOperationOfAllowance(QSqlDatabase conn, qint64 lanzCaja, bool lock);
+
 // ---------------------------------------------------------------- cheque books
 
 // The cheque books in use of a bank account (`Cod_Banco`), newest first.

@@ -348,5 +348,216 @@ TEST_F(Borrar, NoDocumentNumberNoPermission)
     EXPECT_EQ(cuenta("Lanz_Caja = 9"), 1);
 }
 
+// The cash documents of a travel allowance (number 5, paid out of the central box by cash
+// document 80): its funding, an advance and a return out of the travel box, and travel
+// expenses paid out of it. Only the allowance screen moves that money: the cash-box screen
+// refuses to delete any of them, except the payment of a travel expense while the allowance
+// is still pending (the expense then goes back to pending, as any expense payment).
+TEST_F(Borrar, TheCashDocumentsOfAnAllowanceStay)
+{
+    const QString kViatico = "ESTE LANZAMIENTO PERTENECE A UN VIATICO Y NO PUEDE SER ELIMINADO";
+    const auto preparar = [](const char* estado) {
+        testsupport::truncate({"Movimientos", "control_viaticos"});
+        testsupport::exec("INSERT INTO Cuentas (Cod_Cuenta, Descripcion, Moneda, Sucursal, Banco, Orden) VALUES "
+                          "(7, 'CAJA VIATICOS G$ QLM', 'G$', 'QUELMA', '0', 7) ON DUPLICATE KEY UPDATE Orden = 7");
+        testsupport::exec("INSERT INTO control_viaticos (Cod_Mov_Viatico, Sucursal, Cod_Caja, CAJA, VALOR, MONEDA, ESTADO, "
+                          "Lanz_Caja) VALUES (5, 'QUELMA', '1', 'CAJA CENTRAL G$', 500000, 'G$', ?, 80)",
+                          {QString::fromLatin1(estado)});
+        const auto fila = [](const char* serie, const char* caja, const char* entrada, const char* salida, int lanzCaja,
+                             const char* produto, const char* viatico, int lanz = 0) {
+            testsupport::exec("INSERT INTO Movimientos (Serie, Cod_Cuenta, Fecha, Fecha_Cobro, Cuenta_Entrada, Cuenta_Salida, "
+                              "Valor_Pago, Lanz_Caja, Lanz, Produto, Cod_Viatico, Confirmado_Pendiente, Moneda, Usuario, Cliente) "
+                              "VALUES (?, ?, CURDATE(), CURDATE(), ?, ?, GREATEST(?, ?), ?, ?, ?, ?, '1', 'G$', 'ANA', 'VIATICO')",
+                              {QString::fromUtf8(serie), QString::fromUtf8(caja), QString::fromUtf8(entrada),
+                               QString::fromUtf8(salida), QString::fromUtf8(entrada), QString::fromUtf8(salida), lanzCaja,
+                               lanz, QString::fromUtf8(produto), QString::fromUtf8(viatico)});
+        };
+        // The funding: out of the central box into the travel box.
+        fila("TR_V_E", "1", "0", "500000", 80, "ENVIADO A VIATICO Nº5", "5");
+        fila("TR_V_R", "7", "500000", "0", 80, "RECIBIDO DE CAJACAJA CENTRAL G$", "5");
+        // An advance to the responsible employee, tied to the allowance.
+        testsupport::exec("INSERT INTO Movimientos (Serie, Cod_Cuenta, Fecha, Fecha_Cobro, Cuenta_Salida, Valor, RH_Debito, "
+                          "Debito_Credito_rh, Lanz_Caja, Lanz_rh, Cod_Funcionario, Cod_Viatico, Confirmado_Pendiente, Moneda, "
+                          "Usuario, Produto, Cliente) VALUES ('RH_A', '7', CURDATE(), CURDATE(), 100000, 100000, 100000, '1', 81, "
+                          "9, '12', '5', '1', 'G$', 'ANA', 'ANTECIPO', 'EMPLEADO')");
+        // A return of 50.000 back to the central box: the receiving row carries no number.
+        fila("TR_V_E", "7", "0", "50000", 82, "ENVIADO A CAJA CENTRAL G$", "5");
+        fila("TR_V_R", "1", "50000", "0", 82, "RECIBIDO DEV. VIATICO Nº 5", "0");
+        // A travel expense of 30.000 (document 130) paid out of the travel box.
+        mov({.caja = "0", .fechaCobro = hoy(), .serie = "G", .confirmado = "1", .lanz = 130, .valorPago = "30000"});
+        testsupport::exec("UPDATE Movimientos SET Cod_Viatico = '5' WHERE Serie = 'G' AND Lanz = 130");
+        fila("C_G", "7", "0", "30000", 83, "HOTEL", "5", 130);
+        // A plain expense payment of the travel box, tied to no allowance.
+        fila("C_G", "7", "0", "1000", 84, "CAFE", "0", 131);
+    };
+    struct Case {
+        const char* name;
+        const char* estado;    // of the allowance when the detail opens
+        const char* caja;      // the box whose day lists the document
+        const char* doc;
+        bool cierraEnPregunta;  // another station finishes the allowance while asked
+        bool borrado;
+    };
+    const std::vector<Case> cases = {
+        {"funding, from the paying box", "0", "CAJA CENTRAL G$", "80", false, false},
+        {"funding, from the travel box", "1", "CAJA VIATICOS G$ QLM", "80", false, false},
+        {"advance tied to the allowance", "0", "CAJA VIATICOS G$ QLM", "81", false, false},
+        {"return, from the travel box", "0", "CAJA VIATICOS G$ QLM", "82", false, false},
+        {"return, from the receiving box", "1", "CAJA CENTRAL G$", "82", false, false},
+        {"travel expense paid, allowance finished", "1", "CAJA VIATICOS G$ QLM", "83", false, false},
+        {"travel expense paid, finished while asked", "0", "CAJA VIATICOS G$ QLM", "83", true, false},
+        {"travel expense paid, allowance pending", "0", "CAJA VIATICOS G$ QLM", "83", false, true},
+        {"payment tied to no allowance", "1", "CAJA VIATICOS G$ QLM", "84", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        preparar(c.estado);
+        const qint64 filas = cuenta("1");
+        const qint64 delDoc = cuenta("Lanz_Caja = ?", {QString::fromLatin1(c.doc)});
+        Ing_Egre_Caja* f = abrirCaja(c.caja);
+        clic(f, c.doc);
+        if (!c.borrado && !c.cierraEnPregunta) {
+            Boxes::expect(kViatico);  // known before the question: nothing is asked
+        } else {
+            Boxes::expect("Esta seguro que desea ELIMINAR ", rt::vbYes, [&] {
+                if (c.cierraEnPregunta) testsupport::exec("UPDATE control_viaticos SET ESTADO = '1' WHERE Cod_Mov_Viatico = 5");
+            });
+            if (!c.borrado) Boxes::expect(kViatico);
+        }
+        f->Command14->press();
+        EXPECT_EQ(Boxes::pending(), 0);
+        EXPECT_EQ(cuenta("1"), c.borrado ? filas - delDoc : filas);
+        EXPECT_EQ(cuenta("Lanz_Caja = ?", {QString::fromLatin1(c.doc)}), c.borrado ? 0 : delDoc);
+        EXPECT_EQ(f->Frame5->Visible(), !c.borrado);
+        // The travel expense is pending again only when its payment went.
+        EXPECT_EQ(estadosDe("G", 130), QStringList({c.borrado && QString(c.doc) == "83" ? "10" : "01"}));
+        testsupport::resetProgram();
+        sesion(true);
+    }
+}
+
+// A transfer deleted at another station while its detail is open: confirming or deleting
+// it says that it is gone (never that it was confirmed), and the view shows the box as it
+// now is.
+TEST_F(Borrar, AnOperationDeletedElsewhereIsToldAsGone)
+{
+    struct Case {
+        const char* name;
+        bool confirmar;
+        const char* mensaje;
+    };
+    for (const Case& c : {Case{"CONFIRMAR", true, "ESTA OPERACION YA NO EXISTE, FUE ELIMINADA EN OTRA ESTACION"},
+                          Case{"ELIMINAR", false, "ESTE LANZAMIENTO YA NO EXISTE, FUE ELIMINADO EN OTRA ESTACION"}}) {
+        SCOPED_TRACE(c.name);
+        testsupport::truncate({"Movimientos"});
+        transferenciaPendiente();
+        Ing_Egre_Caja* f = abrirCaja("CAJA CHICA G$");
+        clic(f, "40");
+        ASSERT_TRUE(f->Command30->Visible());
+        EXPECT_EQ(f->Label15->Caption(), "1.000");
+        testsupport::exec("DELETE FROM Movimientos WHERE Lanz_Caja = 40");
+        Boxes::expect(c.confirmar ? "Esta seguro que desea CONFIRMAR ESTA OPERACION " : "Esta seguro que desea ELIMINAR ",
+                      rt::vbYes);
+        Boxes::expect(c.mensaje);
+        (c.confirmar ? f->Command30 : f->Command14)->press();
+        EXPECT_EQ(Boxes::pending(), 0);
+        EXPECT_FALSE(f->Frame5->Visible());
+        EXPECT_EQ(fila(f->MSHFlexGrid1, 0, "40"), -1);
+        EXPECT_EQ(f->Label15->Caption(), "0");
+        EXPECT_EQ(cuenta("1"), 0);
+        testsupport::resetProgram();
+        sesion(true);
+    }
+}
+
+// The period listed stays the one reloaded after a deletion or a confirmation, though
+// REPORTE was pressed again and left with CANCELAR, the date fields emptied or holding
+// other dates.
+TEST_F(Borrar, TheReloadListsThePeriodListed)
+{
+    const QDate d0 = hoy();
+    struct Case {
+        const char* name;
+        bool confirmar;
+        const char* desde;  // typed after REPORTE before CANCELAR ("" leaves the fields empty)
+    };
+    for (const Case& c : {Case{"deletion, fields emptied", false, ""}, Case{"deletion, other dates typed", false, "x"},
+                          Case{"confirmation, fields emptied", true, ""}}) {
+        SCOPED_TRACE(c.name);
+        testsupport::truncate({"Movimientos"});
+        // Within the period: a payment (document 5) and a pending transfer into the small box.
+        mov({.caja = kChica, .fechaCobro = d0.addDays(-10), .entrada = "7000", .serie = "L_CC", .lanzCaja = 3});
+        mov({.caja = kChica, .fechaCobro = d0.addDays(-9), .salida = "900", .serie = "C_G", .lanzCaja = 5, .lanz = 120});
+        mov({.caja = kCentral, .fechaCobro = d0.addDays(-8), .salida = "1000", .confirmado = "0", .lanzCaja = 40});
+        mov({.caja = kChica, .fechaCobro = d0.addDays(-8), .entrada = "1000", .confirmado = "0", .lanzCaja = 40});
+        // Outside the period.
+        mov({.caja = kChica, .fechaCobro = d0.addDays(-2), .entrada = "50", .serie = "L_CC", .lanzCaja = 6});
+        Ing_Egre_Caja* f = abrirCaja("CAJA CHICA G$");
+        periodo(f, d0.addDays(-20), d0.addDays(-5));
+        EXPECT_EQ(f->Label3->Caption(), "900");
+        f->Command10->press();
+        if (*c.desde) {
+            f->MaskEdBox9->setText(rt::FormatDate(d0.addDays(-3)));
+            f->Maskedbox1->setText(rt::FormatDate(d0));
+        }
+        f->Command13->press();
+        if (c.confirmar) {
+            clic(f, "40");
+            Boxes::expect("Esta seguro que desea CONFIRMAR ESTA OPERACION ", rt::vbYes);
+            f->Command30->press();
+            EXPECT_EQ(f->MSHFlexGrid1->cellBackColor(fila(f->MSHFlexGrid1, 0, "40"), 0), f->MSHFlexGrid1->cellBackColor(1, 0));
+        } else {
+            eliminar(f, "5");
+            EXPECT_EQ(fila(f->MSHFlexGrid1, 0, "5"), -1);
+            EXPECT_EQ(f->Label3->Caption(), "0");
+        }
+        EXPECT_EQ(Boxes::pending(), 0);  // no "FECHA INCORRETA"
+        EXPECT_EQ(f->Vista_Periodo, 1);
+        EXPECT_GE(fila(f->MSHFlexGrid1, 0, "3"), 1);
+        EXPECT_EQ(fila(f->MSHFlexGrid1, 0, "6"), -1);
+        EXPECT_EQ(f->Label15->Caption(), "8.000");
+        EXPECT_FALSE(f->Frame5->Visible());
+        testsupport::resetProgram();
+        sesion(true);
+    }
+}
+
+// TRANSFERENCIA or CAMBIO pressed while a movement's detail is open: the frame just opened
+// is on top, and a click at the centre of each of its controls reaches that control.
+TEST_F(Detalle, AFrameOpenedOverTheDetailIsOnTop)
+{
+    mov({.caja = kCentral, .fechaCobro = hoy(), .entrada = "5000", .serie = "L_CC", .lanzCaja = 3});
+    struct Case {
+        const char* name;
+        bool transferencia;
+    };
+    for (const Case& c : {Case{"TRANSFERENCIA", true}, Case{"CAMBIO", false}}) {
+        SCOPED_TRACE(c.name);
+        Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+        f->show();
+        clic(f, "3");
+        ASSERT_TRUE(f->Frame5->isVisible());
+        (c.transferencia ? f->Command3 : f->Command2)->press();
+        rt::Frame* marco = c.transferencia ? f->Frame3 : f->Frame4;
+        ASSERT_TRUE(marco->isVisible());
+        const std::vector<QWidget*> controles =
+            c.transferencia ? std::vector<QWidget*>{f->Combo3, f->Text9, f->Command6, f->Command7}
+                            : std::vector<QWidget*>{f->Combo4, f->Text6, f->Command5, f->Command8};
+        for (QWidget* w : controles) {
+            SCOPED_TRACE(w->objectName().toStdString());
+            const QPoint centro = w->mapTo(f, w->rect().center());
+            QWidget* alcanzado = f->childAt(centro);
+            EXPECT_TRUE(alcanzado == w || w->isAncestorOf(alcanzado))
+                << (alcanzado ? alcanzado->objectName().toStdString() : std::string("nothing"));
+        }
+        // CANCELAR, pressed where it is drawn, closes the frame.
+        QWidget* cancelar = c.transferencia ? static_cast<QWidget*>(f->Command7) : f->Command8;
+        QTest::mouseClick(f->childAt(cancelar->mapTo(f, cancelar->rect().center())), Qt::LeftButton);
+        EXPECT_FALSE(marco->isVisible());
+        testsupport::resetProgram();
+        sesion(true);
+    }
+}
+
 }  // namespace
 }  // namespace caja

@@ -157,5 +157,51 @@ TEST_F(ReporteCaja, RealPdfAndPicture)
     EXPECT_TRUE(QFile::exists(dir + "/reporte_de_caja-1.png"));
 }
 
+// The printout heads the rows with the days the grid shows: the period listed, however
+// REPORTE was left afterwards, and the day once the day view is shown again.
+TEST_F(ReporteCaja, ThePrintoutHeadsTheRowsWithTheirDays)
+{
+    movimientos(1);
+    const QDate d0 = hoy();
+    const QString desde = rt::FormatDate(d0.addDays(-30));
+    const QString hasta = rt::FormatDate(d0.addDays(-1));
+    Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+    periodo(f, d0.addDays(-30), d0.addDays(-1));
+    struct Case {
+        const char* name;
+        std::function<void()> despues;  // what the user does after the listing
+        QString desde, hasta;
+    };
+    const std::vector<Case> cases = {
+        {"REPORTE left with CANCELAR", [f] { f->Command10->press(); f->Command13->press(); }, desde, hasta},
+        {"other dates typed, then CANCELAR",
+         [f, d0] {
+             f->Command10->press();
+             f->MaskEdBox9->setText(rt::FormatDate(d0.addDays(-3)));
+             f->Maskedbox1->setText(rt::FormatDate(d0));
+             f->Command13->press();
+         },
+         desde, hasta},
+        {"the day shown again by Enter in the box list",
+         [f] {
+             int enter = rt::vbKeyReturn;
+             f->Combo1_KeyPress(enter);
+         },
+         rt::FormatDate(d0), rt::FormatDate(d0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.despues();
+        Printer::recorder().clear();
+        f->Command11->press();
+        ASSERT_EQ(Printer::recorder().count(), 1);
+        const rt::PrintedDocument& doc = Printer::recorder().last();
+        EXPECT_NE(doc.find("DESDE:  " + c.desde), nullptr) << doc.texts().filter("DESDE").join('|').toStdString();
+        EXPECT_NE(doc.find("HASTA:   " + c.hasta), nullptr) << doc.texts().filter("HASTA").join('|').toStdString();
+        // The rows printed are the ones the grid shows: today's collection only in the day.
+        EXPECT_EQ(doc.texts().filter("COBRO").size(), c.desde == desde ? 0 : 1);
+    }
+}
+
 }  // namespace
 }  // namespace caja

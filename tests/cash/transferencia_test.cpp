@@ -59,7 +59,7 @@ TEST_F(Transferencia, BalanceEqualToTheAmountPassesOneUnitMoreIsRefused)
     f->Command6->press();
     EXPECT_EQ(cuenta("Serie = 'TR_C'"), 0);
     EXPECT_TRUE(f->Frame3->Visible());  // the frame stays open with its fields
-    EXPECT_EQ(f->Text9->Text(), "100001");
+    EXPECT_EQ(f->Text9->Text(), "100.001");  // as its currency shows it
 
     f->Text9->setText("100000");
     Boxes::expect("Esta seguro que desea TRANSFERIR", rt::vbYes);
@@ -239,6 +239,102 @@ TEST_F(Transferencia, DestinationsAreTakenByCodeAndRightsCheckedOnWriting)
     Boxes::expect("NO TIENES PERMISO");
     f->Command6->press();
     EXPECT_EQ(cuenta("Serie = 'TR_C'"), 2);
+}
+
+// A typed amount moves as its currency's field shows it: OK shows it so before the
+// question (no Enter needed), and that is what leaves the box and enters the other.
+TEST_F(Transferencia, TheAmountMovedIsTheAmountTheFieldShows)
+{
+    testsupport::exec("INSERT INTO Cuentas (Cod_Cuenta, Descripcion, Moneda, Sucursal, Banco, Orden) VALUES "
+                      "(5, 'CAJA CHICA U$D', 'U$D', 'QUELMA', '0', 5)");
+    fondos(kCentral, hoy(), "5000000");
+    fondos(kDolares, hoy(), "5000", "U$D");
+    struct Case {
+        bool cambio;
+        const char* origen;
+        const char* destino;
+        const char* tecleado;
+        const char* mostrado;  // the field when the question is asked
+        QStringList filas;     // the pair written
+    };
+    const Case cases[] = {
+        {false, "CAJA CENTRAL G$", "CAJA CHICA G$", "1000,5", "1.001",
+         {"1:1001.00:0.00:1001.00:G$:0", "2:0.00:1001.00:1001.00:G$:0"}},
+        {false, "CAJA CENTRAL G$", "CAJA CHICA G$", "2.500,49", "2.500",
+         {"1:2500.00:0.00:2500.00:G$:0", "2:0.00:2500.00:2500.00:G$:0"}},
+        {false, "CAJA CENTRAL G$", "CAJA CHICA G$", "7000", "7.000",
+         {"1:7000.00:0.00:7000.00:G$:0", "2:0.00:7000.00:7000.00:G$:0"}},
+        {false, "CAJA DOLARES", "CAJA CHICA U$D", "10,005", "10,01",
+         {"3:10.01:0.00:10.01:U$D:0", "5:0.00:10.01:10.01:U$D:0"}},
+        {true, "CAJA CENTRAL G$", "CAJA DOLARES", "1000000,5", "1.000.001",
+         {"1:1000001.00:0.00:1000001.00:G$:1", "3:0.00:136.99:136.99:U$D:1"}},
+        {true, "CAJA DOLARES", "CAJA CENTRAL G$", "100,005", "100,01",
+         {"3:100.01:0.00:100.01:U$D:1", "1:0.00:730073.00:730073.00:G$:1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tecleado);
+        testsupport::resetProgram();
+        sesion(true);
+        Ing_Egre_Caja* f = abrirCaja(c.origen);
+        QString enPregunta;
+        if (c.cambio) {
+            cambiar(f, c.destino, c.tecleado);
+            Boxes::expect("Esta seguro que desea REALIZAR EL CAMBIO", rt::vbYes, [&] { enPregunta = f->Text6->Text(); });
+            f->Command5->press();
+        } else {
+            transferir(f, c.destino, c.tecleado);
+            Boxes::expect("Esta seguro que desea TRANSFERIR", rt::vbYes, [&] { enPregunta = f->Text9->Text(); });
+            f->Command6->press();
+        }
+        EXPECT_EQ(enPregunta, c.mostrado);
+        EXPECT_EQ(par(), c.filas);
+    }
+}
+
+// A box removed from the register, or whose currency changed, while the frame is open: the
+// write says so, instead of asking to fill in fields that are filled.
+TEST_F(Transferencia, ABoxGoneOrChangedIsToldAsSuch)
+{
+    struct Case {
+        const char* name;
+        const char* cambioEnCuentas;
+        bool cambio;
+        const char* mensaje;
+    };
+    const Case cases[] = {
+        {"destination gone", "DELETE FROM Cuentas WHERE Cod_Cuenta = 2", false, "LA CAJA YA NO EXISTE, ELIJALA DE NUEVO"},
+        {"destination now in dollars", "UPDATE Cuentas SET Moneda = 'U$D' WHERE Cod_Cuenta = 2", false,
+         "LA CAJA HA CAMBIADO, ELIJALA DE NUEVO"},
+        {"origin now in dollars", "UPDATE Cuentas SET Moneda = 'U$D' WHERE Cod_Cuenta = 1", false,
+         "LA CAJA HA CAMBIADO, ELIJALA DE NUEVO"},
+        {"exchange destination gone", "DELETE FROM Cuentas WHERE Cod_Cuenta = 3", true,
+         "LA CAJA YA NO EXISTE, ELIJALA DE NUEVO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::resetProgram();
+        testsupport::truncate({"Movimientos", "Cuentas"});
+        testsupport::exec(
+            "INSERT INTO Cuentas (Cod_Cuenta, Descripcion, Moneda, Sucursal, Banco, Orden) VALUES "
+            "(1, 'CAJA CENTRAL G$', 'G$', 'QUELMA', '0', 1), (2, 'CAJA CHICA G$', 'G$', 'QUELMA', '0', 2), "
+            "(3, 'CAJA DOLARES', 'U$D', 'QUELMA', '0', 3)");
+        sesion(true);
+        fondos(kCentral, hoy(), "100000");
+        Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+        if (c.cambio) {
+            cambiar(f, "CAJA DOLARES", "73000");
+            Boxes::expect("Esta seguro que desea REALIZAR EL CAMBIO", rt::vbYes, [&] { testsupport::exec(c.cambioEnCuentas); });
+            Boxes::expect(c.mensaje);
+            f->Command5->press();
+        } else {
+            transferir(f, "CAJA CHICA G$", "1000");
+            Boxes::expect("Esta seguro que desea TRANSFERIR", rt::vbYes, [&] { testsupport::exec(c.cambioEnCuentas); });
+            Boxes::expect(c.mensaje);
+            f->Command6->press();
+        }
+        EXPECT_EQ(Boxes::pending(), 0);
+        EXPECT_EQ(cuenta("Serie = 'TR_C'"), 0);
+    }
 }
 
 }  // namespace

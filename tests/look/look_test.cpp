@@ -130,11 +130,6 @@ const std::vector<Exception> kExceptions = {
     {"Crm_Conferencia", "Command4", look::Kind::Unreachable, "the same item panel covers the button's centre"},
     {"Crm_Conferencia", "Label_Ambientes", look::Kind::Unreachable,
      "the ambientes caption stands where the ambientes list is drawn over it; the list's titles name what it shows"},
-    // pending merge: the lead removes these rows once the branches that mend them are merged.
-    {"Ing_Egre_Caja", "Frame3", look::Kind::Unreachable, "mended in another branch"},  // pending merge
-    {"Ing_Egre_Caja", "Frame3", look::Kind::Covered, "mended in another branch"},      // pending merge
-    {"Ing_Egre_Caja", "Frame4", look::Kind::Unreachable, "mended in another branch"},  // pending merge
-    {"Ing_Egre_Caja", "Frame4", look::Kind::Covered, "mended in another branch"},      // pending merge
 };
 
 // The amounts a screen exists to show, in view without scrolling: window, grid, titles.

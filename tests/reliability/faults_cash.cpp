@@ -100,5 +100,30 @@ TEST_F(CashFaults, EveryStatementOfTheCashOperations)
                                 [] { return cuenta("Lanz_rh = 9") == 0; }}));
 }
 
+// The payment of a travel expense of a pending allowance (cash document 83): its deletion
+// reads the allowance under lock and takes its turn before it deletes.
+TEST_F(CashFaults, EveryStatementOfDeletingAnAllowancesPayment)
+{
+    testsupport::truncate({"control_viaticos"});
+    testsupport::exec("INSERT INTO control_viaticos (Cod_Mov_Viatico, Sucursal, Cod_Caja, CAJA, VALOR, MONEDA, ESTADO, "
+                      "Lanz_Caja) VALUES (5, 'QUELMA', '1', 'CAJA CENTRAL G$', 500000, 'G$', '0', 80)");
+    mov({.caja = "0", .fechaCobro = hoy(), .serie = "G", .confirmado = "1", .lanz = 130, .valorPago = "30000"});
+    mov({.caja = kCentral, .fechaCobro = hoy(), .salida = "30000", .serie = "C_G", .lanzCaja = 83, .lanz = 130});
+    testsupport::exec("UPDATE Movimientos SET Cod_Viatico = '5' WHERE Lanz = 130");
+    faults::record(faults::run({"allowance payment deletion (ELIMINAR)",
+                                [] {
+                                    testsupport::resetProgram();
+                                    sesion(true);
+                                    Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+                                    clic(f, "83");
+                                },
+                                [] { Ing_Egre_Caja::get()->Command14->press(); },
+                                [] {
+                                    return cuenta("Lanz_Caja = 83") == 0 &&
+                                           cuenta("Serie = 'G' AND Lanz = 130 AND Reg_Status = '1'") == 1;
+                                }}));
+    testsupport::truncate({"control_viaticos"});
+}
+
 }  // namespace
 }  // namespace caja

@@ -576,4 +576,63 @@ TEST_F(Carreras, ElUsuarioModificadoDesdeDosEstaciones)
     EXPECT_EQ(testsupport::scalar("SELECT Estado FROM Usuarios WHERE Cod_Usuario = ?", {pedro}).toString(), "1");
 }
 
+// ELIMINAR LANZAMIENTO of a travel expense's payment while another station finishes its
+// allowance (FINALIZAR), in either order. The allowance rests on the payment and the
+// deletion on the allowance being pending: whichever goes second finds what the first did
+// and is refused, so an allowance is never finished over a payment that is gone.
+TEST_F(Carreras, ElPagoDeUnViaticoEliminadoMientrasOtraEstacionLoFinaliza)
+{
+    struct Caso {
+        const char* que;
+        bool finalizaPrimero;
+        const char* aviso;  // of the station that goes second
+    };
+    for (const Caso& c : {Caso{"allowance FINALIZAR / payment deleted", true,
+                               "ESTE LANZAMIENTO PERTENECE A UN VIATICO Y NO PUEDE SER ELIMINADO"},
+                          Caso{"payment deleted / allowance FINALIZAR", false,
+                               "ERROR, EL VALOR DE ESTE VIATICO AUN NO CIERRA"}}) {
+        SCOPED_TRACE(c.que);
+        const Operacion v = sola({QStringLiteral("viatico"), QStringLiteral("40000")});
+        ASSERT_TRUE(v.hecha());
+        const qint64 viatico = v.o.value(QStringLiteral("numeros")).toObject().value(QStringLiteral("viatico")).toInteger();
+        ASSERT_GT(viatico, 0);
+        // Spent whole by one travel expense, paid out of the travel box by its own cash
+        // document today.
+        const qint64 lanz = 710000 + viatico;
+        const qint64 lanzCaja = testsupport::scalar("SELECT MAX(Lanz_Caja) + 1 FROM Movimientos").toLongLong();
+        testsupport::exec("INSERT INTO Movimientos (Serie, Fecha, Venc, Lanz, Produto, Sucursal, Credito_contado, Cod_Proveedor, "
+                          "Proveedor, Obs, Valor, Moneda, Reg_Status, Confirmado_Pendiente, Cod_Viatico, Usuario) VALUES ('G', "
+                          "CURDATE(), CURDATE(), ?, 'GASTO', 'QUELMA', '0', '1', 'FERRETERIA CENTRAL', 'HOTEL', 40000, 'G$', '0', "
+                          "'1', ?, 'SEMILLA')",
+                          {lanz, QString::number(viatico)});
+        testsupport::exec("INSERT INTO Movimientos (Serie, Fecha, Fecha_Cobro, Hora, Lanz, Cod_Proveedor, Proveedor, Cliente, Obs, "
+                          "Valor, Valor_Pago, Cuenta_Salida, Lanz_Caja, Cod_Viatico, Cod_Cuenta, Cuenta, Moneda, "
+                          "Confirmado_Pendiente, Usuario) VALUES ('C_G', CURDATE(), CURDATE(), CURTIME(), ?, '1', "
+                          "'FERRETERIA CENTRAL', 'FERRETERIA CENTRAL', 'HOTEL', 40000, 40000, 40000, ?, ?, '7', "
+                          "'CAJA VIATICOS G$ QLM', 'G$', '1', 'SEMILLA')",
+                          {lanz, lanzCaja, QString::number(viatico)});
+        const QStringList finalizar = {QStringLiteral("finalizar_viatico"), QString::number(viatico)};
+        const QStringList eliminar = {QStringLiteral("eliminar_lanzamiento"), QString::number(lanzCaja),
+                                      station::guion::kViaticos};
+        bool ambas = false;
+        const Corrida r = carreraEnOrden(c.finalizaPrimero ? finalizar : eliminar, c.finalizaPrimero ? eliminar : finalizar,
+                                         QStringLiteral("SELECT * FROM control_viaticos WHERE Cod_Mov_Viatico = ? FOR UPDATE"),
+                                         {viatico}, ambas);
+        const int cerrado =
+            testsupport::scalar("SELECT COUNT(*) FROM control_viaticos WHERE Cod_Mov_Viatico = ? AND ESTADO = '1'", {viatico})
+                .toInt();
+        const int borrado =
+            1 - testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Lanz_Caja = ?", {lanzCaja}).toInt();
+        unaSola(c.que, r, ambas, cerrado + borrado, 1);
+        EXPECT_EQ(cerrado, c.finalizaPrimero ? 1 : 0);
+        // The expense is pending again exactly when its payment went.
+        EXPECT_EQ(testsupport::scalar("SELECT CONCAT(Reg_Status, Confirmado_Pendiente) FROM Movimientos WHERE Serie = 'G' "
+                                      "AND Lanz = ?",
+                                      {lanz})
+                      .toString(),
+                  c.finalizaPrimero ? "01" : "10");
+        expectAviso(r, c.finalizaPrimero ? eliminar.first() : finalizar.first(), QString::fromUtf8(c.aviso));
+    }
+}
+
 }  // namespace

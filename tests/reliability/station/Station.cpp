@@ -694,4 +694,20 @@ Resultado Estacion::modificarUsuario(qint64 usuario, const QString& cambio)
                  });
 }
 
+// ---------------------------------------------------------------- cash document deletion
+
+Resultado Estacion::eliminarLanzamiento(const QString& caja, qint64 lanzCaja)
+{
+    return medir(QStringLiteral("eliminar_lanzamiento"), {{QStringLiteral("caja"), caja}, {QStringLiteral("lanz_caja"), lanzCaja}},
+                 [&] {
+                     Ing_Egre_Caja* f = abrirCaja(caja);
+                     const int r = filaDe(f->MSHFlexGrid1, 0, QString::number(lanzCaja));
+                     if (r < 0) throw NoEncontrado("the cash document is not listed");
+                     f->MSHFlexGrid1->clickCell(r, 5);
+                     if (!f->Frame5->Visible() || !f->Command14->Visible())
+                         throw NoEncontrado("ELIMINAR LANZAMIENTO is not offered");
+                     f->Command14->press();
+                 });
+}
+
 }  // namespace station

@@ -73,6 +73,8 @@ public:
     // GUARDAR of a user picked from the register's list: "HABILITADO" or "DESABILITADO"
     // sets his state, any other text his branch scope.
     Resultado modificarUsuario(qint64 usuario, const QString& cambio);
+    // ELIMINAR LANZAMIENTO of cash document `lanzCaja`, opened from the day of box `caja`.
+    Resultado eliminarLanzamiento(const QString& caja, qint64 lanzCaja);
 
     // Runs the seeded script of `cuantas` operations, each result handed to `log`.
     void guion(int cuantas, const std::function<void(const Resultado&)>& log);
