@@ -109,6 +109,14 @@ const std::vector<Exception> kExceptions = {
     {"Ing_Egre_Caja", "MSHFlexGrid1", look::Kind::Unreachable,
      "the same details panel covers the middle of the day's list, the list's centre included; the rows around it "
      "take the click"},
+    // TRANSFERENCIA and CAMBIO open their panel over the movement detail, which stays open
+    // under it: the panel just opened is on top and takes the click; the detail shows again
+    // when it closes.
+    {"Ing_Egre_Caja", "Label25", look::Kind::Covered, "the transfer or exchange panel just opened stands over the detail"},
+    {"Ing_Egre_Caja", "Label25", look::Kind::Unreachable, "the transfer or exchange panel just opened stands over the detail"},
+    {"Ing_Egre_Caja", "MSHFlexGrid2", look::Kind::Covered, "the transfer or exchange panel just opened stands over the detail"},
+    {"Ing_Egre_Caja", "MSHFlexGrid2", look::Kind::Unreachable,
+     "the transfer or exchange panel just opened stands over the detail"},
     {"RRHH", "Command17", look::Kind::Unreachable, "FILTRO stands below the client area and does nothing"},
     {"Control_De_Proyectos", "MSHFlexGrid2", look::Kind::Covered,
      "IMPRIMIR opens its print details over the middle of the ambientes list, closed by IMPRIMIR or VOLVER; the rows "
