@@ -651,6 +651,23 @@ TEST(Aspecto, FuenteDelDialogo)
     EXPECT_EQ(QGuiApplication::primaryScreen()->geometry().size(), kScreen);
 }
 
+// The faults of one kind on a window that `build` fills, each expected on the control "Boton".
+int faultsOnBoton(const std::function<void(QWidget*)>& build, look::Kind kind, const char* what)
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("Ventana"));
+    window.resize(600, 400);
+    build(&window);
+    window.show();
+    int n = 0;
+    for (const look::Fault& f : look::faultsOf(&window, kScreen))
+        if (f.kind == kind) {
+            ++n;
+            EXPECT_EQ(f.control, QStringLiteral("Boton")) << what;
+        }
+    return n;
+}
+
 // A frame stacked over part of an enabled control hides that part from the reader and
 // from the mouse; one stacked under it, hidden, or over the whole control does not.
 TEST(Aspecto, ControlTapadoPorUnMarco)
@@ -710,18 +727,7 @@ TEST(Aspecto, ControlTapadoPorUnMarco)
         {"a frame over part of the button's frame, away from the button", inFrameUnderAnother(120), 0},
     };
     for (const Case& c : cases) {
-        QWidget window;
-        window.setObjectName(QStringLiteral("Ventana"));
-        window.resize(600, 400);
-        c.build(&window);
-        window.show();
-        int n = 0;
-        for (const look::Fault& f : look::faultsOf(&window, kScreen))
-            if (f.kind == look::Kind::Covered) {
-                ++n;
-                EXPECT_EQ(f.control, QStringLiteral("Boton")) << c.what;
-            }
-        EXPECT_EQ(n, c.covered) << c.what;
+        EXPECT_EQ(faultsOnBoton(c.build, look::Kind::Covered, c.what), c.covered) << c.what;
     }
 }
 
@@ -779,18 +785,7 @@ TEST(Aspecto, ClicEnElCentroDelControl)
          1},
     };
     for (const Case& c : cases) {
-        QWidget window;
-        window.setObjectName(QStringLiteral("Ventana"));
-        window.resize(600, 400);
-        c.build(&window);
-        window.show();
-        int n = 0;
-        for (const look::Fault& f : look::faultsOf(&window, kScreen))
-            if (f.kind == look::Kind::Unreachable) {
-                ++n;
-                EXPECT_EQ(f.control, QStringLiteral("Boton")) << c.what;
-            }
-        EXPECT_EQ(n, c.unreachable) << c.what;
+        EXPECT_EQ(faultsOnBoton(c.build, look::Kind::Unreachable, c.what), c.unreachable) << c.what;
     }
 }
 
