@@ -73,6 +73,8 @@ public:
     // GUARDAR of a user picked from the register's list: "HABILITADO" or "DESABILITADO"
     // sets his state, any other text his branch scope.
     Resultado modificarUsuario(qint64 usuario, const QString& cambio);
+    // CANCELAR of a posted expense document.
+    Resultado cancelarGasto(qint64 lanz);
 
     // Runs the seeded script of `cuantas` operations, each result handed to `log`.
     void guion(int cuantas, const std::function<void(const Resultado&)>& log);
