@@ -87,9 +87,31 @@ void Vehiculos_Vale_Combustibles::adicionar()
     }
     QStringList marcas;
     for (qsizetype i = 0; i < valores.size(); ++i) marcas << QStringLiteral("?");
-    db::exec(BD_S(),
-             QStringLiteral("INSERT INTO control_vale_combustibles (%1) VALUES (%2)").arg(columnas, marcas.join(u',')),
-             valores);
+    const QString tipo = Text6->Text();
+    const QString centro = Text15->Text();
+    bool sinTipo = false;
+    db::transact(BD_S(), [&] {
+        // The type's centre's turn (the one the cost-centre register takes to delete the
+        // centre or its types), then the type read again under it, locked: a voucher never
+        // names a type deleted meanwhile, on any node of a cluster. A voucher without a type
+        // stores none.
+        sinTipo = false;
+        if (lleno(tipo)) {
+            db::takeTurn(BD_S(), QStringLiteral("Central_Costo.") + centro);
+            sinTipo = !db::exists(BD_S(),
+                                  QStringLiteral("SELECT 1 FROM Tipo_Gasto WHERE Cod_Tipo_Gasto = ? "
+                                                 "AND Cod_Central_Costo = ? LIMIT 1 LOCK IN SHARE MODE"),
+                                  {tipo, centro});
+        }
+        if (sinTipo) return;
+        db::exec(BD_S(),
+                 QStringLiteral("INSERT INTO control_vale_combustibles (%1) VALUES (%2)").arg(columnas, marcas.join(u',')),
+                 valores);
+    });
+    if (sinTipo) {
+        MsgBox(QStringLiteral("EL TIPO DE GASTO FUE ELIMINADO EN OTRA ESTACION"), vbOKOnly);
+        return;
+    }
     volverALista();
 }
 

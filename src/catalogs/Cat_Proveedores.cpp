@@ -336,7 +336,10 @@ void Cat_Proveedores::Command8_Click()
     enum class Resultado { Guardado, Duplicado, NoExiste } resultado = Resultado::Guardado;
     db::transact(BD_S(), [&] {
         resultado = Resultado::Guardado;
-        // The same test again, locked, so that two stations never store one RUC twice.
+        // The same test again, locked, so that two stations never store one RUC twice. The
+        // register's turn comes first: a lock holds back the other stations of one server
+        // only, the turn those of every node of a cluster.
+        if (!ruc.isEmpty()) db::takeTurn(BD_S(), QStringLiteral("Proveedores.ruc"));
         if (!ruc.isEmpty() && db::exists(BD_S(), sqlDuplicado + QStringLiteral(" FOR UPDATE"), bindsDuplicado)) {
             resultado = Resultado::Duplicado;
             return;

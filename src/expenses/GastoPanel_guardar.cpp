@@ -32,6 +32,25 @@ QTime horaServidor()
     return QTime(t.hour(), t.minute());
 }
 
+// Inside a save that stores the chosen cost centre and expense type: the centre's turn (the
+// one the cost-centre register takes to delete the centre or one of its types), then the type
+// read again under the centre, locked. False when it is gone: the save writes nothing. So a
+// deletion of the type and a save naming it conflict on every node of a cluster, and the one
+// that runs again finds what the other did.
+bool tipoVigente(QSqlDatabase conn, const QString& centro, const QString& tipo)
+{
+    db::takeTurn(conn, QStringLiteral("Central_Costo.") + centro);
+    return db::exists(conn,
+                      QStringLiteral("SELECT 1 FROM Tipo_Gasto WHERE CAST(Cod_Tipo_Gasto AS CHAR) = ? "
+                                     "AND Cod_Central_Costo = ? LIMIT 1 LOCK IN SHARE MODE"),
+                      {tipo, centro});
+}
+
+void avisoTipoEliminado()
+{
+    MsgBox(QStringLiteral("EL TIPO DE GASTO FUE ELIMINADO EN OTRA ESTACION"));
+}
+
 }  // namespace
 
 GastoPanel::Hallado GastoPanel::enDocumento(qint64 lanz, const std::function<bool(const ledger::ExpenseLine&)>& vigente,
@@ -217,9 +236,15 @@ void GastoPanel::guardarNuevo()
     ledger::Row row = filaGasto(ledger::serie::G, false, false);
     qint64 lanz = 0;
     std::optional<gasto::Documento> guardado;
+    const QString centro = Text9->Text();
+    const QString tipo = Text11->Text();
+    bool sinTipo = false;
     QSqlDatabase conn = BD_S();
     db::transact(conn, [&] {
         guardado.reset();
+        lanz = 0;
+        sinTipo = !tipoVigente(conn, centro, tipo);
+        if (sinTipo) return;
         lanz = ledger::next(conn, ledger::Number::Lanz);
         ledger::Row r = row;
         r.set("Lanz", lanz).set("Cod_Produto", "0").set("Produto", QStringLiteral("GASTO - Nº %1").arg(lanz));
@@ -228,6 +253,10 @@ void GastoPanel::guardarNuevo()
         // payment that follows pays).
         guardado = gasto::leerDocumento(conn, lanz, true);
     });
+    if (sinTipo) {
+        avisoTipoEliminado();
+        return;
+    }
     mostrado_ = guardado;
     despuesDeGuardar(lanz);
 }
@@ -237,6 +266,8 @@ void GastoPanel::guardarModificacion()
     if (!pregunta(QStringLiteral("Esta seguro que desea MODIFICAR"))) return;
     const qint64 lanz = Text12->Text().toLongLong();
     const ledger::Row row = filaGasto(ledger::serie::G, true, false);
+    const QString centro = Text9->Text();
+    const QString tipo = Text11->Text();
     qint64 clave = 0;
     const Hallado h = enDocumento(
         lanz,
@@ -247,8 +278,11 @@ void GastoPanel::guardarModificacion()
         [&](QSqlDatabase conn) {
             row.update(conn, clave);
             return Hecho;
-        });
-    if (h != Hecho)
+        },
+        [&](QSqlDatabase conn) { return tipoVigente(conn, centro, tipo) ? Hecho : Rehusado; });
+    if (h == Rehusado)
+        avisoTipoEliminado();
+    else if (h != Hecho)
         avisoDocumento(h);
     else
         volverALista();
@@ -267,6 +301,9 @@ void GastoPanel::guardarConfirmacion()
         monto = l.valor;
         return !l.pending() && l.regStatus == QLatin1String("0");
     };
+    const QString centro = Text9->Text();
+    const QString tipo = Text11->Text();
+    const auto conTipo = [&](QSqlDatabase conn) { return tipoVigente(conn, centro, tipo) ? Hecho : Rehusado; };
     const Hallado h = enDocumento(lanz, vigente, [&](QSqlDatabase conn) {
         QSqlQuery q = db::exec(conn,
                                QStringLiteral("SELECT Cod_Movimientos, Serie FROM Movimientos WHERE Lanz = ? AND Lanz <> 0 "
@@ -276,8 +313,10 @@ void GastoPanel::guardarConfirmacion()
         while (q.next()) rows.emplace_back(q.value(0).toLongLong(), q.value(1).toString());
         for (const auto& [key, serie] : rows) filaGasto(serie, true, true, monto).update(conn, key);
         return Hecho;
-    });
-    if (h != Hecho)
+    }, conTipo);
+    if (h == Rehusado)
+        avisoTipoEliminado();
+    else if (h != Hecho)
         avisoDocumento(h);
     else
         volverALista();
@@ -400,10 +439,15 @@ void GastoPanel::Command13_Click()
                                : Option5->Value() ? "Valor_Iva_10"
                                : Option7->Value() ? "Valor_Iva_100"
                                                   : nullptr;
+    const QString centro = Text9->Text();
+    const QString tipo = Text11->Text();
+    bool sinTipo = false;
     QSqlDatabase conn = BD_S();
     qint64 ultimo = 0;
     db::transact(conn, [&] {
         ultimo = 0;
+        sinTipo = !tipoVigente(conn, centro, tipo);
+        if (sinTipo) return;
         for (size_t i = 0; i < filas.size(); ++i) {
             const int f = filas[i];
             const qint64 lanz = ledger::next(conn, ledger::Number::Lanz);
@@ -418,6 +462,10 @@ void GastoPanel::Command13_Click()
             r.insert(conn);
         }
     });
+    if (sinTipo) {
+        avisoTipoEliminado();
+        return;
+    }
     if (travel() && ultimo != 0) Text12->setText(QString::number(ultimo));
     despuesDeCompartido();
 }

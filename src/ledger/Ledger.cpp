@@ -264,8 +264,18 @@ const QStringList& receivableSeries()
 }
 
 namespace {
+// The turn of one document (every row carrying its `Lanz`): the writers that change or
+// delete a document and the postings that pay or collect it take it before they lock its
+// rows, so that two of them conflict on every node of a cluster, also when one of them
+// only reads the rows the other one writes.
+void takeDocumentTurn(QSqlDatabase conn, qint64 lanz)
+{
+    rt::db::takeTurn(conn, QStringLiteral("Movimientos.documento.") + QString::number(lanz));
+}
+
 std::optional<ExpenseLine> readExpenseLine(QSqlDatabase conn, qint64 lanz, bool lock)
 {
+    if (lock && lanz != 0) takeDocumentTurn(conn, lanz);
     QSqlQuery q = rt::db::exec(conn,
                                QStringLiteral("SELECT Cod_Movimientos, Reg_Status, Confirmado_Pendiente, Credito_contado, "
                                               "Moneda, Valor, Cod_Proveedor FROM Movimientos WHERE Serie = 'G' AND Lanz = ? "
@@ -354,8 +364,10 @@ std::map<qint64, OpenDocument> openDocuments(QSqlDatabase conn, const OpenScope&
                           (scope.side == OpenScope::Receivable ? QStringLiteral("('VM', 'CC', 'CC_C')")
                                                                : QStringLiteral("('G', 'C', 'CH', 'PC')")) +
                           QStringLiteral(" LIMIT 1") + forUpdate;
-    // In ascending order of the documents, so that two writers lock them in one order.
+    // In ascending order of the documents, so that two writers lock them in one order; each
+    // document's turn is taken just before its rows are locked.
     for (auto& [lanz, doc] : open) {
+        if (lock && lanz != 0) takeDocumentTurn(conn, lanz);
         doc.open = dec(rt::db::scalar(conn, sql, {lanz, scope.party, scope.moneda}));
         doc.exists = rt::db::exists(conn, there, {lanz});
     }

@@ -139,7 +139,9 @@ const QStringList& payableSeries();
 const QStringList& receivableSeries();
 
 // The "G" line of an expense document, read with a lock inside the writing transaction, so
-// that a state change is decided on the state as it is now and made once.
+// that a state change is decided on the state as it is now and made once. The lock takes the
+// document's turn first (the one `openDocuments` takes for each document it pays), so that a
+// change of the document and a payment of it conflict on every node of a cluster.
 struct ExpenseLine {
     qint64 codMovimientos = 0;
     QString regStatus;
@@ -181,7 +183,9 @@ QString openCondition(OpenScope::Side side);
 // of `lanzs` (0 for a document with no such row). With `lock`, inside the writing transaction:
 // the party's turn is taken first, so that every other collection or payment of the party
 // waits until this transaction ends (on every node of a cluster too), and the rows are read
-// with a locking read, so that the amounts are the ones committed now.
+// with a locking read, so that the amounts are the ones committed now; each document's own
+// turn is taken before its rows are read (in ascending order of the documents), so that a
+// change or deletion of the document on another node of a cluster conflicts with it.
 std::map<qint64, Decimal> openAmounts(QSqlDatabase conn, const OpenScope& scope, const std::vector<qint64>& lanzs,
                                       bool lock);
 // The same, and whether each document is still there: it still has a row of one of the

@@ -319,3 +319,43 @@ TEST_F(Proveedores, SinConexionAvisaYCierra)
 }
 
 }  // namespace
+
+// The duplicate-RUC test and the save take the register's turn together: a lock holds back
+// the stations of one server only, the turn those of every node of a cluster, where two
+// suppliers of one RUC would otherwise both be stored.
+TEST_F(Proveedores, ElGuardadoConRucTomaElTurnoDelRegistro)
+{
+    const auto turno = [] {
+        return testsupport::scalar("SELECT COALESCE(MAX(ultimo), 0) FROM numeradores WHERE nombre = 'Proveedores.ruc'")
+            .toLongLong();
+    };
+    const int cod = proveedor("111", "80012345", "CON RUC", "6");
+    struct Caso {
+        const char* que;
+        bool cambio;
+        const char* ruc;
+        bool toma;
+    };
+    const Caso casos[] = {
+        {"nuevo con RUC", false, "80099999", true},
+        {"cambio con RUC", true, "80012345", true},
+        {"nuevo sin RUC", false, "", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        const qint64 antes = turno();
+        Cat_Proveedores* f = c.cambio ? elegir(cod) : abrir();
+        f->Command1->click();
+        f->Text1->setText("999");
+        f->Text8->setText(QString::fromUtf8(c.ruc));
+        f->Text26->setText("1");
+        f->Text2->setText(QString("PROVEEDOR ") + c.que);
+        f->Command8->click();
+        cerrarFresco(f);
+        EXPECT_EQ(turno() > antes, c.toma);
+        EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Proveedores WHERE Proveedor = ?",
+                                      {(QString("PROVEEDOR ") + c.que).toUpper()})
+                      .toInt(),
+                  1);
+    }
+}

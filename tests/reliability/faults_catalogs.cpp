@@ -3,6 +3,7 @@
 #include "faults_harness.h"
 
 #include "catalogs/Cat_Cental_Costo.h"
+#include "catalogs/Cat_Proveedores.h"
 #include "runtime/FlexGrid.h"
 #include "session/Login.h"
 #include "session/Session.h"
@@ -87,6 +88,37 @@ TEST_F(CatalogFaults, EveryStatementOfTheRegistersWrites)
                                     return contar("SELECT COUNT(*) FROM Central_Costo WHERE Cod_Central_Costos = 950") == 0 &&
                                            contar("SELECT COUNT(*) FROM Tipo_Gasto WHERE Cod_Central_Costo = '950'") == 0;
                                 }}));
+}
+
+// A new supplier with a RUC: the register's turn, the duplicate test and the row, with every
+// statement failing in turn.
+TEST(SupplierFaults, EveryStatementOfTheSaveWithARuc)
+{
+    const auto limpiar = [] { testsupport::exec("DELETE FROM Proveedores WHERE Ruc = '80077777'"); };
+    limpiar();
+    faults::record(faults::run({"supplier save with a RUC (GUARDAR)",
+                                [] {
+                                    testsupport::resetProgram();
+                                    session::Session s;
+                                    s.userCode = QStringLiteral("1");
+                                    s.login = QStringLiteral("ADMIN");
+                                    s.scope = QStringLiteral("TODOS");
+                                    s.branch = QStringLiteral("QUELMA");
+                                    session::Session::begin(s);
+                                    Login::get()->Text1->setText(s.login);
+                                    Cat_Proveedores* f = Cat_Proveedores::get();
+                                    f->Show();
+                                    f->Timer1->fireIfArmed();
+                                    f->Command1->click();
+                                    f->Text1->setText(QStringLiteral("7777777"));
+                                    f->Text8->setText(QStringLiteral("80077777"));
+                                    f->Text26->setText(QStringLiteral("1"));
+                                    f->Text2->setText(QStringLiteral("PROVEEDOR DE PRUEBA"));
+                                },
+                                [] { Cat_Proveedores::get()->Command8->click(); },
+                                [] { return contar("SELECT COUNT(*) FROM Proveedores WHERE Ruc = '80077777'") == 1; }}));
+    testsupport::resetProgram();
+    limpiar();
 }
 
 }  // namespace

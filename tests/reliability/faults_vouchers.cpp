@@ -26,4 +26,21 @@ TEST_F(VoucherFaults, EveryStatementOfTheFinalisation)
                                 }}));
 }
 
+// A new voucher (ADICIONAR): the type's centre's turn, the type read again and the voucher,
+// with every statement failing in turn.
+TEST_F(VoucherFaults, EveryStatementOfTheIssue)
+{
+    faults::record(faults::run({"voucher issue (ADICIONAR)",
+                                [] {
+                                    testsupport::resetProgram();
+                                    iniciarSesion("TODOS");
+                                    llenarNuevo(abrir());
+                                },
+                                [] { Vehiculos_Vale_Combustibles::get()->Command3->press(); },
+                                [] {
+                                    return contar("SELECT COUNT(*) FROM control_vale_combustibles WHERE Cod_Tipo_Gasto = '10' "
+                                                  "AND Estado = '0'") == 1;
+                                }}));
+}
+
 }  // namespace

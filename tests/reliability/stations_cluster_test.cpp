@@ -416,3 +416,53 @@ TEST(CarrerasEnCluster, ElViaticoYLaOrdenNoSeDesbordanDesdeDosNodos)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- a document cancelled on one node, paid on another
+// CANCELAR of a posted credit expense on node 0 and PAGAR of it through the payables on node
+// 1, each held where it locks the document's "G" row (after its checks before the question),
+// released together. PAGAR only reads that row, so the two conflict on the document's turn,
+// which both take: one is done, the other refused with nothing written.
+namespace {
+
+TEST(CarrerasEnCluster, ElGastoCanceladoEnUnNodoYPagadoEnOtro)
+{
+    using namespace stations;
+    std::unique_ptr<Cluster> cluster;
+    try {
+        cluster = std::make_unique<Cluster>(3, [](QSqlDatabase c) { sembrar(c, 2); });
+    } catch (const std::exception& e) {
+        FAIL() << "the Galera cluster could not run: " << e.what();
+    }
+    QSqlDatabase a = cluster->admin(0);
+    auto valor = [&](const QString& sql, const QVariantList& binds = {}) { return rt::db::scalar(cluster->admin(2), sql, binds); };
+    // Two nodes that certify at the same moment never see each other's locks: the race is
+    // run several times, so that such a moment is met.
+    for (int vuelta = 1; vuelta <= 4; ++vuelta) {
+        SCOPED_TRACE("CANCELAR on one node, PAGAR on another, run " + std::to_string(vuelta));
+        const qint64 lanz = 710000 + vuelta;
+        rt::db::exec(a, QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Venc, Lanz, Produto, Sucursal, Credito_contado, "
+                                       "Cod_Proveedor, Proveedor, Ruc, Ciudad, Obs, Valor, Valor_Exenta, Factura_Legal, Moneda, "
+                                       "Cod_Central_Costo, Central_Costo, Cod_Tipo_Gasto, Tipo_Gasto, Reg_Status, "
+                                       "Confirmado_Pendiente, Fobrix, Usuario) VALUES ('G', CURDATE(), CURDATE(), ?, 'GASTO', "
+                                       "'QUELMA', '1', '1', 'FERRETERIA CENTRAL', '80012345-6', 'ASUNCION', 'HERRAJES', 5000, "
+                                       "5000, '79', 'G$', '1', 'ADMINISTRACION', '10', 'COMBUSTIBLE VEHICULOS', '0', '1', '0', "
+                                       "'SEMILLA')"),
+                     {lanz});
+        bool ambas = false;
+        const Retencion fila{QStringLiteral("SELECT * FROM Movimientos WHERE Serie = 'G' AND Lanz = ? FOR UPDATE"), {lanz}};
+        const Corrida r = enDosNodos(*cluster, {QStringLiteral("cancelar_gasto"), QString::number(lanz)},
+                                     {QStringLiteral("pago"), QString::number(lanz), QStringLiteral("1")}, fila, fila, ambas);
+        const int pagos = valor(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'PC' AND Lanz = ?"), {lanz}).toInt();
+        const int cancelado = valor(QStringLiteral("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'G' AND Lanz = ? "
+                                                   "AND Confirmado_Pendiente = '0'"),
+                                    {lanz})
+                                  .toInt();
+        const QStringList aviso = unaEnCluster("expense cancelled and paid", r, ambas, pagos + cancelado, 1);
+        ASSERT_EQ(aviso.size(), 1);
+        EXPECT_EQ(aviso.front(), cancelado ? QStringLiteral("EL SALDO DE UN DOCUMENTO FUE CAMBIADO EN OTRA ESTACION")
+                                           : QStringLiteral("OPS, NO SE PUEDE CANCELAR ESTE GASTO POR QUE SE PAGO, POR FAVOR "
+                                                            "ELIMINAR EL PAGO DEL CAJA"));
+    }
+}
+
+}  // namespace

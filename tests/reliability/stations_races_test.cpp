@@ -635,4 +635,32 @@ TEST_F(Carreras, ElPagoDeUnViaticoEliminadoMientrasOtraEstacionLoFinaliza)
     }
 }
 
+// One station cancels a posted credit expense (CANCELAR) while the other pays it through the
+// payables (PAGAR): the cancellation goes first, and the payment is told the document changed
+// and pays nothing. Both take the document's turn, so the same holds on two nodes of a cluster.
+TEST_F(Carreras, ElGastoCanceladoMientrasOtraEstacionLoPagaEnCuentas)
+{
+    const qint64 lanz = 700003;
+    testsupport::exec("INSERT INTO Movimientos (Serie, Fecha, Venc, Lanz, Produto, Sucursal, Credito_contado, Cod_Proveedor, "
+                      "Proveedor, Ruc, Ciudad, Obs, Valor, Valor_Exenta, Factura_Legal, Moneda, Cod_Central_Costo, "
+                      "Central_Costo, Cod_Tipo_Gasto, Tipo_Gasto, Reg_Status, Confirmado_Pendiente, Fobrix, Usuario) VALUES "
+                      "('G', CURDATE(), CURDATE(), ?, 'GASTO - Nº 700003', 'QUELMA', '1', '1', 'FERRETERIA CENTRAL', "
+                      "'80012345-6', 'ASUNCION', 'HERRAJES', 50000, 50000, '78', 'G$', '1', 'ADMINISTRACION', '10', "
+                      "'COMBUSTIBLE VEHICULOS', '0', '1', '0', 'SEMILLA')",
+                      {lanz});
+    bool ambas = false;
+    const Corrida r = carreraEnOrden({QStringLiteral("cancelar_gasto"), QString::number(lanz)},
+                                     {QStringLiteral("pago"), QString::number(lanz), QStringLiteral("1")},
+                                     QStringLiteral("SELECT * FROM Movimientos WHERE Serie = 'G' AND Lanz = ? FOR UPDATE"),
+                                     {lanz}, ambas);
+    const int pagos = testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'PC' AND Lanz = ?", {lanz}).toInt();
+    const int cancelados =
+        testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'G' AND Lanz = ? AND Confirmado_Pendiente = '0'",
+                            {lanz})
+            .toInt();
+    unaSola("expense cancelled and paid", r, ambas, pagos + cancelados, 1);
+    EXPECT_EQ(cancelados, 1);
+    expectAviso(r, QStringLiteral("pago"), QStringLiteral("EL SALDO DE UN DOCUMENTO FUE CAMBIADO EN OTRA ESTACION"));
+}
+
 }  // namespace

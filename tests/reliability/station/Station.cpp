@@ -710,4 +710,16 @@ Resultado Estacion::eliminarLanzamiento(const QString& caja, qint64 lanzCaja)
                  });
 }
 
+// ---------------------------------------------------------------- expense cancellation
+
+Resultado Estacion::cancelarGasto(qint64 lanz)
+{
+    return medir(QStringLiteral("cancelar_gasto"), {{QStringLiteral("lanz"), lanz}}, [&] {
+        Lanz_Gasto* f = cargarGasto(lanz);
+        if (!f->Command11->isEnabled()) throw NoEncontrado("CANCELAR is not offered");
+        f->Command11->click();
+        Lanz_Gasto::get()->Timer1->fireIfArmed();
+    });
+}
+
 }  // namespace station

@@ -75,6 +75,8 @@ public:
     Resultado modificarUsuario(qint64 usuario, const QString& cambio);
     // ELIMINAR LANZAMIENTO of cash document `lanzCaja`, opened from the day of box `caja`.
     Resultado eliminarLanzamiento(const QString& caja, qint64 lanzCaja);
+    // CANCELAR of a posted expense document.
+    Resultado cancelarGasto(qint64 lanz);
 
     // Runs the seeded script of `cuantas` operations, each result handed to `log`.
     void guion(int cuantas, const std::function<void(const Resultado&)>& log);

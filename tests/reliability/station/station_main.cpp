@@ -201,6 +201,7 @@ int main(int argc, char** argv)
             else if (tipo == QLatin1String("eliminar_asiento")) r = e.eliminarAsiento(x.toLongLong(), y.toLongLong());
             else if (tipo == QLatin1String("modificar_usuario")) r = e.modificarUsuario(x.toLongLong(), y);
             else if (tipo == QLatin1String("eliminar_lanzamiento")) r = e.eliminarLanzamiento(y, x.toLongLong());
+            else if (tipo == QLatin1String("cancelar_gasto")) r = e.cancelarGasto(x.toLongLong());
             else {
                 escribir({{QStringLiteral("error"), QStringLiteral("unknown operation ") + tipo}});
                 return 2;
