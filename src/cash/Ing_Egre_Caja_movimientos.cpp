@@ -11,6 +11,7 @@
 #include "session/Session.h"
 #include "session/Permisos.h"
 
+#include <set>
 #include <QSqlQuery>
 #include <stdexcept>
 
@@ -464,6 +465,15 @@ void Ing_Egre_Caja::Command14_Click()
                 fin = Fin::Borrado;
                 return;
             }
+            // The documents it sets back to pending, each under its turn (in ascending order,
+            // as the payables and receivables take them), so that a payment or collection of
+            // one of them on another node of a cluster conflicts with this deletion.
+            std::set<qint64> documentos;
+            for (const auto& [lanz, serie] : fuentes)
+                if (lanz != 0 && (serie == ledger::serie::C_G || serie == ledger::serie::P_DM ||
+                                  serie == ledger::serie::C_C_C || serie == ledger::serie::C_V_C))
+                    documentos.insert(lanz);
+            for (qint64 lanz : documentos) ledger::takeDocumentTurn(c, lanz);
             ledger::deleteCashOperation(c, doc);
             for (const auto& [lanz, serie] : fuentes) {
                 if (lanz == 0) continue;

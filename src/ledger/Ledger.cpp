@@ -263,15 +263,12 @@ const QStringList& receivableSeries()
     return s;
 }
 
-namespace {
-// The turn of one document (every row carrying its `Lanz`): the writers that change or
-// delete a document and the postings that pay or collect it take it before they lock its
-// rows, so that two of them conflict on every node of a cluster, also when one of them
-// only reads the rows the other one writes.
 void takeDocumentTurn(QSqlDatabase conn, qint64 lanz)
 {
     rt::db::takeTurn(conn, QStringLiteral("Movimientos.documento.") + QString::number(lanz));
 }
+
+namespace {
 
 std::optional<ExpenseLine> readExpenseLine(QSqlDatabase conn, qint64 lanz, bool lock)
 {

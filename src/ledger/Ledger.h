@@ -138,6 +138,11 @@ const QStringList& expenseSeries();
 const QStringList& payableSeries();
 const QStringList& receivableSeries();
 
+// The turn of one document (every row carrying its `Lanz`): the writers that change or
+// delete a document, or set it back to pending, and the postings that pay or collect it take
+// it before they lock its rows, so that two of them conflict on every node of a cluster.
+void takeDocumentTurn(QSqlDatabase conn, qint64 lanz);
+
 // The "G" line of an expense document, read with a lock inside the writing transaction, so
 // that a state change is decided on the state as it is now and made once. The lock takes the
 // document's turn first (the one `openDocuments` takes for each document it pays), so that a

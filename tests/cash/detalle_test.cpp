@@ -253,6 +253,32 @@ TEST_F(Borrar, SetBacksOfPurchasesSalesAndDocuments)
     EXPECT_EQ(cuenta("Lanz_Caja <> 0"), 0);
 }
 
+// Setting a document back to pending takes the document's turn, the one its payment or
+// collection takes, so that the two conflict on every node of a cluster; a document the cash
+// operation does not set back keeps its turn as it was.
+TEST_F(Borrar, SettingADocumentBackTakesItsTurn)
+{
+    const auto turno = [](qint64 lanz) {
+        return testsupport::scalar("SELECT COALESCE(MAX(ultimo), 0) FROM numeradores WHERE nombre = ?",
+                                   {QStringLiteral("Movimientos.documento.%1").arg(lanz)})
+            .toLongLong();
+    };
+    mov({.caja = "0", .fechaCobro = hoy(), .serie = "G", .confirmado = "1", .lanz = 120, .valorPago = "900"});
+    mov({.caja = kCentral, .fechaCobro = hoy(), .salida = "900", .serie = "C_G", .lanzCaja = 5, .lanz = 120});
+    mov({.caja = "0", .fechaCobro = hoy(), .serie = "VM", .confirmado = "1", .lanz = 40});
+    mov({.caja = kCentral, .fechaCobro = hoy(), .entrada = "30", .serie = "C_V_C", .lanzCaja = 61, .lanz = 40});
+    mov({.caja = "0", .fechaCobro = hoy(), .serie = "VM", .confirmado = "1", .lanz = 41});
+    Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+    const qint64 antes120 = turno(120), antes40 = turno(40), antes41 = turno(41);
+    eliminar(f, "5");
+    eliminar(f, "61");
+    EXPECT_EQ(estadosDe("G", 120), QStringList({"10"}));
+    EXPECT_EQ(estadosDe("VM", 40), QStringList({"00"}));
+    EXPECT_EQ(turno(120), antes120 + 1);
+    EXPECT_EQ(turno(40), antes40 + 1);
+    EXPECT_EQ(turno(41), antes41);
+}
+
 TEST_F(Borrar, AFailureMidWayRollsEverythingBack)
 {
     for (qint64 lanz : {30, 31}) mov({.caja = "0", .fechaCobro = hoy(), .serie = "C", .confirmado = "1", .lanz = lanz});
