@@ -17,8 +17,8 @@ int contar(const QString& sql)
     return testsupport::scalar(sql).toInt();
 }
 
-// The register open on the centre TALLER, as a user of scope "TODOS" leaves it.
-Cat_Cental_Costo* abrirTaller()
+// A fresh program with ADMIN (scope "TODOS") logged in.
+void entrarComoAdmin()
 {
     testsupport::resetProgram();
     session::Session s;
@@ -28,6 +28,12 @@ Cat_Cental_Costo* abrirTaller()
     s.branch = QStringLiteral("QUELMA");
     session::Session::begin(s);
     Login::get()->Text1->setText(s.login);
+}
+
+// The register open on the centre TALLER, as a user of scope "TODOS" leaves it.
+Cat_Cental_Costo* abrirTaller()
+{
+    entrarComoAdmin();
     Cat_Cental_Costo* f = Cat_Cental_Costo::get();
     f->Show();
     f->Timer1->fireIfArmed();
@@ -98,14 +104,7 @@ TEST(SupplierFaults, EveryStatementOfTheSaveWithARuc)
     limpiar();
     faults::record(faults::run({"supplier save with a RUC (GUARDAR)",
                                 [] {
-                                    testsupport::resetProgram();
-                                    session::Session s;
-                                    s.userCode = QStringLiteral("1");
-                                    s.login = QStringLiteral("ADMIN");
-                                    s.scope = QStringLiteral("TODOS");
-                                    s.branch = QStringLiteral("QUELMA");
-                                    session::Session::begin(s);
-                                    Login::get()->Text1->setText(s.login);
+                                    entrarComoAdmin();
                                     Cat_Proveedores* f = Cat_Proveedores::get();
                                     f->Show();
                                     f->Timer1->fireIfArmed();
