@@ -60,6 +60,10 @@ void Control_De_Proyectos::Command15_Click()
         MsgBox(kValores, vbExclamation, QStringLiteral("MARVO"));
         return;
     }
+    // A typed price and total are stored as the project's currency shows them (whole
+    // guaraníes), also when they were typed without Enter.
+    for (std::optional<Decimal>* monto : {&v.precio, &v.total})
+        if (*monto) *monto = AsCurrency(**monto, Combo1->Text());
 
     if (adicionar) Comandos_Consultas::Hora_Servidor();
     const QString pregunta = adicionar ? QStringLiteral("Esta seguro que desea ADICIONAR ESTE NUEVO AMBIENTE")

@@ -47,8 +47,9 @@ void Control_De_Proyectos::Command24_Click()
     r.ambiente = lookup::codeOf(Label60->Caption()).value_or(-1);
     r.produto = Text35->Text();
     r.cantidad = *cantidad;
-    r.precio = *precio;
-    r.total = *total;
+    // The price and total as the project's currency shows them.
+    r.precio = AsCurrency(*precio, Combo1->Text());
+    r.total = AsCurrency(*total, Combo1->Text());
     r.codProveedor = Text46->Text();
     r.proveedor = Text44->Text();
     r.usuario = session::Session::current().login;

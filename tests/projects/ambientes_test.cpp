@@ -125,6 +125,49 @@ TEST_F(Ambientes, ThreeSavesThreeRowsOneLine)
               QStringList{"3.00|1000.00|3000.00|ANA|0|1|5"});
 }
 
+// A price and total typed without Enter are stored as the project's currency shows them.
+TEST_F(Ambientes, TypedAmountsAreStoredAsTheCurrencyShowsThem)
+{
+    struct Caso {
+        const char* moneda;
+        const char* precio;
+        const char* total;
+        const char* guardado;  // Precio_Unit|Valor_total
+    };
+    const Caso casos[] = {
+        {"G$", "1500,5", "3001,5", "1501.00|3002.00"},
+        {"G$", "1500,49", "3000,4", "1500.00|3000.00"},
+        {"U$D", "10,555", "21,115", "10.56|21.12"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.moneda) + " " + c.precio);
+        proy::limpiar("TODOS");
+        Control_De_Proyectos* f = proyecto(c.moneda);
+        editar(f, "A1");
+        f->Text19->setText("2");
+        f->Text22->setText(c.precio);
+        f->Text28->setText(c.total);
+        Boxes::expect(kSalvar, rt::vbYes);
+        f->Command15->click();
+        EXPECT_EQ(proy::columna("SELECT CONCAT_WS('|', Precio_Unit, Valor_total) FROM proyectos_itens "
+                                "WHERE Cod_Iten = 1 ORDER BY Cod_Ord DESC LIMIT 1"),
+                  QStringList{c.guardado});
+        // A reservation's price and total, the same way.
+        ASSERT_TRUE(f->Timer2->fireIfArmed());
+        editar(f, "A1");
+        f->Command27->click();
+        f->Text46->setText("4");
+        f->Text35->setText("VIDRIO TEMPLADO");
+        f->Text47->setText("2");
+        f->Text49->setText(c.precio);
+        f->Text48->setText(c.total);
+        f->Combo8->setText("NO");
+        f->Command24->click();
+        EXPECT_EQ(proy::columna("SELECT CONCAT_WS('|', Precio, Total) FROM proyectos_reservas"), QStringList{c.guardado});
+        testsupport::resetProgram();
+    }
+}
+
 TEST_F(Ambientes, EmptyAmountsKeepTheDefaultsAndHabilitadoOtherThanSiIsOne)
 {
     Control_De_Proyectos* f = proyecto();
