@@ -4,6 +4,7 @@
 
 #include "ledger/Ledger.h"
 #include "lookup/Lookup.h"
+#include "ledger/TiposGasto.h"
 #include "runtime/Db.h"
 #include "runtime/Formats.h"
 #include "runtime/MsgBox.h"
@@ -97,11 +98,7 @@ void Vehiculos_Vale_Combustibles::adicionar()
         // stores none.
         sinTipo = false;
         if (lleno(tipo)) {
-            db::takeTurn(BD_S(), QStringLiteral("Central_Costo.") + centro);
-            sinTipo = !db::exists(BD_S(),
-                                  QStringLiteral("SELECT 1 FROM Tipo_Gasto WHERE Cod_Tipo_Gasto = ? "
-                                                 "AND Cod_Central_Costo = ? LIMIT 1 LOCK IN SHARE MODE"),
-                                  {tipo, centro});
+            sinTipo = !ledger::typeStillUnderCentre(BD_S(), centro, tipo);
         }
         if (sinTipo) return;
         db::exec(BD_S(),

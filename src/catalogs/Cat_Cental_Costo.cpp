@@ -2,6 +2,7 @@
 
 #include "catalogs/CatalogSupport.h"
 #include "catalogs/FixedCodes.h"
+#include "ledger/TiposGasto.h"
 #include "runtime/Db.h"
 #include "runtime/Fields.h"
 #include "runtime/MsgBox.h"
@@ -57,13 +58,6 @@ bool centroEnUso(QSqlDatabase conn, const QString& centro, bool bloquear = false
     for (const QString& t : tipos)
         if (tipoEnUso(conn, t, bloquear)) return true;
     return db::exists(conn, QStringLiteral("SELECT 1 FROM Movimientos WHERE Cod_Central_Costo = ? LIMIT 1"), {centro});
-}
-
-// The turn of a centre: its deletion, the deletion of one of its types and the save of a
-// type under it take it first, so that they conflict on every node of a cluster.
-void turnoDelCentro(QSqlDatabase conn, const QString& centro)
-{
-    db::takeTurn(conn, QStringLiteral("Central_Costo.") + centro);
 }
 
 }  // namespace
@@ -344,7 +338,7 @@ void Cat_Cental_Costo::Command10_Click()
     bool enUso = false;
     db::transact(BD_S(), [&] {
         // Asked again inside, in the centre's turn: a row naming it meanwhile keeps it.
-        turnoDelCentro(BD_S(), centro);
+        ledger::takeCentreTurn(BD_S(), centro);
         enUso = centroEnUso(BD_S(), centro, true);
         if (enUso) return;
         db::exec(BD_S(), QStringLiteral("DELETE FROM Tipo_Gasto WHERE Cod_Central_Costo = ?"), {centro});
@@ -405,7 +399,7 @@ void Cat_Cental_Costo::Command3_Click()
         QSqlDatabase c = BD_S();
         // The centre as it is now, in its turn: a type is never stored under a centre that
         // another station deleted, and its name is copied from the centre's row.
-        turnoDelCentro(c, centro);
+        ledger::takeCentreTurn(c, centro);
         const QVariant nombreCentro = db::scalar(
             c, QStringLiteral("SELECT Descripcion FROM Central_Costo WHERE Cod_Central_Costos = ? FOR UPDATE"), {centro});
         if (!nuevo && !db::exists(c, QStringLiteral("SELECT 1 FROM Tipo_Gasto WHERE Cod_Tipo_Gasto = ? FOR UPDATE"), {tipo})) {
@@ -467,7 +461,7 @@ void Cat_Cental_Costo::Command4_Click()
             db::scalar(BD_S(), QStringLiteral("SELECT Cod_Central_Costo FROM Tipo_Gasto WHERE Cod_Tipo_Gasto = ? FOR UPDATE"),
                        {tipo});
         if (!centro.isValid()) return;  // deleted meanwhile: nothing left to do
-        turnoDelCentro(BD_S(), centro.toString());
+        ledger::takeCentreTurn(BD_S(), centro.toString());
         enUso = tipoEnUso(BD_S(), tipo, true);
         if (!enUso) db::exec(BD_S(), QStringLiteral("DELETE FROM Tipo_Gasto WHERE Cod_Tipo_Gasto = ?"), {tipo});
     });

@@ -5,6 +5,7 @@
 #include "expenses/GastoSesion.h"
 #include "lookup/Buscar_Proyectos.h"
 #include "lookup/Lookup.h"
+#include "ledger/TiposGasto.h"
 #include "runtime/Db.h"
 #include "runtime/Form.h"
 #include "runtime/Formats.h"
@@ -30,20 +31,6 @@ QTime horaServidor()
     Comandos_Consultas::Hora_Servidor();
     const QTime t = Comandos_Consultas::FECHA_SERVIDOR.time();
     return QTime(t.hour(), t.minute());
-}
-
-// Inside a save that stores the chosen cost centre and expense type: the centre's turn (the
-// one the cost-centre register takes to delete the centre or one of its types), then the type
-// read again under the centre, locked. False when it is gone: the save writes nothing. So a
-// deletion of the type and a save naming it conflict on every node of a cluster, and the one
-// that runs again finds what the other did.
-bool tipoVigente(QSqlDatabase conn, const QString& centro, const QString& tipo)
-{
-    db::takeTurn(conn, QStringLiteral("Central_Costo.") + centro);
-    return db::exists(conn,
-                      QStringLiteral("SELECT 1 FROM Tipo_Gasto WHERE CAST(Cod_Tipo_Gasto AS CHAR) = ? "
-                                     "AND Cod_Central_Costo = ? LIMIT 1 LOCK IN SHARE MODE"),
-                      {tipo, centro});
 }
 
 void avisoTipoEliminado()
@@ -243,7 +230,7 @@ void GastoPanel::guardarNuevo()
     db::transact(conn, [&] {
         guardado.reset();
         lanz = 0;
-        sinTipo = !tipoVigente(conn, centro, tipo);
+        sinTipo = !ledger::typeStillUnderCentre(conn, centro, tipo);
         if (sinTipo) return;
         lanz = ledger::next(conn, ledger::Number::Lanz);
         ledger::Row r = row;
@@ -279,7 +266,7 @@ void GastoPanel::guardarModificacion()
             row.update(conn, clave);
             return Hecho;
         },
-        [&](QSqlDatabase conn) { return tipoVigente(conn, centro, tipo) ? Hecho : Rehusado; });
+        [&](QSqlDatabase conn) { return ledger::typeStillUnderCentre(conn, centro, tipo) ? Hecho : Rehusado; });
     if (h == Rehusado)
         avisoTipoEliminado();
     else if (h != Hecho)
@@ -303,7 +290,7 @@ void GastoPanel::guardarConfirmacion()
     };
     const QString centro = Text9->Text();
     const QString tipo = Text11->Text();
-    const auto conTipo = [&](QSqlDatabase conn) { return tipoVigente(conn, centro, tipo) ? Hecho : Rehusado; };
+    const auto conTipo = [&](QSqlDatabase conn) { return ledger::typeStillUnderCentre(conn, centro, tipo) ? Hecho : Rehusado; };
     const Hallado h = enDocumento(lanz, vigente, [&](QSqlDatabase conn) {
         QSqlQuery q = db::exec(conn,
                                QStringLiteral("SELECT Cod_Movimientos, Serie FROM Movimientos WHERE Lanz = ? AND Lanz <> 0 "
@@ -446,7 +433,7 @@ void GastoPanel::Command13_Click()
     qint64 ultimo = 0;
     db::transact(conn, [&] {
         ultimo = 0;
-        sinTipo = !tipoVigente(conn, centro, tipo);
+        sinTipo = !ledger::typeStillUnderCentre(conn, centro, tipo);
         if (sinTipo) return;
         for (size_t i = 0; i < filas.size(); ++i) {
             const int f = filas[i];
