@@ -56,11 +56,14 @@ void BM_ExpenseReportCalcular(benchmark::State& state)
         {QStringLiteral("SELECT Cod_Tipo_Gasto, Descripcion, Cod_Central_Costo, Central_Costo FROM Tipo_Gasto "
                         "ORDER BY Central_Costo, Descripcion"),
          {}},
-        // The payments grouped by type and rate source, as the calculation reads them.
-        {QStringLiteral("SELECT Cod_Tipo_Gasto, Moneda = 'U$D' AS dolar, IF(Moneda = 'U$D' AND Cambio > 0, Cambio, 0) "
-                        "AS tasa, IF(Moneda = 'U$D' AND NOT (Cambio > 0), Fecha, NULL) AS dia, SUM(Valor_Pago), "
-                        "COUNT(*) FROM Movimientos WHERE ") +
-             kPayments + QStringLiteral(" GROUP BY Cod_Tipo_Gasto, dolar, tasa, dia"),
+        // The payments grouped by type and rate source, each group under the type its code
+        // names, as the calculation reads them.
+        {QStringLiteral("SELECT (SELECT MIN(t.Cod_Tipo_Gasto) FROM Tipo_Gasto t WHERE CAST(t.Cod_Tipo_Gasto AS CHAR) = "
+                        "g.cod), g.dolar, g.tasa, g.dia, g.suma, g.n FROM (SELECT Cod_Tipo_Gasto AS cod, "
+                        "Moneda = 'U$D' AS dolar, IF(Moneda = 'U$D' AND Cambio > 0, Cambio, 0) "
+                        "AS tasa, IF(Moneda = 'U$D' AND NOT (Cambio > 0), Fecha, NULL) AS dia, SUM(Valor_Pago) AS suma, "
+                        "COUNT(*) AS n FROM Movimientos WHERE ") +
+             kPayments + QStringLiteral(" GROUP BY cod, dolar, tasa, dia) g"),
          {QDate(2023, 1, 1), QDate(2024, 12, 31)}},
     };
     benchdata::measureAgainstBare(

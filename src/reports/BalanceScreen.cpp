@@ -81,6 +81,7 @@ void BalanceScreen::fill(const SalesResult& s, const ExpenseResult& e)
         case ExpenseLine::Type:
             r = append(Line::Type);
             lines_[r].codTipo = l.codTipo;
+            lines_[r].sinTipo = l.sinTipo;
             lines_[r].amount = l.amount;
             g->setTextMatrix(r, 1, l.descripcion);
             g->setTextMatrix(r, 2, n0(l.amount));

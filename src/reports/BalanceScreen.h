@@ -19,7 +19,8 @@ public:
     // What a row of MSFlexGrid1 stands for after CALCULAR.
     struct Line {
         enum Kind { Title, Project, SalesTotals, ACobrar, Centre, Type, Subtotal, Total } kind = Title;
-        QString codTipo;  // Type lines
+        QString codTipo;       // Type lines
+        bool sinTipo = false;  // Type: the line of the payments of no known type
         rt::Decimal amount;
     };
     const std::vector<Line>& lines() const { return lines_; }

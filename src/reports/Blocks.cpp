@@ -33,20 +33,18 @@ Decimal toGs(const RateTable& rates, const RateKey& k, const Decimal& amount)
 
 SalesResult salesBlock(QSqlDatabase conn, const RateTable& rates, const SalesQuery& q)
 {
-    // One group per project and rate source: a dollar movement converts at its own
-    // stored rate, else at the table rate of its date, before the project's sum.
+    // One group per project and currency: the sums as stored, the dollar ones apart, to be
+    // converted at the one rate of the project's sale.
     const QString sql = QStringLiteral(
         "SELECT IF(m.Cod_proyecto IN ('', '0'), '', m.Cod_proyecto) AS proy, "
         "m.Moneda = 'U$D' AS dolar, "
-        "IF(m.Moneda = 'U$D' AND m.Cambio > 0, m.Cambio, 0) AS tasa, "
-        "IF(m.Moneda = 'U$D' AND NOT (m.Cambio > 0), m.Fecha, NULL) AS dia, "
         "SUM(m.Valor), SUM(m.Valor_Pago), MIN(m.Fecha), "
         "MIN(IF(m.Serie = 'VM', m.Cod_Movimientos, NULL)), MIN(m.Cod_Movimientos) "
         "FROM Movimientos m "
         "WHERE m.Serie IN ('VM', 'CC') AND m.Fecha >= ? AND m.Fecha <= ? "
         "AND m.Confirmado_Pendiente = '1' AND m.Cod_Cliente <> ? AND m.Lanz <> 0 "
         "AND EXISTS (SELECT 1 FROM Clientes c WHERE c.Cod_Cliente = m.Cod_Cliente) "
-        "GROUP BY proy, dolar, tasa, dia");
+        "GROUP BY proy, dolar");
     QSqlQuery r = rt::db::exec(conn, sql, {q.desde, q.hasta, ajustes::clienteExcluido()});
 
     struct Acc {
@@ -60,32 +58,25 @@ SalesResult salesBlock(QSqlDatabase conn, const RateTable& rates, const SalesQue
     std::map<QString, Acc> byProject;
     while (r.next()) {
         const QString proy = r.value(0).toString();
-        RateKey k;
-        k.dolar = r.value(1).toInt() != 0;
-        k.stored = Decimal::fromVariant(r.value(2));
-        k.dia = r.value(3).toDate();
+        const bool dolar = r.value(1).toInt() != 0;
         Acc& a = byProject[proy];
         a.line.codProyecto = proy;
-        const Decimal valor = Decimal::fromVariant(r.value(4));
-        const Decimal pago = Decimal::fromVariant(r.value(5));
+        const Decimal valor = Decimal::fromVariant(r.value(2));
+        const Decimal pago = Decimal::fromVariant(r.value(3));
         a.valor += valor;
         a.pago += pago;
-        if (k.dolar) {
+        if (dolar) {
             a.dolar = true;
             a.valorUsd += valor;
             a.pagoUsd += pago;
         }
-        if (!q.onlyOpen) {
-            a.line.vendido += toGs(rates, k, valor);
-            a.line.cobrado += toGs(rates, k, pago);
-        }
-        const QDate first = r.value(6).toDate();
+        const QDate first = r.value(4).toDate();
         if (!a.line.primera.isValid() || (first.isValid() && first < a.line.primera)) a.line.primera = first;
-        if (!r.value(7).isNull()) {
-            const qint64 v = r.value(7).toLongLong();
+        if (!r.value(5).isNull()) {
+            const qint64 v = r.value(5).toLongLong();
             if (a.refVm == 0 || v < a.refVm) a.refVm = v;
         }
-        const qint64 m = r.value(8).toLongLong();
+        const qint64 m = r.value(6).toLongLong();
         if (a.ref == 0 || m < a.ref) a.ref = m;
     }
 
@@ -116,22 +107,22 @@ SalesResult salesBlock(QSqlDatabase conn, const RateTable& rates, const SalesQue
     for (auto& [p, a] : byProject) {
         ProjectLine l = a.line;
         const QVariantList n = names.value(a.refVm ? a.refVm : a.ref);
+        const bool ref = n.size() == 5;
         if (l.codProyecto.isEmpty()) {
             l.proyecto = QStringLiteral("SIN PROYECTO");
-        } else if (n.size() == 5) {
+        } else if (ref) {
             l.codCliente = n[0].toString();
             l.cliente = n[1].toString();
             l.proyecto = n[2].toString();
         }
-        if (q.onlyOpen) {
-            // Still owed as stored; the dollars of the line at the one rate of the sale.
-            if (!(a.valor > a.pago)) continue;
-            const bool ref = n.size() == 5;
-            const Decimal tasa =
-                a.dolar ? rates.of(ref ? Decimal::fromVariant(n[3]) : Decimal(), ref ? n[4].toDate() : l.primera) : Decimal();
-            l.vendido = a.valor - a.valorUsd + a.valorUsd * tasa;
-            l.cobrado = a.pago - a.pagoUsd + a.pagoUsd * tasa;
-        }
+        // Still owed as stored.
+        if (q.onlyOpen && !(a.valor > a.pago)) continue;
+        // Sold and collected dollars at the one rate of the sale, so that sold minus
+        // collected is what is owed at that rate.
+        const Decimal tasa =
+            a.dolar ? rates.of(ref ? Decimal::fromVariant(n[3]) : Decimal(), ref ? n[4].toDate() : l.primera) : Decimal();
+        l.vendido = a.valor - a.valorUsd + a.valorUsd * tasa;
+        l.cobrado = a.pago - a.pagoUsd + a.pagoUsd * tasa;
         out.lines.append(l);
     }
     auto numeric = [](const QString& a, const QString& b) {
@@ -177,16 +168,30 @@ QString expenseFilter(const ExpenseQuery& q, QVariantList& binds)
     return w;
 }
 
+QString typeFilter(const QString& codTipo, bool sinTipo, QVariantList& binds)
+{
+    if (sinTipo)
+        return QStringLiteral("NOT EXISTS (SELECT 1 FROM Tipo_Gasto t "
+                              "WHERE CAST(t.Cod_Tipo_Gasto AS CHAR) = Movimientos.Cod_Tipo_Gasto)");
+    binds << codTipo;
+    return QStringLiteral("Cod_Tipo_Gasto = ?");
+}
+
 QHash<QString, TypeTotal> expenseTotals(QSqlDatabase conn, const RateTable& rates, const ExpenseQuery& q)
 {
     QVariantList binds;
     const QString where = expenseFilter(q, binds);
+    // Each group of payments under the code of the expense type it names, the same match
+    // as typeFilter's; a code that names no type gives NULL.
     QSqlQuery r = rt::db::exec(conn,
-                               QStringLiteral("SELECT Cod_Tipo_Gasto, Moneda = 'U$D' AS dolar, "
+                               QStringLiteral("SELECT (SELECT MIN(t.Cod_Tipo_Gasto) FROM Tipo_Gasto t "
+                                              "WHERE CAST(t.Cod_Tipo_Gasto AS CHAR) = g.cod), "
+                                              "g.dolar, g.tasa, g.dia, g.suma, g.n FROM ("
+                                              "SELECT Cod_Tipo_Gasto AS cod, Moneda = 'U$D' AS dolar, "
                                               "IF(Moneda = 'U$D' AND Cambio > 0, Cambio, 0) AS tasa, "
                                               "IF(Moneda = 'U$D' AND NOT (Cambio > 0), Fecha, NULL) AS dia, "
-                                              "SUM(Valor_Pago), COUNT(*) FROM Movimientos WHERE ") +
-                                   where + QStringLiteral(" GROUP BY Cod_Tipo_Gasto, dolar, tasa, dia"),
+                                              "SUM(Valor_Pago) AS suma, COUNT(*) AS n FROM Movimientos WHERE ") +
+                                   where + QStringLiteral(" GROUP BY cod, dolar, tasa, dia) g"),
                                binds);
     QHash<QString, TypeTotal> out;
     while (r.next()) {
@@ -194,7 +199,7 @@ QHash<QString, TypeTotal> expenseTotals(QSqlDatabase conn, const RateTable& rate
         k.dolar = r.value(1).toInt() != 0;
         k.stored = Decimal::fromVariant(r.value(2));
         k.dia = r.value(3).toDate();
-        TypeTotal& t = out[r.value(0).toString()];
+        TypeTotal& t = out[r.value(0).isNull() ? QString() : r.value(0).toString()];
         t.amount += toGs(rates, k, Decimal::fromVariant(r.value(4)));
         t.movements += r.value(5).toInt();
     }
@@ -258,6 +263,26 @@ ExpenseResult expenseBlock(QSqlDatabase conn, const RateTable& rates, const Expe
         ExpenseLine s;
         s.kind = ExpenseLine::Subtotal;
         out.lines.append(s);
+    }
+    // The payments of no known type, in a group of their own.
+    const auto none = totals.constFind(QString());
+    if (none != totals.constEnd() && none->movements > 0) {
+        ExpenseLine h;
+        h.kind = ExpenseLine::Centre;
+        h.centro = sinTipo();
+        out.lines.append(h);
+        ExpenseLine l;
+        l.kind = ExpenseLine::Type;
+        l.descripcion = sinTipo();
+        l.sinTipo = true;
+        l.amount = none->amount;
+        l.movements = none->movements;
+        out.lines.append(l);
+        ExpenseLine s;
+        s.kind = ExpenseLine::Subtotal;
+        s.amount = none->amount;
+        out.lines.append(s);
+        out.total += none->amount;
     }
     return out;
 }

@@ -1,13 +1,16 @@
 // The calculations shared by the report screens, each a grouped query over the ledger
-// with the dollar conversion done per movement (through a RateTable) before any sum.
-// They only read; a screen runs them inside one read transaction (ReportScreen::
-// runCalculation), so that every figure of a run comes from one snapshot.
+// with the dollar conversion done before any sum. They only read; a screen runs them
+// inside one read transaction (ReportScreen::runCalculation), so that every figure of a
+// run comes from one snapshot.
 //
 // Sales block: the confirmed sale instalments ("VM") and collections ("CC") of customers
-// that exist, except the excluded customer and documents numbered 0, per project (the
-// receivables view converts at the sale's rate instead, see SalesQuery::onlyOpen):
+// that exist, except the excluded customer and documents numbered 0, per project:
 //   SalesResult r = salesBlock(conn, rates, {desde, hasta});
 //   r.lines[i].vendido / .cobrado (guaraníes, unrounded); r.vendido, r.cobrado the totals.
+// A project's dollars, sold and collected alike, convert at one rate, the rate of its sale:
+// its first sale instalment's own rate when above 0, else the table rate of that
+// instalment's day. So a project collected in full shows nothing left to collect, and
+// every report that shows a project shows it with the same figures.
 // The customer and names of a project are those of its first sale instalment (else of
 // its first movement); project-less movements make one line "SIN PROYECTO".
 //
@@ -16,13 +19,17 @@
 // expense type, laid out per cost centre:
 //   ExpenseResult e = expenseBlock(conn, rates, {desde, hasta, "TODAS", '0'}, keepLast);
 //   e.lines: Centre / Type / Subtotal lines in the order of Tipo_Gasto (Central_Costo,
-//   Descripcion); e.total the sum of every type (= the sum of every subtotal).
+//   Descripcion), then the payments of no known type; e.total the sum of every payment
+//   (= the sum of every subtotal).
+// A payment whose Cod_Tipo_Gasto names no row of Tipo_Gasto (none given, or a code that
+// is not there) counts all the same, in a group of its own after the last centre: the
+// heading "SIN TIPO", one type line "SIN TIPO" (sinTipo set) and its subtotal.
 // A centre none of whose types had a movement leaves no line, except, with keepLast, the
-// last one (its heading and a subtotal of 0). A centre with type lines always gets its
-// subtotal line, whatever its sign.
+// last one of Tipo_Gasto (its heading and a subtotal of 0). A centre with type lines
+// always gets its subtotal line, whatever its sign.
 //
-// expenseFilter() gives the exact conditions of an expense figure, so that a list of the
-// movements behind a line uses the same ones.
+// expenseFilter() and typeFilter() give the exact conditions of an expense figure, so
+// that a list of the movements behind a line uses the same ones.
 #pragma once
 
 #include "reports/Rates.h"
@@ -43,10 +50,7 @@ struct SalesQuery {
     QDate hasta;
     enum Order { ByFirstDate, ByCustomer } order = ByFirstDate;
     // The receivables view: only projects whose stored sum of `Valor` exceeds their stored
-    // sum of `Valor_Pago`, and a project's dollar sums converted at one rate, the rate of its
-    // sale (its first sale instalment's own rate when above 0, else the table rate of that
-    // instalment's day), so that sold minus collected is what is owed at that rate. Without
-    // it every dollar movement converts at its own rate.
+    // sum of `Valor_Pago`.
     bool onlyOpen = false;
 };
 
@@ -80,13 +84,24 @@ struct ExpenseQuery {
 // appended to binds. Columns unqualified (table Movimientos).
 QString expenseFilter(const ExpenseQuery& q, QVariantList& binds);
 
+// The caption of the line of the payments of no known expense type.
+inline QString sinTipo()
+{
+    return QStringLiteral("SIN TIPO");
+}
+
+// The condition (to AND with expenseFilter) of the payments of one type line: those of the
+// type's code, or, for the line of no known type, those whose code names no expense type.
+QString typeFilter(const QString& codTipo, bool sinTipo, QVariantList& binds);
+
 struct ExpenseLine {
     enum Kind { Centre, Type, Subtotal };
     Kind kind = Type;
     QString codCentro;
     QString centro;       // Centre: the name
-    QString codTipo;      // Type
+    QString codTipo;      // Type ("" on the line of no known type)
     QString descripcion;  // Type
+    bool sinTipo = false; // Type: the payments of no known expense type
     rt::Decimal amount;   // Type: its amount; Subtotal: the centre's
     int movements = 0;    // Type: movements counted
 };
@@ -97,7 +112,7 @@ struct ExpenseResult {
 };
 
 // Guaraníes per expense type code, and the number of movements (types without movement
-// absent).
+// absent). The payments whose code names no expense type are under the key "".
 struct TypeTotal {
     rt::Decimal amount;
     int movements = 0;

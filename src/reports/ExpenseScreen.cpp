@@ -89,6 +89,7 @@ void ExpenseScreen::fill(const ExpenseResult& e)
         case ExpenseLine::Type:
             m.kind = Line::Type;
             m.codTipo = l.codTipo;
+            m.sinTipo = l.sinTipo;
             m.amount = l.amount;
             g->setTextMatrix(r, 1, l.descripcion);
             g->setTextMatrix(r, 2, n0(l.amount));
@@ -153,7 +154,7 @@ void ExpenseScreen::Timer1_Timer()
     // Only a type line of the last CALCULAR has movements behind it; they are listed under
     // that calculation's criteria, with exactly the conditions, amounts and rates of the line.
     if (!query_ || row >= int(lines_.size()) || lines_[size_t(row)].kind != Line::Type) return;
-    const QString codTipo = lines_[size_t(row)].codTipo;
+    const Line line = lines_[size_t(row)];
     const ExpenseQuery q = *query_;
 
     FlexGrid* g = MSHFlexGrid3;
@@ -162,15 +163,16 @@ void ExpenseScreen::Timer1_Timer()
     const bool done = runRead([&] {
         QSqlDatabase conn = Comandos_Consultas::MYCONEX();
         const RateTable rates = RateTable::load(conn);
-        QVariantList binds{codTipo};
+        QVariantList binds;
+        const QString tipo = typeFilter(line.codTipo, line.sinTipo, binds);
         const QString where = expenseFilter(q, binds);
         const QString order = q.sucursal == QLatin1String("TODAS") ? QStringLiteral(" ORDER BY Fecha, Cod_Movimientos")
                                                                   : QStringLiteral(" ORDER BY Fecha_Generado, Cod_Movimientos");
         QSqlQuery r = db::exec(conn,
                                QStringLiteral("SELECT Lanz, Fecha, Cliente, Funcionario, Proveedor, "
                                               "COALESCE(Valor_Pago, 0), Moneda, Cod_Movimientos, OBS, Cambio "
-                                              "FROM Movimientos WHERE Cod_Tipo_Gasto = ? AND ") +
-                                   where + order,
+                                              "FROM Movimientos WHERE ") +
+                                   tipo + QStringLiteral(" AND ") + where + order,
                                binds);
         if (!r.next()) {
             // Nothing behind the line any more: an empty list, never the previous one.

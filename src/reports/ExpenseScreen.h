@@ -45,6 +45,7 @@ public:
     struct Line {
         enum Kind { Title, Centre, Type, Subtotal } kind = Title;
         QString codTipo;      // Type lines
+        bool sinTipo = false; // Type: the line of the payments of no known type
         rt::Decimal amount;   // Type: its amount; Subtotal: the centre's
     };
     const std::vector<Line>& lines() const { return lines_; }

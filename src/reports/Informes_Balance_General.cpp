@@ -64,7 +64,7 @@ void Informes_Balance_General::Timer1_Timer()
     // listed with exactly the conditions, amounts and rates of that line.
     const auto& q = lastExpenseQuery();
     if (!q || row <= 0 || row >= int(lines().size()) || lines()[size_t(row)].kind != Line::Type) return;
-    const QString codTipo = lines()[size_t(row)].codTipo;
+    const Line line = lines()[size_t(row)];
 
     FlexGrid* g = MSHFlexGrid2;
     Decimal total;
@@ -72,13 +72,14 @@ void Informes_Balance_General::Timer1_Timer()
     runRead([&] {
         QSqlDatabase conn = Comandos_Consultas::MYCONEX();
         const RateTable rates = RateTable::load(conn);
-        QVariantList binds{codTipo};
+        QVariantList binds;
+        const QString tipo = typeFilter(line.codTipo, line.sinTipo, binds);
         const QString where = expenseFilter(*q, binds);
         QSqlQuery r = db::exec(conn,
                                QStringLiteral("SELECT Lanz, Fecha_Cobro, Cliente, Funcionario, Proveedor, Valor, Moneda, "
                                               "Cod_Movimientos, OBS, Valor_Pago, Cambio, Fecha FROM Movimientos "
-                                              "WHERE Cod_Tipo_Gasto = ? AND ") +
-                                   where + QStringLiteral(" ORDER BY Fecha_Cobro, Cod_Movimientos"),
+                                              "WHERE ") +
+                                   tipo + QStringLiteral(" AND ") + where + QStringLiteral(" ORDER BY Fecha_Cobro, Cod_Movimientos"),
                                binds);
         if (!r.next()) {
             g->Clear();

@@ -1,5 +1,6 @@
 // The general balance over a generated ledger equals a plain computation made here
-// movement by movement: every project line, every expense-type line, every subtotal and
+// movement by movement: every project line (its dollars at the rate of its sale), every
+// expense-type line (the payments of no known type under "SIN TIPO"), every subtotal and
 // the closing totals, for both screens and for all branches and one.
 #include "ReportsFixture.h"
 
@@ -96,11 +97,21 @@ Expected esperado(const Plain& p, const QDate& ventasDesde, const QDate& ventasH
                   const QDate& gastosHasta, const QString& suc, bool fobrix)
 {
     Expected e;
+    // A project's counted movements; its sale is its first sale instalment (else its first
+    // movement), whose own rate, else the rate of its day, converts all of its dollars.
+    struct Sale {
+        int ref = 0;
+        bool refVm = false;
+        Decimal rate;
+        Decimal valorGs, pagoGs, valorUsd, pagoUsd;
+    };
+    std::map<QString, Sale> sales;
     QSqlQuery q(testsupport::db());
     q.exec("SELECT m.Serie, m.Fecha, m.Cod_Cliente, m.Cod_proyecto, m.Proyecto, m.Lanz, m.Valor, m.Valor_Pago, "
            "m.Moneda, m.Cambio, m.Confirmado_Pendiente, m.Fecha_Cobro, m.Cod_Tipo_Gasto, m.Sucursal, m.Fobrix, "
            "(SELECT COUNT(*) FROM Clientes c WHERE c.Cod_Cliente = m.Cod_Cliente), "
-           "t.Descripcion, t.Central_Costo FROM Movimientos m LEFT JOIN Tipo_Gasto t ON t.Cod_Tipo_Gasto = m.Cod_Tipo_Gasto");
+           "t.Descripcion, t.Central_Costo, m.Cod_Movimientos FROM Movimientos m "
+           "LEFT JOIN Tipo_Gasto t ON CAST(t.Cod_Tipo_Gasto AS CHAR) = m.Cod_Tipo_Gasto");
     while (q.next()) {
         const QString serie = q.value(0).toString();
         const QDate fecha = q.value(1).toDate();
@@ -110,23 +121,36 @@ Expected esperado(const Plain& p, const QDate& ventasDesde, const QDate& ventasH
             q.value(5).toInt() != 0 && q.value(15).toInt() > 0 && fecha >= ventasDesde && fecha <= ventasHasta) {
             const QString cod = q.value(3).toString();
             const QString name = (cod.isEmpty() || cod == "0") ? QStringLiteral("SIN PROYECTO") : q.value(4).toString();
-            const Decimal v = p.gs(Decimal::fromVariant(q.value(6)), moneda, stored, fecha);
-            const Decimal c = p.gs(Decimal::fromVariant(q.value(7)), moneda, stored, fecha);
-            e.projects[name].first += v;
-            e.projects[name].second += c;
-            e.sold += v;
-            e.collected += c;
+            Sale& s = sales[name];
+            const int id = q.value(18).toInt();
+            const bool vm = serie == "VM";
+            if (s.ref == 0 || (vm && !s.refVm) || (vm == s.refVm && id < s.ref)) {
+                s.ref = id;
+                s.refVm = vm;
+                s.rate = stored > Decimal(0) ? stored : p.rate(fecha);
+            }
+            (moneda == "U$D" ? s.valorUsd : s.valorGs) += Decimal::fromVariant(q.value(6));
+            (moneda == "U$D" ? s.pagoUsd : s.pagoGs) += Decimal::fromVariant(q.value(7));
         }
         const bool pay = serie == "C_G" || serie == "PC" || serie == "RH_L" || serie == "C_C_C";
         const QDate cobro = q.value(11).toDate();
         const bool isFobrix = q.value(14).toString() == "1" && (serie == "C_G" || serie == "PC");
         if (pay && cobro >= gastosDesde && cobro <= gastosHasta && isFobrix == fobrix &&
-            (suc == "TODAS" || q.value(13).toString() == suc) && !q.value(16).isNull()) {
+            (suc == "TODAS" || q.value(13).toString() == suc)) {
             const Decimal a = p.gs(Decimal::fromVariant(q.value(7)), moneda, stored, fecha);
-            e.types[q.value(17).toString() + "/" + q.value(16).toString()] += a;
-            e.centres[q.value(17).toString()] += a;
+            const bool known = !q.value(16).isNull();
+            const QString centre = known ? q.value(17).toString() : QStringLiteral("SIN TIPO");
+            e.types[centre + "/" + (known ? q.value(16).toString() : QStringLiteral("SIN TIPO"))] += a;
+            e.centres[centre] += a;
             e.expenses += a;
         }
+    }
+    for (const auto& [name, s] : sales) {
+        const Decimal v = s.valorGs + s.valorUsd * s.rate;
+        const Decimal c = s.pagoGs + s.pagoUsd * s.rate;
+        e.projects[name] = {v, c};
+        e.sold += v;
+        e.collected += c;
     }
     return e;
 }
