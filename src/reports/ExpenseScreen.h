@@ -7,7 +7,8 @@
 // Every figure follows one rule: the payment's Valor_Pago (none counts 0), a dollar payment
 // converted at its own stored rate when above 0, else at the table rate of its Fecha. The
 // list behind a line and the printed movements use exactly the conditions of the figure, so
-// their totals equal the line and Text1.
+// their totals equal the line and Text1. A payment whose type code names no expense type
+// counts all the same, under the last group, "SIN TIPO".
 #pragma once
 
 #include "reports/Blocks.h"
