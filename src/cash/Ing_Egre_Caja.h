@@ -181,4 +181,5 @@ private:
     QDate vistaDesde_;   // the days the grid and the totals show (the day twice in the day view)
     QDate vistaHasta_;
     QString serieDetalle_;  // series of the movement shown in the detail
+    qint64 claveDetalle_ = 0;  // its row (`Cod_Movimientos`), 0 when none
 };

@@ -11,6 +11,7 @@
 #include "session/Session.h"
 #include "session/Permisos.h"
 
+#include <algorithm>
 #include <set>
 #include <QSqlQuery>
 #include <stdexcept>
@@ -230,6 +231,107 @@ void Ing_Egre_Caja::guardarPar(bool cambio)
     (cambio ? Frame4 : Frame3)->setVisible(false);
 }
 
+// ------------------------------------------------------------------ transfer pairs
+
+namespace {
+
+// The rows of one transfer (or exchange) between boxes: the row clicked in a box's list and
+// the row on the other box. The program gives each cash document its own number, but an
+// old database may hold two transfers of one number; the other side is then the row whose
+// texts name the clicked row's box and are named by it ("ENVIADO A <box>" / "RECIBIDO DE
+// <box>"), of the same day, and, when that still leaves more than one, of the same amount
+// and currency.
+struct Transferencia {
+    struct Fila {
+        qint64 clave = 0;
+        QString codCuenta;
+        QString cuenta;
+        QString produto;
+        Decimal entrada;
+        Decimal salida;
+        Decimal valor;
+        QString moneda;
+        QDate fecha;
+        bool confirmada = false;
+    };
+    std::vector<Fila> filas;  // every "TR_C" row of the number
+    std::vector<Fila> par;    // the rows of the transfer clicked
+    bool repetida = false;    // the number holds more than one transfer and the clicked one cannot be told
+    bool borrada = false;     // the row clicked is no longer there
+};
+
+Transferencia leerTransferencia(QSqlDatabase c, qint64 doc, qint64 clave, bool lock)
+{
+    Transferencia t;
+    if (doc == 0) return t;
+    QSqlQuery q = db::exec(c,
+                           QStringLiteral("SELECT Cod_Movimientos, Cod_Cuenta, Cuenta, Produto, Cuenta_Entrada, Cuenta_Salida, "
+                                          "Valor_Pago, Moneda, Fecha_Cobro, Confirmado_Pendiente FROM Movimientos "
+                                          "WHERE Serie = 'TR_C' AND Lanz_Caja = ? AND Lanz_Caja <> 0 ORDER BY Cod_Movimientos") +
+                               (lock ? QStringLiteral(" FOR UPDATE") : QString()),
+                           {doc});
+    while (q.next()) {
+        Transferencia::Fila f;
+        f.clave = q.value(0).toLongLong();
+        f.codCuenta = q.value(1).toString();
+        f.cuenta = q.value(2).toString();
+        f.produto = q.value(3).toString();
+        f.entrada = Decimal::fromVariant(q.value(4));
+        f.salida = Decimal::fromVariant(q.value(5));
+        f.valor = Decimal::fromVariant(q.value(6));
+        f.moneda = q.value(7).toString();
+        f.fecha = q.value(8).toDate();
+        f.confirmada = q.value(9).toString() != QLatin1String("0");
+        t.filas.push_back(std::move(f));
+    }
+    const auto clic = std::find_if(t.filas.begin(), t.filas.end(), [&](const auto& f) { return f.clave == clave; });
+    // The row clicked is gone (deleted at another station): no other row stands for it.
+    if (clave != 0 && clic == t.filas.end()) {
+        t.borrada = true;
+        return t;
+    }
+    // One pair (or what is left of it): the number names it.
+    if (t.filas.size() <= 2) {
+        t.par = t.filas;
+        return t;
+    }
+    if (clic == t.filas.end()) {
+        t.repetida = true;
+        return t;
+    }
+    const bool recibe = clic->entrada.sign() != 0;
+    std::vector<Transferencia::Fila> otros;
+    for (const auto& f : t.filas) {
+        if (f.clave == clic->clave || f.codCuenta == clic->codCuenta) continue;
+        if ((recibe ? f.salida : f.entrada).sign() == 0 || f.fecha != clic->fecha) continue;
+        const auto& envia = recibe ? f : *clic;
+        const auto& recibido = recibe ? *clic : f;
+        if (envia.produto != QStringLiteral("ENVIADO A ") + recibido.cuenta ||
+            recibido.produto != QStringLiteral("RECIBIDO DE ") + envia.cuenta)
+            continue;
+        otros.push_back(f);
+    }
+    if (otros.size() > 1) {
+        std::vector<Transferencia::Fila> iguales;
+        for (const auto& f : otros)
+            if (f.moneda == clic->moneda && f.valor == clic->valor) iguales.push_back(f);
+        otros = std::move(iguales);
+    }
+    if (otros.size() != 1) {
+        t.repetida = true;
+        return t;
+    }
+    t.par = {*clic, otros.front()};
+    return t;
+}
+
+QString numeroRepetido(qint64 numero, const QString& accion)
+{
+    return QStringLiteral("EL NUMERO %1 ESTA REPETIDO EN LA BASE DE DATOS, NO SE PUEDE ").arg(numero) + accion;
+}
+
+}  // namespace
+
 // ------------------------------------------------------------------ movement detail
 
 void Ing_Egre_Caja::MSHFlexGrid1_Click()
@@ -253,6 +355,7 @@ void Ing_Egre_Caja::mostrarDetalle(int row)
     const QString box = Text1->Text();
     Label25->setCaption(doc);
     serieDetalle_ = serie;
+    claveDetalle_ = clave.toLongLong();
 
     // The detail never keeps the rows of a movement shown before.
     FlexGrid* d = MSHFlexGrid2;
@@ -271,10 +374,20 @@ void Ing_Egre_Caja::mostrarDetalle(int row)
         return false;
     };
     if (serie == ledger::serie::TR_C) {
-        sql = cols.arg(QStringLiteral("Valor_Pago AS VALOR"),
-                       QStringLiteral(", Funcionario, hora_registro AS hora_Registro, Confirmado_Pendiente"),
-                       QStringLiteral("Serie = 'TR_C' AND Lanz_Caja = ?"));
-        binds = {doc};
+        // The two rows of the transfer clicked, also where an old database gave its number
+        // to another transfer too.
+        const Transferencia t = leerTransferencia(MYCONEX(), doc.toLongLong(), claveDetalle_, false);
+        if (t.filas.size() > 2 && t.par.size() == 2) {
+            sql = cols.arg(QStringLiteral("Valor_Pago AS VALOR"),
+                           QStringLiteral(", Funcionario, hora_registro AS hora_Registro, Confirmado_Pendiente"),
+                           QStringLiteral("Serie = 'TR_C' AND Cod_Movimientos IN (?, ?)"));
+            binds = {t.par[0].clave, t.par[1].clave};
+        } else {
+            sql = cols.arg(QStringLiteral("Valor_Pago AS VALOR"),
+                           QStringLiteral(", Funcionario, hora_registro AS hora_Registro, Confirmado_Pendiente"),
+                           QStringLiteral("Serie = 'TR_C' AND Lanz_Caja = ?"));
+            binds = {doc};
+        }
     } else if (es({"L_CC"})) {
         sql = cols.arg(QStringLiteral("Valor_Pago AS VALOR"), QString(),
                        QStringLiteral("Cod_Cliente = ? AND Lanz_Caja = ? AND Cod_Movimientos <> ?"));
@@ -332,11 +445,12 @@ void Ing_Egre_Caja::mostrarDetalle(int row)
 void Ing_Egre_Caja::detalleTransferencia()
 {
     const QString doc = Label25->Caption();
+    // The state of the row clicked (the number alone may name another transfer's rows too).
     QSqlQuery q = db::exec(MYCONEX(),
                            QStringLiteral("SELECT Confirmado_Pendiente, Cuenta_Entrada FROM Movimientos "
                                           "WHERE Serie = 'TR_C' AND Lanz_Caja = ? AND Cod_Cuenta = ? "
-                                          "ORDER BY Cod_Movimientos LIMIT 1"),
-                           {doc, Text1->Text()});
+                                          "AND (? = 0 OR Cod_Movimientos = ?) ORDER BY Cod_Movimientos LIMIT 1"),
+                           {doc, Text1->Text(), claveDetalle_, claveDetalle_});
     Command30->setVisible(false);
     if (q.next() && q.value(0).toString() == QLatin1String("0")) {
         // Pending: nobody has confirmed it yet, so there is no confirmation time either.
@@ -346,8 +460,9 @@ void Ing_Egre_Caja::detalleTransferencia()
     } else {
         QSqlQuery p = db::exec(MYCONEX(),
                                QStringLiteral("SELECT hora_registro, Funcionario FROM Movimientos "
-                                              "WHERE Serie = 'TR_C' AND Lanz_Caja = ? ORDER BY Cod_Movimientos LIMIT 1"),
-                               {doc});
+                                              "WHERE Serie = 'TR_C' AND Lanz_Caja = ? AND (? = 0 OR Cod_Movimientos = ?) "
+                                              "ORDER BY Cod_Movimientos LIMIT 1"),
+                               {doc, claveDetalle_, claveDetalle_});
         const bool hay = p.next();
         Label28->setCaption(hay ? Format(p.value(0).toDateTime(), QStringLiteral("dd-mm-yyyy hh:mm")) : QString());
         Label30->setCaption(hay ? p.value(1).toString() : QString());
@@ -359,32 +474,41 @@ void Ing_Egre_Caja::detalleTransferencia()
 
 void Ing_Egre_Caja::Command30_Click()
 {
-    if (MsgBox(QStringLiteral("Esta seguro que desea CONFIRMAR ESTA OPERACION "), vbYesNo, kTitulo) != vbYes) return;
     const qint64 doc = Label25->Caption().trimmed().toLongLong();
+    const qint64 clave = claveDetalle_;
+    // A number that two transfers of an old database share, where the clicked one cannot be
+    // told from the other, is refused before the question.
+    if (leerTransferencia(MYCONEX(), doc, clave, false).repetida) {
+        MsgBox(numeroRepetido(doc, QStringLiteral("CONFIRMAR")), vbOKOnly);
+        return;
+    }
+    if (MsgBox(QStringLiteral("Esta seguro que desea CONFIRMAR ESTA OPERACION "), vbYesNo, kTitulo) != vbYes) return;
     const QString box = Text1->Text();
     const QString usuarioLogin = session::Session::current().login;
     // What the pair was found to be when the confirmation was written, or refused.
-    enum class Fin { Hecho, Confirmada, Borrada, NoRecibe };
+    enum class Fin { Hecho, Confirmada, Borrada, NoRecibe, Repetida };
     Fin fin = Fin::Hecho;
     db::transact(BD_S(), [&] {
         fin = Fin::Hecho;
         QSqlDatabase c = BD_S();
-        // The pair as it is now: only a pending pair whose incoming row is on this box.
-        QSqlQuery q = db::exec(c,
-                               QStringLiteral("SELECT Cod_Cuenta, Cuenta_Entrada, Confirmado_Pendiente FROM Movimientos "
-                                              "WHERE Serie = 'TR_C' AND Lanz_Caja = ? AND Lanz_Caja <> 0 FOR UPDATE"),
-                               {doc});
-        bool hay = false;
-        bool entrante = false;
-        bool confirmado = false;
-        while (q.next()) {
-            hay = true;
-            if (q.value(2).toString() != QLatin1String("0")) confirmado = true;
-            if (q.value(0).toString() == box && Decimal::fromVariant(q.value(1)).sign() != 0) entrante = true;
-        }
-        if (!hay) {
+        // The pair as it is now: only a pending pair whose incoming row is on this box; its
+        // own two rows, not another transfer's of the same number.
+        const Transferencia t = leerTransferencia(c, doc, clave, true);
+        if (t.filas.empty() || t.borrada) {
             fin = Fin::Borrada;
             return;
+        }
+        if (t.repetida) {
+            fin = Fin::Repetida;
+            return;
+        }
+        bool entrante = false;
+        bool confirmado = false;
+        QVariantList claves;
+        for (const auto& f : t.par) {
+            if (f.confirmada) confirmado = true;
+            if (f.codCuenta == box && f.entrada.sign() != 0) entrante = true;
+            claves << f.clave;
         }
         if (confirmado) {
             fin = Fin::Confirmada;
@@ -394,11 +518,18 @@ void Ing_Egre_Caja::Command30_Click()
             fin = Fin::NoRecibe;
             return;
         }
+        QVariantList binds{usuarioLogin};
+        binds << claves;
         db::exec(c,
                  QStringLiteral("UPDATE Movimientos SET Confirmado_Pendiente = '1', Funcionario = ? "
-                                "WHERE Serie = 'TR_C' AND Lanz_Caja = ? AND Lanz_Caja <> 0"),
-                 {usuarioLogin, doc});
+                                "WHERE Serie = 'TR_C' AND Cod_Movimientos IN (%1)")
+                     .arg(claves.size() == 1 ? QStringLiteral("?") : QStringLiteral("?, ?")),
+                 binds);
     });
+    if (fin == Fin::Repetida) {
+        MsgBox(numeroRepetido(doc, QStringLiteral("CONFIRMAR")), vbOKOnly);
+        return;
+    }
     if (fin == Fin::NoRecibe) {
         MsgBox(QStringLiteral("SOLO LA CAJA QUE RECIBE PUEDE CONFIRMAR ESTA OPERACION"), vbOKOnly);
         return;

@@ -505,13 +505,16 @@ void Pagar_Cuentas::Command4_Click()
             ledger::Row r(ledger::serie::PC);
             r.set("Fecha", ahora.date());
             d.venc.isValid() ? r.set("Venc", d.venc) : r.setNull("Venc");
-            // Cost centre, expense type, customer, project and branch of the paid document.
+            // Cost centre, expense type, customer, project and branch of the paid document:
+            // its own rows, the number with the supplier and the currency listed (another
+            // supplier's document of the same number in an old database is not this one).
             QSqlQuery o = db::exec(conn,
                                    QStringLiteral("SELECT Cod_Central_Costo, Central_Costo, Cod_Tipo_Gasto, Tipo_Gasto, "
                                                   "Cod_Cliente, Cliente, Cod_proyecto, Proyecto, Sucursal, Fobrix "
-                                                  "FROM Movimientos WHERE Lanz = ? AND Lanz <> 0 AND Serie IN ('G', 'C', 'CH') "
-                                                  "ORDER BY Cod_Movimientos LIMIT 1"),
-                                   {d.lanz});
+                                                  "FROM Movimientos WHERE Serie IN ('G', 'C', 'CH') AND ") +
+                                       ledger::documentCondition(abiertos.side) +
+                                       QStringLiteral(" ORDER BY Cod_Movimientos LIMIT 1"),
+                                   {d.lanz, abiertos.party, abiertos.moneda});
             if (o.next()) {
                 r.set("Cod_Central_Costo", o.value(0).toString())
                     .set("Central_Costo", o.value(1).toString())
@@ -548,9 +551,9 @@ void Pagar_Cuentas::Command4_Click()
             r.insert(conn);
             if (actualizar)
                 db::execAffected(conn,
-                                 QStringLiteral("UPDATE Movimientos SET Factura_Legal = ? WHERE Serie = 'G' AND Lanz = ? "
-                                                "AND Lanz <> 0"),
-                                 {factura, d.lanz});
+                                 QStringLiteral("UPDATE Movimientos SET Factura_Legal = ? WHERE Serie = 'G' AND ") +
+                                     ledger::documentCondition(abiertos.side),
+                                 {factura, d.lanz, abiertos.party, abiertos.moneda});
             Total_Seleccion += pagos[i];
         }
         const QString texto = QStringLiteral("PAGO DE CUENTA - PAGO Nº ") + QString::number(lanzCaja);

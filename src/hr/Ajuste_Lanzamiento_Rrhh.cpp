@@ -32,12 +32,15 @@ void Ajuste_Lanzamiento_Rrhh::Command1_Click()
     db::transact(BD_S(), [&] {
         cambiadas = 0;
         // A line whose box name is already set was written by a settlement or corrected
-        // before: it stays. The item is the first entry row of the same number.
+        // before: it stays. The item is the first entry row of the same number on the same
+        // employee's account (an old database may have given the number to another
+        // employee's item too).
         QSqlQuery q = db::exec(
             BD_S(),
             QStringLiteral("SELECT l.Cod_Movimientos, l.Obs, i.Obs FROM Movimientos l JOIN ("
-                           "  SELECT Lanz_rh, MIN(Cod_Movimientos) AS primero FROM Movimientos "
-                           "  WHERE Serie IN ('RH', 'RH_A') GROUP BY Lanz_rh) p ON p.Lanz_rh = l.Lanz_rh "
+                           "  SELECT Lanz_rh, Cod_Funcionario, MIN(Cod_Movimientos) AS primero FROM Movimientos "
+                           "  WHERE Serie IN ('RH', 'RH_A') GROUP BY Lanz_rh, Cod_Funcionario) p "
+                           "ON p.Lanz_rh = l.Lanz_rh AND p.Cod_Funcionario = l.Cod_Funcionario "
                            "JOIN Movimientos i ON i.Cod_Movimientos = p.primero "
                            "WHERE l.Serie = 'RH_L' AND (l.Cuenta IS NULL OR l.Cuenta = '') FOR UPDATE"));
         struct Linea {

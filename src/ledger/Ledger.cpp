@@ -336,6 +336,11 @@ QString openCondition(OpenScope::Side side)
                           "AND Moneda = ? AND Confirmado_Pendiente = '1'");
 }
 
+QString documentCondition(OpenScope::Side side)
+{
+    return QStringLiteral("Lanz = ? AND Lanz <> 0 AND ") + openCondition(side);
+}
+
 std::map<qint64, Decimal> openAmounts(QSqlDatabase conn, const OpenScope& scope, const std::vector<qint64>& lanzs,
                                       bool lock)
 {
@@ -354,9 +359,8 @@ std::map<qint64, OpenDocument> openDocuments(QSqlDatabase conn, const OpenScope&
         rt::db::takeTurn(conn, (scope.side == OpenScope::Receivable ? QStringLiteral("Cobros.") : QStringLiteral("Pagos.")) +
                                    scope.party);
     const QString forUpdate = lock ? QStringLiteral(" FOR UPDATE") : QString();
-    const QString sql = QStringLiteral("SELECT COALESCE(SUM(Valor - Valor_Pago), 0) FROM Movimientos "
-                                       "WHERE Lanz = ? AND Lanz <> 0 AND ") +
-                        openCondition(scope.side) + forUpdate;
+    const QString sql = QStringLiteral("SELECT COALESCE(SUM(Valor - Valor_Pago), 0) FROM Movimientos WHERE ") +
+                        documentCondition(scope.side) + forUpdate;
     const QString there = QStringLiteral("SELECT 1 FROM Movimientos WHERE Lanz = ? AND Lanz <> 0 AND Serie IN ") +
                           (scope.side == OpenScope::Receivable ? QStringLiteral("('VM', 'CC', 'CC_C')")
                                                                : QStringLiteral("('G', 'C', 'CH', 'PC')")) +

@@ -184,6 +184,11 @@ struct OpenScope {
 // The condition on the rows of a side's documents, with one placeholder for the party and
 // one for the currency (columns unqualified).
 QString openCondition(OpenScope::Side side);
+// The rows of one document as the side lists it: its number together with the party and
+// the currency (placeholders in that order: number, party, currency). An old database may
+// hold two documents of one number; the party and the currency tell them apart, so that a
+// posting reads and changes the rows of the document it settles, never the other one.
+QString documentCondition(OpenScope::Side side);
 // The open amount, Sum(`Valor` - `Valor_Pago`) of the rows the scope counts, of each document
 // of `lanzs` (0 for a document with no such row). With `lock`, inside the writing transaction:
 // the party's turn is taken first, so that every other collection or payment of the party

@@ -76,4 +76,23 @@ TEST(Correction, ARunAgainAfterADeadlockCountsItsOwnLinesOnly)
     testsupport::resetProgram();
 }
 
+// An old database gave item number 1 to two employees: each settlement line takes the text
+// of its own employee's item.
+TEST(Correction, EachLineTakesItsOwnEmployeesItem)
+{
+    const qint64 admin = hr::preparar();
+    testsupport::exec("INSERT INTO Movimientos (Serie, Lanz_rh, Cod_Funcionario, Cuenta, Obs) VALUES "
+                      "('RH', 1, '5', '', 'SUELDO MARZO'), ('RH', 1, '7', '', 'COMISION ABRIL'), "
+                      "('RH_L', 1, '7', '', 'PAGO 7'), ('RH_L', 1, '5', '', 'PAGO 5')");
+    Ajuste_Lanzamiento_Rrhh* f = Ajuste_Lanzamiento_Rrhh::get();
+    f->Show();
+    Boxes::expect("Esta seguro que desea CORREGIR los lanzamientos de RRHH", vbYes);
+    Boxes::expect("REGISTROS CORREGIDOS: 2", vbOK);
+    f->Command1->click();
+    EXPECT_EQ(lineas(), (QStringList{"1:PAGO 7/COMISION ABRIL", "1:PAGO 5/SUELDO MARZO"}));
+    EXPECT_EQ(Boxes::pending(), 0);
+    (void)admin;
+    testsupport::resetProgram();
+}
+
 }  // namespace
