@@ -304,7 +304,8 @@ void Control_Viaticos::MSHFlexGrid1_Click()
     const QString moneda = q.value(6).toString();
     Text9->setText(moneda);
     const QString fmt = viaticos::amountFormat(moneda);
-    if (!fmt.isEmpty()) Text8->setText(Format(Decimal::fromVariant(q.value(5)), fmt));
+    valor_ = Decimal::fromVariant(q.value(5));
+    if (!fmt.isEmpty()) Text8->setText(Format(valor_, fmt));
     Text18->setText(q.value(12).toString());
     Text16->setText(q.value(13).toString());
     Text19->setText(q.value(7).toString());
@@ -367,6 +368,7 @@ void Control_Viaticos::Command6_Click()
     Text18->setText(QString());
     Text16->setText(QString());
     Text8->setText(QString());
+    valor_ = Decimal();
     Text19->setText(QString());
     Text28->setText(QString());
     // The list is read afresh: a right given or taken away counts now.

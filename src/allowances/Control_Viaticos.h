@@ -171,14 +171,29 @@ private:
     qint64 viaticoEnPantalla() const;
     // Re-reads the allowance on show: true when it is still pending; otherwise says so.
     bool sigue_pendiente();
+    // What a typed amount of a return or an advance takes out of the allowance on show. The
+    // remaining value as the screen shows it (whole guaraníes for "G$") takes the exact
+    // remainder, cents included, so that nothing is left that the screen cannot show or take;
+    // any other amount is taken as typed.
+    struct Importe {
+        rt::Decimal tecleado;  // as the currency's field shows it
+        bool todo = false;     // the remaining value as shown: the exact remainder `resta`
+        rt::Decimal resta;     // the exact remainder the screen showed
+        rt::Decimal monto() const { return todo ? resta : tecleado; }
+    };
+    Importe tomar(const rt::Decimal& tecleado) const;
     // Writes one movement of the allowance on show in one transaction: the allowance is read
-    // again with a lock, must still be pending and `importe` must fit in what remains; then
-    // `escribir` adds the rows. Closes `panel` and reloads the movements when written.
-    void registrarMovimiento(const rt::Decimal& importe, rt::Frame* panel,
-                             const std::function<void(const viaticos::Allowance&, const viaticos::TravelBox&)>& escribir);
-    // The remaining value of the allowance on show as the screen holds it.
+    // again with a lock and must still be pending; an amount taking the whole remainder needs
+    // it unchanged, any other must fit in what remains; then `escribir` adds the rows with the
+    // amount taken. Closes `panel` and reloads the movements when written.
+    void registrarMovimiento(
+        const Importe& importe, rt::Frame* panel,
+        const std::function<void(const viaticos::Allowance&, const viaticos::TravelBox&, const rt::Decimal&)>& escribir);
+    // The exact remaining value of the allowance on show: its stored value less the exact
+    // total of its movements.
     rt::Decimal restante() const;
 
     rt::KeyFilters keys_ = rt::KeyFilters::of(QStringLiteral("Control_Viaticos"));
     rt::Decimal total_;
+    rt::Decimal valor_;  // the stored value of the allowance on show
 };

@@ -102,7 +102,18 @@ void Control_Viaticos::Timer1_Timer()
 
 Decimal Control_Viaticos::restante() const
 {
-    return ParseAmount(Text8->Text()).value_or(Decimal()) - total_;
+    return valor_ - total_;
+}
+
+Control_Viaticos::Importe Control_Viaticos::tomar(const Decimal& tecleado) const
+{
+    Importe i;
+    i.tecleado = tecleado;
+    i.resta = restante();
+    // An allowance stored with cents (100.000,50 G$ shows "100.001") is returned in full by
+    // the value the screen shows, or by its exact remainder typed, which shows the same.
+    i.todo = i.resta > Decimal() && AsCurrency(i.resta, Text9->Text()) == tecleado;
+    return i;
 }
 
 bool Control_Viaticos::sigue_pendiente()
@@ -117,8 +128,9 @@ bool Control_Viaticos::sigue_pendiente()
     return false;
 }
 
-void Control_Viaticos::registrarMovimiento(const Decimal& importe, Frame* panel,
-                                           const std::function<void(const viaticos::Allowance&, const viaticos::TravelBox&)>& escribir)
+void Control_Viaticos::registrarMovimiento(
+    const Importe& importe, Frame* panel,
+    const std::function<void(const viaticos::Allowance&, const viaticos::TravelBox&, const Decimal&)>& escribir)
 {
     const qint64 numero = viaticoEnPantalla();
     Estado estado = Estado::Ok;
@@ -130,13 +142,16 @@ void Control_Viaticos::registrarMovimiento(const Decimal& importe, Frame* panel,
             estado = Estado::NoPendiente;
             return;
         }
-        if (v->valor - viaticos::movementsTotal(BD_S(), numero, v->lanzCaja) < importe) {
+        // The whole remainder is taken only as the screen showed it; any other amount must
+        // fit in what remains now.
+        const Decimal resta = v->valor - viaticos::movementsTotal(BD_S(), numero, v->lanzCaja);
+        if (importe.todo ? resta != importe.resta : resta < importe.tecleado) {
             estado = Estado::Excede;
             return;
         }
         const auto viaje = viaticos::travelBox(v->moneda);
         if (!viaje) throw DbError(QStringLiteral("ESTE VIATICO NO ES EN G$ NI EN U$D"));
-        escribir(*v, *viaje);
+        escribir(*v, *viaje, importe.monto());
     });
     if (estado == Estado::NoPendiente) {
         ocultarPaneles();
@@ -228,10 +243,9 @@ void Control_Viaticos::Command2_Click()
 void Control_Viaticos::Command5_Click()
 {
     if (MsgBox(QStringLiteral("Esta seguro que desea FINALIZAR ESTE VIATICO?"), vbYesNo, kTitulo) != vbYes) return;
-    const QString moneda = Text9->Text();
-    const int unidad = viaticos::unitDecimals(moneda);
-    const auto valor = ParseAmount(Text8->Text());
-    if (!valor || valor->round(unidad) != total_.round(unidad)) {
+    // What remains must show as nothing: a guaraní remainder below one half (left by
+    // movements stored with cents) is one no return can take.
+    if (!AsCurrency(restante(), Text9->Text()).isZero()) {
         MsgBox(kNoCierra);
         return;
     }
@@ -245,8 +259,7 @@ void Control_Viaticos::Command5_Click()
             fin = Fin::NoPendiente;
             return;
         }
-        const int d = viaticos::unitDecimals(v->moneda);
-        if (v->valor.round(d) != viaticos::movementsTotal(BD_S(), numero, v->lanzCaja).round(d)) {
+        if (!AsCurrency(v->valor - viaticos::movementsTotal(BD_S(), numero, v->lanzCaja), v->moneda).isZero()) {
             fin = Fin::NoCierra;
             return;
         }
@@ -296,8 +309,8 @@ void Control_Viaticos::Command18_Click()
         MsgBox(kCompleteCampos);
         return;
     }
-    const Decimal importe = *monto.valor;
-    if (restante() < importe) {
+    const Importe pedido = tomar(*monto.valor);
+    if (!pedido.todo && restante() < pedido.tecleado) {
         MsgBox(kExcede);
         return;
     }
@@ -309,7 +322,8 @@ void Control_Viaticos::Command18_Click()
     const QString sucursal = Combo3->Text();
     Hora_Servidor();
     const QDateTime ahora = FECHA_SERVIDOR;
-    registrarMovimiento(importe, Frame4, [&](const viaticos::Allowance& v, const viaticos::TravelBox& viaje) {
+    registrarMovimiento(pedido, Frame4, [&](const viaticos::Allowance& v, const viaticos::TravelBox& viaje,
+                                             const Decimal& tomado) {
         const qint64 lanzCaja = ledger::next(BD_S(), ledger::Number::LanzCaja);
         auto comun = [&](ledger::Row& r) {
             r.set("Fecha", ahora.date()).set("Venc", ahora.date()).set("Cod_Cliente", "0").set("Cod_Produto", "0")
@@ -320,15 +334,15 @@ void Control_Viaticos::Command18_Click()
         ledger::Row e(ledger::serie::TR_V_E);
         comun(e);
         const QString envio = QStringLiteral("ENVIADO A ") + destino;
-        e.set("Cliente", "DEVOLUCION DE VIATICOS").set("Produto", envio).set("Valor", importe)
-            .set("Cod_Cuenta", viaje.code).set("Cuenta", viaje.name).set("Obs", envio).set("Cuenta_Salida", importe)
+        e.set("Cliente", "DEVOLUCION DE VIATICOS").set("Produto", envio).set("Valor", tomado)
+            .set("Cod_Cuenta", viaje.code).set("Cuenta", viaje.name).set("Obs", envio).set("Cuenta_Salida", tomado)
             .set("Cod_Viatico", cod);
         e.insert(BD_S());
         ledger::Row r(ledger::serie::TR_V_R);
         comun(r);
         const QString recibo = QStringLiteral("RECIBIDO DEV. VIATICO Nº ") + cod;
         r.set("Cliente", "RECEBIDO DE VIATICOS").set("Produto", recibo).set("Cod_Cuenta", codDestino)
-            .set("Cuenta", destino).set("Obs", recibo).set("Cuenta_Entrada", importe);
+            .set("Cuenta", destino).set("Obs", recibo).set("Cuenta_Entrada", tomado);
         r.insert(BD_S());
     });
 }
@@ -389,8 +403,8 @@ void Control_Viaticos::Command13_Click()
         MsgBox(kCompleteCampos);
         return;
     }
-    const Decimal importe = *monto.valor;
-    if (restante() < importe) {
+    const Importe pedido = tomar(*monto.valor);
+    if (!pedido.todo && restante() < pedido.tecleado) {
         MsgBox(kExcede);
         return;
     }
@@ -402,14 +416,15 @@ void Control_Viaticos::Command13_Click()
     const QString obs = Text27->Text();
     Hora_Servidor();
     const QDateTime ahora = FECHA_SERVIDOR;
-    registrarMovimiento(importe, Frame11, [&](const viaticos::Allowance& v, const viaticos::TravelBox& viaje) {
+    registrarMovimiento(pedido, Frame11, [&](const viaticos::Allowance& v, const viaticos::TravelBox& viaje,
+                                              const Decimal& tomado) {
         if ((v.moneda == ledger::kUsd) != dolares) throw DbError(QStringLiteral("LA MONEDA DEL VIATICO NO CORRESPONDE"));
-        const Decimal debito = dolares ? (importe * *tasa).round(0) : importe;
+        const Decimal debito = dolares ? (tomado * *tasa).round(0) : tomado;
         ledger::Row a(ledger::serie::RH_A);
         a.set("Fecha", ahora.date()).set("Venc", ahora.date()).set("Cod_Cliente", "0").set("Cliente", funcionario)
-            .set("Cod_Produto", "0").set("Produto", "ANTECIPO").set("Confirmado_Pendiente", "1").set("Valor", importe)
+            .set("Cod_Produto", "0").set("Produto", "ANTECIPO").set("Confirmado_Pendiente", "1").set("Valor", tomado)
             .set("Usuario", s.login).set("Sucursal", s.branch).set("Cod_Cuenta", viaje.code)
-            .set("Cuenta", viaje.name).set("Cuenta_Salida", importe)
+            .set("Cuenta", viaje.name).set("Cuenta_Salida", tomado)
             .set("Lanz_Caja", ledger::next(BD_S(), ledger::Number::LanzCaja)).set("Fecha_Cobro", ahora.date())
             .set("Hora", ahora.time()).set("Moneda", v.moneda).set("Cod_Funcionario", codFuncionario)
             .set("Funcionario", funcionario).set("Cod_Asiento_rh", "9").set("Asiento_rh", "ANTECIPO")

@@ -661,6 +661,7 @@ void RRHH::Timer3_Timer()
     g->Clear();
     g->setRows(2);
     g->setCols(A_Cols);
+    abiertos_.clear();
 
     QSqlQuery q = db::exec(MYCONEX(), cuentaSql(), {Label15->Caption()});
     bool hay = false;
@@ -681,6 +682,8 @@ void RRHH::Timer3_Timer()
         c[A_Tipo] = q.value(6).toString();
         c[A_Lanz] = q.value(5).toString();
         for (int i = 0; i < 10; ++i) c[9 + i] = q.value(7 + i).toString();
+        abiertos_[c[A_Lanz]] = {Decimal::fromSql(c[A_Credito]).value_or(Decimal()),
+                                Decimal::fromSql(c[A_Debito]).value_or(Decimal())};
         g->AddItem(c.join(QLatin1Char('\t')));
     }
     g->setCols(A_Cols);
@@ -695,9 +698,10 @@ void RRHH::Timer3_Timer()
         if (g->TextMatrix(r, A_Fecha).isEmpty()) continue;
         const Decimal cr = Decimal::fromSql(g->TextMatrix(r, A_Credito)).value_or(Decimal());
         const Decimal db_ = Decimal::fromSql(g->TextMatrix(r, A_Debito)).value_or(Decimal());
-        // The balance is the net of the amounts as the cells show them.
-        totalC += AsCurrency(cr, kG);
-        totalD += AsCurrency(db_, kG);
+        // The balance is the net of the exact open amounts, shown in whole guaraníes only
+        // once summed: items of 10,50 and of 5,25 twice owed back net 0, not 11 - 5 - 5.
+        totalC += cr;
+        totalD += db_;
         g->setTextMatrix(r, A_Credito, Format(cr, QStringLiteral("#,##0")));
         g->setTextMatrix(r, A_Debito, Format(db_, QStringLiteral("#,##0")));
         g->setTextMatrix(r, A_Sel, kMarca);
@@ -706,7 +710,7 @@ void RRHH::Timer3_Timer()
         if (db_ > 0) valor = db_;
         g->setTextMatrix(r, A_Valor, Format(valor, QStringLiteral("#,##0")));
     }
-    Label33->setCaption(Format(totalC - totalD, QStringLiteral("#,##0")));
+    Label33->setCaption(Format(AsCurrency(totalC - totalD, kG), QStringLiteral("#,##0")));
     for (int c = 0; c < A_Cols; ++c) {
         g->setRow(0);
         g->setCol(c);
@@ -728,17 +732,40 @@ Decimal RRHH::abierto(int row) const
     return v;
 }
 
-void RRHH::recalcular()
+RRHH::Abierto RRHH::abiertoExacto(int row) const
+{
+    const auto i = abiertos_.find(MSHFlexGrid2->TextMatrix(row, A_Lanz));
+    if (i != abiertos_.end()) return i->second;
+    return {numero(MSHFlexGrid2->TextMatrix(row, A_Credito)), numero(MSHFlexGrid2->TextMatrix(row, A_Debito))};
+}
+
+Decimal RRHH::aLiquidar(int row) const
+{
+    const Decimal valor = numero(MSHFlexGrid2->TextMatrix(row, A_Valor));
+    const Abierto a = abiertoExacto(row);
+    Decimal exacto;
+    if (a.credito > 0) exacto = a.credito;
+    if (a.debito > 0) exacto = a.debito;
+    return exacto > 0 && AsCurrency(exacto, kG) == valor ? exacto : valor;
+}
+
+Decimal RRHH::seleccion() const
 {
     FlexGrid* g = MSHFlexGrid2;
     Decimal total;
     for (int r = 1; r < g->Rows(); ++r) {
         if (g->TextMatrix(r, A_Fecha).isEmpty() || g->TextMatrix(r, A_Sel) != kMarca) continue;
-        const Decimal v = numero(g->TextMatrix(r, A_Valor));
-        if (numero(g->TextMatrix(r, A_Credito)) > 0) total += v;
-        if (numero(g->TextMatrix(r, A_Debito)) > 0) total -= v;
+        const Decimal v = aLiquidar(r);
+        const Abierto a = abiertoExacto(r);
+        if (a.credito > 0) total += v;
+        if (a.debito > 0) total -= v;
     }
-    Label33->setCaption(Format(total, QStringLiteral("#,##0")));
+    return AsCurrency(total, kG);
+}
+
+void RRHH::recalcular()
+{
+    Label33->setCaption(Format(seleccion(), QStringLiteral("#,##0")));
 }
 
 void RRHH::MSHFlexGrid2_Click()

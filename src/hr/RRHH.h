@@ -10,6 +10,8 @@
 #include "runtime/Decimal.h"
 #include "runtime/Fields.h"
 #include "runtime/FlexGrid.h"
+
+#include <map>
 #include "runtime/Form.h"
 
 #include <QDate>
@@ -289,6 +291,18 @@ private:
     void recalcular();
     void fondoEdicion(quint32 color);
     rt::Decimal abierto(int row) const;
+    // The exact open amounts of an item row of the account grid, whose cells show them in
+    // whole guaraníes: what the company owes on it and what the employee owes.
+    struct Abierto {
+        rt::Decimal credito, debito;
+    };
+    Abierto abiertoExacto(int row) const;
+    // What a marked item row settles: its VALOR, or the item's exact open amount when VALOR
+    // is that amount as the grid shows it.
+    rt::Decimal aLiquidar(int row) const;
+    // The net of the marked items (credits less debits), summed exactly and then taken to
+    // whole guaraníes as shown and paid.
+    rt::Decimal seleccion() const;
     // The spot of the entry buttons offers ADICIONAR ASIENTO while no item is selected and
     // ELIMINAR ASIENTO (to holders of its right) once one is; the button not offered is
     // hidden, so that the one drawn there is the one a click reaches.
@@ -296,5 +310,6 @@ private:
     bool verSueldo_ = false;
     bool eliminaAsientos_ = false;
     int filaClic_ = 0;
+    std::map<QString, Abierto> abiertos_;  // by item number (`Lanz_rh`), as the last load read them
     rt::KeyFilters keys_ = rt::KeyFilters::of(QStringLiteral("RRHH"));
 };

@@ -75,19 +75,6 @@ std::vector<Marcado> marcados(FlexGrid* g)
     return m;
 }
 
-// The net of the marked items, counted as the account's selection total counts it.
-Decimal neto(FlexGrid* g)
-{
-    Decimal total;
-    for (int r = 1; r < g->Rows(); ++r) {
-        if (g->TextMatrix(r, C_Fecha).isEmpty() || g->TextMatrix(r, C_Sel) != kMarca) continue;
-        const Decimal v = monto(g->TextMatrix(r, C_Valor));
-        if (monto(g->TextMatrix(r, C_Credito)) > Decimal(0)) total += v;
-        if (monto(g->TextMatrix(r, C_Debito)) > Decimal(0)) total -= v;
-    }
-    return total;
-}
-
 }  // namespace
 
 void RRHH::crearLiquidacion()
@@ -182,7 +169,7 @@ void RRHH::Command14_Click()
 
     const Cambio::Tasa tasa = Cambio::ultimo();
     if (tasa) Label29->setCaption(Cambio::texto(tasa));
-    const Decimal total = neto(MSHFlexGrid2);
+    const Decimal total = seleccion();
     Label28->setCaption(Format(total, QStringLiteral("#,##0")));
     // The dollar figure is divided by the rate as shown; without a rate it stays empty.
     if (tasa && tasa->round(0) > Decimal(0))
@@ -250,7 +237,7 @@ void RRHH::Combo100_Click()
 void RRHH::Command8_Click()
 {
     FlexGrid* g = MSHFlexGrid2;
-    const Decimal aPagar = neto(g);
+    const Decimal aPagar = seleccion();
     const std::vector<Marcado> items = marcados(g);
     const bool cheque = Frame100->Visible();
 
@@ -318,7 +305,7 @@ void RRHH::Command8_Click()
         // 10.955.150,50) is settled for its exact open amount, so that no cents stay open.
         std::vector<QDate> fechas;
         std::vector<Decimal> valores;
-        Decimal salida;
+        Decimal neto;
         for (const Marcado& m : items) {
             QSqlQuery q = db::exec(conn,
                                    QStringLiteral("SELECT Fecha, RH_Credito - RH_Debito FROM Movimientos "
@@ -347,11 +334,12 @@ void RRHH::Command8_Click()
             }
             fechas.push_back(fecha);
             valores.push_back(valor);
-            // The money leaving the box is whole guaraníes: each amount settled as the grid
-            // shows it, netted as the panel's amount to pay.
-            if (m.debito) salida -= AsCurrency(valor, ledger::kGs);
-            else salida += AsCurrency(valor, ledger::kGs);
+            if (m.debito) neto -= valor;
+            else neto += valor;
         }
+        // The money leaving the box is whole guaraníes: the exact net of what the lines
+        // settle, taken to whole guaraníes as the panel's amount to pay shows it.
+        const Decimal salida = AsCurrency(neto, ledger::kGs);
         // The box's turn, and for a cheque its book's, hold every other payment out of them
         // until this one is written.
         if (salida > ledger::lockedBoxBalance(conn, box->code)) {

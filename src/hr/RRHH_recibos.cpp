@@ -33,12 +33,6 @@ struct Recibo {
     Decimal acreditado;        // sum of CREDITO of the printed items
 };
 
-Decimal numero(const QString& cell)
-{
-    if (auto d = ParseAmount(cell)) return *d;
-    return Decimal();
-}
-
 QString g0(const Decimal& v) { return Format(v, QStringLiteral("#,##0")); }
 
 // One item line of IMPRIMIR from the item's open amounts and the amount settled: PAGO is
@@ -177,10 +171,12 @@ void RRHH::Command9_Click()
                     g->TextMatrix(0, 4), QStringLiteral("PAGO"), QStringLiteral("SALDO")});
     for (int f = 1; f < g->Rows(); ++f) {
         if (g->TextMatrix(f, 5) != kMarca) continue;
-        const Decimal credito = numero(g->TextMatrix(f, 3));
-        r.acreditado += credito;
-        r.filas.append(lineaItem(g->TextMatrix(f, 0), g->TextMatrix(f, 1), g->TextMatrix(f, 2), credito,
-                                 numero(g->TextMatrix(f, 4)), g->TextMatrix(f, 4), numero(g->TextMatrix(f, 6))));
+        // The exact open amounts and what the line settles, so that the month's credit adds
+        // what is owed (two items of 10,50 are 21, not 11 + 11).
+        const Abierto a = abiertoExacto(f);
+        r.acreditado += a.credito;
+        r.filas.append(lineaItem(g->TextMatrix(f, 0), g->TextMatrix(f, 1), g->TextMatrix(f, 2), a.credito, a.debito,
+                                 g->TextMatrix(f, 4), aLiquidar(f)));
     }
     imprimir(r);
 }

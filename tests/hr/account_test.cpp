@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <vector>
+
 using testsupport::Boxes;
 
 namespace {
@@ -86,6 +88,65 @@ TEST_F(Account, MarksAndValorChangeTheNet)
     g->clickCell(sueldo, 5);
     EXPECT_EQ(g->TextMatrix(sueldo, 6), "1.000");
     EXPECT_EQ(f->Label33->Caption(), "700");
+}
+
+// Items stored with cents (by an earlier program, or a dollar amount converted) show in
+// whole guaraníes; the balance and the selection total add their exact open amounts and
+// round once, so what the employee is owed nets as it truly does.
+TEST_F(Account, TheBalanceAddsTheExactAmountsAndRoundsOnce)
+{
+    struct Item {
+        int lanz;
+        const char* serie;
+        const char* credito;
+        const char* debito;
+        const char* tipo;
+        const char* credito_mostrado;  // CREDITO and DEBITO as the grid shows them
+        const char* debito_mostrado;
+    };
+    struct Caso {
+        const char* que;
+        std::vector<Item> items;
+        const char* saldo;       // Label33 after the load
+        const char* sinPrimero;  // Label33 with the first item unmarked
+    };
+    const Caso casos[] = {
+        {"a credit of 10,50 against two advances of 5,25",
+         {{40, "RH", "10.50", "0", "0", "11", "0"},
+          {41, "RH_A", "0", "5.25", "1", "0", "5"},
+          {42, "RH_A", "0", "5.25", "1", "0", "5"}},
+         "0",
+         "-11"},
+        {"two credits of 10,50", {{40, "RH", "10.50", "0", "0", "11", "0"}, {41, "RH", "10.50", "0", "0", "11", "0"}}, "21", "11"},
+        {"a salary and an advance with cents",
+         {{40, "RH", "2500000.40", "0", "0", "2.500.000", "0"}, {41, "RH_A", "0", "300000.90", "1", "0", "300.001"}},
+         "2.200.000",
+         "-300.001"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        hr::preparar();
+        const qint64 cod = hr::empleado({.nombre = "ANA"});
+        for (const Item& i : c.items) hr::movimiento(cod, i.lanz, i.serie, i.credito, i.debito, i.tipo);
+        RRHH* f = hr::elegir(cod);
+        rt::FlexGrid* g = f->MSHFlexGrid2;
+        for (const Item& i : c.items) {
+            const int r = hr::fila(g, QString::number(i.lanz), 8);
+            ASSERT_GT(r, 0);
+            EXPECT_EQ(g->TextMatrix(r, 3), i.credito_mostrado);
+            EXPECT_EQ(g->TextMatrix(r, 4), i.debito_mostrado);
+            EXPECT_EQ(g->TextMatrix(r, 6), QString(i.debito_mostrado) == "0" ? i.credito_mostrado : i.debito_mostrado);
+        }
+        EXPECT_EQ(f->Label33->Caption(), c.saldo);
+        // The selection total counts the same way when the marks change.
+        f->Command4->click();
+        const int primero = hr::fila(g, "40", 8);
+        g->clickCell(primero, 5);
+        EXPECT_EQ(f->Label33->Caption(), c.sinPrimero);
+        g->clickCell(primero, 5);
+        EXPECT_EQ(f->Label33->Caption(), c.saldo);
+        testsupport::resetProgram();
+    }
 }
 
 TEST_F(Account, EmptyAccountShowsOneEmptyRowAndClicksChangeNothing)

@@ -149,4 +149,29 @@ TEST_F(Receipt, PrintsAsAPdfAndAPicture)
     EXPECT_TRUE(QFile::exists(dir + "/recibo_liquidacion.png"));
 }
 
+// Items stored with cents: the receipt's total and the month's credit add the exact open
+// amounts (10,50 + 10,50 - 5,25) and round once, whatever the whole guaraníes each line shows.
+class ReceiptCentimos : public hr::ReciboTest {};
+
+TEST_F(ReceiptCentimos, TotalsAddTheExactAmounts)
+{
+    const qint64 cod = empleadoConCi("ANA GOMEZ");
+    hr::movimiento(cod, 1, "RH", "10.50", "0", "0", "SUELDO");
+    hr::movimiento(cod, 2, "RH", "10.50", "0", "0", "COMISION");
+    hr::movimiento(cod, 3, "RH_A", "0", "5.25", "1", "ANTECIPO");
+    RRHH* f = hr::elegir(cod);
+    f->MSHFlexGrid2->setEnabled(true);
+    f->Command9->setVisible(true);
+    ASSERT_EQ(f->Label33->Caption(), "16");
+    Boxes::expect("Desea Imprimir la LIQUIDACION?", rt::vbYes);
+    f->Command9->click();
+    ASSERT_EQ(Printer::recorder().count(), 1);
+    const QStringList lines = Printer::recorder().last().pages[0].lines();
+    const std::string all = lines.join("\n").toStdString();
+    EXPECT_TRUE(lines.contains("01/03/2024 | SUELDO | OBS | 11 | 0 | 11 | 0")) << all;
+    EXPECT_TRUE(lines.contains("01/03/2024 | ANTECIPO | OBS | 0 | 5 | -5 | 0")) << all;
+    EXPECT_TRUE(lines.contains("TOTAL G$: 16")) << all;
+    EXPECT_TRUE(lines.contains("Total acreditado en el mes 21G$.")) << all;
+}
+
 }  // namespace

@@ -445,7 +445,8 @@ TEST_F(Settlement, ADollarSalaryWithCentsSettlesInFull)
 
 // Items stored with cents by other programs (or before amounts were kept whole): each one
 // marked at what the grid shows is settled for its exact open amount, and none is left
-// open; an unpaid one is deleted whole.
+// open; the box pays their exact net in whole guaraníes, as the panel shows it; an unpaid
+// one is deleted whole.
 TEST_F(Settlement, ItemsStoredWithCentsSettleAndDeleteInFull)
 {
     struct Caso {
@@ -459,9 +460,14 @@ TEST_F(Settlement, ItemsStoredWithCentsSettleAndDeleteInFull)
         {"a credit of 1.000,50 paid 1.000 before", {{"RH", "1000.50", "0", "0"}, {"RH_L", "0", "1000", "0"}}, "1", "1.00"},
         {"a salary and an advance with cents",
          {{"RH", "2500000.40", "0", "0"}, {"RH_A", "0", "300000.90", "1"}},
-         "2.199.999",
-         "2199999.00"},
-        {"an advance of 0,50 against a credit of 1", {{"RH", "1", "0", "0"}, {"RH_A", "0", "0.50", "1"}}, "0", "0.00"},
+         "2.200.000",
+         "2200000.00"},
+        {"an advance of 0,50 against a credit of 1", {{"RH", "1", "0", "0"}, {"RH_A", "0", "0.50", "1"}}, "1", "1.00"},
+        {"a credit of 10,50 against two advances of 5,25",
+         {{"RH", "10.50", "0", "0"}, {"RH_A", "0", "5.25", "1"}, {"RH_A", "0", "5.25", "1"}},
+         "0",
+         "0.00"},
+        {"two credits of 10,50", {{"RH", "10.50", "0", "0"}, {"RH", "10.50", "0", "0"}}, "21", "21.00"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
@@ -475,6 +481,7 @@ TEST_F(Settlement, ItemsStoredWithCentsSettleAndDeleteInFull)
         RRHH* f = hr::elegir(cod);
         EXPECT_EQ(f->Label33->Caption(), c.neto);
         pago::liquidar(f);
+        EXPECT_EQ(f->Label28->Caption(), c.neto);
         pago::elegir(f->Combo2, "CAJA CENTRAL");
         ok(f);
         EXPECT_EQ(pago::filas("Cuenta_Salida", "Serie = 'RH_LC'"), QStringList{c.salida});
