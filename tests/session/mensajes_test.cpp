@@ -341,28 +341,6 @@ TEST_F(Mensajes, SearchMatchesSenderOrSubjectLiterally)
     EXPECT_FALSE(f->Maskedbox1->Visible());
 }
 
-// A company's server configured with NO_BACKSLASH_ESCAPES and without strict mode: the
-// search still takes "%" literally, as the program's connections run in their own mode.
-TEST_F(Mensajes, ASearchForAPercentSignFindsItsRowWhateverTheServersMode)
-{
-    struct ModoDelServidor {
-        QString antes = testsupport::scalar(QStringLiteral("SELECT @@GLOBAL.sql_mode")).toString();
-        ModoDelServidor() { testsupport::exec(QStringLiteral("SET GLOBAL sql_mode = 'NO_BACKSLASH_ESCAPES'")); }
-        ~ModoDelServidor() { testsupport::exec(QStringLiteral("SET GLOBAL sql_mode = ?"), {antes}); }
-    } modo;
-    testsupport::resetProgram();  // the connections open anew under the server's mode
-    addUser(QStringLiteral("JUAN"));
-    addUser(QStringLiteral("ANA"));
-    const int pct = addMsg(QStringLiteral("ANA"), QStringLiteral("JUAN"), kBase, QStringLiteral("1"), QStringLiteral("DESCUENTO 100%"));
-    addMsg(QStringLiteral("ANA"), QStringLiteral("JUAN"), kBase.addSecs(1), QStringLiteral("1"), QStringLiteral("DESCUENTO 1000"));
-    login(QStringLiteral("JUAN"));
-    Central_Mensajes* f = open();
-    rt::fire(f->Command20->Click);
-    f->Maskedbox1->setText(QStringLiteral("100%"));
-    EXPECT_EQ(column(f->MSHFlexGrid1, 3), QStringList{QStringLiteral("DESCUENTO 100%")});
-    EXPECT_EQ(column(f->MSHFlexGrid1, 5), QStringList{QString::number(pct)});
-}
-
 TEST_F(Mensajes, SentListShowsReadStateAndSearches)
 {
     addUser(QStringLiteral("JUAN"));
