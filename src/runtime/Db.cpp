@@ -30,7 +30,7 @@ std::function<bool(QSqlDatabase&)>& reopener()
 {
     static std::function<bool(QSqlDatabase&)> r = [](QSqlDatabase& c) {
         c.close();
-        return c.open();
+        return rt::db::open(c);
     };
     return r;
 }
@@ -187,6 +187,21 @@ void setMeanwhile(std::function<void()> work)
 }
 }  // namespace failpoint
 #endif
+
+const char* const kSessionMode =
+    "STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ZERO_DATE,NO_ZERO_IN_DATE,NO_ENGINE_SUBSTITUTION";
+
+bool open(QSqlDatabase& conn)
+{
+    if (!conn.open()) return false;
+    // A statement of the connection's own set-up: no failpoint counts it.
+    QSqlQuery q(conn);
+    if (!q.exec(QStringLiteral("SET SESSION sql_mode = '%1'").arg(QLatin1String(kSessionMode)))) {
+        conn.close();
+        return false;
+    }
+    return true;
+}
 
 bool isConnectionLost(int code)
 {

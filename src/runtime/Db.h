@@ -73,6 +73,17 @@ void takeTurn(QSqlDatabase conn, const QString& key);
 // True when a statement failed because the server went away (the caller may reopen).
 bool isConnectionLost(int nativeCode);
 
+// The SQL mode every connection of the program runs in, whatever the server's own
+// configuration: strict (a value that does not fit fails instead of being cut or
+// mangled), and without NO_BACKSLASH_ESCAPES, so that the escapes of likeEscape() work.
+extern const char* const kSessionMode;
+
+// Opens the connection and sets its session up (kSessionMode). False when either step
+// failed; the connection is then left closed, so that no statement runs in a session
+// that is not the program's. Every opening of a connection goes through here, the
+// reopening after a lost connection included.
+bool open(QSqlDatabase& conn);
+
 // Hooks the program sets to (re)open its named connections.
 void setReopener(std::function<bool(QSqlDatabase&)> reopen);
 

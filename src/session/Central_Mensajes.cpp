@@ -7,9 +7,12 @@
 #include "session/MainWindow.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QScreen>
 #include <QSqlQuery>
 #include <QStyle>
+#include <algorithm>
+#include <optional>
 
 using namespace rt;
 using namespace Comandos_Consultas;
@@ -607,6 +610,13 @@ void Central_Mensajes::Command11_Click()
 void Central_Mensajes::Command14_Click()
 {
     Combo1->Clear();
+    // The answer goes to the user who sent the message, by his code.
+    codigosDestino_.clear();
+    QSqlQuery remitente = db::exec(MYCONEX(),
+                                   QStringLiteral("SELECT u.Cod_Usuario FROM Mensages m JOIN Usuarios u ON u.Usuario = m.Emisor "
+                                                  "WHERE m.Cod_Mensage = ? AND m.Receptor = ?"),
+                                   {Label17->Caption(), usuarioSesion()});
+    if (remitente.next()) codigosDestino_.insert(Text9->Text(), remitente.value(0).toLongLong());
     marcarLeida();
     Frame8->setEnabled(true);
     Frame8->setVisible(false);
@@ -656,9 +666,14 @@ void Central_Mensajes::Command10_Click()
     Combo1->setWidth(2415);
     Combo1->Clear();
     Combo1->AddItem(kGrupo);
-    QSqlQuery q = db::exec(MYCONEX(), QStringLiteral("SELECT Usuario FROM Usuarios WHERE Estado = ? ORDER BY Usuario"),
+    codigosDestino_.clear();
+    QSqlQuery q = db::exec(MYCONEX(),
+                           QStringLiteral("SELECT Usuario, Cod_Usuario FROM Usuarios WHERE Estado = ? ORDER BY Usuario"),
                            {QStringLiteral("0")});
-    while (q.next()) Combo1->AddItem(q.value(0).toString());
+    while (q.next()) {
+        Combo1->AddItem(q.value(0).toString());
+        codigosDestino_.insert(q.value(0).toString(), q.value(1).toLongLong());
+    }
     Combo1->setText(kSeleccione);
     Command8->setCaption(QStringLiteral("ENVIAR"));
     Command8->setEnabled(true);
@@ -720,62 +735,131 @@ void Central_Mensajes::Text11_KeyPress(int& KeyAscii)
     if (KeyAscii == vbKeyReturn) focusIfPossible(Text10);
 }
 
+QString Central_Mensajes::consultaGrupo(const QString& grupo, const QString& sinEmisor)
+{
+    // The sender is never a member; each user is taken once, however many rows (a
+    // permission granted twice) make him a member.
+    static const QString byEmployee = QStringLiteral(
+        "SELECT DISTINCT u.Cod_Usuario, u.Usuario FROM Usuarios u "
+        "JOIN Funcionarios f ON f.Cod_Funcionario = u.Cod_Funcionario WHERE %1 AND %2 ORDER BY u.Usuario");
+    if (grupo == QLatin1String("NOC"))
+        return byEmployee.arg(sinEmisor, QStringLiteral("f.Noc = '1' AND f.Habilitado = '1'"));
+    if (grupo == QLatin1String("GERENCIA"))
+        return byEmployee.arg(sinEmisor, QStringLiteral("f.Gerencia = '1' AND u.Estado = '0'"));
+    if (grupo == QLatin1String("FINANCIERO"))
+        return byEmployee.arg(sinEmisor, QStringLiteral("f.Financiero = '1' AND u.Estado = '0'"));
+    if (grupo == QLatin1String("TORRES"))
+        return QStringLiteral("SELECT DISTINCT u.Cod_Usuario, u.Usuario FROM Usuarios u "
+                              "JOIN Usuario_Permisos p ON p.Cod_Usuario = u.Cod_Usuario "
+                              "WHERE %1 AND p.Permisos = 181 AND u.Estado = '0' ORDER BY u.Usuario")
+            .arg(sinEmisor);
+    if (grupo == QLatin1String("COMERCIAL"))
+        return byEmployee.arg(sinEmisor, QStringLiteral("f.Comercial = '1' AND u.Estado = '0'"));
+    if (grupo == QLatin1String("GENERAL")) return byEmployee.arg(sinEmisor, QStringLiteral("u.Estado = '0'"));
+    return {};
+}
+
 QStringList Central_Mensajes::miembrosGrupo(const QString& grupo, const QString& emisor)
 {
-    // The sender is never a member; each login name is taken once, however many rows
-    // (a permission granted twice) make him a member.
-    static const QString byEmployee = QStringLiteral(
-        "SELECT DISTINCT u.Usuario FROM Usuarios u JOIN Funcionarios f ON f.Cod_Funcionario = u.Cod_Funcionario "
-        "WHERE u.Usuario <> ? AND %1 ORDER BY u.Usuario");
-    QString sql;
-    if (grupo == QLatin1String("NOC"))
-        sql = byEmployee.arg(QStringLiteral("f.Noc = '1' AND f.Habilitado = '1'"));
-    else if (grupo == QLatin1String("GERENCIA"))
-        sql = byEmployee.arg(QStringLiteral("f.Gerencia = '1' AND u.Estado = '0'"));
-    else if (grupo == QLatin1String("FINANCIERO"))
-        sql = byEmployee.arg(QStringLiteral("f.Financiero = '1' AND u.Estado = '0'"));
-    else if (grupo == QLatin1String("TORRES"))
-        sql = QStringLiteral(
-            "SELECT DISTINCT u.Usuario FROM Usuarios u JOIN Usuario_Permisos p ON p.Cod_Usuario = u.Cod_Usuario "
-            "WHERE u.Usuario <> ? AND p.Permisos = 181 AND u.Estado = '0' ORDER BY u.Usuario");
-    else if (grupo == QLatin1String("COMERCIAL"))
-        sql = byEmployee.arg(QStringLiteral("f.Comercial = '1' AND u.Estado = '0'"));
-    else if (grupo == QLatin1String("GENERAL"))
-        sql = byEmployee.arg(QStringLiteral("u.Estado = '0'"));
-    else
-        return {};
+    const QString sql = consultaGrupo(grupo, QStringLiteral("u.Usuario <> ?"));
+    if (sql.isEmpty()) return {};
     QStringList out;
     QSqlQuery q = db::exec(MYCONEX(), sql, {emisor});
-    while (q.next()) out << q.value(0).toString();
+    while (q.next()) out << q.value(1).toString();
     return out;
 }
 
-int Central_Mensajes::enviar(const QStringList& receptores)
+Central_Mensajes::Envio Central_Mensajes::enviar(const QString& grupo, const QString& para)
 {
     Hora_Servidor();
     const QDateTime enviado = FECHA_SERVIDOR;
-    const QString emisor = usuarioSesion();
+    const session::Session& sesion = session::Session::current();
+    bool conCodigo = false;
+    const qint64 codEmisor = sesion.userCode.toLongLong(&conCodigo);
+    if (!conCodigo) return Envio::SinEmisor;
+    const QString login = sesion.login;
     const QString texto = Text10->Text();
     const QString asunto = Text11->Text();
-    int stored = 0;
+    // The recipient chosen from the list (or answered) is known by his code; a name put in
+    // otherwise is looked up as it stands.
+    const auto conocido = codigosDestino_.constFind(para);
+    const std::optional<qint64> codPara =
+        conocido != codigosDestino_.constEnd() ? std::optional<qint64>(*conocido) : std::nullopt;
+    Envio resultado = Envio::Enviado;
     // Every row of one send, or none: one transaction, one sending time.
     db::transact(BD_S(), [&] {
-        stored = 0;
+        resultado = Envio::Enviado;
+        QSqlDatabase c = BD_S();
+        QList<qint64> destinos;
+        if (!grupo.isEmpty()) {
+            QSqlQuery m = db::exec(c, consultaGrupo(grupo, QStringLiteral("u.Cod_Usuario <> ?")), {codEmisor});
+            while (m.next()) destinos << m.value(0).toLongLong();
+        } else if (codPara) {
+            destinos << *codPara;
+        } else {
+            const QVariant cod = db::scalar(c, QStringLiteral("SELECT Cod_Usuario FROM Usuarios WHERE Usuario = ?"), {para});
+            if (cod.isValid()) destinos << cod.toLongLong();
+        }
+        if (destinos.isEmpty()) {
+            resultado = grupo.isEmpty() ? Envio::SinDestinatario : Envio::SinMiembros;
+            return;
+        }
+
+        // The sender and the recipients as they are now, locked in the order of their codes,
+        // each under the turn that a rename or a deletion of that user takes: a message is
+        // stored under the name its user holds when it is written, never under one he left.
+        QList<qint64> usuarios = destinos;
+        usuarios << codEmisor;
+        std::sort(usuarios.begin(), usuarios.end());
+        usuarios.erase(std::unique(usuarios.begin(), usuarios.end()), usuarios.end());
+        QStringList marcas;
+        QVariantList binds;
+        for (qint64 u : usuarios) {
+            marcas << QStringLiteral("?");
+            binds << u;
+        }
+        QHash<qint64, QString> nombres;
+        QSqlQuery u = db::exec(c,
+                               QStringLiteral("SELECT Cod_Usuario, Usuario FROM Usuarios WHERE Cod_Usuario IN (%1) "
+                                              "ORDER BY Cod_Usuario FOR UPDATE")
+                                   .arg(marcas.join(QStringLiteral(", "))),
+                               binds);
+        while (u.next()) nombres.insert(u.value(0).toLongLong(), u.value(1).toString());
+        for (qint64 cod : usuarios)
+            if (nombres.contains(cod)) db::takeTurn(c, QStringLiteral("Usuarios.") + QString::number(cod));
+
+        // The session's name must still be the sender's own, compared as the lists compare
+        // it (the table's collation): a session whose user was renamed or deleted since
+        // its login writes nothing.
+        const QVariant emisor =
+            db::scalar(c, QStringLiteral("SELECT Usuario FROM Usuarios WHERE Cod_Usuario = ? AND Usuario = ?"),
+                       {codEmisor, login});
+        if (!emisor.isValid()) {
+            resultado = Envio::SinEmisor;
+            return;
+        }
+        QStringList receptores;
+        for (qint64 cod : destinos)
+            if (nombres.contains(cod)) receptores << nombres.value(cod);
+        if (receptores.isEmpty()) {
+            resultado = grupo.isEmpty() ? Envio::SinDestinatario : Envio::SinMiembros;
+            return;
+        }
         for (qsizetype i = 0; i < receptores.size(); i += kInsertChunk) {
             const qsizetype n = std::min<qsizetype>(kInsertChunk, receptores.size() - i);
             QStringList rows;
-            QVariantList binds;
+            QVariantList valores;
             for (qsizetype j = 0; j < n; ++j) {
                 rows << QStringLiteral("(?, ?, ?, ?, ?, ?)");
-                binds << enviado << emisor << receptores.at(i + j) << texto << QStringLiteral("0") << asunto;
+                valores << enviado << emisor << receptores.at(i + j) << texto << QStringLiteral("0") << asunto;
             }
-            stored += db::execAffected(BD_S(),
-                                       QStringLiteral("INSERT INTO Mensages (Fecha_Envio, Emisor, Receptor, Mensage, Estado, "
-                                                      "Asunto) VALUES ") + rows.join(QStringLiteral(", ")),
-                                       binds);
+            db::exec(c,
+                     QStringLiteral("INSERT INTO Mensages (Fecha_Envio, Emisor, Receptor, Mensage, Estado, Asunto) VALUES ") +
+                         rows.join(QStringLiteral(", ")),
+                     valores);
         }
     });
-    return stored;
+    return resultado;
 }
 
 void Central_Mensajes::Command8_Click()
@@ -789,19 +873,27 @@ void Central_Mensajes::Command8_Click()
         MsgBox(QStringLiteral("POR FAVOR DIGITE ALGUN MENSAGE"), vbOKOnly);
         return;
     }
-    Abrir_BD_S();
-    QStringList receptores;
-    if (para == kGrupo) {
-        receptores = miembrosGrupo(Combo2->Text(), usuarioSesion());
-    } else {
-        receptores << para;
-    }
-    // A group without members, or no group chosen: nobody to write to.
-    if (receptores.isEmpty()) {
+    const bool aGrupo = para == kGrupo;
+    // No group chosen: nobody to write to.
+    if (aGrupo && consultaGrupo(Combo2->Text(), QString()).isEmpty()) {
         MsgBox(QStringLiteral("POR FAVOR INFORME DESTINATARIO"), vbOKOnly);
         return;
     }
-    if (enviar(receptores) <= 0) return;
+    Abrir_BD_S();
+    switch (enviar(aGrupo ? Combo2->Text() : QString(), aGrupo ? QString() : para)) {
+    case Envio::Enviado:
+        break;
+    case Envio::SinMiembros:
+        // A group without members.
+        MsgBox(QStringLiteral("POR FAVOR INFORME DESTINATARIO"), vbOKOnly);
+        return;
+    case Envio::SinDestinatario:
+        MsgBox(QStringLiteral("EL DESTINATARIO YA NO EXISTE"), vbOKOnly);
+        return;
+    case Envio::SinEmisor:
+        MsgBox(QStringLiteral("SU USUARIO FUE MODIFICADO, POR FAVOR INGRESE NUEVAMENTE AL SISTEMA"), vbOKOnly);
+        return;
+    }
     Frame11->Move(3960, 3000, Frame11->Width(), Frame11->Height());
     Frame11->setVisible(true);
     Frame9->setEnabled(false);

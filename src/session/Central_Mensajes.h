@@ -9,6 +9,7 @@
 #include "runtime/Form.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 
 class Central_Mensajes : public rt::FormOf<Central_Mensajes> {
@@ -145,8 +146,16 @@ private:
     void mostrarResultado(rt::FlexGrid* grid, QSqlQuery& q, int estadoCol, int lecturaCol);
     void formatearRecibidas();
     void formatearEnviadas();
-    // Stores the message for the recipients; returns the rows stored.
-    int enviar(const QStringList& receptores);
+    // What became of a send.
+    enum class Envio { Enviado, SinMiembros, SinDestinatario, SinEmisor };
+    // Stores the message for the members of `grupo` or, without a group, for the
+    // recipient `para`; the sender and every recipient are read again under their turns.
+    Envio enviar(const QString& grupo, const QString& para);
+    // The members' statement of a group (code and login name), the sender left out by the
+    // condition `sinEmisor` (one bound value); empty for an unknown group.
+    static QString consultaGrupo(const QString& grupo, const QString& sinEmisor);
+    // The codes of the recipients the compose frame offers, by the name it shows.
+    QHash<QString, qint64> codigosDestino_;
     // Marks the message in the viewer read at the server's time.
     void marcarLeida();
     rt::Label* pageLabel(int page) const;

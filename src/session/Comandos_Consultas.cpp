@@ -27,7 +27,7 @@ QSqlDatabase named(const QString& name)
 void openWithRetry(QSqlDatabase& c, const QString& question)
 {
     for (;;) {
-        if (c.open()) return;
+        if (rt::db::open(c)) return;
         if (rt::MsgBox(question, rt::vbYesNo, QStringLiteral(" MARVO ")) != rt::vbYes) return;
     }
 }

@@ -61,13 +61,18 @@ QString placeholders(int n)
     return p.join(QStringLiteral(", "));
 }
 
-// The codes in column 0 of a grid's data rows.
+// The codes in column 0 of a grid's data rows, as numbers: the grids list the numbered
+// codes of the menu, the boxes and the deposits, and a stored code ("01" from an earlier
+// program) is the same code when the database compares it with the number.
 QVariantList codigos(const FlexGrid* g)
 {
     QVariantList out;
     for (int r = 1; r < g->Rows(); ++r) {
         const QString c = g->TextMatrix(r, 0).trimmed();
-        if (!c.isEmpty()) out << c;
+        if (c.isEmpty()) continue;
+        bool numero = false;
+        const qint64 n = c.toLongLong(&numero);
+        out << (numero ? QVariant(n) : QVariant(c));
     }
     return out;
 }
@@ -305,24 +310,31 @@ void Crear_Usuario::Llenar_Permisos(const QString& codUsuario)
         for (int r = 1; r < MSHFlexGrid2->Rows(); ++r)
             if (codigosUsuario.contains(MSHFlexGrid2->TextMatrix(r, 0).trimmed())) MSHFlexGrid2->setTextMatrix(r, 2, kMarca);
 
-        const auto marcas = [](const QStringList& filas) {
+        // The marks of a box or a deposit, by its code as the box and deposit tables hold
+        // it: a stored code is a text ("01" from an earlier program), and the database
+        // matches it with the number, as the cash rights do, so the grid finds it the same
+        // way.
+        const auto marcas = [&](const QString& sql) {
             QHash<QString, std::pair<QString, QString>> out;
-            for (const QString& e : filas) {
-                const QStringList v = e.split(kSeparador);
-                auto& m = out[v.value(0).trimmed()];
-                if (v.value(1) == kMarca) m.first = kMarca;
-                if (v.value(2) == kMarca) m.second = kMarca;
+            QSqlQuery q = db::exec(MYCONEX(), sql, {codUsuario});
+            while (q.next()) {
+                auto& m = out[q.value(0).toString().trimmed()];
+                if (q.value(1).toString() == kMarca) m.first = kMarca;
+                if (q.value(2).toString() == kMarca) m.second = kMarca;
             }
             return out;
         };
-        const auto cajas = marcas(l.cajas);
+        const auto cajas = marcas(QStringLiteral("SELECT c.Cod_Cuenta, p.Acceso, p.Transferencia FROM usuarios_permisos_cajas p "
+                                                 "JOIN Cuentas c ON c.Cod_Cuenta = p.Cod_Caja WHERE p.Cod_Usuario = ?"));
         for (int r = 1; r < MSHFlexGrid3->Rows(); ++r) {
             const auto it = cajas.constFind(MSHFlexGrid3->TextMatrix(r, 0).trimmed());
             if (it == cajas.constEnd()) continue;
             MSHFlexGrid3->setTextMatrix(r, 4, it->first);
             MSHFlexGrid3->setTextMatrix(r, 5, it->second);
         }
-        const auto depositos = marcas(l.depositos);
+        const auto depositos = marcas(QStringLiteral(
+            "SELECT d.Cod_Deposito, p.Acceder, p.Transferir FROM Usuarios_Permisos_Depositos p "
+            "JOIN Depositos d ON d.Cod_Deposito = p.Cod_Deposito WHERE p.Cod_Usuario = ?"));
         for (int r = 1; r < MSHFlexGrid4->Rows(); ++r) {
             const auto it = depositos.constFind(MSHFlexGrid4->TextMatrix(r, 0).trimmed());
             if (it == depositos.constEnd()) continue;
@@ -605,6 +617,11 @@ void Crear_Usuario::Command1_Click()
                     res = Resultado::Duplicado;
                     return;
                 }
+                // Whether the typed name is still his, asked of the database: the rows keyed
+                // by a name are found in its collation (PENA and PEÑA, JOSE and José are one
+                // name there), so the rename decides in that same collation.
+                const bool mismoNombre = db::exists(
+                    c, QStringLiteral("SELECT 1 FROM Usuarios WHERE Cod_Usuario = ? AND Usuario = ?"), {cod, usuario});
                 const QString estado =
                     Combo3->Text() == QLatin1String("DESABILITADO") ? QStringLiteral("1") : QStringLiteral("0");
                 db::exec(c,
@@ -616,7 +633,9 @@ void Crear_Usuario::Command1_Click()
                     db::exec(c, QStringLiteral("UPDATE Usuarios SET Password = ? WHERE Cod_Usuario = ?"), {clave, cod});
                 // A new name: the rows keyed by the old one follow the user, and rows still
                 // keyed by the new one (of an account gone before) are never his.
-                if (nombreAnterior.compare(usuario, Qt::CaseInsensitive) != 0) {
+                // A name written only otherwise (its case or its accents) is the same name:
+                // his rows take the new spelling.
+                if (!mismoNombre) {
                     moverNombre(c, usuario, nombreBorrado(0, usuario));
                     moverNombre(c, nombreAnterior, usuario);
                 } else if (nombreAnterior != usuario) {

@@ -90,7 +90,7 @@ void Panel_Lembretes::Conectar_Datos()
                                                        : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), kConexion);
     c.close();
     Comandos_Consultas::configurar(c, 60);
-    if (!c.open())
+    if (!db::open(c))
         throw DbError(QStringLiteral("ERROR EN LA CONEXION DE LEMBRETES"), c.lastError().databaseText().isEmpty()
                                                                               ? c.lastError().text()
                                                                               : c.lastError().databaseText());

@@ -231,4 +231,73 @@ TEST_F(Connections, LikePatternsMatchTypedTextLiterally)
     }
 }
 
+// ---------------------------------------------------------------------------------------
+// The session mode: a company's server may run without strict mode, and with
+// NO_BACKSLASH_ESCAPES. The program's connections run in their own mode all the same.
+
+class ServerMode : public Connections {
+protected:
+    void SetUp() override
+    {
+        Connections::SetUp();
+        global_ = testsupport::scalar("SELECT @@GLOBAL.sql_mode").toString();
+        testsupport::exec("SET GLOBAL sql_mode = 'NO_BACKSLASH_ESCAPES'");
+        // The next connections are opened under the server's loose mode.
+        testsupport::resetProgram();
+        testsupport::truncate({"Mensages"});
+    }
+    void TearDown() override
+    {
+        testsupport::exec("SET GLOBAL sql_mode = ?", {global_});
+        testsupport::truncate({"Mensages"});
+        Connections::TearDown();
+    }
+    // The session's modes, in a fixed order (the server lists them in its own).
+    static QStringList mode(QSqlDatabase c)
+    {
+        QStringList m = rt::db::scalar(c, "SELECT @@SESSION.sql_mode").toString().split(',');
+        m.sort();
+        return m;
+    }
+    QString global_;
+};
+
+TEST_F(ServerMode, EveryConnectionRunsStrictWithBackslashEscapes)
+{
+    const QStringList strict = {"ERROR_FOR_DIVISION_BY_ZERO", "NO_ENGINE_SUBSTITUTION", "NO_ZERO_DATE", "NO_ZERO_IN_DATE",
+                                "STRICT_ALL_TABLES"};
+    ASSERT_EQ(testsupport::scalar("SELECT @@GLOBAL.sql_mode").toString(), "NO_BACKSLASH_ESCAPES");
+    Abrir_MYCONEX();
+    Abrir_BD_S();
+    EXPECT_EQ(mode(MYCONEX()), strict);
+    EXPECT_EQ(mode(BD_S()), strict);
+
+    // An over-long text is refused, not cut: the subject holds 255 characters.
+    const QString largo(256, QChar('A'));
+    EXPECT_THROW(rt::db::exec(BD_S(), "INSERT INTO Mensages (Emisor, Receptor, Asunto) VALUES ('A', 'B', ?)", {largo}),
+                 rt::DbError);
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Mensages").toInt(), 0);
+
+    // A search for "100%" finds its row, and only that one.
+    testsupport::exec("INSERT INTO Mensages (Emisor, Receptor, Asunto) VALUES ('A', 'B', 'DESCUENTO 100%'), "
+                      "('A', 'B', 'DESCUENTO 1000')");
+    EXPECT_EQ(rt::db::scalar(MYCONEX(), "SELECT GROUP_CONCAT(Asunto) FROM Mensages WHERE Asunto LIKE ?",
+                             {rt::db::likeContains("100%")})
+                  .toString(),
+              "DESCUENTO 100%");
+
+    // A connection lost and opened again keeps the program's mode.
+    for (QSqlDatabase c : {MYCONEX(), BD_S()}) {
+        SCOPED_TRACE(c.connectionName().toStdString());
+        const qint64 id = connectionId(c);
+        testsupport::exec(QString("KILL CONNECTION %1").arg(id));
+        QThread::msleep(100);
+        EXPECT_EQ(mode(c), strict);
+        EXPECT_NE(connectionId(c), id);
+    }
+    EXPECT_THROW(rt::db::exec(BD_S(), "INSERT INTO Mensages (Emisor, Receptor, Asunto) VALUES ('A', 'B', ?)", {largo}),
+                 rt::DbError);
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Mensages").toInt(), 2);
+}
+
 }  // namespace

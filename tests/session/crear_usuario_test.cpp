@@ -535,6 +535,34 @@ TEST_F(PermissionGrids, RowsTheGridsDoNotShowAreKept)
     EXPECT_EQ(depositos(pedro), QStringList{"3:X/"});
 }
 
+// An earlier program stored box and deposit codes with leading zeros. The cash rights find
+// box "02" as box 2 (the database compares the code with the number); the register shows
+// and revokes it as the same box.
+TEST_F(PermissionGrids, CodesStoredWithLeadingZerosAreTheBoxAndTheDepositTheyName)
+{
+    const qint64 pedro = conPermisos("PEDRO");
+    testsupport::exec("INSERT INTO usuarios_permisos_cajas (Cod_Caja, Cod_Usuario, Acceso, Transferencia) "
+                      "VALUES ('02', ?, 'X', '')", {pedro});
+    testsupport::exec("INSERT INTO Usuarios_Permisos_Depositos (Cod_Usuario, Cod_Deposito, Acceder, Transferir) "
+                      "VALUES (?, '02', 'X', '')", {pedro});
+    ASSERT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Cuentas c JOIN usuarios_permisos_cajas p ON c.Cod_Cuenta = p.Cod_Caja "
+                                  "WHERE p.Cod_Usuario = ? AND c.Cod_Cuenta = 2", {pedro}).toInt(), 1)
+        << "the rights' own join takes \"02\" for box 2";
+    Crear_Usuario* f = elegir(pedro);
+    const int caja2 = fila(f->MSHFlexGrid3, "2"), deposito2 = fila(f->MSHFlexGrid4, "2");
+    EXPECT_EQ(f->MSHFlexGrid3->TextMatrix(caja2, 4), "X");
+    EXPECT_EQ(f->MSHFlexGrid3->TextMatrix(caja2, 5), "");
+    EXPECT_EQ(f->MSHFlexGrid4->TextMatrix(deposito2, 3), "X");
+    EXPECT_EQ(f->MSHFlexGrid4->TextMatrix(deposito2, 4), "");
+    modificar(f);
+    marcar(f, "PERMISO A CAJAS", "2", 4);      // revoke
+    marcar(f, "PERMISO A DEPOSITOS", "2", 3);  // revoke
+    Boxes::expect("Esta seguro que desea Modificar", rt::vbYes);
+    f->Command1->click();
+    EXPECT_EQ(cajas(pedro), QStringList{"1:X/"});
+    EXPECT_EQ(depositos(pedro), QStringList{"1:X/X"});
+}
+
 TEST_F(PermissionGrids, TheClickTogglesOnlyMarkCellsOfDataRowsWhileEditing)
 {
     const qint64 pedro = conPermisos("PEDRO");
@@ -774,6 +802,64 @@ TEST_F(Register, RowsOfAGoneAccountAreNotInheritedByTheNextUserOfItsName)
     EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Mensages").toInt(), 3);
     EXPECT_EQ(columna("SELECT Asunto FROM Mensages WHERE Emisor = 'LUIS' ORDER BY Asunto"), (QStringList{"A", "C"}));
     EXPECT_EQ(columna("SELECT Asunto FROM Mensages WHERE Receptor = 'LUIS' OR Receptor = 'PEDRO'"), QStringList{"B"});
+}
+
+// A name corrected only in its accents is the same name to the database: his mail and his
+// projects take the new spelling and stay his. A really different name still sets aside
+// the rows left under it by an account gone before.
+TEST_F(Register, ARenameThatOnlyCorrectsAccentsKeepsTheUsersMailAndProjects)
+{
+    const struct {
+        const char* antes;
+        const char* despues;
+        bool otroNombre;  // rows under the new name are left by an account gone before
+    } casos[] = {
+        {"PENA", "PEÑA", false},
+        {"JOSE", "JOSÉ", false},
+        {"PEDRO", "PABLO", true},
+    };
+    for (const auto& k : casos) {
+        const QString antes = QString::fromUtf8(k.antes), despues = QString::fromUtf8(k.despues);
+        SCOPED_TRACE(std::string(k.antes) + " -> " + k.despues);
+        reiniciar();
+        testsupport::truncate({"Mensages", "proyectos"});
+        testsupport::exec("DELETE FROM Usuarios WHERE Usuario <> 'ADMIN'");
+        const qint64 cod = conPermisos(antes);
+        usuarios::crearUsuario("JUAN", "X", "QUELMA");
+        mensaje(k.antes, "JUAN", "A");
+        mensaje("JUAN", k.antes, "B");
+        if (k.otroNombre) mensaje("JUAN", k.despues, "VIEJO");
+        testsupport::exec("INSERT INTO proyectos (Cod_Proyecto, Estado, Sucursal, Usuario_Modificado) VALUES "
+                          "(1, 'PENDIENTE', 'QUELMA', ?)",
+                          {antes});
+
+        Crear_Usuario* f = elegir(cod);
+        modificar(f);
+        f->Text6->setText(despues);
+        Boxes::expect("Esta seguro que desea Modificar", rt::vbYes);
+        f->Command1->click();
+        ASSERT_EQ(columna("SELECT Usuario FROM Usuarios WHERE Cod_Usuario = ?", {cod}), QStringList{despues});
+        QStringList esperado{"A:" + despues + ">JUAN", "B:JUAN>" + despues};
+        if (k.otroNombre) esperado << "VIEJO:JUAN> #0 " + despues;
+        EXPECT_EQ(mensajes(), esperado);
+        EXPECT_EQ(columna("SELECT Usuario_Modificado FROM proyectos WHERE Cod_Proyecto = 1"), QStringList{despues});
+
+        // He reads both in his lists, under his new name.
+        testsupport::resetProgram();
+        usuarios::iniciarSesion(despues, "CLAVE", cod, "QUELMA", "2");
+        Comandos_Consultas::Abrir_MYCONEX();
+        Central_Mensajes* m = Central_Mensajes::get();
+        ASSERT_TRUE(m->Timer8->fireIfArmed());
+        EXPECT_EQ(m->MSHFlexGrid1->Rows(), 2);
+        EXPECT_EQ(m->MSHFlexGrid1->TextMatrix(1, 2), "JUAN");
+        EXPECT_EQ(m->MSHFlexGrid1->TextMatrix(1, 3), "B");
+        EXPECT_EQ(Menu_Principal::get()->Label10->Caption(), "1");
+        m->SSTab1->setTab(1);
+        ASSERT_TRUE(m->Timer9->fireIfArmed());
+        EXPECT_EQ(m->MSHFlexGrid2->Rows(), 2);
+        EXPECT_EQ(m->MSHFlexGrid2->TextMatrix(1, 1), "JUAN");
+        EXPECT_EQ(m->MSHFlexGrid2->TextMatrix(1, 2), "A");
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The internal messages: mailbox lists and pages, search, the viewer and read state,
 // composing and sending to users and groups, and the unread count of the main window.
 #include "runtime/Db.h"
+#include "runtime/Failpoint.h"
 #include "session/Central_Mensajes.h"
 #include "session/Comandos_Consultas.h"
 #include "session/Login.h"
@@ -119,7 +120,9 @@ protected:
     {
         Login::get()->Text1->setText(name);
         session::Session s;
-        s.userCode = QStringLiteral("1");
+        // The user's own code, as the login reads it with his name.
+        const QVariant cod = testsupport::scalar(QStringLiteral("SELECT Cod_Usuario FROM Usuarios WHERE Usuario = ?"), {name});
+        s.userCode = cod.isValid() ? cod.toString() : QStringLiteral("1");
         s.login = name;
         session::Session::begin(s);
         Comandos_Consultas::Abrir_MYCONEX();
@@ -761,6 +764,130 @@ TEST_F(Mensajes, GroupSendIsAllOrNothing)
     EXPECT_TRUE(f->Frame11->Visible());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Mensages")), 150);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT Fecha_Envio) FROM Mensages")), 1);
+}
+
+// ---------------------------------------------------------------------------------------
+// A message goes to the name its users hold when it is written
+
+namespace {
+QStringList storedMessages()
+{
+    QStringList out;
+    QSqlQuery q(testsupport::db());
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT CONCAT(Emisor, '>', Receptor, ':', Asunto) FROM Mensages ORDER BY Cod_Mensage")));
+    while (q.next()) out << q.value(0).toString();
+    return out;
+}
+}  // namespace
+
+// The recipient list was read before another station renamed or deleted PENA.
+TEST_F(Mensajes, ARecipientRenamedOrDeletedAfterTheListWasReadGetsTheMessageUnderHisNameOrNone)
+{
+    const struct {
+        const char* name;
+        const char* change;   // bound: PENA's code
+        const char* stored;   // the row stored; nullptr: none
+        const char* box;      // nullptr: "MENSAGE ENVIADA"
+        const char* reader;   // who then finds it in his received list
+    } cases[] = {
+        {"renamed", "UPDATE Usuarios SET Usuario = 'PEDRO' WHERE Cod_Usuario = ?", "JUAN>PEDRO:AVISO", nullptr, "PEDRO"},
+        {"accent", "UPDATE Usuarios SET Usuario = 'PEÑA' WHERE Cod_Usuario = ?", "JUAN>PEÑA:AVISO", nullptr, "PEÑA"},
+        {"deleted", "DELETE FROM Usuarios WHERE Cod_Usuario = ?", nullptr, "EL DESTINATARIO YA NO EXISTE", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::resetProgram();
+        testsupport::truncate({QStringLiteral("Mensages"), QStringLiteral("Usuarios")});
+        addUser(QStringLiteral("JUAN"));
+        const int pena = addUser(QStringLiteral("PENA"));
+        login(QStringLiteral("JUAN"));
+        Central_Mensajes* f = open();
+        f->Command10->press();
+        choose(f->Combo1, QStringLiteral("PENA"));
+        f->Text11->setText(QStringLiteral("AVISO"));
+        f->Text10->setText(QStringLiteral("texto"));
+        testsupport::exec(QString::fromUtf8(c.change), {pena});
+        if (c.box) Boxes::expect(QString::fromUtf8(c.box));
+        f->Command8->press();
+        EXPECT_EQ(Boxes::pending(), 0);
+        EXPECT_EQ(f->Frame11->Visible(), c.box == nullptr);
+        EXPECT_EQ(storedMessages(), c.stored ? QStringList{QString::fromUtf8(c.stored)} : QStringList{});
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Mensages WHERE Receptor = 'PENA' COLLATE utf8mb4_bin")), 0)
+            << "nothing under the name he left";
+        if (!c.reader) continue;
+        testsupport::resetProgram();
+        login(QString::fromUtf8(c.reader));
+        f = open();
+        EXPECT_EQ(column(f->MSHFlexGrid1, 2), QStringList{QStringLiteral("JUAN")});
+        EXPECT_EQ(column(f->MSHFlexGrid1, 3), QStringList{QStringLiteral("AVISO")});
+        EXPECT_EQ(label10(), QStringLiteral("1"));
+    }
+}
+
+// JUAN's own session was opened before his name was changed: what it sends under the
+// name he left would reach no list. A change of the accents only is still his name.
+TEST_F(Mensajes, ASessionWhoseUserWasRenamedSendsOnlyUnderTheNameHeStillHolds)
+{
+    const struct {
+        const char* name;
+        const char* change;  // bound: JUAN's code
+        const char* stored;  // nullptr: refused
+    } cases[] = {
+        {"renamed", "UPDATE Usuarios SET Usuario = 'JUANCHO' WHERE Cod_Usuario = ?", nullptr},
+        {"deleted", "DELETE FROM Usuarios WHERE Cod_Usuario = ?", nullptr},
+        {"accent", "UPDATE Usuarios SET Usuario = 'JUÁN' WHERE Cod_Usuario = ?", "JUÁN>ANA:AVISO"},
+        {"unchanged", "UPDATE Usuarios SET Estado = '0' WHERE Cod_Usuario = ?", "JUAN>ANA:AVISO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::resetProgram();
+        testsupport::truncate({QStringLiteral("Mensages"), QStringLiteral("Usuarios")});
+        const int juan = addUser(QStringLiteral("JUAN"));
+        addUser(QStringLiteral("ANA"));
+        login(QStringLiteral("JUAN"));
+        Central_Mensajes* f = open();
+        f->Command10->press();
+        choose(f->Combo1, QStringLiteral("ANA"));
+        f->Text11->setText(QStringLiteral("AVISO"));
+        f->Text10->setText(QStringLiteral("texto"));
+        testsupport::exec(QString::fromUtf8(c.change), {juan});
+        if (!c.stored) Boxes::expect(QStringLiteral("SU USUARIO FUE MODIFICADO, POR FAVOR INGRESE NUEVAMENTE AL SISTEMA"));
+        f->Command8->press();
+        EXPECT_EQ(Boxes::pending(), 0);
+        EXPECT_EQ(f->Frame11->Visible(), c.stored != nullptr);
+        EXPECT_EQ(f->Frame9->isEnabled(), c.stored == nullptr);
+        EXPECT_EQ(storedMessages(), c.stored ? QStringList{QString::fromUtf8(c.stored)} : QStringList{});
+    }
+}
+
+// Another station renames a recipient while the send waits to run again (a deadlock): the
+// run again reads the recipients anew, for one user and for a group.
+TEST_F(Mensajes, ASendRunAgainAfterADeadlockWritesUnderTheRenamedRecipientsName)
+{
+    for (const bool grupo : {false, true}) {
+        SCOPED_TRACE(grupo ? "group" : "one user");
+        testsupport::resetProgram();
+        testsupport::truncate({QStringLiteral("Mensages"), QStringLiteral("Usuarios"), QStringLiteral("Funcionarios")});
+        addUser(QStringLiteral("JUAN"), QStringLiteral("0"), addEmployee(QStringLiteral("JUAN")));
+        const int pena = addUser(QStringLiteral("PENA"), QStringLiteral("0"), addEmployee(QStringLiteral("PENA")));
+        login(QStringLiteral("JUAN"));
+        Central_Mensajes* f = open();
+        f->Command10->press();
+        choose(f->Combo1, grupo ? QStringLiteral("GRUPO") : QStringLiteral("PENA"));
+        if (grupo) choose(f->Combo2, QStringLiteral("GENERAL"));
+        f->Text11->setText(QStringLiteral("AVISO"));
+        f->Text10->setText(QStringLiteral("texto"));
+        rt::db::failpoint::setMeanwhile(
+            [pena] { testsupport::exec(QStringLiteral("UPDATE Usuarios SET Usuario = 'PEDRO' WHERE Cod_Usuario = ?"), {pena}); });
+        rt::db::failpoint::arm(rt::db::failpoint::Mode::Deadlock, 0);
+        f->Command8->press();
+        const bool fired = rt::db::failpoint::fired();
+        rt::db::failpoint::disarm();
+        rt::db::failpoint::setMeanwhile({});
+        EXPECT_TRUE(fired);
+        EXPECT_TRUE(f->Frame11->Visible());
+        EXPECT_EQ(storedMessages(), QStringList{QStringLiteral("JUAN>PEDRO:AVISO")});
+    }
 }
 
 TEST_F(Mensajes, MessageToOneselfShowsInBothLists)
