@@ -405,11 +405,15 @@ bool transferSerie(const QString& s)
     return s == serie::TR_C || s == serie::TR_V_E || s == serie::TR_V_R;
 }
 
-// The series of the row that moves the box's money: an operation has one on each box.
+// The series of the row that moves the box's money in the operations this system writes:
+// each has one on each box (an expense payment, the cash side of a payment, collection or
+// settlement, an advance, a transfer). A second one of the number on the box is another
+// operation. (A cash document of the earlier program may pay several purchases, sales or
+// documents, one row each.)
 bool cashSideSerie(const QString& s)
 {
-    static const QStringList list = {serie::C_G,  serie::L_PC,  serie::L_CC,  serie::RH_LC, serie::RH_A,  serie::TR_C,
-                                     serie::TR_V_E, serie::TR_V_R, serie::P_DM, serie::C_C_C, serie::C_V_C};
+    static const QStringList list = {serie::C_G,  serie::L_PC, serie::L_CC,   serie::RH_LC,
+                                     serie::RH_A, serie::TR_C, serie::TR_V_E, serie::TR_V_R};
     return list.contains(s);
 }
 
