@@ -428,19 +428,19 @@ CashOperation cashOperation(QSqlDatabase conn, qint64 lanzCaja, const QString& c
         qint64 key;
         QString serie;
         qint64 lanz;
-        QString cuenta;
+        bool enCaja;  // on the box, compared as the screen's list compares it
         QString proveedor;
         QString cliente;
     };
     std::vector<Fila> all;
     QSqlQuery q = rt::db::exec(conn,
-                               QStringLiteral("SELECT Cod_Movimientos, Serie, Lanz, Cod_Cuenta, Cod_Proveedor, Cod_Cliente "
+                               QStringLiteral("SELECT Cod_Movimientos, Serie, Lanz, Cod_Cuenta = ?, Cod_Proveedor, Cod_Cliente "
                                               "FROM Movimientos WHERE Lanz_Caja = ? AND Lanz_Caja <> 0 "
                                               "ORDER BY Cod_Movimientos") +
                                    forUpdate,
-                               {lanzCaja});
+                               {codCuenta, lanzCaja});
     while (q.next())
-        all.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toLongLong(), q.value(3).toString(),
+        all.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toLongLong(), q.value(3).toInt() == 1,
                        q.value(4).toString(), q.value(5).toString()});
 
     // The rows on the box; a transfer takes its other side along.
@@ -448,7 +448,7 @@ CashOperation cashOperation(QSqlDatabase conn, qint64 lanzCaja, const QString& c
     bool transfer = false;
     int cashSides = 0;
     for (const Fila& f : all)
-        if (f.cuenta == codCuenta) {
+        if (f.enCaja) {
             own.push_back(&f);
             if (transferSerie(f.serie)) transfer = true;
             if (cashSideSerie(f.serie)) ++cashSides;
@@ -463,7 +463,7 @@ CashOperation cashOperation(QSqlDatabase conn, qint64 lanzCaja, const QString& c
         for (const Fila& f : all)
             if (transferSerie(f.serie)) {
                 ++sides;
-                if (f.cuenta != codCuenta) own.push_back(&f);
+                if (!f.enCaja) own.push_back(&f);
             }
         if (sides > 2) {
             op.repeatedNumber = lanzCaja;
@@ -501,24 +501,32 @@ CashOperation cashOperation(QSqlDatabase conn, qint64 lanzCaja, const QString& c
         } else {
             continue;
         }
+        // The payment names its document's party; a payment without one takes the document
+        // of its number when there is only one. Compared by the database, as it compares codes.
         const QString party = byClient ? f->cliente : f->proveedor;
+        const bool withParty = !party.isEmpty() && party != QLatin1String("0");
+        const QString partyColumn = byClient ? QStringLiteral("Cod_Cliente") : QStringLiteral("Cod_Proveedor");
+        QVariantList binds = {source, f->lanz};
+        if (withParty) binds << party;
         QSqlQuery s = rt::db::exec(conn,
-                                   QStringLiteral("SELECT Cod_Movimientos, Cod_Proveedor, Cod_Cliente FROM Movimientos "
-                                                  "WHERE Serie = ? AND Lanz = ? AND Lanz <> 0 ORDER BY Cod_Movimientos") +
-                                       forUpdate,
-                                   {source, f->lanz});
+                                   QStringLiteral("SELECT Cod_Movimientos FROM Movimientos WHERE Serie = ? AND Lanz = ? "
+                                                  "AND Lanz <> 0") +
+                                       (withParty ? QStringLiteral(" AND ") + partyColumn + QStringLiteral(" = ?") : QString()) +
+                                       QStringLiteral(" ORDER BY Cod_Movimientos") + forUpdate,
+                                   binds);
         std::vector<qint64> keys;
-        QSet<QString> parties;
-        while (s.next()) {
-            const QString p = s.value(byClient ? 2 : 1).toString();
-            // The payment names its document's party; a payment without one takes the
-            // document of its number when there is only one.
-            if (!party.isEmpty() && party != QLatin1String("0") && p != party) continue;
-            keys.push_back(s.value(0).toLongLong());
-            parties.insert(p);
-        }
+        while (s.next()) keys.push_back(s.value(0).toLongLong());
+        const qint64 parties =
+            keys.empty() ? 0
+                         : rt::db::scalar(conn,
+                                          QStringLiteral("SELECT COUNT(DISTINCT ") + partyColumn +
+                                              QStringLiteral(") FROM Movimientos WHERE Serie = ? AND Lanz = ? AND Lanz <> 0") +
+                                              (withParty ? QStringLiteral(" AND ") + partyColumn + QStringLiteral(" = ?")
+                                                         : QString()),
+                                          binds)
+                               .toLongLong();
         if (keys.empty()) continue;  // the document is gone: nothing to set back
-        if (parties.size() > 1 || (line && keys.size() > 1)) {
+        if (parties > 1 || (line && keys.size() > 1)) {
             op.repeatedNumber = f->lanz;
             op.rows.clear();
             op.setBacks.clear();
