@@ -567,12 +567,22 @@ void Ing_Egre_Caja::Command14_Click()
         MsgBox(ledger::paidItemMessage(), vbOKOnly);
         return;
     }
+    // The operation is the document's rows on this box (a transfer's other side with them):
+    // another operation an existing database holds under the same number stays.
+    const QString box = Text1->Text();
+    if (doc != 0)
+        if (const qint64 n = ledger::cashOperation(MYCONEX(), doc, box, false).repeatedNumber; n != 0) {
+            MsgBox(ledger::repeatedNumberMessage(n, QStringLiteral("ELIMINAR")), vbOKOnly);
+            return;
+        }
     if (MsgBox(QStringLiteral("Esta seguro que desea ELIMINAR "), vbYesNo, kTitulo) != vbYes) return;
-    enum class Fin { Hecho, Viatico, Pagado, Borrado };
+    enum class Fin { Hecho, Viatico, Pagado, Borrado, Repetido };
     Fin fin = Fin::Hecho;
+    qint64 repetido = 0;
     if (doc != 0) {
         db::transact(BD_S(), [&] {
             fin = Fin::Hecho;
+            repetido = 0;
             QSqlDatabase c = BD_S();
             // Decided again on what is committed now: an allowance closed, or an item settled,
             // by another station while the question was on screen keeps the document.
@@ -584,53 +594,27 @@ void Ing_Egre_Caja::Command14_Click()
                 fin = Fin::Pagado;
                 return;
             }
-            // The rows of the document as they are now, not as the detail showed them.
-            QList<std::pair<qint64, QString>> fuentes;
-            QSqlQuery q = db::exec(c,
-                                   QStringLiteral("SELECT Lanz, Serie FROM Movimientos WHERE Lanz_Caja = ? "
-                                                  "AND Lanz_Caja <> 0 ORDER BY Cod_Movimientos FOR UPDATE"),
-                                   {doc});
-            while (q.next()) fuentes.append({q.value(0).toLongLong(), q.value(1).toString()});
-            if (fuentes.isEmpty()) {
+            // The rows of the operation as they are now, not as the detail showed them, and
+            // the documents it sets back to pending, each under its turn (in ascending order,
+            // as the payables and receivables take them), so that a payment or collection of
+            // one of them on another node of a cluster conflicts with this deletion.
+            const ledger::CashOperation op = ledger::cashOperation(c, doc, box, true);
+            if (op.repeatedNumber != 0) {
+                repetido = op.repeatedNumber;
+                fin = Fin::Repetido;
+                return;
+            }
+            if (op.rows.empty()) {
                 // Deleted by another station meanwhile: nothing is left to delete or set back.
                 fin = Fin::Borrado;
                 return;
             }
-            // The documents it sets back to pending, each under its turn (in ascending order,
-            // as the payables and receivables take them), so that a payment or collection of
-            // one of them on another node of a cluster conflicts with this deletion.
-            std::set<qint64> documentos;
-            for (const auto& [lanz, serie] : fuentes)
-                if (lanz != 0 && (serie == ledger::serie::C_G || serie == ledger::serie::P_DM ||
-                                  serie == ledger::serie::C_C_C || serie == ledger::serie::C_V_C))
-                    documentos.insert(lanz);
-            for (qint64 lanz : documentos) ledger::takeDocumentTurn(c, lanz);
-            ledger::deleteCashOperation(c, doc);
-            for (const auto& [lanz, serie] : fuentes) {
-                if (lanz == 0) continue;
-                if (serie == ledger::serie::C_G || serie == ledger::serie::P_DM) {
-                    // The first row of the expense (or document) goes back to pending.
-                    const bool gasto = serie == ledger::serie::C_G;
-                    const QVariant key = db::scalar(
-                        c,
-                        QStringLiteral("SELECT Cod_Movimientos FROM Movimientos WHERE Serie = ? AND Lanz = ? "
-                                       "ORDER BY Cod_Movimientos LIMIT 1 FOR UPDATE"),
-                        {gasto ? ledger::serie::G : ledger::serie::DM, lanz});
-                    if (!key.isValid()) continue;
-                    db::exec(c,
-                             gasto ? QStringLiteral("UPDATE Movimientos SET Reg_Status = '1', Confirmado_Pendiente = '0' "
-                                                    "WHERE Cod_Movimientos = ?")
-                                   : QStringLiteral("UPDATE Movimientos SET Confirmado_Pendiente = '0' "
-                                                    "WHERE Cod_Movimientos = ?"),
-                             {key});
-                } else if (serie == ledger::serie::C_C_C || serie == ledger::serie::C_V_C) {
-                    db::exec(c,
-                             QStringLiteral("UPDATE Movimientos SET Confirmado_Pendiente = '0' "
-                                            "WHERE Serie = ? AND Lanz = ? AND Lanz <> 0"),
-                             {serie == ledger::serie::C_C_C ? ledger::serie::C : ledger::serie::VM, lanz});
-                }
-            }
+            ledger::deleteCashOperation(c, op);
         });
+    }
+    if (fin == Fin::Repetido) {
+        MsgBox(ledger::repeatedNumberMessage(repetido, QStringLiteral("ELIMINAR")), vbOKOnly);
+        return;
     }
     if (fin == Fin::Viatico || fin == Fin::Pagado) {
         MsgBox(fin == Fin::Viatico ? ledger::allowanceDocumentMessage() : ledger::paidItemMessage(), vbOKOnly);

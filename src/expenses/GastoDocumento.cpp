@@ -50,14 +50,14 @@ Documento Documento::de(const QSqlQuery& q)
     return d;
 }
 
-std::optional<Documento> leerDocumento(QSqlDatabase conn, qint64 lanz, bool bloquear)
+std::optional<Documento> leerDocumento(QSqlDatabase conn, qint64 lanz, qint64 linea, bool bloquear)
 {
     QSqlQuery q = rt::db::exec(conn,
                                QStringLiteral("SELECT ") + columnasDocumento() +
-                                   QStringLiteral(" FROM Movimientos WHERE Serie = 'G' AND Lanz = ? AND Lanz <> 0 "
-                                                  "ORDER BY Cod_Movimientos LIMIT 1") +
+                                   QStringLiteral(" FROM Movimientos WHERE Cod_Movimientos = ? AND Serie = 'G' "
+                                                  "AND Lanz = ? AND Lanz <> 0") +
                                    (bloquear ? QStringLiteral(" FOR UPDATE") : QString()),
-                               {lanz});
+                               {linea, lanz});
     if (!q.next()) return std::nullopt;
     return Documento::de(q);
 }

@@ -52,9 +52,9 @@ struct Documento {
 // The columns `Documento::de` reads, for a select list.
 QString columnasDocumento();
 
-// The document's "G" row (its first one) read through `conn`; with `bloquear`, locked
-// for the caller's transaction. None when the document is gone.
-std::optional<Documento> leerDocumento(QSqlDatabase conn, qint64 lanz, bool bloquear);
+// The document's "G" row (the one whose key is `linea`) read through `conn`; with
+// `bloquear`, locked for the caller's transaction. None when the document is gone.
+std::optional<Documento> leerDocumento(QSqlDatabase conn, qint64 lanz, qint64 linea, bool bloquear);
 
 // True when the cost centre or the expense type asks for the vehicle (the codes compared as
 // the texts they are: "046" is not type 46).

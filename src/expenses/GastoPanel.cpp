@@ -478,6 +478,7 @@ void GastoPanel::Command1_Click()
 {
     mostrarVista(Vista::Nuevo);
     mostrado_.reset();
+    linea_ = 0;
     Limpiar_Gasto();
     Option8->setChecked(false);
     Option9->setChecked(false);

@@ -247,18 +247,28 @@ protected:
         Modificado = 4,      // a column the payment books no longer the one shown
         ViaticoCerrado = 5,  // the allowance it is paid into is no longer pending
         SinPermiso = 6,      // the user may no longer use the box
+        Repetido = 7,        // another document carries the number and the supplier
     };
     // Runs `trabajo` inside one transaction on the write connection, on the document's "G"
     // line locked as it is now: Borrado when it is gone, Cambiado when `vigente` no longer
     // accepts its state, else what `trabajo` answers (Hecho, or Rehusado for a refusal of
     // its own). The state is always decided inside the write, so two stations change a
     // document once. `primero`, when given, runs before the line is locked (a parent the
-    // document belongs to is locked before it) and may refuse as well.
+    // document belongs to is locked before it) and may refuse as well. The line is the one
+    // the panel loaded (`linea_`); the work acts on that document's rows only, and when
+    // another document carries its number and supplier (an existing database's) the answer
+    // is Repetido, unless `unaFila` (the work touches the line alone).
     Hallado enDocumento(qint64 lanz, const std::function<bool(const ledger::ExpenseLine&)>& vigente,
-                        const std::function<Hallado(QSqlDatabase)>& trabajo,
-                        const std::function<Hallado(QSqlDatabase)>& primero = {});
-    // The notice for a document deleted or changed at another station, and back to the list.
-    void avisoDocumento(Hallado h);
+                        const std::function<Hallado(QSqlDatabase, const ledger::ExpenseLine&)>& trabajo,
+                        const std::function<Hallado(QSqlDatabase)>& primero = {}, bool unaFila = false);
+    // The notice for a document deleted or changed at another station, and back to the list;
+    // for Repetido, the refusal of `accion` (the document stays shown).
+    void avisoDocumento(Hallado h, const QString& accion = {});
+    // Before the question of `accion`: false, after saying so, when the loaded document's
+    // number and supplier are another document's too.
+    bool sinRepetir(qint64 lanz, const QString& accion);
+    // The key of the loaded (or just saved) document's "G" line.
+    qint64 linea_ = 0;
     // True when the session still holds the numbered permission; otherwise says
     // "NO TIENES PERMISO" and disables `boton` (when given).
     bool conPermiso(int codigo, rt::CommandButton* boton);

@@ -41,30 +41,45 @@ void avisoTipoEliminado()
 }  // namespace
 
 GastoPanel::Hallado GastoPanel::enDocumento(qint64 lanz, const std::function<bool(const ledger::ExpenseLine&)>& vigente,
-                                            const std::function<Hallado(QSqlDatabase)>& trabajo,
-                                            const std::function<Hallado(QSqlDatabase)>& primero)
+                                            const std::function<Hallado(QSqlDatabase, const ledger::ExpenseLine&)>& trabajo,
+                                            const std::function<Hallado(QSqlDatabase)>& primero, bool unaFila)
 {
     Hallado h = Hecho;
+    const qint64 linea = linea_;
     QSqlDatabase conn = BD_S();
     db::transact(conn, [&] {
         h = primero ? primero(conn) : Hecho;
         if (h != Hecho) return;
-        const auto line = ledger::lockExpenseLine(conn, lanz);
+        const auto line = ledger::lockExpenseLine(conn, lanz, linea);
         if (!line)
             h = Borrado;
+        else if (line->repeated && !unaFila)
+            h = Repetido;
         else if (!vigente(*line))
             h = Cambiado;
         else
-            h = trabajo(conn);
+            h = trabajo(conn, *line);
     });
     return h;
 }
 
-void GastoPanel::avisoDocumento(Hallado h)
+void GastoPanel::avisoDocumento(Hallado h, const QString& accion)
 {
+    if (h == Repetido) {
+        MsgBox(ledger::repeatedNumberMessage(Text12->Text().toLongLong(), accion));
+        return;
+    }
     MsgBox(h == Borrado ? QStringLiteral("ESTE GASTO YA NO EXISTE, FUE ELIMINADO EN OTRA ESTACION")
                         : QStringLiteral("EL ESTADO DE ESTE GASTO FUE CAMBIADO EN OTRA ESTACION"));
     volverALista();
+}
+
+bool GastoPanel::sinRepetir(qint64 lanz, const QString& accion)
+{
+    const auto line = ledger::expenseLine(MYCONEX(), lanz, linea_);
+    if (!line || !line->repeated) return true;
+    MsgBox(ledger::repeatedNumberMessage(lanz, accion));
+    return false;
 }
 
 Decimal GastoPanel::valor() const
@@ -222,6 +237,7 @@ void GastoPanel::guardarNuevo()
     }
     ledger::Row row = filaGasto(ledger::serie::G, false, false);
     qint64 lanz = 0;
+    qint64 clave = 0;
     std::optional<gasto::Documento> guardado;
     const QString centro = Text9->Text();
     const QString tipo = Text11->Text();
@@ -230,21 +246,23 @@ void GastoPanel::guardarNuevo()
     db::transact(conn, [&] {
         guardado.reset();
         lanz = 0;
+        clave = 0;
         sinTipo = !ledger::typeStillUnderCentre(conn, centro, tipo);
         if (sinTipo) return;
         lanz = ledger::next(conn, ledger::Number::Lanz);
         ledger::Row r = row;
         r.set("Lanz", lanz).set("Cod_Produto", "0").set("Produto", QStringLiteral("GASTO - Nº %1").arg(lanz));
-        r.insert(conn);
+        clave = r.insert(conn);
         // The document as stored is what the panel now shows (and what the travel screen's
         // payment that follows pays).
-        guardado = gasto::leerDocumento(conn, lanz, true);
+        guardado = gasto::leerDocumento(conn, lanz, clave, true);
     });
     if (sinTipo) {
         avisoTipoEliminado();
         return;
     }
     mostrado_ = guardado;
+    linea_ = clave;
     despuesDeGuardar(lanz);
 }
 
@@ -255,18 +273,15 @@ void GastoPanel::guardarModificacion()
     const ledger::Row row = filaGasto(ledger::serie::G, true, false);
     const QString centro = Text9->Text();
     const QString tipo = Text11->Text();
-    qint64 clave = 0;
+    // The line alone is rewritten, by its key: another document of the same number keeps
+    // its rows.
     const Hallado h = enDocumento(
-        lanz,
-        [&](const ledger::ExpenseLine& l) {
-            clave = l.codMovimientos;
-            return l.pending();
-        },
-        [&](QSqlDatabase conn) {
-            row.update(conn, clave);
+        lanz, [&](const ledger::ExpenseLine& l) { return l.pending(); },
+        [&](QSqlDatabase conn, const ledger::ExpenseLine& l) {
+            row.update(conn, l.codMovimientos);
             return Hecho;
         },
-        [&](QSqlDatabase conn) { return ledger::typeStillUnderCentre(conn, centro, tipo) ? Hecho : Rehusado; });
+        [&](QSqlDatabase conn) { return ledger::typeStillUnderCentre(conn, centro, tipo) ? Hecho : Rehusado; }, true);
     if (h == Rehusado)
         avisoTipoEliminado();
     else if (h != Hecho)
@@ -278,8 +293,9 @@ void GastoPanel::guardarModificacion()
 void GastoPanel::guardarConfirmacion()
 {
     if (!conPermiso(Permisos::Codigo::GASTO_CONFIRMAR, nullptr)) return;
-    if (!pregunta(QStringLiteral("Esta seguro que desea CONFIRMAR"))) return;
     const qint64 lanz = Text12->Text().toLongLong();
+    if (!sinRepetir(lanz, QStringLiteral("CONFIRMAR"))) return;
+    if (!pregunta(QStringLiteral("Esta seguro que desea CONFIRMAR"))) return;
     // Only a posted document awaits its confirmation, and it is confirmed once.
     // Its amount and payment kind stay as stored (the fields are locked in this view): the
     // rows are rewritten with the amount of the document read under its lock.
@@ -291,20 +307,16 @@ void GastoPanel::guardarConfirmacion()
     const QString centro = Text9->Text();
     const QString tipo = Text11->Text();
     const auto conTipo = [&](QSqlDatabase conn) { return ledger::typeStillUnderCentre(conn, centro, tipo) ? Hecho : Rehusado; };
-    const Hallado h = enDocumento(lanz, vigente, [&](QSqlDatabase conn) {
-        QSqlQuery q = db::exec(conn,
-                               QStringLiteral("SELECT Cod_Movimientos, Serie FROM Movimientos WHERE Lanz = ? AND Lanz <> 0 "
-                                              "AND Serie IN ('G', 'C_G') ORDER BY Cod_Movimientos FOR UPDATE"),
-                               {lanz});
-        std::vector<std::pair<qint64, QString>> rows;
-        while (q.next()) rows.emplace_back(q.value(0).toLongLong(), q.value(1).toString());
+    const Hallado h = enDocumento(lanz, vigente, [&](QSqlDatabase conn, const ledger::ExpenseLine& l) {
+        // The document's line and its payment, never another document's of the same number.
+        const auto rows = ledger::lockExpenseRows(conn, l.doc(), {ledger::serie::G, ledger::serie::C_G});
         for (const auto& [key, serie] : rows) filaGasto(serie, true, true, monto).update(conn, key);
         return Hecho;
     }, conTipo);
     if (h == Rehusado)
         avisoTipoEliminado();
     else if (h != Hecho)
-        avisoDocumento(h);
+        avisoDocumento(h, QStringLiteral("CONFIRMAR"));
     else
         volverALista();
 }

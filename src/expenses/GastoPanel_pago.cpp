@@ -209,10 +209,12 @@ void GastoPanel::Command6_Click()
     // was shown is refused before the question (and checked again inside the write).
     Hallado antes = viaticoPendiente(MYCONEX(), false);
     if (antes == Hecho) {
-        const auto linea = ledger::expenseLine(MYCONEX(), lanz);
-        const auto doc = gasto::leerDocumento(MYCONEX(), lanz, false);
+        const auto linea = ledger::expenseLine(MYCONEX(), lanz, linea_);
+        const auto doc = gasto::leerDocumento(MYCONEX(), lanz, linea_, false);
         if (!linea || !doc)
             antes = Borrado;
+        else if (linea->repeated)
+            antes = Repetido;
         else if (linea->pending())
             antes = revisarPago(MYCONEX(), *doc);
     }
@@ -246,14 +248,14 @@ void GastoPanel::Command6_Click()
     // panel showed it, every column the payment books compared.
     const Hallado h = enDocumento(
         lanz, [](const ledger::ExpenseLine& l) { return l.pending(); },
-        [&](QSqlDatabase conn) {
-            const auto doc = gasto::leerDocumento(conn, lanz, true);
+        [&](QSqlDatabase conn, const ledger::ExpenseLine& l) {
+            const auto doc = gasto::leerDocumento(conn, lanz, l.codMovimientos, true);
             if (!doc) return Borrado;
             if (const Hallado r = revisarPago(conn, *doc); r != Hecho) return r;
             if (cheque ? ledger::chequeUsed(conn, chequera, caja, numeroCheque)
                        : *montoCaja > ledger::lockedBoxBalance(conn, caja))
                 return Rehusado;
-            ledger::setExpenseState(conn, lanz, QStringLiteral("0"), QStringLiteral("1"));
+            ledger::setExpenseState(conn, l.doc(), QStringLiteral("0"), QStringLiteral("1"));
             ledger::Row row = r;
             gasto::copiarAlPago(row, lanz, *doc);
             if (cheque) row.set("Venc", fechaCheque);
@@ -308,6 +310,6 @@ void GastoPanel::avisoPago(Hallado h, qint64 lanz)
         MsgBox(QStringLiteral("NO TIENES PERMISO"));
         break;
     default:
-        avisoDocumento(h);
+        avisoDocumento(h, QStringLiteral("PAGAR"));
     }
 }

@@ -16,12 +16,13 @@ constexpr quint32 kRojo = 255;
 constexpr quint32 kAmarillo = 65535;
 const QString kTitulo = QStringLiteral(" MARVO ");
 
-// The list's columns, one document per line.
+// The list's columns, one document per line: a document has one "G" line, and two documents
+// an existing database holds under one number are two lines. The line's key, in a hidden
+// column, is what a click loads.
 const QString kListaColumnas = QStringLiteral(
-    "SELECT Lanz, MIN(Sucursal) AS Sucursal, MIN(Fecha) AS Fecha, MIN(Credito_contado) AS Credito_contado, "
-    "MIN(Cod_Proveedor) AS Cod_Proveedor, MIN(Proveedor) AS Proveedor, MIN(Obs) AS Obs, SUM(Valor) AS Valor, "
-    "MIN(Moneda) AS Moneda, MIN(Confirmado_Pendiente) AS Confirmado_Pendiente, MIN(Usuario) AS Usuario, "
-    "MIN(Reg_Status) AS Reg_Status FROM Movimientos WHERE Sucursal = ? AND Serie = 'G' ");
+    "SELECT Lanz, Sucursal, Fecha, Credito_contado, Cod_Proveedor, Proveedor, Obs, Valor, Moneda, "
+    "Confirmado_Pendiente, Usuario, Reg_Status, Cod_Movimientos FROM Movimientos WHERE Sucursal = ? AND Serie = 'G' ");
+constexpr int kColClave = 12;
 
 }  // namespace
 
@@ -86,8 +87,8 @@ void Lanz_Gasto::Timer1_Timer()
     QSqlQuery q;
     if (t.isEmpty()) {
         q = db::exec(MYCONEX(),
-                     kListaColumnas + QStringLiteral("GROUP BY Lanz ORDER BY Confirmado_Pendiente, Reg_Status, Lanz DESC, "
-                                                     "Fecha DESC LIMIT 300"),
+                     kListaColumnas + QStringLiteral("ORDER BY Confirmado_Pendiente, Reg_Status, Lanz DESC, "
+                                                     "Fecha DESC, Cod_Movimientos DESC LIMIT 300"),
                      {listaSucursal_});
     } else {
         // A date, an amount and a number are compared only when the text reads as one.
@@ -105,7 +106,7 @@ void Lanz_Gasto::Timer1_Timer()
                      kListaColumnas +
                          QStringLiteral("AND (Fecha = ? OR Obs LIKE ? OR Valor = ? OR Lanz = ? OR Recibo LIKE ? OR "
                                         "Factura_Legal LIKE ? OR Proveedor LIKE ? OR Cod_Proveedor LIKE ?) "
-                                        "GROUP BY Lanz ORDER BY Confirmado_Pendiente, Reg_Status, Fecha DESC LIMIT 100"),
+                                        "ORDER BY Confirmado_Pendiente, Reg_Status, Fecha DESC, Cod_Movimientos DESC LIMIT 100"),
                      {listaSucursal_, fecha, like, monto, numero, like, like, like, like});
     }
     MSHFlexGrid1->bind(q);
@@ -164,10 +165,10 @@ void Lanz_Gasto::MSHFlexGrid1_Click()
     MSHFlexGrid1->setRow(row);
     const int col = std::max(0, MSHFlexGrid1->MouseCol());
     if (MSHFlexGrid1->TextMatrix(row, col).isEmpty()) return;
-    cargarDocumento(MSHFlexGrid1->TextMatrix(row, 0).toLongLong());
+    cargarDocumento(MSHFlexGrid1->TextMatrix(row, 0).toLongLong(), MSHFlexGrid1->TextMatrix(row, kColClave).toLongLong());
 }
 
-void Lanz_Gasto::cargarDocumento(qint64 lanz)
+void Lanz_Gasto::cargarDocumento(qint64 lanz, qint64 linea)
 {
     QSqlQuery q = db::exec(MYCONEX(),
                            QStringLiteral("SELECT Sucursal, Credito_contado, Fecha, Venc, Valor_Exenta, Valor_Iva_5, "
@@ -175,8 +176,8 @@ void Lanz_Gasto::cargarDocumento(qint64 lanz)
                                           "Proveedor, Ruc, Ciudad, Cod_Central_Costo, Central_Costo, Cod_Tipo_Gasto, "
                                           "Tipo_Gasto, Cod_Vehiculo, Vehiculo, Obs, Cod_Cliente, Cliente, Cod_proyecto, "
                                           "Proyecto, Kilometrage, Fobrix, Cod_Viatico, Confirmado_Pendiente, Reg_Status "
-                                          "FROM Movimientos WHERE Serie = 'G' AND Lanz = ? ORDER BY Cod_Movimientos"),
-                           {lanz});
+                                          "FROM Movimientos WHERE Cod_Movimientos = ? AND Serie = 'G' AND Lanz = ?"),
+                           {linea, lanz});
     if (!q.next()) {
         // Deleted at another station since the list was read.
         avisoDocumento(Borrado);
@@ -189,6 +190,9 @@ void Lanz_Gasto::cargarDocumento(qint64 lanz)
     Limpiar_Gasto();
     Text12->setText(QString::number(lanz));
     mostrado_ = gasto::Documento::de(q);
+    linea_ = linea;
+    // The payments shown are this document's: they carry its number and its supplier.
+    const QString proveedor = val("Cod_Proveedor");
 
     Combo5->setText(val("Sucursal"));
     if (val("Credito_contado") == QLatin1String("0")) {
@@ -253,8 +257,8 @@ void Lanz_Gasto::cargarDocumento(qint64 lanz)
         if (!credito) {
             QSqlQuery p = db::exec(MYCONEX(),
                                    QStringLiteral("SELECT Fecha, Cuenta, Usuario FROM Movimientos WHERE Serie = 'C_G' "
-                                                  "AND Lanz = ? ORDER BY Cod_Movimientos"),
-                                   {lanz});
+                                                  "AND Lanz = ? AND Cod_Proveedor = ? ORDER BY Cod_Movimientos"),
+                                   {lanz, proveedor});
             if (p.next()) {
                 Text16->setText(FormatDate(p.value(0).toDate()));
                 Text17->setText(p.value(1).toString());
@@ -267,8 +271,8 @@ void Lanz_Gasto::cargarDocumento(qint64 lanz)
             QSqlQuery p = db::exec(MYCONEX(),
                                    QStringLiteral("SELECT Fecha, Recibo, Lanz_Caja, Cuenta, Descuento_Valor, Doc_descuento, "
                                                   "Usuario, Moneda FROM Movimientos WHERE Serie = 'PC' AND Lanz = ? "
-                                                  "ORDER BY Cod_Movimientos"),
-                                   {lanz});
+                                                  "AND Cod_Proveedor = ? ORDER BY Cod_Movimientos"),
+                                   {lanz, proveedor});
             if (p.next()) {
                 MSHFlexGrid2->bind(p);
                 for (int r = 1; r < MSHFlexGrid2->Rows(); ++r) {
@@ -296,22 +300,23 @@ void Lanz_Gasto::cargarDocumento(qint64 lanz)
 
 void Lanz_Gasto::recargarDocumento(qint64 lanz)
 {
-    cargarDocumento(lanz);
+    cargarDocumento(lanz, linea_);
 }
 
 void Lanz_Gasto::Command8_Click()
 {
     if (!conPermiso(Permisos::Codigo::GASTO_FATURAR, Command8)) return;
-    if (MsgBox(QStringLiteral("Esta seguro que desea FACTURAR"), vbYesNo, kTitulo) != vbYes) return;
     const qint64 lanz = Text12->Text().toLongLong();
+    if (!sinRepetir(lanz, QStringLiteral("FACTURAR"))) return;
+    if (MsgBox(QStringLiteral("Esta seguro que desea FACTURAR"), vbYesNo, kTitulo) != vbYes) return;
     const Hallado h = enDocumento(
         lanz, [](const ledger::ExpenseLine& l) { return l.pending() && l.credito == QLatin1String("1"); },
-        [lanz](QSqlDatabase conn) {
-            ledger::setExpenseState(conn, lanz, QStringLiteral("0"), QStringLiteral("1"));
+        [](QSqlDatabase conn, const ledger::ExpenseLine& l) {
+            ledger::setExpenseState(conn, l.doc(), QStringLiteral("0"), QStringLiteral("1"));
             return Hecho;
         });
     if (h != Hecho) {
-        avisoDocumento(h);
+        avisoDocumento(h, QStringLiteral("FACTURAR"));
         return;
     }
     Unload();
@@ -321,14 +326,15 @@ void Lanz_Gasto::Command8_Click()
 void Lanz_Gasto::Command11_Click()
 {
     if (!conPermiso(Permisos::Codigo::GASTO_CANCELAR, Command11)) return;
-    if (MsgBox(QStringLiteral("Esta seguro que desea CANCELAR ESTE GASTO?"), vbYesNo, kTitulo) != vbYes) return;
     const qint64 lanz = Text12->Text().toLongLong();
+    if (!sinRepetir(lanz, QStringLiteral("CANCELAR"))) return;
+    if (MsgBox(QStringLiteral("Esta seguro que desea CANCELAR ESTE GASTO?"), vbYesNo, kTitulo) != vbYes) return;
     const Hallado h = enDocumento(
         lanz, [](const ledger::ExpenseLine& l) { return !l.pending(); },
-        [lanz](QSqlDatabase conn) {
+        [](QSqlDatabase conn, const ledger::ExpenseLine& l) {
             // A payment made through the payables keeps the document posted.
-            if (ledger::hasPayablePayments(conn, lanz)) return Rehusado;
-            ledger::setExpenseState(conn, lanz, QStringLiteral("1"), QStringLiteral("0"));
+            if (ledger::hasPayablePayments(conn, l.doc())) return Rehusado;
+            ledger::setExpenseState(conn, l.doc(), QStringLiteral("1"), QStringLiteral("0"));
             return Hecho;
         });
     if (h == Rehusado) {
@@ -337,7 +343,7 @@ void Lanz_Gasto::Command11_Click()
         return;
     }
     if (h != Hecho)
-        avisoDocumento(h);
+        avisoDocumento(h, QStringLiteral("CANCELAR"));
     else
         arm(Timer1);
 }
@@ -345,16 +351,32 @@ void Lanz_Gasto::Command11_Click()
 void Lanz_Gasto::Command4_Click()
 {
     if (!conPermiso(Permisos::Codigo::GASTO_ELIMINAR, Command4)) return;
-    if (MsgBox(QStringLiteral("Esta seguro que desea ELIMINAR"), vbYesNo, kTitulo) != vbYes) return;
     const qint64 lanz = Text12->Text().toLongLong();
+    if (!sinRepetir(lanz, QStringLiteral("ELIMINAR"))) return;
+    // The payable a finished purchase order or fuel voucher wrote stays while they name it.
+    if (const auto linea = ledger::expenseLine(MYCONEX(), lanz, linea_))
+        if (const auto origen = ledger::expenseOrigin(MYCONEX(), *linea, false)) {
+            MsgBox(*origen, vbOKOnly, kTitulo);
+            return;
+        }
+    if (MsgBox(QStringLiteral("Esta seguro que desea ELIMINAR"), vbYesNo, kTitulo) != vbYes) return;
+    std::optional<QString> origen;
     const Hallado h = enDocumento(
         lanz, [](const ledger::ExpenseLine& l) { return l.pending(); },
-        [lanz](QSqlDatabase conn) {
-            ledger::deleteExpenseDocument(conn, lanz);
+        [&origen](QSqlDatabase conn, const ledger::ExpenseLine& l) {
+            origen = ledger::expenseOrigin(conn, l, true);
+            if (origen) return Rehusado;
+            ledger::deleteExpenseDocument(conn, l.doc());
+            return Hecho;
+        },
+        [&origen](QSqlDatabase) {
+            origen.reset();
             return Hecho;
         });
-    if (h != Hecho)
-        avisoDocumento(h);
+    if (h == Rehusado && origen)
+        MsgBox(*origen, vbOKOnly, kTitulo);
+    else if (h != Hecho)
+        avisoDocumento(h, QStringLiteral("ELIMINAR"));
     else
         arm(Timer1);
 }

@@ -34,6 +34,6 @@ protected:
     void despuesDeCompartido() override;
 
 private:
-    void cargarDocumento(qint64 lanz);
+    void cargarDocumento(qint64 lanz, qint64 linea);
     QString listaSucursal_;
 };

@@ -231,12 +231,6 @@ int deleteDocument(QSqlDatabase conn, qint64 lanz)
     return rt::db::execAffected(conn, QStringLiteral("DELETE FROM Movimientos WHERE Lanz = ? AND Lanz <> 0"), {lanz});
 }
 
-int deleteCashOperation(QSqlDatabase conn, qint64 lanzCaja)
-{
-    return rt::db::execAffected(conn, QStringLiteral("DELETE FROM Movimientos WHERE Lanz_Caja = ? AND Lanz_Caja <> 0"),
-                                {lanzCaja});
-}
-
 int deleteAccountItem(QSqlDatabase conn, qint64 lanzRh)
 {
     return rt::db::execAffected(conn, QStringLiteral("DELETE FROM Movimientos WHERE Lanz_rh = ? AND Lanz_rh <> 0"),
@@ -268,61 +262,295 @@ void takeDocumentTurn(QSqlDatabase conn, qint64 lanz)
     rt::db::takeTurn(conn, QStringLiteral("Movimientos.documento.") + QString::number(lanz));
 }
 
+QString repeatedNumberMessage(qint64 number, const QString& action)
+{
+    return QStringLiteral("EL NUMERO %1 ESTA REPETIDO EN LA BASE DE DATOS, NO SE PUEDE %2").arg(number).arg(action);
+}
+
 namespace {
 
-std::optional<ExpenseLine> readExpenseLine(QSqlDatabase conn, qint64 lanz, bool lock)
+std::optional<ExpenseLine> readExpenseLine(QSqlDatabase conn, qint64 lanz, qint64 codMovimientos, bool lock)
 {
-    if (lock && lanz != 0) takeDocumentTurn(conn, lanz);
+    if (lanz == 0) return std::nullopt;
+    if (lock) takeDocumentTurn(conn, lanz);
+    const QString forUpdate = lock ? QStringLiteral(" FOR UPDATE") : QString();
     QSqlQuery q = rt::db::exec(conn,
                                QStringLiteral("SELECT Cod_Movimientos, Reg_Status, Confirmado_Pendiente, Credito_contado, "
-                                              "Moneda, Valor, Cod_Proveedor FROM Movimientos WHERE Serie = 'G' AND Lanz = ? "
-                                              "AND Lanz <> 0 ORDER BY Cod_Movimientos LIMIT 1") +
-                                   (lock ? QStringLiteral(" FOR UPDATE") : QString()),
-                               {lanz});
+                                              "Moneda, Valor, Cod_Proveedor, Produto FROM Movimientos "
+                                              "WHERE Cod_Movimientos = ? AND Serie = 'G' AND Lanz = ?") +
+                                   forUpdate,
+                               {codMovimientos, lanz});
     if (!q.next()) return std::nullopt;
     ExpenseLine l;
     l.codMovimientos = q.value(0).toLongLong();
+    l.lanz = lanz;
     l.regStatus = q.value(1).toString();
     l.confirmado = q.value(2).toString();
     l.credito = q.value(3).toString();
     l.moneda = q.value(4).toString();
     l.valor = dec(q.value(5));
     l.codProveedor = q.value(6).toString();
+    l.produto = q.value(7).toString();
+    l.repeated = rt::db::exists(conn,
+                                QStringLiteral("SELECT 1 FROM Movimientos WHERE Serie = 'G' AND Lanz = ? AND Cod_Proveedor = ? "
+                                               "AND Cod_Movimientos <> ? LIMIT 1") +
+                                    forUpdate,
+                                {lanz, l.codProveedor, l.codMovimientos});
     return l;
 }
+
+// The condition on a document's rows of the expense series, with placeholders for the
+// number and the supplier.
+const QString kExpenseRows =
+    QStringLiteral("Lanz = ? AND Lanz <> 0 AND Cod_Proveedor = ? AND Serie IN ('G', 'C_G', 'PC')");
+
 }  // namespace
 
-std::optional<ExpenseLine> lockExpenseLine(QSqlDatabase conn, qint64 lanz)
+std::optional<ExpenseLine> lockExpenseLine(QSqlDatabase conn, qint64 lanz, qint64 codMovimientos)
 {
-    return readExpenseLine(conn, lanz, true);
+    return readExpenseLine(conn, lanz, codMovimientos, true);
 }
 
-std::optional<ExpenseLine> expenseLine(QSqlDatabase conn, qint64 lanz)
+std::optional<ExpenseLine> expenseLine(QSqlDatabase conn, qint64 lanz, qint64 codMovimientos)
 {
-    return readExpenseLine(conn, lanz, false);
+    return readExpenseLine(conn, lanz, codMovimientos, false);
 }
 
-int setExpenseState(QSqlDatabase conn, qint64 lanz, const QString& regStatus, const QString& confirmado)
-{
-    return rt::db::execAffected(conn,
-                                QStringLiteral("UPDATE Movimientos SET Reg_Status = ?, Confirmado_Pendiente = ? "
-                                               "WHERE Lanz = ? AND Lanz <> 0 AND Serie IN ('G', 'C_G', 'PC')"),
-                                {regStatus, confirmado, lanz});
-}
-
-int deleteExpenseDocument(QSqlDatabase conn, qint64 lanz)
+int setExpenseState(QSqlDatabase conn, const ExpenseDoc& doc, const QString& regStatus, const QString& confirmado)
 {
     return rt::db::execAffected(
-        conn, QStringLiteral("DELETE FROM Movimientos WHERE Lanz = ? AND Lanz <> 0 AND Serie IN ('G', 'C_G', 'PC')"),
-        {lanz});
+        conn, QStringLiteral("UPDATE Movimientos SET Reg_Status = ?, Confirmado_Pendiente = ? WHERE ") + kExpenseRows,
+        {regStatus, confirmado, doc.lanz, doc.codProveedor});
 }
 
-bool hasPayablePayments(QSqlDatabase conn, qint64 lanz)
+int deleteExpenseDocument(QSqlDatabase conn, const ExpenseDoc& doc)
+{
+    return rt::db::execAffected(conn, QStringLiteral("DELETE FROM Movimientos WHERE ") + kExpenseRows,
+                                {doc.lanz, doc.codProveedor});
+}
+
+std::vector<std::pair<qint64, QString>> lockExpenseRows(QSqlDatabase conn, const ExpenseDoc& doc,
+                                                        const QStringList& series)
+{
+    std::vector<std::pair<qint64, QString>> rows;
+    QSqlQuery q = rt::db::exec(conn,
+                               QStringLiteral("SELECT Cod_Movimientos, Serie FROM Movimientos WHERE ") + kExpenseRows +
+                                   QStringLiteral(" ORDER BY Cod_Movimientos FOR UPDATE"),
+                               {doc.lanz, doc.codProveedor});
+    while (q.next())
+        if (series.contains(q.value(1).toString())) rows.emplace_back(q.value(0).toLongLong(), q.value(1).toString());
+    return rows;
+}
+
+bool hasPayablePayments(QSqlDatabase conn, const ExpenseDoc& doc)
 {
     return rt::db::exists(conn,
                           QStringLiteral("SELECT Cod_Movimientos FROM Movimientos WHERE Serie = 'PC' AND Lanz = ? "
-                                         "AND Lanz <> 0 LOCK IN SHARE MODE"),
-                          {lanz});
+                                         "AND Lanz <> 0 AND Cod_Proveedor = ? LOCK IN SHARE MODE"),
+                          {doc.lanz, doc.codProveedor});
+}
+
+namespace {
+
+// The number after `prefix` at the start of a line text ("ORDEN COMPRA Nº 12" gives 12).
+std::optional<qint64> numberAfter(const QString& text, const QString& prefix)
+{
+    if (!text.startsWith(prefix)) return std::nullopt;
+    const QString rest = text.mid(prefix.size());
+    qsizetype n = 0;
+    while (n < rest.size() && rest[n].isDigit()) ++n;
+    bool ok = false;
+    const qint64 v = rest.left(n).toLongLong(&ok);
+    if (!ok || v <= 0) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+std::optional<QString> expenseOrigin(QSqlDatabase conn, const ExpenseLine& line, bool lock)
+{
+    const QString share = lock ? QStringLiteral(" LOCK IN SHARE MODE") : QString();
+    // The order whose FINALIZAR wrote the document: the one that keeps its number, or the one
+    // its line text names (an order over several projects keeps only its last number).
+    QVariant named;
+    if (const auto n = numberAfter(line.produto, QStringLiteral("ORDEN COMPRA Nº "))) named = *n;
+    const QVariant orden = rt::db::scalar(
+        conn,
+        QStringLiteral("SELECT Cod_Mov_Orden FROM orden_compra WHERE (Lanz_Gasto = ? AND Lanz_Gasto <> 0 "
+                       "AND Cod_Provedor = ?) OR (Cod_Mov_Orden = ? AND Lanz_Gasto <> 0) ORDER BY Cod_Mov_Orden LIMIT 1") +
+            share,
+        {line.lanz, line.codProveedor, named});
+    if (orden.isValid() && !orden.isNull())
+        return QStringLiteral("ESTE GASTO FUE GENERADO POR LA ORDEN DE COMPRA Nº ") + orden.toString();
+    QVariant vale;
+    if (const auto n = numberAfter(line.produto, QStringLiteral("VALE COMBUSTIBLE Nº "))) vale = *n;
+    const QVariant v = rt::db::scalar(
+        conn,
+        QStringLiteral("SELECT Cod_Vale FROM control_vale_combustibles WHERE Lanz = ? AND Lanz <> 0 "
+                       "AND (Cod_Surtidor = ? OR Cod_Vale = ?) ORDER BY Cod_Vale LIMIT 1") +
+            share,
+        {line.lanz, line.codProveedor, vale});
+    if (v.isValid() && !v.isNull())
+        return QStringLiteral("ESTE GASTO FUE GENERADO POR EL VALE DE COMBUSTIBLE Nº ") + v.toString();
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------- cash operations
+
+namespace {
+
+// The series of a transfer between two boxes: its rows on the other box belong to it.
+bool transferSerie(const QString& s)
+{
+    return s == serie::TR_C || s == serie::TR_V_E || s == serie::TR_V_R;
+}
+
+// The series of the row that moves the box's money in the operations this system writes:
+// each has one on each box (an expense payment, the cash side of a payment, collection or
+// settlement, an advance, a transfer). A second one of the number on the box is another
+// operation. (A cash document of the earlier program may pay several purchases, sales or
+// documents, one row each.)
+bool cashSideSerie(const QString& s)
+{
+    static const QStringList list = {serie::C_G,  serie::L_PC, serie::L_CC,   serie::RH_LC,
+                                     serie::RH_A, serie::TR_C, serie::TR_V_E, serie::TR_V_R};
+    return list.contains(s);
+}
+
+}  // namespace
+
+CashOperation cashOperation(QSqlDatabase conn, qint64 lanzCaja, const QString& codCuenta, bool lock)
+{
+    CashOperation op;
+    if (lanzCaja == 0) return op;
+    const QString forUpdate = lock ? QStringLiteral(" FOR UPDATE") : QString();
+    struct Fila {
+        qint64 key;
+        QString serie;
+        qint64 lanz;
+        bool enCaja;  // on the box, compared as the screen's list compares it
+        QString proveedor;
+        QString cliente;
+    };
+    std::vector<Fila> all;
+    QSqlQuery q = rt::db::exec(conn,
+                               QStringLiteral("SELECT Cod_Movimientos, Serie, Lanz, Cod_Cuenta = ?, Cod_Proveedor, Cod_Cliente "
+                                              "FROM Movimientos WHERE Lanz_Caja = ? AND Lanz_Caja <> 0 "
+                                              "ORDER BY Cod_Movimientos") +
+                                   forUpdate,
+                               {codCuenta, lanzCaja});
+    while (q.next())
+        all.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toLongLong(), q.value(3).toInt() == 1,
+                       q.value(4).toString(), q.value(5).toString()});
+
+    // The rows on the box; a transfer takes its other side along.
+    std::vector<const Fila*> own;
+    bool transfer = false;
+    int cashSides = 0;
+    for (const Fila& f : all)
+        if (f.enCaja) {
+            own.push_back(&f);
+            if (transferSerie(f.serie)) transfer = true;
+            if (cashSideSerie(f.serie)) ++cashSides;
+        }
+    if (own.empty()) return op;
+    if (cashSides > 1) {
+        op.repeatedNumber = lanzCaja;
+        return op;
+    }
+    if (transfer) {
+        int sides = 0;
+        for (const Fila& f : all)
+            if (transferSerie(f.serie)) {
+                ++sides;
+                if (!f.enCaja) own.push_back(&f);
+            }
+        if (sides > 2) {
+            op.repeatedNumber = lanzCaja;
+            return op;
+        }
+    }
+    for (const Fila* f : own) op.rows.push_back(f->key);
+
+    // The sources, each under its turn before its rows are locked.
+    std::set<qint64> numbers;
+    for (const Fila* f : own)
+        if (f->lanz != 0 && (f->serie == serie::C_G || f->serie == serie::P_DM || f->serie == serie::C_C_C ||
+                             f->serie == serie::C_V_C))
+            numbers.insert(f->lanz);
+    op.documents.assign(numbers.begin(), numbers.end());
+    if (lock)
+        for (qint64 lanz : op.documents) takeDocumentTurn(conn, lanz);
+    for (const Fila* f : own) {
+        if (!numbers.count(f->lanz)) continue;
+        QString source;
+        bool line = false;   // an expense has one "G" line: a second one is another document
+        bool first = false;  // only the document's first row goes back
+        bool byClient = false;
+        if (f->serie == serie::C_G) {
+            source = serie::G;
+            line = true;
+        } else if (f->serie == serie::P_DM) {
+            source = serie::DM;
+            first = true;
+        } else if (f->serie == serie::C_C_C) {
+            source = serie::C;
+        } else if (f->serie == serie::C_V_C) {
+            source = serie::VM;
+            byClient = true;
+        } else {
+            continue;
+        }
+        // The payment names its document's party; a payment without one takes the document
+        // of its number when there is only one. Compared by the database, as it compares codes.
+        const QString party = byClient ? f->cliente : f->proveedor;
+        const bool withParty = !party.isEmpty() && party != QLatin1String("0");
+        const QString partyColumn = byClient ? QStringLiteral("Cod_Cliente") : QStringLiteral("Cod_Proveedor");
+        QVariantList binds = {source, f->lanz};
+        if (withParty) binds << party;
+        QSqlQuery s = rt::db::exec(conn,
+                                   QStringLiteral("SELECT Cod_Movimientos FROM Movimientos WHERE Serie = ? AND Lanz = ? "
+                                                  "AND Lanz <> 0") +
+                                       (withParty ? QStringLiteral(" AND ") + partyColumn + QStringLiteral(" = ?") : QString()) +
+                                       QStringLiteral(" ORDER BY Cod_Movimientos") + forUpdate,
+                                   binds);
+        std::vector<qint64> keys;
+        while (s.next()) keys.push_back(s.value(0).toLongLong());
+        const qint64 parties =
+            keys.empty() ? 0
+                         : rt::db::scalar(conn,
+                                          QStringLiteral("SELECT COUNT(DISTINCT ") + partyColumn +
+                                              QStringLiteral(") FROM Movimientos WHERE Serie = ? AND Lanz = ? AND Lanz <> 0") +
+                                              (withParty ? QStringLiteral(" AND ") + partyColumn + QStringLiteral(" = ?")
+                                                         : QString()),
+                                          binds)
+                               .toLongLong();
+        if (keys.empty()) continue;  // the document is gone: nothing to set back
+        if (parties > 1 || (line && keys.size() > 1)) {
+            op.repeatedNumber = f->lanz;
+            op.rows.clear();
+            op.setBacks.clear();
+            return op;
+        }
+        if (first) keys.resize(1);
+        for (qint64 k : keys) op.setBacks.push_back({k, line});
+    }
+    return op;
+}
+
+int deleteCashOperation(QSqlDatabase conn, const CashOperation& op)
+{
+    int n = 0;
+    for (qint64 key : op.rows)
+        n += rt::db::execAffected(conn, QStringLiteral("DELETE FROM Movimientos WHERE Cod_Movimientos = ?"), {key});
+    for (const auto& b : op.setBacks)
+        rt::db::execAffected(conn,
+                             b.expense ? QStringLiteral("UPDATE Movimientos SET Reg_Status = '1', Confirmado_Pendiente = '0' "
+                                                        "WHERE Cod_Movimientos = ?")
+                                       : QStringLiteral("UPDATE Movimientos SET Confirmado_Pendiente = '0' "
+                                                        "WHERE Cod_Movimientos = ?"),
+                             {b.codMovimientos});
+    return n;
 }
 
 // ---------------------------------------------------------------- receivables and payables

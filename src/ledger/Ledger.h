@@ -124,7 +124,6 @@ int setDocumentState(QSqlDatabase conn, qint64 lanz, const QString& regStatus, c
 
 // Deletions; rows whose number is 0 are never touched. Return the rows deleted.
 int deleteDocument(QSqlDatabase conn, qint64 lanz);
-int deleteCashOperation(QSqlDatabase conn, qint64 lanzCaja);
 int deleteAccountItem(QSqlDatabase conn, qint64 lanzRh);
 
 // ---------------------------------------------------------------- documents and formulas
@@ -143,32 +142,90 @@ const QStringList& receivableSeries();
 // it before they lock its rows, so that two of them conflict on every node of a cluster.
 void takeDocumentTurn(QSqlDatabase conn, qint64 lanz);
 
-// The "G" line of an expense document, read with a lock inside the writing transaction, so
-// that a state change is decided on the state as it is now and made once. The lock takes the
-// document's turn first (the one `openDocuments` takes for each document it pays), so that a
-// change of the document and a payment of it conflict on every node of a cluster.
+// One expense document. An existing database may hold two documents of one series under one
+// number (its earlier program numbered without a lock). Every row of an expense document,
+// its "G" line, its cash or cheque payment ("C_G") and its payments through the payables
+// screen ("PC"), carries the document's number and its supplier, so the two name its rows;
+// an action never names them by the number alone.
+struct ExpenseDoc {
+    qint64 lanz = 0;
+    QString codProveedor;
+};
+
+// The refusal of an action on rows of a number that cannot be told apart.
+QString repeatedNumberMessage(qint64 number, const QString& action);
+
+// The "G" line of an expense document (the row whose key `codMovimientos` the screen loaded),
+// read with a lock inside the writing transaction, so that a state change is decided on the
+// state as it is now and made once. The lock takes the document's turn first (the one
+// `openDocuments` takes for each document it pays), so that a change of the document and a
+// payment of it conflict on every node of a cluster. None when that row is gone or no longer
+// the "G" line of number `lanz`.
 struct ExpenseLine {
     qint64 codMovimientos = 0;
+    qint64 lanz = 0;
     QString regStatus;
     QString confirmado;
     QString credito;  // `Credito_contado`
     QString moneda;
     Decimal valor;
     QString codProveedor;
+    QString produto;
+    // Another "G" line carries the same number and supplier: the payments and state rows
+    // of the two cannot be told apart.
+    bool repeated = false;
     bool pending() const { return confirmado != QLatin1String("1"); }
+    ExpenseDoc doc() const { return {lanz, codProveedor}; }
 };
-std::optional<ExpenseLine> lockExpenseLine(QSqlDatabase conn, qint64 lanz);
+std::optional<ExpenseLine> lockExpenseLine(QSqlDatabase conn, qint64 lanz, qint64 codMovimientos);
 // The same line read without a lock (what a screen checks before it asks its question).
-std::optional<ExpenseLine> expenseLine(QSqlDatabase conn, qint64 lanz);
+std::optional<ExpenseLine> expenseLine(QSqlDatabase conn, qint64 lanz, qint64 codMovimientos);
 
 // State of an expense document: `Reg_Status` and `Confirmado_Pendiente` of its rows of the
 // expense series. Returns the rows changed.
-int setExpenseState(QSqlDatabase conn, qint64 lanz, const QString& regStatus, const QString& confirmado);
-// Deletes the rows of the expense series that carry `lanz`. Returns the rows deleted.
-int deleteExpenseDocument(QSqlDatabase conn, qint64 lanz);
+int setExpenseState(QSqlDatabase conn, const ExpenseDoc& doc, const QString& regStatus, const QString& confirmado);
+// Deletes the document's rows of the expense series. Returns the rows deleted.
+int deleteExpenseDocument(QSqlDatabase conn, const ExpenseDoc& doc);
+// The keys and series of the document's rows of `series` (of the expense series), read with
+// a lock, in key order.
+std::vector<std::pair<qint64, QString>> lockExpenseRows(QSqlDatabase conn, const ExpenseDoc& doc,
+                                                        const QStringList& series);
 // True when the payables screen has paid part of the document ("PC" rows), read with a
 // lock so that no payment slips in before the caller's change.
-bool hasPayablePayments(QSqlDatabase conn, qint64 lanz);
+bool hasPayablePayments(QSqlDatabase conn, const ExpenseDoc& doc);
+// The refusal of deleting an expense that a finished purchase order or fuel voucher names
+// as its payable ("ESTE GASTO FUE GENERADO POR ..."), none when nothing names it. An order
+// names each document its FINALIZAR wrote: the last in `orden_compra.Lanz_Gasto`, every one
+// of them (one per project) by the line text "ORDEN COMPRA Nº <order>"; a voucher names its
+// document in `control_vale_combustibles.Lanz`. Read with a lock inside the deleting
+// transaction when `lock`.
+std::optional<QString> expenseOrigin(QSqlDatabase conn, const ExpenseLine& line, bool lock);
+
+// ---------------------------------------------------------------- cash operations
+
+// One cash operation as the cash-box screen shows it: the rows of cash document `lanzCaja`
+// on box `codCuenta` (with the other side of a transfer between boxes), and the source
+// documents its payments set back to pending when it is deleted (the expense line a "C_G"
+// row paid, the purchase, sale or document of a "C_C_C", "C_V_C" or "P_DM" row), each found
+// by its number and the party the payment carries.
+struct CashOperation {
+    std::vector<qint64> rows;       // keys of the operation's rows
+    std::vector<qint64> documents;  // numbers of the documents it sets back, ascending
+    // The source rows set back: the key and the state columns written.
+    struct SetBack {
+        qint64 codMovimientos = 0;
+        bool expense = false;  // an expense line: `Reg_Status` back to '1' as well
+    };
+    std::vector<SetBack> setBacks;
+    // The number whose rows cannot be told apart (a second operation of `lanzCaja` on the
+    // box, or two source documents of one number and party); 0 when none.
+    qint64 repeatedNumber = 0;
+};
+// Reads the operation. With `lock`, inside the deleting transaction: the rows are locked,
+// and each source document's turn is taken (ascending) before its rows are locked.
+CashOperation cashOperation(QSqlDatabase conn, qint64 lanzCaja, const QString& codCuenta, bool lock);
+// Deletes the operation's rows and sets back its sources. Returns the rows deleted.
+int deleteCashOperation(QSqlDatabase conn, const CashOperation& op);
 
 // ---------------------------------------------------------------- receivables and payables
 

@@ -196,9 +196,13 @@ protected:
 
 TEST_F(Borrar, ExpensePaymentReturnsTheExpenseToPending)
 {
+    // Two expense documents of number 120 (an existing database's), of suppliers 5 and 6; the
+    // payment carries its document's supplier, 6.
     mov({.caja = "0", .fechaCobro = hoy(), .serie = "G", .confirmado = "1", .lanz = 120, .valorPago = "900"});
     mov({.caja = "0", .fechaCobro = hoy(), .serie = "G", .confirmado = "1", .lanz = 120, .valorPago = "900"});
     mov({.caja = kCentral, .fechaCobro = hoy(), .salida = "900", .serie = "C_G", .lanzCaja = 5, .lanz = 120});
+    testsupport::exec("UPDATE Movimientos SET Cod_Proveedor = IF(Cod_Movimientos = "
+                      "(SELECT MIN(Cod_Movimientos) FROM (SELECT Cod_Movimientos FROM Movimientos) m), '5', '6')");
     Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
     clic(f, "5");
     Boxes::expect("Esta seguro que desea ELIMINAR ", rt::vbNo);
@@ -209,7 +213,7 @@ TEST_F(Borrar, ExpensePaymentReturnsTheExpenseToPending)
     Boxes::expect("Esta seguro que desea ELIMINAR ", rt::vbYes);
     f->Command14->press();
     EXPECT_EQ(cuenta("Lanz_Caja = 5"), 0);
-    EXPECT_EQ(estadosDe("G", 120), QStringList({"10", "01"}));  // the first row only
+    EXPECT_EQ(estadosDe("G", 120), QStringList({"01", "10"}));  // the paid document only
     EXPECT_FALSE(f->Frame5->Visible());
     EXPECT_EQ(f->Label3->Caption(), "0");
 }

@@ -289,8 +289,9 @@ TEST_F(Document, CreditExpenseInvoicedCancelledAndDeleted)
     f = Lanz_Gasto::get();
     f->Timer1->fireIfArmed();
 
-    // A payment through the payables stops the cancellation.
-    testsupport::exec("INSERT INTO Movimientos (Serie, Lanz, Valor_Pago) VALUES ('PC', ?, 10)", {lanz});
+    // A payment through the payables stops the cancellation (it carries the document's number
+    // and supplier, as the payables screen writes it).
+    testsupport::exec("INSERT INTO Movimientos (Serie, Lanz, Cod_Proveedor, Valor_Pago) VALUES ('PC', ?, '1', 10)", {lanz});
     cargar(f, lanz);
     Boxes::expect("Esta seguro que desea CANCELAR ESTE GASTO?", rt::vbYes);
     Boxes::expect("OPS, NO SE PUEDE CANCELAR ESTE GASTO POR QUE SE PAGO, POR FAVOR ELIMINAR EL PAGO DEL CAJA");
@@ -304,7 +305,8 @@ TEST_F(Document, CreditExpenseInvoicedCancelledAndDeleted)
     f->Timer1->fireIfArmed();
 
     // ELIMINAR takes the document's rows and nothing else.
-    testsupport::exec("INSERT INTO Movimientos (Serie, Lanz) VALUES ('C_G', ?), ('C', ?), ('G', 0)", {lanz, lanz});
+    testsupport::exec("INSERT INTO Movimientos (Serie, Lanz, Cod_Proveedor) VALUES ('C_G', ?, '1'), ('C', ?, '1'), ('G', 0, '1')",
+                      {lanz, lanz});
     cargar(f, lanz);
     Boxes::expect("Esta seguro que desea ELIMINAR", rt::vbYes);
     f->Command4->click();

@@ -125,12 +125,12 @@ TEST_F(Ledger, StateChangesAndDeletionsNeverTouchRowsWithoutANumber)
     EXPECT_EQ(ledger::setDocumentState(conn(), 3, "0", "1"), 2);
     EXPECT_EQ(count("Reg_Status = '0' AND Confirmado_Pendiente = '1'"), 2);
     EXPECT_EQ(ledger::setDocumentState(conn(), 0, "0", "1"), 0);
-    EXPECT_EQ(ledger::deleteCashOperation(conn(), 0), 0);
+    EXPECT_EQ(ledger::deleteCashOperation(conn(), ledger::cashOperation(conn(), 0, "0", false)), 0);
     EXPECT_EQ(ledger::deleteAccountItem(conn(), 0), 0);
     EXPECT_EQ(ledger::deleteDocument(conn(), 0), 0);
     EXPECT_EQ(count("1"), 3);
 
-    EXPECT_EQ(ledger::deleteCashOperation(conn(), 8), 1);
+    EXPECT_EQ(ledger::deleteCashOperation(conn(), ledger::cashOperation(conn(), 8, "0", false)), 1);
     EXPECT_EQ(ledger::deleteAccountItem(conn(), 4), 1);
     EXPECT_EQ(ledger::deleteDocument(conn(), 3), 1);
     EXPECT_EQ(count("1"), 0);
@@ -138,26 +138,75 @@ TEST_F(Ledger, StateChangesAndDeletionsNeverTouchRowsWithoutANumber)
 
 TEST_F(Ledger, ExpenseStateAndDeletionTouchOnlyTheExpenseSeries)
 {
-    Row(ledger::serie::G).set("Lanz", 9).insert(conn());
+    const qint64 line = Row(ledger::serie::G).set("Lanz", 9).insert(conn());
     Row(ledger::serie::C_G).set("Lanz", 9).set("Lanz_Caja", 2).insert(conn());
     Row(ledger::serie::PC).set("Lanz", 9).insert(conn());
     Row(ledger::serie::C).set("Lanz", 9).insert(conn());  // a purchase numbered from elsewhere
     Row(ledger::serie::G).set("Lanz", 0).insert(conn());
 
-    EXPECT_EQ(ledger::setExpenseState(conn(), 9, "0", "1"), 3);
+    const ledger::ExpenseDoc doc{9, "0"};
+    EXPECT_EQ(ledger::setExpenseState(conn(), doc, "0", "1"), 3);
     EXPECT_EQ(count("Serie = 'C' AND Confirmado_Pendiente = '0' AND Reg_Status = '0'"), 1);
-    EXPECT_EQ(ledger::setExpenseState(conn(), 0, "0", "1"), 0);
-    rt::db::transact(conn(), [] {
-        const auto line = ledger::lockExpenseLine(conn(), 9);
-        ASSERT_TRUE(line.has_value());
-        EXPECT_EQ(line->confirmado, "1");
-        EXPECT_FALSE(line->pending());
-        EXPECT_TRUE(ledger::hasPayablePayments(conn(), 9));
-        EXPECT_FALSE(ledger::lockExpenseLine(conn(), 0).has_value());
+    EXPECT_EQ(ledger::setExpenseState(conn(), {0, "0"}, "0", "1"), 0);
+    rt::db::transact(conn(), [&] {
+        const auto l = ledger::lockExpenseLine(conn(), 9, line);
+        ASSERT_TRUE(l.has_value());
+        EXPECT_EQ(l->confirmado, "1");
+        EXPECT_FALSE(l->pending());
+        EXPECT_FALSE(l->repeated);
+        EXPECT_TRUE(ledger::hasPayablePayments(conn(), doc));
+        EXPECT_FALSE(ledger::lockExpenseLine(conn(), 0, line).has_value());
     });
-    EXPECT_EQ(ledger::deleteExpenseDocument(conn(), 9), 3);
+    EXPECT_EQ(ledger::deleteExpenseDocument(conn(), doc), 3);
     EXPECT_EQ(count("Lanz = 9"), 1);
     EXPECT_EQ(count("1"), 2);
+}
+
+// Two expense documents of one number, as an existing database may hold them: the number
+// and the supplier name each one's rows.
+TEST_F(Ledger, ExpenseRowsAreNamedByNumberAndSupplier)
+{
+    const qint64 a = Row(ledger::serie::G).set("Lanz", 500).set("Cod_Proveedor", "1").insert(conn());
+    Row(ledger::serie::G).set("Lanz", 500).set("Cod_Proveedor", "2").set("Confirmado_Pendiente", "1").insert(conn());
+    Row(ledger::serie::C_G).set("Lanz", 500).set("Cod_Proveedor", "2").set("Lanz_Caja", 3).insert(conn());
+    Row(ledger::serie::PC).set("Lanz", 500).set("Cod_Proveedor", "2").insert(conn());
+
+    const ledger::ExpenseDoc docA{500, "1"};
+    EXPECT_FALSE(ledger::hasPayablePayments(conn(), docA));
+    EXPECT_EQ(ledger::setExpenseState(conn(), docA, "0", "1"), 1);
+    EXPECT_EQ(count("Cod_Proveedor = '2' AND Confirmado_Pendiente = '1'"), 1);
+    EXPECT_EQ(ledger::deleteExpenseDocument(conn(), docA), 1);
+    EXPECT_EQ(count("Lanz = 500 AND Cod_Proveedor = '2'"), 3);
+    rt::db::transact(conn(), [&] { EXPECT_FALSE(ledger::lockExpenseLine(conn(), 500, a).has_value()); });
+
+    // A second line of the same number and supplier cannot be told apart from the first.
+    const qint64 b = Row(ledger::serie::G).set("Lanz", 500).set("Cod_Proveedor", "2").insert(conn());
+    const auto l = ledger::expenseLine(conn(), 500, b);
+    ASSERT_TRUE(l.has_value());
+    EXPECT_TRUE(l->repeated);
+    EXPECT_EQ(ledger::repeatedNumberMessage(500, "ELIMINAR"),
+              "EL NUMERO 500 ESTA REPETIDO EN LA BASE DE DATOS, NO SE PUEDE ELIMINAR");
+}
+
+// A cash operation is its number on the clicked box (a transfer with its other side); a
+// second operation of that number on the box cannot be told apart.
+TEST_F(Ledger, CashOperationIsTheNumberOnTheBox)
+{
+    const qint64 out = Row(ledger::serie::TR_C).set("Lanz_Caja", 7).set("Cod_Cuenta", "1").set("Cuenta_Salida", d("10")).insert(conn());
+    const qint64 in = Row(ledger::serie::TR_C).set("Lanz_Caja", 7).set("Cod_Cuenta", "2").set("Cuenta_Entrada", d("10")).insert(conn());
+    Row(ledger::serie::L_CC).set("Lanz_Caja", 7).set("Cod_Cuenta", "3").set("Cuenta_Entrada", d("500")).insert(conn());
+    Row(ledger::serie::CC).set("Lanz_Caja", 7).set("Cod_Cuenta", "3").set("Valor_Pago", d("500")).insert(conn());
+
+    const auto transfer = ledger::cashOperation(conn(), 7, "2", false);
+    EXPECT_EQ(transfer.repeatedNumber, 0);
+    EXPECT_EQ(transfer.rows, (std::vector<qint64>{in, out}));
+    EXPECT_EQ(ledger::cashOperation(conn(), 7, "3", false).rows.size(), 2u);
+    EXPECT_TRUE(ledger::cashOperation(conn(), 7, "9", false).rows.empty());
+
+    Row(ledger::serie::C_G).set("Lanz_Caja", 7).set("Cod_Cuenta", "3").set("Cuenta_Salida", d("5")).insert(conn());
+    const auto repeated = ledger::cashOperation(conn(), 7, "3", false);
+    EXPECT_EQ(repeated.repeatedNumber, 7);
+    EXPECT_TRUE(repeated.rows.empty());
 }
 
 TEST_F(Ledger, RowUpdateRewritesOnlyTheNamedColumns)

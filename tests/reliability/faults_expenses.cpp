@@ -34,8 +34,9 @@ TEST_F(ExpenseFaults, EveryStatementOfTheExpenseOperations)
         viaje = guardar(f, v);
     }
     // A paid document awaiting CONFIRMAR, and a travel expense of allowance 15.
-    testsupport::exec("INSERT INTO Movimientos (Serie, Lanz, Cliente, Cod_Cuenta, Cuenta_Salida, Valor_Pago, Lanz_Caja, "
-                      "Confirmado_Pendiente) VALUES ('C_G', ?, 'PAGO PROVEEDOR: FERRETERIA CENTRAL', '1', 250000, 250000, 90, '1')",
+    testsupport::exec("INSERT INTO Movimientos (Serie, Lanz, Cod_Proveedor, Cliente, Cod_Cuenta, Cuenta_Salida, Valor_Pago, "
+                      "Lanz_Caja, Confirmado_Pendiente) VALUES ('C_G', ?, '1', 'PAGO PROVEEDOR: FERRETERIA CENTRAL', '1', 250000, "
+                      "250000, 90, '1')",
                       {pagado});
     testsupport::exec("UPDATE Movimientos SET Cod_Viatico = '15' WHERE Lanz = ?", {viaje});
     testsupport::resetProgram();
@@ -91,7 +92,8 @@ TEST_F(ExpenseFaults, EveryStatementOfTheExpenseOperations)
 
     faults::record(faults::run({"expense deletion (ELIMINAR)",
                                 [&] {
-                                    testsupport::exec("INSERT INTO Movimientos (Serie, Lanz, Valor_Pago) VALUES ('C_G', ?, 5)", {lanz});
+                                    testsupport::exec("INSERT INTO Movimientos (Serie, Lanz, Cod_Proveedor, Valor_Pago) VALUES ('C_G', ?, '1', 5)",
+                                                      {lanz});
                                     open(false, lanz);
                                 },
                                 [] { Lanz_Gasto::get()->Command4->click(); },
