@@ -604,8 +604,9 @@ void Ing_Egre_Caja::Command11_Click()
                                          {120, QStringLiteral("SALIDA:  ") + Label3->Caption()},
                                          {170, QStringLiteral("SALDO:  ") + Label17->Caption()}};
     const bool ok = cash::PrintedPage::document(this, [&](Printer& p) {
-        cash::PrintedPage page(p, {{15, 6}, {24, 12}, {39, 10}, {51, 8}, {66, 32}, {110, 55}, {175, 15}, {190, 15}},
-                               90);
+        // ENTRADA and SALIDA are figures: whole when they fit their room, else visibly cut.
+        cash::PrintedPage page(
+            p, {{15, 6}, {24, 12}, {39, 10}, {51, 8}, {66, 32}, {110, 55}, {175, 15, true}, {190, 15, true}}, 90);
         page.header(h);
         page.rows(filas);
         page.closing(cierre, 20);

@@ -20,8 +20,8 @@ namespace {
 constexpr int kFilasPorPagina = 100;
 
 // Tab column and characters kept of the six fields: group, sub-group, code, description,
-// unit, purchase price.
-const QList<cash::TabColumn> kColumnas = {{15, 20}, {35, 20}, {65, 6}, {75, 50}, {145, 10}, {160, 10}};
+// unit, purchase price; the price is a figure, whole when it fits its room.
+const QList<cash::TabColumn> kColumnas = {{15, 20}, {35, 20}, {65, 6}, {75, 50}, {145, 10}, {160, 10, true}};
 
 QString mensajeCancelada()
 {

@@ -99,11 +99,14 @@ void imprimir(const Recibo& r)
         p.setFontSize(6);
         const QStringList& cells = r.filas[f];
         auto fila = [&] {
+            // Columns 3 to 6 (CREDITO, DEBITO, PAGO, SALDO) are figures: whole when they fit
+            // before the next column, else visibly cut.
+            const int* tabs = re ? kTabsRe : kTabs;
             for (int c = 0; c < 7; ++c) {
                 const int corte = re ? kRe[c] : (f == 0 ? kTitulo[c] : kItem[c]);
                 const QString t = c < cells.size() ? cells[c] : QString();
-                p.Tab(re ? kTabsRe[c] : kTabs[c]);
-                const QString texto = corte > 0 ? t.left(corte) : t;
+                p.Tab(tabs[c]);
+                const QString texto = cash::PrintedPage::cell(p, t, corte, c >= 3, tabs[c], c < 6 ? tabs[c + 1] : 0);
                 if (!texto.isEmpty()) p.PrintNoNewline(texto);
             }
         };

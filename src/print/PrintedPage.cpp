@@ -35,6 +35,50 @@ QString PrintedPage::cut(const QString& text, int keep)
     return keep > 0 ? text.left(keep) : text;
 }
 
+QString PrintedPage::fit(const rt::Printer& p, const QString& figure, int room)
+{
+    if (figure.isEmpty() || p.TextWidth(figure) <= room) return figure;
+    const QString ellipsis(QChar(0x2026));
+    for (qsizetype n = figure.size() - 1; n > 0; --n) {
+        const QString shown = figure.left(n) + ellipsis;
+        if (p.TextWidth(shown) <= room) return shown;
+    }
+    return ellipsis;
+}
+
+int PrintedPage::room(const rt::Printer& p, int tab, int next)
+{
+    const int x = p.columnX(tab);
+    if (next <= 0) return p.ScaleWidth() - x;
+    return p.columnX(next) - x - p.TextWidth(QStringLiteral(" "));
+}
+
+QString PrintedPage::fitColumn(const rt::Printer& p, const QString& figure, int tab, int next)
+{
+    return fit(p, figure, room(p, tab, next));
+}
+
+bool PrintedPage::isFigure(const QString& text)
+{
+    bool digit = false;
+    for (const QChar c : text) {
+        if (c.isDigit())
+            digit = true;
+        else if (c != QLatin1Char('.') && c != QLatin1Char(',') && c != QLatin1Char('-') && c != QLatin1Char(' '))
+            return false;
+    }
+    return digit;
+}
+
+QString PrintedPage::cell(const rt::Printer& p, const QString& text, int keep, bool figure, int tab, int next)
+{
+    if (!figure || !isFigure(text)) return cut(text, keep);
+    // A figure the column's count of characters holds prints whole, as it always did; a
+    // longer one is whole when it fits its room, else visibly cut.
+    if (keep <= 0 || text.size() <= keep) return text;
+    return fitColumn(p, text, tab, next);
+}
+
 void PrintedPage::font(const QString& name, double size, bool bold)
 {
     if (!name.isEmpty()) p_.setFontName(name);
@@ -112,7 +156,9 @@ void PrintedPage::printRow(const QStringList& cells)
             if (p_.CurrentX() > x) p_.setCurrentX(x);
         }
         p_.Tab(columns_[i].tab);
-        const QString text = i < cells.size() ? cut(cells[i], columns_[i].keep) : QString();
+        const TabColumn& c = columns_[i];
+        const QString text = cell(p_, i < cells.size() ? cells[i] : QString(), c.keep, c.figure, c.tab,
+                                  i + 1 < columns_.size() ? columns_[i + 1].tab : 0);
         if (!text.isEmpty()) p_.PrintNoNewline(text);
     }
 }

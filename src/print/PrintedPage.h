@@ -12,7 +12,7 @@
 //   9  "ARIAL" 6:           15 the rule (240 "-")
 // Grid: "ARIAL" 6, not bold; the title row, then the rule on a line of its own, then one
 // line per row (a cell that runs past the next column does not push that column's cell
-// to another line). After every `rowsPerPage` grid rows that are followed by another (the
+// to another line; a figure column's cells never run past it). After every `rowsPerPage` grid rows that are followed by another (the
 // title row counts), or earlier, before a row that would not end, with the page line that
 // follows it, within the printer's printable height (ScaleHeight), the page ends with the
 // rule, an empty line and the page line (20 "MARVO S.A."; 95 "PAGINA: " n; 165 the web
@@ -52,10 +52,14 @@ struct PageHeader {
 };
 
 // A printed grid column: its tab column and how many characters of a cell are kept
-// (0 keeps the whole text).
+// (0 keeps the whole text). In a figure column (amounts, prices, quantities) a figure is
+// never cut to a count of characters: one that `keep` holds prints whole, a longer one is
+// whole when it fits the room up to the next column and visibly cut otherwise (cell());
+// the column's other texts (the title, a caption) are cut to `keep`.
 struct TabColumn {
     int tab = 0;
     int keep = 0;
+    bool figure = false;
 };
 
 // An item of a closing line: tab column and text.
@@ -69,6 +73,23 @@ public:
     static QString webEmpresa();    // the company's web address (setting)
     static QString rule();          // 240 "-"
     static QString cut(const QString& text, int keep);
+
+    // ---- figures ----
+    // A figure in `room` twips of the printer's current font: whole when it fits, else its
+    // leading characters and "…", so that a cut figure never reads as another figure.
+    static QString fit(const rt::Printer& p, const QString& figure, int room);
+    // The room of an item printed at tab column `tab` when the next item of its line
+    // starts at tab column `next`: up to that column, less a blank between the two; with
+    // `next` 0 nothing follows and the room runs to the printable width.
+    static int room(const rt::Printer& p, int tab, int next = 0);
+    // fit() into room(): every printed figure goes through here.
+    static QString fitColumn(const rt::Printer& p, const QString& figure, int tab, int next = 0);
+    // Whether a text is a figure: digits with their separators and sign, nothing else.
+    static bool isFigure(const QString& text);
+    // A cell of a grid column at `tab`, the next printed column at `next` (0: none). In a
+    // figure column a figure is whole when `keep` holds it (or keeps everything), else it
+    // goes through fitColumn(); any other text is cut to `keep`.
+    static QString cell(const rt::Printer& p, const QString& text, int keep, bool figure, int tab, int next);
 
     // ---- header pieces ----
     void emptyLine();

@@ -411,10 +411,10 @@ private:
         QDate vencimiento;
     };
     // `sinPago` refuses a column without a readable amount and due date, `sumaInvalida`
-    // amounts that miss the project total by more than one unit (then `editor`, if any, is
-    // shown for the correction).
+    // amounts that miss the project total by more than `tolerancia` (then `editor`, if any,
+    // is shown for the correction).
     std::optional<std::vector<PagoPlan>> pagosDelPlan(const QString& sinPago, const QString& sumaInvalida,
-                                                      rt::TextBox* editor);
+                                                      rt::TextBox* editor, const rt::Decimal& tolerancia);
     // The project's state changed meanwhile: says so, closes `cerrar` and reloads the list.
     void estadoCambiado(rt::Frame* cerrar);
     // The answer of a change of the project: true when it was done; otherwise says why

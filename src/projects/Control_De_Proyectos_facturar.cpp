@@ -15,7 +15,7 @@ void Control_De_Proyectos::Command32_Click()
 {
     // A plan that cannot be invoiced is refused before the question.
     const auto pagos = pagosDelPlan(QStringLiteral("POR FAVOR CARGUE UNA FORMA DE PAGO"),
-                                    QStringLiteral("EL VALOR DE LAS PARCELAS NO ES VALIDO"), nullptr);
+                                    QStringLiteral("EL VALOR DE LAS PARCELAS NO ES VALIDO"), nullptr, Decimal(1));
     if (!pagos) return;
     const auto fecha = ParseDate(MaskEdBox3->Text());
     if (!fecha) {

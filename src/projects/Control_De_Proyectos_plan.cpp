@@ -273,6 +273,11 @@ void Control_De_Proyectos::Command29_Click()
     MSHFlexGrid4->Clear();
     MSHFlexGrid4->setCols(cols);
     planLimpiar(cols);
+    // What the columns before the current one take. When the grid holds the entry and
+    // every instalment, the last one takes the rest, so that the plan adds up to the total
+    // exactly.
+    const bool conEntradaYCuotas = cols > 1;
+    Decimal repartido;
     for (int i = 0; i < cols; ++i) {
         MSHFlexGrid4->setColWidth(i, 1200);
         MSHFlexGrid4->setColAlignment(i, 2);
@@ -281,14 +286,18 @@ void Control_De_Proyectos::Command29_Click()
             MSHFlexGrid4->setTextMatrix(0, 0, QStringLiteral("ENTRADA"));
             planPonerPorcentaje(0, p, Text36->Text() + QLatin1Char('%'));
             planPonerMonto(0, Decimal::mulDiv(total, p, 100, decimales));
+            repartido += planMonto(0);
             MSHFlexGrid4->setTextMatrix(3, 0, MaskEdBox3->Text());
         } else {
-            // The share is shown rounded; the amount is T × (100 − p) / (100 × N), rounded
-            // once by its format.
+            // The share is shown rounded; each instalment is T × (100 − p) / (100 × N),
+            // rounded once, and the last one what the others leave of T.
             const Decimal s = (Decimal(100) - p) / n;
             MSHFlexGrid4->setTextMatrix(0, i, QString::number(i) + QStringLiteral("º PARCELA"));
             planPonerPorcentaje(i, s, pctTexto(s));
-            planPonerMonto(i, Decimal::mulDiv(total, Decimal(100) - p, Decimal(100) * n, decimales));
+            const Decimal monto = conEntradaYCuotas && i == cols - 1 ? total.round(decimales) - repartido
+                                                : Decimal::mulDiv(total, Decimal(100) - p, Decimal(100) * n, decimales);
+            planPonerMonto(i, monto);
+            repartido += monto;
             MSHFlexGrid4->setTextMatrix(3, i, FormatDate(fecha->addMonths(i)));
         }
     }
@@ -297,7 +306,8 @@ void Control_De_Proyectos::Command29_Click()
 }
 
 std::optional<std::vector<Control_De_Proyectos::PagoPlan>>
-Control_De_Proyectos::pagosDelPlan(const QString& sinPago, const QString& sumaInvalida, TextBox* editor)
+Control_De_Proyectos::pagosDelPlan(const QString& sinPago, const QString& sumaInvalida, TextBox* editor,
+                                   const Decimal& tolerancia)
 {
     const int decimales = esGuaranies() ? 0 : 2;
     std::vector<PagoPlan> pagos;
@@ -323,8 +333,8 @@ Control_De_Proyectos::pagosDelPlan(const QString& sinPago, const QString& sumaIn
         MsgBox(sinPago);
         return std::nullopt;
     }
-    // One unit of the currency either way, compared as numbers.
-    if ((suma - total_.round(decimales)).abs() > 1) {
+    // Compared as numbers, within the tolerance either way.
+    if ((suma - total_.round(decimales)).abs() > tolerancia) {
         MsgBox(sumaInvalida);
         if (editor) editor->setVisible(true);
         return std::nullopt;
@@ -339,7 +349,10 @@ void Control_De_Proyectos::Command30_Click()
         MsgBox(QStringLiteral("INFORME UNA FECHA CORRECTA"));
         return;
     }
-    const auto pagos = pagosDelPlan(QStringLiteral("COMPLETE CORRECTAMENTE LA FORMA DE PAGO"), kPagoInvalido, Text33);
+    // The plan may differ from the total by one unit of its currency: 1 G$, 0,01 U$D.
+    const Decimal unidad = esGuaranies() ? Decimal(1) : Decimal::fromRaw(Decimal::One / 100);
+    const auto pagos = pagosDelPlan(QStringLiteral("COMPLETE CORRECTAMENTE LA FORMA DE PAGO"), kPagoInvalido, Text33,
+                                    unidad);
     if (!pagos) return;
 
     proyectos::FormaPago f;

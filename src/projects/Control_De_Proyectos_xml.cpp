@@ -3,6 +3,7 @@
 // status follow what is stored.
 #include "projects/Control_De_Proyectos.h"
 
+#include "projects/Proyectos_Flujo.h"
 #include "projects/Proyectos_Xml.h"
 #include "lookup/Lookup.h"
 #include "runtime/CommonDialog.h"
@@ -20,6 +21,13 @@ QString Control_De_Proyectos::pasoCargando(int guardados)
 
 void Control_De_Proyectos::Command33_Click()
 {
+    // A project another station invoiced or deleted since it was loaded takes no upload:
+    // refused before the file is chosen, and again by the write.
+    const auto proyecto = lookup::codeOf(Label4->Caption());
+    if (proyecto && !aceptado(proyectos::consultar(Comandos_Consultas::MYCONEX(), *proyecto,
+                                                   proyectos::Comando::Modificar),
+                              Frame1))
+        return;
     Comandos_Consultas::Hora_Servidor();
     const QDateTime inicio = Comandos_Consultas::FECHA_SERVIDOR;
     const QString archivo = ShowOpen(this, QStringLiteral("Seleccione el archivo a subir"));
@@ -37,7 +45,6 @@ void Control_De_Proyectos::Command33_Click()
     } reponer{[this] { Command33->setCaption(QStringLiteral("SUBIR")); }};
     mostrar(pasoCargando(0));
 
-    const auto proyecto = lookup::codeOf(Label4->Caption());
     const auto ambiente = lookup::codeOf(Label60->Caption());
     const proyectos::xml::Lectura lectura = proyectos::xml::leerArchivo(archivo);
     if (!lectura.valido || !proyecto || !ambiente) {
@@ -51,8 +58,13 @@ void Control_De_Proyectos::Command33_Click()
     destino.ambiente = *ambiente;
     destino.usuario = session::Session::current().login;
     destino.registro = inicio;
-    proyectos::xml::guardar(Comandos_Consultas::BD_S(), destino, lectura.items,
-                            [&](int guardados) { mostrar(pasoCargando(guardados)); });
+    const proyectos::xml::Subida subida = proyectos::xml::guardar(
+        Comandos_Consultas::BD_S(), destino, lectura.items, [&](int guardados) { mostrar(pasoCargando(guardados)); });
+    if (subida.acceso != proyectos::Acceso::Permitido) {
+        Command33->setCaption(QStringLiteral("SUBIR"));
+        aceptado(subida.acceso, Frame1);
+        return;
+    }
     Cargar_Total_XML();
 }
 

@@ -73,6 +73,14 @@ Acceso cambiar(QSqlDatabase conn, qint64 proyecto, Comando c, const std::functio
     return acceso;
 }
 
+Acceso consultar(QSqlDatabase conn, qint64 proyecto, Comando c)
+{
+    QSqlQuery q = db::exec(conn, QStringLiteral("SELECT Estado, Activo FROM proyectos WHERE Cod_Proyecto = ?"), {proyecto});
+    if (!q.next()) return Acceso::SinProyecto;
+    if (q.value(1).toString() != QStringLiteral("0") || !permite(q.value(0).toString(), c)) return Acceso::EstadoCambiado;
+    return Acceso::Permitido;
+}
+
 Acceso eliminar(QSqlDatabase conn, qint64 proyecto)
 {
     return cambiar(conn, proyecto, Comando::Eliminar, [&] {

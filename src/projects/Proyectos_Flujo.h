@@ -40,6 +40,10 @@ enum class Acceso { Permitido, EstadoCambiado, SinProyecto };
 // transaction) and starts from nothing each time.
 Acceso cambiar(QSqlDatabase conn, qint64 proyecto, Comando c, const std::function<void()>& cambio);
 
+// What a change of the project would find now, read without a lock: the refusal a screen
+// gives before it asks the user for anything. The change itself checks again.
+Acceso consultar(QSqlDatabase conn, qint64 proyecto, Comando c);
+
 // ELIMINAR: the project leaves every list (`Activo` = 1).
 Acceso eliminar(QSqlDatabase conn, qint64 proyecto);
 

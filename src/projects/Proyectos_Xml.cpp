@@ -1,5 +1,6 @@
 #include "projects/Proyectos_Xml.h"
 
+#include "projects/Proyectos_Flujo.h"
 #include "runtime/Db.h"
 #include "runtime/Formats.h"
 
@@ -233,15 +234,18 @@ Lectura leer(const QByteArray& xml)
     return out;
 }
 
-int guardar(QSqlDatabase conn, const Destino& d, const std::vector<Item>& items,
-            const std::function<void(int)>& porItem)
+Subida guardar(QSqlDatabase conn, const Destino& d, const std::vector<Item>& items,
+              const std::function<void(int)>& porItem)
 {
-    int subida = 0;
-    db::transact(conn, [&] {
+    Subida subida;
+    // An upload is a change of its project: it is stored only while the project's state
+    // still allows changes and the project is not deleted.
+    subida.acceso = cambiar(conn, d.proyecto, Comando::Modificar, [&] {
+        subida.numero = 0;
         // The counter row serialises the uploaders; the highest upload number of the
         // ambiente is then read with a locking read, so it is the latest.
         db::takeTurn(conn, QStringLiteral("lista_produtos_xml.Cod_Ord_xml"));
-        subida = db::scalar(conn,
+        subida.numero = db::scalar(conn,
                             QStringLiteral("SELECT COALESCE(MAX(Cod_Ord_xml), 0) + 1 FROM lista_produtos_xml "
                                            "WHERE Cod_Proyecto = ? AND Cod_Ambiente = ? FOR UPDATE"),
                             {d.proyecto, d.ambiente})
@@ -259,7 +263,7 @@ int guardar(QSqlDatabase conn, const Destino& d, const std::vector<Item>& items,
             for (; i < fin; ++i) {
                 const Item& it = items[i];
                 filas << fila;
-                binds << d.ambiente << d.proyecto << subida << it.grupo << it.familia << it.referencia << it.cantidad
+                binds << d.ambiente << d.proyecto << subida.numero << it.grupo << it.familia << it.referencia << it.cantidad
                       << it.descripcion << it.depth << it.height << it.width << it.precio.toSql(0) << d.usuario
                       << d.registro;
                 if (porItem) porItem(int(i) + 1);

@@ -15,6 +15,7 @@
 // failed upload leaves nothing behind.
 #pragma once
 
+#include "projects/Proyectos_Flujo.h"
 #include "runtime/Decimal.h"
 
 #include <QDateTime>
@@ -78,9 +79,18 @@ struct Destino {
     QDateTime registro;   // the server time read when the upload started
 };
 
-// Stores the items as one upload in one transaction on `conn` and returns its number
-// (the ambiente's highest plus one). `porItem` runs once per stored item, in order.
-int guardar(QSqlDatabase conn, const Destino& d, const std::vector<Item>& items,
-            const std::function<void(int)>& porItem = {});
+// What an upload found: the project allowed it and the items were stored under `numero`,
+// or nothing was stored (the project's state or deletion mark no longer allows changes,
+// or there is no such project).
+struct Subida {
+    Acceso acceso = Acceso::SinProyecto;
+    int numero = 0;
+};
+
+// Stores the items as one upload in one transaction on `conn`, through the project's guard
+// (`proyectos::cambiar` with Modificar), under the ambiente's highest upload number plus
+// one. `porItem` runs once per stored item, in order.
+Subida guardar(QSqlDatabase conn, const Destino& d, const std::vector<Item>& items,
+               const std::function<void(int)>& porItem = {});
 
 }  // namespace proyectos::xml

@@ -193,7 +193,8 @@ void cierreTabla(rt::Printer& p, const Impresion& d)
     p.setFontSize(8);
     p.Print();
     fuente(p, 8, true);
-    p.Tab(95).Print(QStringLiteral("TOTAL:  ") + cortar(d.total, 15));
+    const QString titulo = QStringLiteral("TOTAL:  ");
+    p.Tab(95).Print(titulo + cash::PrintedPage::fit(p, d.total, cash::PrintedPage::room(p, 95) - p.TextWidth(titulo)));
 }
 
 // The item table and its total. With `cola` (what the copy prints after its total), an item
@@ -210,7 +211,11 @@ void tabla(rt::Printer& p, const Impresion& d, const Cola* cola)
         const QStringList& fila = d.filas[i];
         const bool ultima = i + 1 == d.filas.size();
         auto imprimirFila = [&] {
-            for (int c = 0; c < 5; ++c) p.Tab(tabs[c]).PrintNoNewline(cortar(fila.value(c), largo[c]));
+            // CANT, PRECIO and TOTAL are figures: whole when they fit before the next
+            // column, else visibly cut.
+            for (int c = 0; c < 5; ++c)
+                p.Tab(tabs[c]).PrintNoNewline(
+                    cash::PrintedPage::cell(p, fila.value(c), largo[c], c >= 2, tabs[c], c < 4 ? tabs[c + 1] : 0));
         };
         if (cola && !primeraDePagina && p.measure([&] {
                 imprimirFila();

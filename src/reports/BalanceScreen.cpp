@@ -145,7 +145,9 @@ void BalanceScreen::Command2_Click()
         {QStringLiteral("- GASTOS: "), QStringLiteral("   "),
          FormatDate(expenseQuery_->desde) + QStringLiteral(" AL ") + FormatDate(expenseQuery_->hasta)},
     };
-    const QList<PrintColumn> cols = {{0, 20, 10}, {1, 35, 50}, {2, 95, 30}, {3, 135, 20}, {4, 155, 20}, {5, 175, 20}};
+    // Columns 2 to 5 hold figures (an expense type's amount in column 2) among their texts.
+    const QList<PrintColumn> cols = {{0, 20, 10},       {1, 35, 50},       {2, 95, 30, true},
+                                     {3, 135, 20, true}, {4, 155, 20, true}, {5, 175, 20, true}};
     ReportPrint::job(this, [&](ReportPrint& r) {
         r.header(ReportPrint::standardHeader(printTitle(), *c, bounds));
         r.grid(MSFlexGrid1, cols);

@@ -200,7 +200,9 @@ void ExpenseScreen::Command2_Click()
     // What is printed is what the last CALCULAR computed, under its criteria.
     const auto& c = lastCriteria();
     if (!c || !query_) return;
-    const QList<PrintColumn> cols = {{0, 15, 50}, {1, 75, 50}, {2, 155, 12}, {3, 175, 25}};
+    // The figures of VALOR and TOTAL are whole when they fit before the next column, else
+    // visibly cut.
+    const QList<PrintColumn> cols = {{0, 15, 50}, {1, 75, 50}, {2, 155, 12, true}, {3, 175, 25, true}};
     ReportPrint::job(this, [&](ReportPrint& r) {
         r.header(ReportPrint::standardHeader(printTitle(), *c));
         r.grid(MSFlexGrid1, cols);
@@ -260,7 +262,7 @@ void ExpenseScreen::Command4_Click()
                 }
                 r.item(88, PrintedPage::cut(m.value(3).toString(), 30));
                 r.item(135, PrintedPage::cut(m.value(4).toString(), 30));
-                r.item(185, n0(gs));
+                r.item(185, PrintedPage::fitColumn(r.printer(), n0(gs), 185));
             };
             // A movement that would leave no room for itself and the footer starts the next
             // page, which then holds at most 100 movements.

@@ -235,7 +235,8 @@ void Informes_Proyectos_Costos::Command2_Click()
     // What is printed is what the last BUSCAR found, under the period it used.
     const auto& c = lastCriteria();
     if (!c || !searched_) return;
-    const QList<PrintColumn> cols = {{0, 20, 10}, {1, 35, 50}, {2, 95, 30}, {3, 135, 20}, {4, 155, 20}, {5, 175, 20}};
+    const QList<PrintColumn> cols = {{0, 20, 10},       {1, 35, 50},       {2, 95, 30},
+                                     {3, 135, 20, true}, {4, 155, 20, true}, {5, 175, 20, true}};
     ReportPrint::job(this, [&](ReportPrint& r) {
         r.header(ReportPrint::standardHeader(QStringLiteral("COSTO POR PROYECTO"), *c));
         r.grid(MSFlexGrid1, cols);

@@ -105,7 +105,11 @@ void ReportPrint::header(const PrintHeader& h)
 void ReportPrint::printRow(const std::function<QString(int)>& cellOfCol, const QList<PrintColumn>& columns)
 {
     p_.setFontSize(6);
-    for (const PrintColumn& c : columns) item(c.tab, PrintedPage::cut(cellOfCol(c.col), c.keep));
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const PrintColumn& c = columns[i];
+        item(c.tab, PrintedPage::cell(p_, cellOfCol(c.col), c.keep, c.figure, c.tab,
+                                      i + 1 < columns.size() ? columns[i + 1].tab : 0));
+    }
 }
 
 void ReportPrint::footer(int page)

@@ -50,10 +50,14 @@ class FlexGrid;
 namespace reports {
 
 // A printed grid column: the grid column read, the print column, the characters kept.
+// In a figure column a figure is never cut to `keep` characters: it is whole when `keep`
+// holds it or when it fits the room up to the next printed column, else visibly cut
+// (cash::PrintedPage::cell); the column's other texts are cut to `keep`.
 struct PrintColumn {
     int col = 0;
     int tab = 0;
     int keep = 0;
+    bool figure = false;
 };
 
 // An item of a closing line: print column and text.

@@ -77,7 +77,8 @@ void Reporte_Cuentas_a_Cobrar::Command2_Click()
     // the cut-off day.
     const auto& c = lastCriteria();
     if (!c || !calculado_) return;
-    const QList<PrintColumn> cols = {{0, 20, 10}, {1, 35, 50}, {2, 90, 30}, {3, 135, 20}, {4, 155, 20}, {5, 175, 20}};
+    const QList<PrintColumn> cols = {{0, 20, 10},       {1, 35, 50},       {2, 90, 30},
+                                     {3, 135, 20, true}, {4, 155, 20, true}, {5, 175, 20, true}};
     ReportPrint::job(this, [&](ReportPrint& r) {
         r.header(ReportPrint::standardHeader(QStringLiteral("CUENTAS A COBRAR"), *c));
         r.grid(MSFlexGrid1, cols);

@@ -74,6 +74,30 @@ TEST_F(ReporteCaja, DayReportHeaderColumnsAndTotals)
     EXPECT_EQ(doc.texts().filter("PAGINA").size(), 0);
 }
 
+// ENTRADA and SALIDA are figures: whole when the column holds them, else visibly cut, never
+// cut into another figure (9.999.999.999,99 is not "9.999.999.999,9").
+TEST_F(ReporteCaja, TheLargestFiguresAreWholeOrVisiblyCut)
+{
+    mov({.caja = "3", .fechaCobro = hoy(), .entrada = "9999999999.99", .serie = "C_G", .lanzCaja = 7, .moneda = "U$D"});
+    mov({.caja = "3", .fechaCobro = hoy(), .salida = "1234.5", .serie = "C_G", .lanzCaja = 8, .moneda = "U$D"});
+    Ing_Egre_Caja* f = abrirCaja("CAJA DOLARES");
+    f->Command11->press();
+    ASSERT_EQ(Printer::recorder().count(), 1);
+    const rt::PrintedDocument& doc = Printer::recorder().last();
+    EXPECT_EQ(doc.findContaining("9.999.999.999,9"), doc.find("ENTRADA:  9.999.999.999,99"))
+        << "the closing line holds the whole figure; no cell holds a shorter one";
+    const rt::PrintItem* entrada = nullptr;
+    for (const rt::PrintItem& it : doc.pages[0].items)
+        if (it.column == 175 && it.text.startsWith("9.999")) entrada = &it;
+    ASSERT_NE(entrada, nullptr);
+    EXPECT_TRUE(entrada->text.endsWith(QChar(0x2026))) << entrada->text.toStdString();
+    EXPECT_TRUE(QString("9.999.999.999,99").startsWith(entrada->text.chopped(1)));
+    EXPECT_LT(entrada->x + entrada->width, doc.find("SALIDA")->x) << "the cut figure ends before SALIDA";
+    // A figure the column holds stays whole.
+    EXPECT_NE(doc.find("1.234,50"), nullptr);
+    EXPECT_EQ(doc.find("1.234,50")->column, 190);
+}
+
 TEST_F(ReporteCaja, PeriodReportPrintsTheTypedDates)
 {
     movimientos(1);

@@ -161,10 +161,34 @@ TEST_F(Listado, CamposCortados)
     const QStringList t = textos(d.pages[0]);
     const int i = int(t.indexOf("123456"));
     ASSERT_GT(i, 1);
+    // The texts are cut to their columns; the price is a figure, whole in the room it has.
     EXPECT_EQ(t.mid(i - 2, 6), QStringList({QString(20, 'G'), QString(20, 'S'), "123456", QString(50, 'D'), "UNIDADESXX",
-                                             "12.345.678"}));
+                                             "12.345.678.901"}));
     const int cols[6] = {15, 35, 65, 75, 145, 160};
     for (int k = 0; k < 6; ++k) EXPECT_EQ(d.find(t[i - 2 + k])->column, cols[k]) << k;
+}
+
+// A price of 100.000.000 or more is printed whole, never cut into another figure
+// ("100.000.00"), up to the largest price a product holds.
+TEST_F(Listado, PreciosEnterosHastaElMayor)
+{
+    const char* precios[] = {"99999999", "100000000", "123456789", "9999999999"};
+    const char* impresos[] = {"99.999.999", "100.000.000", "123.456.789", "9.999.999.999"};
+    QStringList filas;
+    for (int k = 0; k < 4; ++k)
+        filas << QString("(%1, 'PRODUCTO %1', 'GRUPO', 'SUB', 'UN', %2)").arg(k + 1).arg(precios[k]);
+    testsupport::exec("INSERT INTO produtos (Cod_Produtos, Produto, Grupo, Subgrupo, Unidad, Precio_Compra) VALUES " +
+                      filas.join(","));
+    const rt::PrintedDocument& d = imprimir();
+    for (const char* impreso : impresos) {
+        SCOPED_TRACE(impreso);
+        const rt::PrintItem* precio = d.find(impreso);
+        ASSERT_NE(precio, nullptr) << d.texts().join(" | ").toStdString();
+        EXPECT_EQ(precio->column, 160);
+        EXPECT_LE(precio->x + precio->width, rt::Printer::get().ScaleWidth());
+    }
+    EXPECT_EQ(d.find("100.000.00"), nullptr);
+    EXPECT_EQ(d.find("9.999.999."), nullptr);
 }
 
 TEST_F(Listado, ImprimeLosProductosListados)

@@ -137,6 +137,87 @@ TEST_F(PrintedPageTest, CellsAreCutToTheirWidths)
     EXPECT_EQ(doc.findContaining("012,"), nullptr);
 }
 
+// A figure column: a figure is whole when it fits the room up to the next column (to the
+// printable width in the last column), else its leading characters and "…" within that
+// room; the title and any other text keep their count of characters.
+TEST_F(PrintedPageTest, FiguresAreWholeOrVisiblyCutInTheirRoom)
+{
+    const QList<cash::TabColumn> cols = {{15, 6}, {175, 15, true}, {190, 15, true}};
+    struct Caso {
+        const char* entrada;
+        const char* salida;
+    };
+    const Caso casos[] = {
+        {"1.000", "0"},
+        {"9.999.999.999,99", "9.999.999.999,99"},
+        {"-9.999.999.999,99", "123.456.789.012.345,67"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.entrada);
+        Printer::recorder().clear();
+        ASSERT_TRUE(PrintedPage::document(nullptr, [&](Printer& p) {
+            PrintedPage page(p, cols, 90);
+            page.rows({{"DOCUMENTO", "ENTRADA DEL DIA DE HOY", "SALIDA"}, {"1", c.entrada, c.salida}});
+        }));
+        const rt::PrintedPage& page = Printer::recorder().last().pages[0];
+        EXPECT_NE(page.find("DOCUME"), nullptr);
+        EXPECT_NE(page.find("ENTRADA DEL DIA"), nullptr) << "a title keeps its count of characters";
+        const rt::PrintItem* salidaTitulo = page.find("SALIDA");
+        ASSERT_NE(salidaTitulo, nullptr);
+        const rt::PrintItem* entrada = nullptr;
+        const rt::PrintItem* salida = nullptr;
+        for (const rt::PrintItem& it : page.items) {
+            if (it.y == salidaTitulo->y) continue;
+            if (it.column == 175) entrada = &it;
+            if (it.column == 190) salida = &it;
+        }
+        ASSERT_NE(entrada, nullptr);
+        ASSERT_NE(salida, nullptr);
+        EXPECT_EQ(entrada->y, salida->y) << "one line";
+        for (const auto& [item, figura] : {std::pair{entrada, QString(c.entrada)}, std::pair{salida, QString(c.salida)}}) {
+            if (item->text != figura) {
+                ASSERT_TRUE(item->text.endsWith(QChar(0x2026))) << item->text.toStdString();
+                EXPECT_TRUE(figura.startsWith(item->text.chopped(1))) << item->text.toStdString();
+            }
+        }
+        // Whatever ENTRADA shows ends before SALIDA begins, a blank apart.
+        EXPECT_LT(entrada->x + entrada->width, salida->x);
+        if (QString(c.entrada) == "1.000") {
+            EXPECT_EQ(entrada->text, "1.000");
+            EXPECT_EQ(salida->text, "0");
+        }
+        if (QString(c.salida).size() < 20) EXPECT_EQ(salida->text, c.salida) << "the last column has the line's room";
+    }
+}
+
+// fit(): whole when it fits, else the most leading characters that fit with "…"; the
+// room is measured in the printer's current font.
+TEST_F(PrintedPageTest, FitKeepsTheMostLeadingCharactersThatFit)
+{
+    ASSERT_TRUE(PrintedPage::document(nullptr, [](Printer& p) {
+        p.setFontName("ARIAL");
+        p.setFontSize(6);
+        const QString figura = "1.234.567.890";
+        const int ancho = p.TextWidth(figura);
+        EXPECT_EQ(PrintedPage::fit(p, figura, ancho), figura);
+        const QString cortada = PrintedPage::fit(p, figura, ancho - 1);
+        EXPECT_TRUE(cortada.endsWith(QChar(0x2026)));
+        EXPECT_LE(p.TextWidth(cortada), ancho - 1);
+        const QString unoMas = figura.left(cortada.size()) + QChar(0x2026);
+        EXPECT_GT(p.TextWidth(unoMas), ancho - 1) << "the most characters that fit";
+        EXPECT_EQ(PrintedPage::fit(p, figura, 0), QString(QChar(0x2026)));
+        EXPECT_EQ(PrintedPage::fit(p, QString(), 0), QString());
+        // The room of a column runs to the next one, less a blank.
+        EXPECT_EQ(PrintedPage::room(p, 155, 175), p.columnX(175) - p.columnX(155) - p.TextWidth(" "));
+        EXPECT_EQ(PrintedPage::room(p, 160), p.ScaleWidth() - p.columnX(160));
+        EXPECT_TRUE(PrintedPage::isFigure("-1.234,50"));
+        EXPECT_FALSE(PrintedPage::isFigure("01/02/2024"));
+        EXPECT_FALSE(PrintedPage::isFigure("A COBRAR"));
+        EXPECT_FALSE(PrintedPage::isFigure("."));
+        p.Print("x");
+    }));
+}
+
 TEST_F(PrintedPageTest, PageLineAfterEveryNinetyGridRows)
 {
     struct Case {

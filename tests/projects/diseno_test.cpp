@@ -1,6 +1,7 @@
-// The payment plan: DISEÑAR lays it out, the save stores it under a new number when its
-// amounts add up to the project total within one unit, and the reload button brings the
-// stored plan back.
+// The payment plan: DISEÑAR lays it out (the last instalment takes what the others leave,
+// so the plan adds up to the total), the save stores it under a new number when its
+// amounts add up to the project total within one unit of its currency, and the reload
+// button brings the stored plan back.
 #include "ProyectosFixture.h"
 
 using testsupport::Boxes;
@@ -69,17 +70,18 @@ TEST_F(Diseno, LayoutAndSave)
         {"entry 10 and three instalments", "1000", "10", "3", "15/01/2018",
          {"ENTRADA", "1º PARCELA", "2º PARCELA", "3º PARCELA"}, {"10%", "30,00%", "30,00%", "30,00%"},
          {"100", "300", "300", "300"}, {"15/01/2018", "15/02/2018", "15/03/2018", "15/04/2018"}, nullptr},
-        {"rounded instalments one unit over", "100", "20", "3", "15/01/2018",
+        {"rounded instalments: the last takes the rest", "100", "20", "3", "15/01/2018",
          {"ENTRADA", "1º PARCELA", "2º PARCELA", "3º PARCELA"}, {"20%", "26,67%", "26,67%", "26,67%"},
-         {"20", "27", "27", "27"}, {"15/01/2018", "15/02/2018", "15/03/2018", "15/04/2018"}, nullptr},
+         {"20", "27", "27", "26"}, {"15/01/2018", "15/02/2018", "15/03/2018", "15/04/2018"}, nullptr},
         {"the end of a month", "1000", "30", "2", "31/01/2018",
          {"ENTRADA", "1º PARCELA", "2º PARCELA"}, {"30%", "35,00%", "35,00%"}, {"300", "350", "350"},
          {"31/01/2018", "28/02/2018", "31/03/2018"}, nullptr},
-        // Real contracts: each instalment is T × (100 − p) / (100 × N), rounded once, and the
-        // plan DISEÑAR lays out is the plan the save takes.
+        // Real contracts: each instalment is T × (100 − p) / (100 × N), rounded once, the
+        // last one what the others leave, and the plan DISEÑAR lays out is the plan the save
+        // takes.
         {"10.000.000 with 20 % and three instalments", "10000000", "20", "3", "15/01/2018",
          {"ENTRADA", "1º PARCELA", "2º PARCELA", "3º PARCELA"}, {"20%", "26,67%", "26,67%", "26,67%"},
-         {"2.000.000", "2.666.667", "2.666.667", "2.666.667"},
+         {"2.000.000", "2.666.667", "2.666.667", "2.666.666"},
          {"15/01/2018", "15/02/2018", "15/03/2018", "15/04/2018"}, nullptr},
         {"150.000.000 with half and three instalments", "150000000", "50", "3", "15/01/2018",
          {"ENTRADA", "1º PARCELA", "2º PARCELA", "3º PARCELA"}, {"50%", "16,67%", "16,67%", "16,67%"},
@@ -87,7 +89,7 @@ TEST_F(Diseno, LayoutAndSave)
          {"15/01/2018", "15/02/2018", "15/03/2018", "15/04/2018"}, nullptr},
         {"47.350.000 with 30 % and three instalments", "47350000", "30", "3", "15/01/2018",
          {"ENTRADA", "1º PARCELA", "2º PARCELA", "3º PARCELA"}, {"30%", "23,33%", "23,33%", "23,33%"},
-         {"14.205.000", "11.048.333", "11.048.333", "11.048.333"},
+         {"14.205.000", "11.048.333", "11.048.333", "11.048.334"},
          {"15/01/2018", "15/02/2018", "15/03/2018", "15/04/2018"}, nullptr},
         {"38.900.000 with 15 % and two instalments", "38900000", "15", "2", "15/01/2018",
          {"ENTRADA", "1º PARCELA", "2º PARCELA"}, {"15%", "42,50%", "42,50%"},
@@ -137,14 +139,91 @@ TEST_F(Diseno, StoredRowsAndPlanNumbers)
 
 TEST_F(Diseno, ADollarPlanIsStoredAsThePartComputesIt)
 {
-    // 100.000 U$D, 20 % and three instalments: 26.666,67 each (not 26.666,70 from a share
-    // held to four decimals), stored, and the plan adds up within one cent.
+    // 100.000 U$D, 20 % and three instalments: 26.666,67 (not 26.666,70 from a share held
+    // to four decimals), and the last one the 26.666,66 left: the plan adds up exactly.
     Control_De_Proyectos* f = disenar("100000", "20", "3", "15/01/2018", nullptr, QStringLiteral("U$D"));
     EXPECT_EQ(fila(f, 1), (QStringList{"20%", "26,67%", "26,67%", "26,67%"}));
-    EXPECT_EQ(fila(f, 2), (QStringList{"20.000,00", "26.666,67", "26.666,67", "26.666,67"}));
+    EXPECT_EQ(fila(f, 2), (QStringList{"20.000,00", "26.666,67", "26.666,67", "26.666,66"}));
     f->Command30->click();
     EXPECT_EQ(proy::columna("SELECT CONCAT(Valor) FROM proyectos_forma_pago ORDER BY Columna"),
-              (QStringList{"20000.00", "26666.67", "26666.67", "26666.67"}));
+              (QStringList{"20000.00", "26666.67", "26666.67", "26666.66"}));
+}
+
+// Totals whose shares round up: the laid-out plan adds up to the total exactly and the
+// save stores it as laid out.
+TEST_F(Diseno, TheLaidOutPlanAddsUpToTheTotalAndIsStored)
+{
+    struct Caso {
+        const char* total;
+        const char* moneda;
+        const char* entrada;
+        const char* cuotas;
+        QStringList montos;
+        QStringList guardados;
+    };
+    const Caso casos[] = {
+        {"12345675", "G$", "10", "3", {"1.234.568", "3.703.703", "3.703.703", "3.703.701"},
+         {"1234568.00", "3703703.00", "3703703.00", "3703701.00"}},
+        {"1000005", "G$", "10", "3", {"100.001", "300.002", "300.002", "300.000"},
+         {"100001.00", "300002.00", "300002.00", "300000.00"}},
+        {"12345675", "G$", "15", "2", {"1.851.851", "5.246.912", "5.246.912"},
+         {"1851851.00", "5246912.00", "5246912.00"}},
+        {"999999", "G$", "50", "1", {"500.000", "499.999"}, {"500000.00", "499999.00"}},
+        {"100000.05", "U$D", "10", "3", {"10.000,01", "30.000,02", "30.000,02", "30.000,00"},
+         {"10000.01", "30000.02", "30000.02", "30000.00"}},
+        {"1234.57", "U$D", "30", "3", {"370,37", "288,07", "288,07", "288,06"},
+         {"370.37", "288.07", "288.07", "288.06"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.total) + " " + c.moneda + " " + c.entrada + "% + " + c.cuotas);
+        proy::limpiar("TODOS");
+        Control_De_Proyectos* f = disenar(c.total, c.entrada, c.cuotas, "15/01/2018", nullptr, c.moneda);
+        EXPECT_EQ(fila(f, 2), c.montos);
+        f->Command30->click();
+        EXPECT_EQ(proy::columna("SELECT CONCAT(Valor) FROM proyectos_forma_pago ORDER BY Columna"), c.guardados);
+        EXPECT_EQ(proy::columna("SELECT CONCAT(SUM(Valor)) FROM proyectos_forma_pago"),
+                  QStringList{QString::fromLatin1(c.total).contains('.') ? QString::fromLatin1(c.total)
+                                                                          : QString::fromLatin1(c.total) + ".00"});
+        testsupport::resetProgram();
+    }
+}
+
+// The save's tolerance is one unit of the plan's currency: a dollar plan one cent off is
+// stored, one whole dollar off is refused.
+TEST_F(Diseno, TheToleranceIsOneUnitOfTheCurrency)
+{
+    struct Caso {
+        const char* moneda;
+        const char* ultimo;   // the last instalment typed over the laid-out one
+        const char* mensaje;  // nullptr: stored
+    };
+    const Caso casos[] = {
+        {"U$D", "26666.65", nullptr},                          // one cent short
+        {"U$D", "26666.67", nullptr},                          // one cent over
+        {"U$D", "26665.66", "EL VALOR DEL PAGO NO ES VALIDO"},  // one dollar short
+        {"U$D", "26666.64", "EL VALOR DEL PAGO NO ES VALIDO"},  // two cents short
+        {"G$", "26665", nullptr},                              // one guaraní short
+        {"G$", "26664", "EL VALOR DEL PAGO NO ES VALIDO"},      // two guaraníes short
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.moneda) + " " + c.ultimo);
+        proy::limpiar("TODOS");
+        // 100.000 with 20 % and three instalments: the last one laid out is 26.666,66 in
+        // dollars and 26.666 in guaraníes.
+        Control_De_Proyectos* f = disenar("100000", "20", "3", "15/01/2018", nullptr, c.moneda);
+        f->planPonerMonto(3, *rt::Decimal::fromSql(QString::fromLatin1(c.ultimo)));
+        if (c.mensaje) Boxes::expect(c.mensaje);
+        f->Command30->click();
+        if (c.mensaje) {
+            EXPECT_TRUE(guardado().isEmpty());
+            EXPECT_TRUE(f->Text33->Visible());
+        } else {
+            EXPECT_EQ(proy::columna("SELECT CONCAT(Valor) FROM proyectos_forma_pago WHERE Columna = 3"),
+                      QStringList{QString::fromLatin1(c.ultimo).contains('.') ? QString::fromLatin1(c.ultimo)
+                                                                               : QString::fromLatin1(c.ultimo) + ".00"});
+        }
+        testsupport::resetProgram();
+    }
 }
 
 TEST_F(Diseno, TwoUnitsOffIsRefused)

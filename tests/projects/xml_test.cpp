@@ -296,6 +296,48 @@ TEST_F(Xml, AttributesLongerThanTheirColumnsRefuseTheFile)
     EXPECT_EQ(testsupport::scalar("SELECT DESCRIPCION FROM lista_produtos_xml").toString(), texto(500));
 }
 
+// An upload is a change of its project: once another station invoiced, approved or
+// deleted the project, SUBIR stores nothing and says so, whether the change came before
+// the click or while the file was being chosen.
+TEST_F(Xml, AnUploadForAProjectChangedMeanwhileIsRefused)
+{
+    struct Caso {
+        const char* nombre;
+        const char* cambio;
+        bool alElegir;  // the other station changes the project while the file is chosen
+    };
+    const Caso casos[] = {
+        {"invoiced before the click", "UPDATE proyectos SET Estado = 'FACTURADO' WHERE Cod_Proyecto = 1", false},
+        {"deleted before the click", "UPDATE proyectos SET Activo = '1' WHERE Cod_Proyecto = 1", false},
+        {"invoiced while the file is chosen", "UPDATE proyectos SET Estado = 'FACTURADO' WHERE Cod_Proyecto = 1", true},
+        {"approved while the file is chosen", "UPDATE proyectos SET Estado = 'APROVADO' WHERE Cod_Proyecto = 1", true},
+        {"deleted while the file is chosen", "UPDATE proyectos SET Activo = '1' WHERE Cod_Proyecto = 1", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        proy::limpiar("TODOS");
+        proy::proyecto({.numero = 1});
+        proy::version(1, 1, "A1", "COCINA", "0", "0", "1");
+        Control_De_Proyectos* f = editarAmbiente(1);
+        titulos_.clear();
+        const QString path = archivo(documento(categoria({item("A", "1"), item("B", "2")})));
+        rt::setOpenFileAnswer([&](const QString& title) {
+            titulos_ << title;
+            if (c.alElegir) testsupport::exec(QString::fromLatin1(c.cambio));
+            return path;
+        });
+        if (!c.alElegir) testsupport::exec(QString::fromLatin1(c.cambio));
+        Boxes::expect("EL ESTADO DEL PROYECTO FUE CAMBIADO POR OTRO USUARIO");
+        f->Command33->click();
+        EXPECT_EQ(titulos_.size(), c.alElegir ? 1 : 0) << "refused before the file is chosen when it can be";
+        EXPECT_TRUE(filas().isEmpty()) << "nothing stored";
+        EXPECT_EQ(f->Command33->Caption(), "SUBIR");
+        EXPECT_EQ(f->Label41->BackColor(), 0x0000FFu) << "still no upload";
+        EXPECT_FALSE(f->Frame1->Visible()) << "the ambiente panel is closed";
+        testsupport::resetProgram();
+    }
+}
+
 TEST_F(Xml, LargeFilesAndCancelledDialogs)
 {
     Control_De_Proyectos* f = editarAmbiente(1);

@@ -56,8 +56,11 @@ TEST_F(Impresion, DosCopiasCortesYFirma)
     EXPECT_EQ(t.count("TABLERO DE MDF BLANCO DE DIECIOCHO MILIMETROS DOBL"), 2);  // 50
     EXPECT_EQ(t.count("RESPONSABLE:   MARIA JOSEFINA GONZALEZ DE LA SAN"), 2);
     EXPECT_EQ(t.count("OBS: ENTREGAR EN LA OBRA DE LUQUE ANTES DEL VIERNES POR LA MAÑANA"), 1);
-    // The total 1.524.155.677.489 shows in 17 characters and prints in 15.
-    EXPECT_EQ(t.count("TOTAL:  1.524.155.677.4"), 2);
+    // The total 1.524.155.677.489 (17 characters) prints whole, in the line's total and in
+    // the item's TOTAL column, which have the room; never cut into another figure.
+    EXPECT_EQ(t.count("TOTAL:  1.524.155.677.489"), 2);
+    EXPECT_EQ(t.filter(QRegularExpression("^1\\.524\\.155\\.677\\.489")).size(), 2) << t.join(" | ").toStdString();
+    EXPECT_EQ(t.filter("1.524.155.677.4").size(), 4);
     const rt::PrintItem* firma = d.find("ORDEN DE COMPRA " + num);
     ASSERT_NE(firma, nullptr);
     EXPECT_EQ(firma->kind, rt::PrintItem::Barcode);

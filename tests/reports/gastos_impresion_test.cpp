@@ -107,6 +107,53 @@ TEST_F(ImpresionGastos, SummaryWithItsHeaderColumnsAndTotal)
     EXPECT_EQ(p.items.last().text, cash::PrintedPage::rule());
 }
 
+// A figure prints whole when it fits before the next column, else its leading characters
+// and "…": a cut figure never reads as another (1.234.567.890 is not "1.234.567.89").
+TEST_F(ImpresionGastos, FiguresAreWholeOrVisiblyCut)
+{
+    tipo(1, "LUZ", 1, "ADMINISTRACION");
+    tipo(2, "AGUA", 2, "VEHICULOS");
+    mov(pago("1", "1234567890"));
+    // A row stored beyond the bound of amounts still opens and prints.
+    mov(pago("2", "123456789012345"));
+    Reporte_Gastos* f = pantalla();
+    f->Command1->press();
+    f->Command2->press();
+    ASSERT_EQ(Printer::recorder().count(), 1);
+    const rt::PrintedDocument& doc = Printer::recorder().last();
+    const rt::PrintedPage& p = doc.pages[0];
+    const QStringList lines = p.lines();
+    EXPECT_TRUE(lines.contains("LUZ | 1.234.567.890")) << lines.join("\n").toStdString();
+    EXPECT_EQ(doc.find("1.234.567.890")->column, 155);
+    EXPECT_EQ(doc.findContaining("1.234.567.89")->text, "1.234.567.890") << "never cut into another figure";
+
+    // The centre's total line holds the same figure in TOTAL.
+    int totales = 0;
+    for (const rt::PrintItem& it : p.items)
+        if (it.text == "1.234.567.890" && it.column == 175) ++totales;
+    EXPECT_EQ(totales, 1);
+
+    // Too wide for VALOR: its leading characters and "…", ending before TOTAL begins.
+    const rt::PrintItem* cortado = nullptr;
+    for (const rt::PrintItem& it : p.items)
+        if (it.column == 155 && it.text.startsWith("123.456")) cortado = &it;
+    ASSERT_NE(cortado, nullptr);
+    EXPECT_TRUE(cortado->text.endsWith(QChar(0x2026))) << cortado->text.toStdString();
+    EXPECT_TRUE(QString("123.456.789.012.345").startsWith(cortado->text.chopped(1)));
+    EXPECT_LT(cortado->text.size(), 20);
+    EXPECT_LT(cortado->x + cortado->width, doc.find("TOTAL")->x);
+    // The closing total has the line to itself: whole.
+    EXPECT_NE(doc.find("TOTAL:  123.458.023.580.235"), nullptr);
+
+    // IMPRIMIR DETALLES: each amount is the last item of its line and prints whole.
+    Printer::recorder().clear();
+    f->Command4->press();
+    const rt::PrintedDocument& detalle = Printer::recorder().last();
+    EXPECT_EQ(detalle.find("1.234.567.890")->column, 185);
+    EXPECT_EQ(detalle.find("123.456.789.012.345")->column, 185);
+    EXPECT_NE(detalle.find("TOTAL DE GASTOS;   123.458.023.580.235"), nullptr);
+}
+
 TEST_F(ImpresionGastos, SummaryOfTwoPagesAndTheFobrixTitle)
 {
     // 98 types of one centre: the title row, the heading, 98 type rows and the subtotal
