@@ -3,6 +3,7 @@
 // PDF output read back with poppler's tools.
 #include "runtime/PrintBackend.h"
 #include "runtime/Printer.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <functional>
 #include <map>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using rt::PrintedDocument;
@@ -787,29 +786,6 @@ TEST_F(PrinterTest, AWrittenPdfReplacesItsTargetInOneStepAndTouchesNoOtherFile)
 
 // ---------------------------------------------------------------- a full disk, file modes
 
-// While it lives, this process writes no file past `bytes`, as on a disk that fills up there:
-// a write beyond it fails (the signal it would raise is ignored).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &before_);
-        handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = before_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &before_);
-        std::signal(SIGXFSZ, handler_);
-    }
-
-private:
-    rlimit before_{};
-    void (*handler_)(int) = nullptr;
-};
-
 // The permission bits of a file.
 int modeOf(const QString& path)
 {
@@ -848,7 +824,7 @@ TEST_F(PrinterTest, APdfThatDoesNotFitOnTheDiskIsNotPrintedAndLeavesTheOlderFile
         ASSERT_TRUE(p.choose());
         bool printed = true;
         {
-            const FileSizeLimit full(4096);
+            const testsupport::FileSizeLimit full(4096);
             printThreePages(p);
             printed = p.EndDoc();
         }
