@@ -3,6 +3,8 @@
 #include "runtime/Printer.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPageSize>
@@ -13,7 +15,13 @@
 
 #include <zint.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace rt::print {
 
@@ -297,7 +305,7 @@ PageRenderer::~PageRenderer()
     if (painter_.isActive()) painter_.end();
 }
 
-bool PageRenderer::begin(QPrinter& printer, const QString& deviceName, QString* error)
+bool PageRenderer::begin(QPagedPaintDevice& printer, const QString& deviceName, QString* error)
 {
     printer_ = &printer;
     device_ = deviceName;
@@ -362,6 +370,121 @@ bool render(const PrintedDocument& doc, QPrinter& printer, QString* error)
     for (const PrintedPage& page : doc.pages)
         if (!r.page(page, error)) return false;
     return r.end(error);
+}
+
+// ---------------------------------------------------------------- file replacement
+
+namespace {
+
+// The permission bits the user's new files lose.
+mode_t userUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (!line.startsWith("Umask:")) continue;
+            bool ok = false;
+            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok) return mode_t(mask);
+        }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+}  // namespace
+
+FileReplacement::FileReplacement(const QString& target)
+    : target_(target)
+{
+}
+
+FileReplacement::~FileReplacement() { discard(); }
+
+bool FileReplacement::create()
+{
+    discard();
+    failed_ = false;
+    end_ = 0;
+    QByteArray name = QFile::encodeName(target_) + QByteArrayLiteral(".XXXXXX.part");
+    const int fd = ::mkostemps(name.data(), 5, O_CLOEXEC);
+    if (fd < 0) return false;
+    fd_ = fd;
+    temp_ = QFile::decodeName(name);
+    if (!QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        discard();
+        return false;
+    }
+    return true;
+}
+
+qint64 FileReplacement::size() const { return end_; }
+
+qint64 FileReplacement::readData(char*, qint64) { return -1; }
+
+qint64 FileReplacement::writeData(const char* data, qint64 len)
+{
+    if (fd_ < 0 || failed_) return -1;
+    const qint64 at = pos();
+    qint64 done = 0;
+    while (done < len) {
+        const ssize_t n = ::pwrite(fd_, data + done, size_t(len - done), off_t(at + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            // Out of space, over the size limit, an I/O error: the file is not whole, and
+            // stays failed even if a later write would fit.
+            failed_ = true;
+            return -1;
+        }
+        done += n;
+    }
+    end_ = std::max(end_, at + done);
+    return done;
+}
+
+bool FileReplacement::commit()
+{
+    if (fd_ < 0) return false;
+    bool ok = !failed_;
+    const QByteArray target = QFile::encodeName(target_);
+    const QByteArray temp = QFile::encodeName(temp_);
+    // A replaced file keeps its mode; a new one gets the mode of any new file of the user.
+    struct stat older {};
+    const mode_t mode = ::stat(target.constData(), &older) == 0 ? (older.st_mode & 0777) : (0666 & ~userUmask());
+    if (ok && ::fchmod(fd_, mode) != 0) ok = false;
+    if (ok && ::fsync(fd_) != 0) ok = false;
+    if (::close(fd_) != 0) ok = false;
+    fd_ = -1;
+    QIODevice::close();
+    if (ok && ::rename(temp.constData(), target.constData()) != 0) ok = false;
+    if (!ok) {
+        ::unlink(temp.constData());
+        temp_.clear();
+        return false;
+    }
+    temp_.clear();
+    // The new name reaches the disk with its folder.
+    const int dir = ::open(QFile::encodeName(QFileInfo(target_).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+void FileReplacement::discard()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temp_.isEmpty()) {
+        ::unlink(QFile::encodeName(temp_).constData());
+        temp_.clear();
+    }
+    if (isOpen()) QIODevice::close();
 }
 
 }  // namespace rt::print

@@ -5,12 +5,14 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QIODevice>
 #include <QPageLayout>
 #include <QPainter>
 #include <QRect>
 #include <QString>
 #include <QVector>
 
+class QPagedPaintDevice;
 class QPrinter;
 
 namespace rt {
@@ -92,25 +94,66 @@ QVector<QRect> code39Bars(const QVector<bool>& wide, int x, int y, int height, i
 // Draws a document onto the printer (pages in order) and ends the job.
 bool render(const PrintedDocument& doc, QPrinter& printer, QString* error);
 
-// Draws a document onto a printer page by page, as its pages are finished: begin() starts
-// the job, page() draws one page (on a new sheet after the first), end() ends the job.
-// A failure ends the painting; error says what failed.
+// Draws a document onto a printer (or a PDF writer) page by page, as its pages are
+// finished: begin() starts the job, page() draws one page (on a new sheet after the first),
+// end() ends the job. A failure ends the painting; error says what failed.
 class PageRenderer {
 public:
     PageRenderer() = default;
     PageRenderer(const PageRenderer&) = delete;
     PageRenderer& operator=(const PageRenderer&) = delete;
     ~PageRenderer();
-    bool begin(QPrinter& printer, const QString& deviceName, QString* error);
+    bool begin(QPagedPaintDevice& printer, const QString& deviceName, QString* error);
     bool page(const PrintedPage& page, QString* error);
     bool end(QString* error);
     bool active() const { return painter_.isActive(); }
 
 private:
     QPainter painter_;
-    QPrinter* printer_ = nullptr;
+    QPagedPaintDevice* printer_ = nullptr;
     QString device_;
     int pages_ = 0;
+};
+
+// A file that replaces its target only once it is whole on the disk. It is written under a
+// name of its own beside the target (made for it alone, so no other file is overwritten),
+// and every write is checked: a full disk or a file-size limit marks it failed instead of
+// being lost in silence. commit() then flushes it to the disk, gives it its mode (the one
+// of the file it replaces, or the one any new file of the user gets) and renames it over
+// the target; when anything failed, the older target stays as it was and the partial file
+// is removed. A file neither committed nor discarded is removed when the object goes.
+class FileReplacement : public QIODevice {
+public:
+    explicit FileReplacement(const QString& target);
+    ~FileReplacement() override;
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // Makes the temporary file and opens the device for writing. False when it cannot be made.
+    bool create();
+    // True when every write so far reached the file.
+    bool intact() const { return fd_ >= 0 && !failed_; }
+    // Flushes, closes and renames the file over the target. False (and the file removed,
+    // the target untouched) when any write, the flush, the close or the rename failed.
+    bool commit();
+    // Removes the temporary file; the target is untouched.
+    void discard();
+    QString target() const { return target_; }
+    QString temporaryName() const { return temp_; }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char* data, qint64 len) override;
+
+private:
+    QString target_;
+    QString temp_;
+    int fd_ = -1;
+    bool failed_ = false;
+    qint64 end_ = 0;
 };
 
 }  // namespace print

@@ -5,14 +5,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QPdfWriter>
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryFile>
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <stdexcept>
 
@@ -170,13 +169,11 @@ Printer::~Printer() = default;
 
 void Printer::resetDocument()
 {
-    // A document still being written to its file is not finished: the file goes.
-    if (stream_) {
-        stream_.reset();
-        QFile::remove(streamFile_);
-    }
+    // A document still being written to its file is not finished: the painting ends and
+    // the file goes (a finished one took its target's name already).
+    stream_.reset();
     streamPdf_.reset();
-    streamFile_.clear();
+    streamFile_.reset();
     streamTarget_.clear();
     streamFailed_ = false;
     sent_.clear();
@@ -616,31 +613,31 @@ bool Printer::streamsPages() const
 
 void Printer::startStream()
 {
-    QPrinter* out = printer_.get();
-    if (Route(route_) == Route::Pdf) {
-        streamTarget_ = pdfPath_;
-        streamPdf_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        streamPdf_->setOutputFormat(QPrinter::PdfFormat);
-        streamPdf_->setPageLayout(print::defaultPageLayout());
-        streamPdf_->setCreator(QCoreApplication::applicationName());
-        out = streamPdf_.get();
-    } else {
-        streamTarget_ = printer_->outputFileName();
-    }
+    const bool testRoute = Route(route_) == Route::Pdf;
+    streamTarget_ = testRoute ? pdfPath_ : printer_->outputFileName();
     // Written until the document ends under a name of its own beside the target: a file
     // made for it alone, so that no other file is ever overwritten by the pages.
-    QTemporaryFile part(streamTarget_ + QStringLiteral(".XXXXXX.part"));
-    part.setAutoRemove(false);
-    if (!part.open()) {
+    streamFile_ = std::make_unique<print::FileReplacement>(streamTarget_);
+    if (!streamFile_->create()) {
         streamFailed_ = true;
         lastError_ = QStringLiteral("NO SE PUDO ESCRIBIR ") + streamTarget_;
         return;
     }
-    streamFile_ = part.fileName();
-    part.close();
-    out->setOutputFileName(streamFile_);
+    streamPdf_ = std::make_unique<QPdfWriter>(streamFile_.get());
+    if (testRoute) {
+        streamPdf_->setPageLayout(print::defaultPageLayout());
+        streamPdf_->setResolution(1200);
+        streamPdf_->setCreator(QCoreApplication::applicationName());
+    } else {
+        // The page, resolution and document name the printer dialog settled.
+        streamPdf_->setPageLayout(printer_->pageLayout());
+        streamPdf_->setResolution(printer_->resolution());
+        streamPdf_->setCreator(printer_->creator());
+        streamPdf_->setTitle(printer_->docName());
+        streamPdf_->setPdfVersion(printer_->pdfVersion());
+    }
     stream_ = std::make_unique<print::PageRenderer>();
-    if (!stream_->begin(*out, streamTarget_, &lastError_)) streamFailed_ = true;
+    if (!stream_->begin(*streamPdf_, streamTarget_, &lastError_)) streamFailed_ = true;
 }
 
 void Printer::sendPage(PrintedPage&& done)
@@ -649,6 +646,11 @@ void Printer::sendPage(PrintedPage&& done)
     if (!streamFailed_) {
         if (!stream_) startStream();
         if (!streamFailed_ && !stream_->page(done, &lastError_)) streamFailed_ = true;
+        // A write that did not reach the file ends the document: the rest would be lost too.
+        if (!streamFailed_ && !streamFile_->intact()) {
+            streamFailed_ = true;
+            lastError_ = QStringLiteral("NO SE PUDO ESCRIBIR ") + streamTarget_;
+        }
     }
     // The test route keeps its copy of every page.
     if (Route(route_) == Route::Pdf) sent_.append(std::move(done));
@@ -677,19 +679,16 @@ bool Printer::endStream()
         doc_.pages.removeFirst();
         sendPage(std::move(last));
     }
+    // A document that failed is removed with its file by resetDocument().
     if (streamFailed_) return false;
     std::unique_ptr<print::PageRenderer> done = std::move(stream_);
-    if (!done->end(&lastError_)) {
-        QFile::remove(streamFile_);
-        return false;
-    }
-    // The finished file takes the target's place in one step: an older file of that name
-    // is either still there whole or replaced, never lost with the new one.
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(streamFile_.toStdString()),
-                            std::filesystem::path(streamTarget_.toStdString()), error);
-    if (error) {
-        QFile::remove(streamFile_);
+    if (!done->end(&lastError_)) return false;
+    done.reset();
+    streamPdf_.reset();
+    // The finished file takes the target's place in one step, and only when every byte of
+    // it reached the disk: an older file of that name is either still there whole or
+    // replaced, never lost with the new one.
+    if (!streamFile_->commit()) {
         lastError_ = QStringLiteral("NO SE PUDO ESCRIBIR ") + streamTarget_;
         return false;
     }

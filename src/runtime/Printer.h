@@ -18,7 +18,10 @@
 // default printer. A document that is killed, or left unfinished
 // when the next one starts, never reaches a printer: a system printer gets the whole
 // document at EndDoc(); a PDF file is written page by page as each page ends, under a
-// temporary name, and takes its own name only at EndDoc() (see peakItems()).
+// temporary name, and takes its own name only at EndDoc() (see peakItems()), once every
+// byte of it is on the disk. A PDF that could not be written whole (a full disk) fails
+// with "NO SE PUDO ESCRIBIR <file>" and leaves an older file of its name as it was. A new
+// PDF gets the mode of any new file of the user; a replaced one keeps the older file's.
 //
 // Fonts: "CALIBRI" prints in the metric-compatible Carlito. The bar-code font
 // "barcod39" is not a font here: text printed while FontName is "barcod39" becomes one
@@ -39,6 +42,7 @@
 #include <functional>
 #include <memory>
 
+class QPdfWriter;
 class QPixmap;
 class QPrinter;
 class QWidget;
@@ -46,6 +50,7 @@ class QWidget;
 namespace rt {
 
 namespace print {
+class FileReplacement;
 class PageRenderer;
 }
 
@@ -255,12 +260,12 @@ private:
     PrintedDocument doc_;
     int held_ = 0;       // items held in doc_
     int heldPeak_ = 0;
-    // Pages sent one by one (a PDF file): the painter on the file, written under a
-    // temporary name until EndDoc() gives it the target's; the test route's copy of the
-    // pages sent.
+    // Pages sent one by one (a PDF file): the painter on the PDF writer, whose file is
+    // written under a temporary name, every write checked, until EndDoc() gives it the
+    // target's; the test route's copy of the pages sent.
     std::unique_ptr<print::PageRenderer> stream_;
-    std::unique_ptr<QPrinter> streamPdf_;
-    QString streamFile_;
+    std::unique_ptr<QPdfWriter> streamPdf_;
+    std::unique_ptr<print::FileReplacement> streamFile_;
     QString streamTarget_;
     bool streamFailed_ = false;
     QList<PrintedPage> sent_;

@@ -2,16 +2,19 @@
 // host and port, the database made from db/schema.sql and db/reference.sql alone, the
 // program's account made by `marvo-db account --host`, the settings file, and the first
 // administrator made by `marvo --create-admin`. The administrator then logs in and opens
-// every screen of the menu without a message box.
+// every screen of the menu without a message box. A company that brings the database of its
+// earlier program follows the README's steps for it, and its users log in on their data.
 #include "support/session_fixtures.h"
 
 #include "app/Menu_Principal.h"
 #include "cash/Ing_Egre_Caja.h"
+#include "expenses/Lanz_Gasto.h"
 #include "runtime/Db.h"
 #include "runtime/Form.h"
 #include "runtime/Settings.h"
 #include "session/Comandos_Consultas.h"
 #include "session/Login.h"
+#include "session/Passwords.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +127,34 @@ QStringList visibleScreens()
     return out;
 }
 
+// Opens every screen of the menu, one after the other, each alone beside the main window;
+// no message box shows (an unscripted box fails the test).
+void openEveryScreenOfTheMenu(Menu_Principal* menu)
+{
+    const QList<QAction*> items = fixtures::hojas();
+    const QList<rt::Form*> keep = {Login::get(), menu};
+    int opened = 0;
+    for (QAction* item : items) {
+        const QString name = item->objectName();
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(item->isVisible());
+        if (kItemsWithoutScreen.contains(name)) continue;
+        const auto screen = kScreenOfItem.find(name);
+        ASSERT_NE(screen, kScreenOfItem.end()) << "a menu item without its screen in this test";
+        item->trigger();
+        QTest::qWait(30);  // the screens' one-shot timers load their lists
+        QStringList expected = {screen->second, QStringLiteral("Menu_Principal")};
+        expected.sort();
+        EXPECT_EQ(visibleScreens(), expected);
+        EXPECT_EQ(testsupport::Boxes::seen().size(), 0)
+            << testsupport::Boxes::texts().join(QStringLiteral(" | ")).toStdString();
+        testsupport::Boxes::reset();
+        rt::Form::unloadAll(keep);
+        ++opened;
+    }
+    EXPECT_EQ(opened, int(kScreenOfItem.size()));
+}
+
 class InstallTest : public ::testing::Test {
 protected:
     void SetUp() override { testsupport::resetProgram(); }
@@ -221,28 +252,7 @@ TEST_F(InstallTest, FromSchemaAndReferenceRowsToEveryScreenOfTheMenu)
 
     // ... and opens every screen of the menu, one after the other; no message box shows
     // (an unscripted box fails the test).
-    const QList<QAction*> items = fixtures::hojas();
-    const QList<rt::Form*> keep = {Login::get(), menu};
-    int opened = 0;
-    for (QAction* item : items) {
-        const QString name = item->objectName();
-        SCOPED_TRACE(name.toStdString());
-        ASSERT_TRUE(item->isVisible());
-        if (kItemsWithoutScreen.contains(name)) continue;
-        const auto screen = kScreenOfItem.find(name);
-        ASSERT_NE(screen, kScreenOfItem.end()) << "a menu item without its screen in this test";
-        item->trigger();
-        QTest::qWait(30);  // the screens' one-shot timers load their lists
-        QStringList expected = {screen->second, QStringLiteral("Menu_Principal")};
-        expected.sort();
-        EXPECT_EQ(visibleScreens(), expected);
-        EXPECT_EQ(testsupport::Boxes::seen().size(), 0)
-            << testsupport::Boxes::texts().join(QStringLiteral(" | ")).toStdString();
-        testsupport::Boxes::reset();
-        rt::Form::unloadAll(keep);
-        ++opened;
-    }
-    EXPECT_EQ(opened, int(kScreenOfItem.size()));
+    openEveryScreenOfTheMenu(menu);
 }
 
 TEST_F(InstallTest, TheDatabaseCommandNeverRepeatsWhatWasTypedAndNamesAMissingValue)
@@ -277,6 +287,248 @@ TEST_F(InstallTest, TheDatabaseCommandNeverRepeatsWhatWasTypedAndNamesAMissingVa
     }
     // An unknown command makes no folder either.
     EXPECT_FALSE(QDir(dir_.path() + QStringLiteral("/nuevo")).exists());
+}
+
+// ---------------------------------------------------------------- an existing database
+
+// The README's section on moving an existing database.
+QString readmeSection()
+{
+    QFile f(testsupport::sourceDir() + QStringLiteral("/README.md"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QString all = QString::fromUtf8(f.readAll());
+    const qsizetype from = all.indexOf(QStringLiteral("## Moving an existing database"));
+    if (from < 0) return {};
+    const qsizetype to = all.indexOf(QStringLiteral("\n## "), from + 1);
+    return all.mid(from, to < 0 ? -1 : to - from);
+}
+
+// The code blocks of a README text in one language, in order.
+QStringList codeBlocks(const QString& text, const QString& language)
+{
+    QStringList out;
+    const QRegularExpression block(QStringLiteral("```") + language + QStringLiteral("\\n(.*?)```"),
+                                   QRegularExpression::DotMatchesEverythingOption);
+    for (auto it = block.globalMatch(text); it.hasNext();) out << it.next().captured(1);
+    return out;
+}
+
+class InstallOldDatabase : public InstallTest {
+protected:
+    // A server of the company's with the database its earlier program left, the program's
+    // account on it, the README's checks before the first use, and the README's files
+    // loaded over it. Fills the settings file; check `ready_` after it.
+    void prepare()
+    {
+        ASSERT_TRUE(dir_.isValid());
+        server_ = dir_.path() + QStringLiteral("/server");
+        port_ = freePort();
+        ASSERT_GT(port_, 0);
+        Salida r = run(script_, {QStringLiteral("start"), server_, QStringLiteral("--skip-networking=0"),
+                                 QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--port=%1").arg(port_)});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        r = run(QStringLiteral("mariadb"), {QStringLiteral("--defaults-file=") + server_ + QStringLiteral("/root.cnf")},
+                (QStringLiteral("CREATE USER 'instalador'@'127.0.0.1' IDENTIFIED BY %1;\n"
+                                "GRANT ALL PRIVILEGES ON *.* TO 'instalador'@'127.0.0.1' WITH GRANT OPTION;\n"
+                                "CREATE DATABASE marvo;\nCREATE DATABASE nueva;\n")
+                     .arg(sqlText(adminPassword_)))
+                    .toUtf8());
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+
+        // The earlier program's database, and a new one made from the schema alone to
+        // compare it with.
+        loadFile(QStringLiteral("tests/app/old_database.sql"));
+        loadFile(QStringLiteral("db/schema.sql"), QStringLiteral("nueva"));
+
+        // The program's account.
+        programPassword_ = randomPassword() + QStringLiteral("'x\\");
+        r = run(script_,
+                {QStringLiteral("account"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                 QString::number(port_), QStringLiteral("--admin"), QStringLiteral("instalador"), QStringLiteral("-")},
+                (adminPassword_ + QLatin1Char('\n') + programPassword_ + QLatin1Char('\n')).toUtf8());
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+
+        const QString readme = readmeSection();
+        ASSERT_FALSE(readme.isEmpty()) << "README has no section on moving an existing database";
+
+        // The README's queries list the numbers two documents share: the expense number 500
+        // and the cash-operation number 900; the login names and project numbers held
+        // twice: none here.
+        const QStringList queries = codeBlocks(readme, QStringLiteral("sql"));
+        ASSERT_EQ(queries.size(), 2);
+        EXPECT_EQ(sql(queries[0], true), QStringLiteral("Lanz\tdocumentos\n500\t2\nLanz_Caja\tcajas\n900\t2\n"));
+        EXPECT_EQ(sql(queries[1]), QString());
+
+        // The files the README loads, in its order.
+        QStringList files;
+        for (const QString& block : codeBlocks(readme, QStringLiteral("sh"))) {
+            const QRegularExpression loaded(QStringLiteral("< (db/[A-Za-z0-9_.-]+\\.sql)"));
+            for (auto it = loaded.globalMatch(block); it.hasNext();) files << it.next().captured(1);
+        }
+        ASSERT_EQ(files, (QStringList{"db/schema.sql", "db/adopt-existing.sql", "db/reference.sql"}));
+
+        // db/schema.sql leaves the existing tables and their rows as they are, and adds the
+        // tables the database lacks.
+        const QString oldTables =
+            QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE, COLUMN_DEFAULT "
+                           "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = 'marvo' AND TABLE_NAME <> 'numeradores' "
+                           "ORDER BY TABLE_NAME, ORDINAL_POSITION; "
+                           "CHECKSUM TABLE Movimientos, Usuarios, Usuario_Permisos, Cuentas;");
+        const QString before = sql(oldTables);
+        ASSERT_FALSE(before.isEmpty());
+        EXPECT_EQ(sql(QStringLiteral("SHOW TABLES LIKE 'numeradores'")), QString());
+        loadFile(files[0]);
+        EXPECT_EQ(sql(oldTables), before);
+        EXPECT_EQ(sql(QStringLiteral("SHOW TABLES LIKE 'numeradores'")), QStringLiteral("numeradores\n"));
+
+        // db/adopt-existing.sql (loaded twice: the second time changes nothing) leaves the
+        // tables as a new database has them, column by column and key by key ...
+        loadFile(files[1]);
+        loadFile(files[1]);
+        EXPECT_EQ(sql(QStringLiteral(
+                      "SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.COLUMNS "
+                      "WHERE TABLE_SCHEMA IN ('marvo', 'nueva') "
+                      "GROUP BY TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION, COLUMN_TYPE, IS_NULLABLE, COLUMN_DEFAULT, "
+                      "COLLATION_NAME, EXTRA HAVING COUNT(DISTINCT TABLE_SCHEMA) <> 2")),
+                  QString());
+        EXPECT_EQ(sql(QStringLiteral(
+                      "SELECT TABLE_NAME, INDEX_NAME FROM (SELECT TABLE_SCHEMA, TABLE_NAME, INDEX_NAME, NON_UNIQUE, "
+                      "GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) AS cols FROM information_schema.STATISTICS "
+                      "WHERE TABLE_SCHEMA IN ('marvo', 'nueva') GROUP BY TABLE_SCHEMA, TABLE_NAME, INDEX_NAME, NON_UNIQUE) k "
+                      "GROUP BY TABLE_NAME, INDEX_NAME, NON_UNIQUE, cols HAVING COUNT(*) <> 2")),
+                  QString());
+        // ... with the rows kept: NULLs become the defaults, cents stay, codes become numbers.
+        EXPECT_EQ(sql(QStringLiteral("SELECT Serie, Lanz, Cod_Proveedor, Valor, Valor_Pago, Cod_Tipo_Gasto, Cuenta_Salida "
+                                     "FROM Movimientos WHERE Serie = 'G' ORDER BY Cod_Movimientos")),
+                  QStringLiteral("G\t500\t10\t100000.50\t0.00\t0\t0.00\n"
+                                 "G\t500\t11\t250000.00\t0.00\t0\t0.00\n"));
+        EXPECT_EQ(sql(QStringLiteral("SELECT Usuario, Estado, Password FROM Usuarios ORDER BY Cod_Usuario; "
+                                     "SELECT Permisos FROM Usuario_Permisos ORDER BY Permisos")),
+                  QStringLiteral("GERENTE\t0\tClave1\nCAJERO\t0\tCAJA22\n16\n31\n"));
+
+        loadFile(files[2]);
+        EXPECT_EQ(sql(QStringLiteral("SELECT MAX(Version) FROM version")), QStringLiteral("12\n"));
+
+        // The settings file names the server and the program's account.
+        rt::DbSettings s;
+        s.server = QStringLiteral("127.0.0.1");
+        s.port = port_;
+        s.user = QStringLiteral("marvo");
+        s.password = programPassword_;
+        const QString settings = dir_.path() + QStringLiteral("/marvo.ini");
+        ASSERT_TRUE(rt::Settings::write(settings, s, QString()));
+        rt::Settings::setFile(settings);
+        ready_ = true;
+    }
+
+    // Loads a file of the checkout into a database, as the server's administrator.
+    void loadFile(const QString& file, const QString& database = QStringLiteral("marvo"))
+    {
+        QFile f(testsupport::sourceDir() + QLatin1Char('/') + file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        const Salida r = run(QStringLiteral("mariadb"), client(database), f.readAll(),
+                             {{QStringLiteral("MYSQL_PWD"), adminPassword_}});
+        ASSERT_EQ(r.code, 0) << file.toStdString() << ": " << r.err.toStdString();
+    }
+
+    // What the command-line client prints for statements, as the server's administrator
+    // (tab-separated, with the column names when asked).
+    QString sql(const QString& statements, bool names = false)
+    {
+        QStringList args = client(QStringLiteral("marvo"));
+        args << QStringLiteral("--batch");
+        if (!names) args << QStringLiteral("--skip-column-names");
+        const Salida r = run(QStringLiteral("mariadb"), args, statements.toUtf8(), {{QStringLiteral("MYSQL_PWD"), adminPassword_}});
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        return r.out;
+    }
+
+    QStringList client(const QString& database) const
+    {
+        return {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP"), QStringLiteral("--host=127.0.0.1"),
+                QStringLiteral("--port=%1").arg(port_), QStringLiteral("--user=instalador"), database};
+    }
+
+    QString server_;
+    int port_ = 0;
+    const QString adminPassword_ = randomPassword() + QStringLiteral("'\"#\\");
+    QString programPassword_;
+    bool ready_ = false;
+};
+
+TEST_F(InstallOldDatabase, TheReadmeStepsOpenTheOldDataInEveryScreen)
+{
+    prepare();
+    ASSERT_TRUE(ready_);
+
+    // A user of the earlier program logs in with his password as he always typed it; the
+    // clear text is replaced by its hash there.
+    fixtures::entrar(QStringLiteral("GERENTE"), QStringLiteral("clave1"));
+    Menu_Principal* menu = Menu_Principal::get();
+    ASSERT_TRUE(menu->isVisible()) << testsupport::Boxes::texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(menu->Label6->Caption(), QStringLiteral("MARTA GOMEZ"));
+    EXPECT_EQ(menu->Label7->Caption(), QStringLiteral("QUELMA"));
+    const QString stored = sql(QStringLiteral("SELECT Password FROM Usuarios WHERE Usuario = 'GERENTE'")).trimmed();
+    EXPECT_TRUE(Passwords::isHash(stored)) << stored.toStdString();
+    EXPECT_TRUE(Passwords::verify(QStringLiteral("CLAVE1"), stored));
+    EXPECT_EQ(sql(QStringLiteral("SELECT Password FROM Usuarios WHERE Usuario = 'CAJERO'")), QStringLiteral("CAJA22\n"));
+
+    // The old boxes are the ones the cash screen offers, with the travel-allowance boxes of
+    // the reference rows.
+    {
+        QStringList boxes;
+        for (int i = 0; i < Ing_Egre_Caja::get()->Combo1->count(); ++i) boxes << Ing_Egre_Caja::get()->Combo1->itemText(i);
+        EXPECT_EQ(boxes, (QStringList{"CAJA CENTRAL G$ QLM", "CAJA CHICA G$ QLM", "CAJA VIATICOS G$ QLM",
+                                      "CAJA VIATICOS U$D QLM"}));
+        Ing_Egre_Caja::get()->Unload();
+    }
+
+    openEveryScreenOfTheMenu(menu);
+}
+
+TEST_F(InstallOldDatabase, SharedNumberActionConfined)
+{
+    prepare();
+    ASSERT_TRUE(ready_);
+    fixtures::entrar(QStringLiteral("GERENTE"), QStringLiteral("CLAVE1"));
+    ASSERT_TRUE(Menu_Principal::get()->isVisible()) << testsupport::Boxes::texts().join(QStringLiteral(" | ")).toStdString();
+
+    // ELIMINAR of the expense 500 of FERRETERIA CENTRAL: the other expense of that number,
+    // of MADERAS DEL SUR, keeps its row whatever the answer (deleted alone, or refused).
+    const QString documents = QStringLiteral(
+        "SELECT Cod_Proveedor, Proveedor, Valor, Moneda, Confirmado_Pendiente FROM Movimientos "
+        "WHERE Serie = 'G' AND Lanz = 500 ORDER BY Cod_Movimientos");
+    const QString before = sql(documents);
+    const QString other = QStringLiteral("11\tMADERAS DEL SUR\t250000.00\tG$\t0\n");
+    ASSERT_TRUE(before.endsWith(other)) << before.toStdString();
+    const QString cash = QStringLiteral("SELECT Lanz_Caja, Cod_Cuenta, Cuenta_Entrada FROM Movimientos WHERE Lanz_Caja = 900 "
+                                        "ORDER BY Cod_Movimientos");
+    const QString cashBefore = sql(cash);
+
+    Lanz_Gasto* f = Lanz_Gasto::get();
+    f->Show();
+    f->Timer1->fireIfArmed();
+    int line = -1;
+    for (int r = 1; r < f->MSHFlexGrid1->Rows() && line < 0; ++r) {
+        if (f->MSHFlexGrid1->TextMatrix(r, 0) != QLatin1String("500")) continue;
+        for (int c = 0; c < f->MSHFlexGrid1->Cols(); ++c)
+            if (f->MSHFlexGrid1->TextMatrix(r, c) == QLatin1String("FERRETERIA CENTRAL")) line = r;
+    }
+    ASSERT_GT(line, 0) << "the expense 500 of FERRETERIA CENTRAL is not listed on a line of its own";
+    f->MSHFlexGrid1->clickCell(line, 1);
+    testsupport::Boxes::answerAll(rt::vbYes);
+    f->Command4->click();
+    const QString said = testsupport::Boxes::texts().join(QStringLiteral(" | "));
+
+    const QString after = sql(documents);
+    EXPECT_TRUE(after.contains(other)) << "the other document of the number lost its row: " << after.toStdString()
+                                       << "\nmessages: " << said.toStdString();
+    if (after == before) {
+        EXPECT_TRUE(said.contains(QStringLiteral("EL NUMERO 500 ESTA REPETIDO EN LA BASE DE DATOS"))) << said.toStdString();
+    } else {
+        EXPECT_EQ(after, other) << said.toStdString();
+    }
+    EXPECT_EQ(sql(cash), cashBefore);
 }
 
 }  // namespace

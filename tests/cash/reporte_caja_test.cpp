@@ -4,11 +4,13 @@
 
 #include "runtime/Printer.h"
 #include "runtime/Settings.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QTemporaryDir>
 
 namespace caja {
 namespace {
@@ -179,6 +181,33 @@ TEST_F(ReporteCaja, RealPdfAndPicture)
     png.start("pdftoppm", {"-png", "-r", "80", pdf, dir + "/reporte_de_caja"});
     ASSERT_TRUE(png.waitForFinished(60000));
     EXPECT_TRUE(QFile::exists(dir + "/reporte_de_caja-1.png"));
+}
+
+// A report that cannot be written whole (the disk fills up) is not printed: the screen says
+// so and the older report of that name stays as it was.
+TEST_F(ReporteCaja, AReportThatDoesNotFitOnTheDiskIsCancelledAndTheOlderOneStays)
+{
+    movimientos(95);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath("reporte_de_caja.pdf");
+    {
+        QFile older(pdf);
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("%PDF-1.4 REPORTE DE AYER");
+    }
+    Printer::usePdf(pdf);
+    Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+    Boxes::expect("LA IMPRESION SE CANCELO");
+    {
+        const testsupport::FileSizeLimit full(4096);
+        f->Command11->press();
+    }
+    EXPECT_EQ(Boxes::pending(), 0);
+    QFile older(pdf);
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), QByteArray("%PDF-1.4 REPORTE DE AYER"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"reporte_de_caja.pdf"});
 }
 
 // The printout heads the rows with the days the grid shows: the period listed, however

@@ -13,9 +13,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QStandardPaths>
 #include <QThread>
 #include <csignal>
+#include <functional>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,6 +82,39 @@ bool waitFor(const std::function<bool()>& cond, int ms)
     return cond();
 }
 
+// The environment of the run command on a home of its own, with the program as built.
+QProcessEnvironment runEnvironment(const QString& build, const QString& home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("MARVO_BUILD_DIR", build);
+    // The program as built: other test programs may be running it meanwhile.
+    env.insert("MARVO_NO_BUILD", "1");
+    env.insert("MARVO_SETTINGS", home + "/marvo.ini");
+    env.insert("MARVO_DATA_DIR", home + "/db");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
+
+// Runs the run command until its program shows the login, then closes the program; the
+// command's output. `started` tells whether the program came up at all.
+QString runUntilTheProgramShows(const QProcessEnvironment& env, const QString& build, bool* started = nullptr)
+{
+    const QString settings = env.value("MARVO_SETTINGS");
+    const QString program = build + "/marvo --settings " + settings;
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start("bash", {testsupport::sourceDir() + "/scripts/marvo-run"});
+    const bool up = waitFor(
+        [&] { return !processesWith(program, true).isEmpty() || run.state() == QProcess::NotRunning; }, 240000)
+        && !processesWith(program, true).isEmpty();
+    if (started) *started = up;
+    QThread::msleep(300);
+    for (qint64 pid : processesWith(program, true)) ::kill(pid_t(pid), SIGTERM);
+    EXPECT_TRUE(run.waitForFinished(60000));
+    return QString::fromLocal8Bit(run.readAll());
+}
+
 TEST(PrivateServer, TheRunCommandStopsTheServerItStartedAndLeavesARunningOne)
 {
     const QString build = qEnvironmentVariable("MARVO_BUILD_DIR");
@@ -86,35 +122,14 @@ TEST(PrivateServer, TheRunCommandStopsTheServerItStartedAndLeavesARunningOne)
     QTemporaryDir home;
     const QString data = home.path() + "/db";
     const QString settings = home.path() + "/marvo.ini";
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("MARVO_BUILD_DIR", build);
-    // The program as built: other test programs may be running it meanwhile.
-    env.insert("MARVO_NO_BUILD", "1");
-    env.insert("MARVO_SETTINGS", settings);
-    env.insert("MARVO_DATA_DIR", data);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    const QString script = testsupport::sourceDir() + "/scripts/marvo-run";
+    const QProcessEnvironment env = runEnvironment(build, home.path());
     const QString dbScript = testsupport::sourceDir() + "/scripts/marvo-db";
-
-    // Runs the command until its program shows the login, then closes the program.
-    const QString program = build + "/marvo --settings " + settings;
-    auto runOnce = [&](QString& out) {
-        QProcess run;
-        run.setProcessEnvironment(env);
-        run.setProcessChannelMode(QProcess::MergedChannels);
-        run.start("bash", {script});
-        EXPECT_TRUE(waitFor([&] { return !processesWith(program, true).isEmpty(); }, 240000))
-            << "the program did not start";
-        QThread::msleep(300);
-        for (qint64 pid : processesWith(program, true)) ::kill(pid_t(pid), SIGTERM);
-        EXPECT_TRUE(run.waitForFinished(60000));
-        out = QString::fromLocal8Bit(run.readAll());
-    };
 
     // First run on a machine where no private server runs: it is created, the
     // administrator is printed, and once the program ends nothing of the server is left.
-    QString out;
-    runOnce(out);
+    bool started = false;
+    QString out = runUntilTheProgramShows(env, build, &started);
+    EXPECT_TRUE(started) << "the program did not start: " << out.toStdString();
     EXPECT_TRUE(out.contains("Usuario ADMIN, clave: ")) << out.toStdString();
     EXPECT_TRUE(out.contains("Clave especial")) << out.toStdString();
     EXPECT_TRUE(QFile::exists(settings));
@@ -126,10 +141,190 @@ TEST(PrivateServer, TheRunCommandStopsTheServerItStartedAndLeavesARunningOne)
     // A server that was running before the command is left running.
     ASSERT_EQ(QProcess::execute(dbScript, {"start", data}), 0);
     ASSERT_FALSE(processesWith("--datadir=" + data + "/data").isEmpty());
-    runOnce(out);
+    out = runUntilTheProgramShows(env, build, &started);
+    EXPECT_TRUE(started) << out.toStdString();
     EXPECT_FALSE(processesWith("--datadir=" + data + "/data").isEmpty()) << out.toStdString();
     QProcess::execute(dbScript, {"stop", data});
     EXPECT_TRUE(waitFor([&] { return processesWith("--datadir=" + data + "/data").isEmpty(); }, 30000));
+}
+
+// The value of a key of a settings file's [database] section.
+QString settingOf(const QString& file, const QString& key)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key.toUtf8() + "=")) return QString::fromUtf8(line.mid(key.size() + 1));
+    return {};
+}
+
+// Whether the program's account logs in on the private server of `data` with `password`.
+bool accountLogsIn(const QString& data, const QString& password)
+{
+    bool ok = false;
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase("QMYSQL", "program_account");
+        c.setUserName("marvo");
+        c.setPassword(password);
+        c.setDatabaseName("marvo");
+        c.setConnectOptions("UNIX_SOCKET=" + data + "/mysqld.sock");
+        ok = c.open();
+        c.close();
+    }
+    QSqlDatabase::removeDatabase("program_account");
+    return ok;
+}
+
+// A number the server's root gives for a query on the private server of `data`.
+QString rootScalar(const QString& data, const QString& sql)
+{
+    QProcess p;
+    p.start("mariadb", {"--defaults-file=" + data + "/root.cnf", "--batch", "--skip-column-names", "marvo", "-e", sql});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+TEST(PrivateServer, ALostSettingsFileGetsANewOneAndTheDataStaysAsItWas)
+{
+    const QString build = qEnvironmentVariable("MARVO_BUILD_DIR");
+    if (!QFile::exists(build + "/marvo")) GTEST_SKIP() << "program not built";
+    QTemporaryDir home;
+    const QString data = home.path() + "/db";
+    const QString settings = home.path() + "/marvo.ini";
+    const QProcessEnvironment env = runEnvironment(build, home.path());
+    const QString dbScript = testsupport::sourceDir() + "/scripts/marvo-db";
+
+    bool started = false;
+    QString out = runUntilTheProgramShows(env, build, &started);
+    ASSERT_TRUE(started) << out.toStdString();
+    const QString firstPassword = settingOf(settings, "password");
+    ASSERT_FALSE(firstPassword.isEmpty());
+
+    // The server keeps running across the runs below, so that its rows can be read.
+    ASSERT_EQ(QProcess::execute(dbScript, {"start", data}), 0);
+    const QString counts = "SELECT CONCAT((SELECT COUNT(*) FROM Clientes), '/', (SELECT COUNT(*) FROM Usuarios), '/', "
+                           "(SELECT COUNT(*) FROM Movimientos), '/', (SELECT COUNT(*) FROM version))";
+    const QString before = rootScalar(data, counts);
+    ASSERT_FALSE(before.isEmpty());
+    EXPECT_TRUE(accountLogsIn(data, firstPassword));
+
+    // The settings file is lost: the next run starts the program on the same data, with a
+    // new settings file whose password is the account's.
+    ASSERT_TRUE(QFile::remove(settings));
+    out = runUntilTheProgramShows(env, build, &started);
+    EXPECT_TRUE(started) << "the program did not start: " << out.toStdString();
+    EXPECT_FALSE(out.contains("Duplicate entry")) << out.toStdString();
+    EXPECT_FALSE(out.contains("Usuario ADMIN, clave: ")) << out.toStdString();
+    EXPECT_TRUE(out.contains("Settings written to " + settings)) << out.toStdString();
+    ASSERT_TRUE(QFile::exists(settings));
+    EXPECT_FALSE(QFile::exists(settings + ".new"));
+    EXPECT_EQ(QFileInfo(settings).permissions() & othersAndGroup(), QFile::Permissions());
+    const QString secondPassword = settingOf(settings, "password");
+    EXPECT_FALSE(secondPassword.isEmpty());
+    EXPECT_NE(secondPassword, firstPassword);
+    EXPECT_TRUE(accountLogsIn(data, secondPassword));
+    EXPECT_EQ(rootScalar(data, counts), before);
+
+    // With its settings file there, a run changes nothing.
+    out = runUntilTheProgramShows(env, build, &started);
+    EXPECT_TRUE(started) << out.toStdString();
+    EXPECT_EQ(settingOf(settings, "password"), secondPassword);
+    EXPECT_TRUE(accountLogsIn(data, secondPassword));
+    EXPECT_EQ(rootScalar(data, counts), before);
+
+    QProcess::execute(dbScript, {"stop", data});
+    EXPECT_TRUE(waitFor([&] { return processesWith("--datadir=" + data + "/data").isEmpty(); }, 30000));
+}
+
+TEST(PrivateServer, AStalePidFileNamesNoServerAndStopSignalsNothing)
+{
+    // After a power loss the pid file may hold the number of another program of the user:
+    // a program that is no server at all, or the server of another folder.
+    const QString dbScript = testsupport::sourceDir() + "/scripts/marvo-db";
+    QProcess sleeper;
+    sleeper.start("sleep", {"300"});
+    ASSERT_TRUE(sleeper.waitForStarted());
+    QFile otherPidFile(QFileInfo(testsupport::socketPath()).absolutePath() + "/mysqld.pid");
+    ASSERT_TRUE(otherPidFile.open(QIODevice::ReadOnly));
+    const qint64 otherServer = otherPidFile.readAll().trimmed().toLongLong();
+    ASSERT_GT(otherServer, 0);
+    struct Case {
+        const char* name;
+        qint64 pid;
+    };
+    const Case cases[] = {{"sleep", sleeper.processId()}, {"the server of another folder", otherServer}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        {
+            QFile pidFile(dir.path() + "/mysqld.pid");
+            ASSERT_TRUE(pidFile.open(QIODevice::WriteOnly));
+            pidFile.write(QByteArray::number(c.pid) + "\n");
+        }
+        EXPECT_EQ(QProcess::execute(dbScript, {"running", dir.path()}), 1);
+        EXPECT_EQ(QProcess::execute(dbScript, {"stop", dir.path()}), 0);
+        QThread::msleep(300);
+        EXPECT_EQ(::kill(pid_t(c.pid), 0), 0) << "the process was signalled";
+    }
+    EXPECT_EQ(sleeper.state(), QProcess::Running);
+    // The other folder's server still answers.
+    QSqlQuery q(testsupport::db());
+    EXPECT_TRUE(q.exec("SELECT 1") && q.next());
+    sleeper.kill();
+    sleeper.waitForFinished();
+}
+
+TEST(PrivateServer, NoPasswordStandsOnACommandLine)
+{
+    // Every call of the MariaDB clients is recorded with its arguments; neither the root
+    // password the first start sets nor the program's account password may be among them.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString bin = dir.path() + "/bin";
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QString log = dir.path() + "/argv.log";
+    for (const QString client : {"mariadb", "mariadb-admin"}) {
+        const QString real = QStandardPaths::findExecutable(client);
+        ASSERT_FALSE(real.isEmpty()) << client.toStdString();
+        QFile w(bin + "/" + client);
+        ASSERT_TRUE(w.open(QIODevice::WriteOnly));
+        w.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"%1 $*\" >> '%2'\nexec '%3' \"$@\"\n")
+                    .arg(client, log, real)
+                    .toUtf8());
+        w.close();
+        ASSERT_TRUE(w.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PATH", bin + ":" + env.value("PATH"));
+    env.insert("MARVO_DB_OWNER", QString::number(::getpid()));
+    const QString dbScript = testsupport::sourceDir() + "/scripts/marvo-db";
+    const QString server = dir.path() + "/server";
+    auto run = [&](const QStringList& args, const QByteArray& input = {}) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(dbScript, args);
+        p.write(input);
+        p.closeWriteChannel();
+        p.waitForFinished(300000);
+        return p.exitCode();
+    };
+    ASSERT_EQ(run({"start", server}), 0);
+    const QString accountPassword = "Cuenta" + QString::number(::getpid()) + "x";
+    EXPECT_EQ(run({"account", server, "-"}, accountPassword.toUtf8() + "\n"), 0);
+    const QString rootPassword = settingOf(server + "/root.cnf", "password");
+    run({"stop", server});
+
+    ASSERT_GE(rootPassword.size(), 16);
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString calls = QString::fromUtf8(f.readAll());
+    // The clients were called (the record shows what they were given) ...
+    EXPECT_TRUE(calls.contains("mariadb --no-defaults -uroot --socket=" + server + "/mysqld.sock")) << calls.toStdString();
+    EXPECT_TRUE(calls.contains("mariadb-admin ")) << calls.toStdString();
+    // ... and no password was given on their command lines.
+    EXPECT_FALSE(calls.contains(rootPassword)) << calls.toStdString();
+    EXPECT_FALSE(calls.contains(accountPassword)) << calls.toStdString();
 }
 
 }  // namespace

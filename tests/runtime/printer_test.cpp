@@ -3,6 +3,7 @@
 // PDF output read back with poppler's tools.
 #include "runtime/PrintBackend.h"
 #include "runtime/Printer.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 
 #include <functional>
 #include <map>
+#include <sys/stat.h>
 
 using rt::PrintedDocument;
 using rt::PrintItem;
@@ -780,6 +782,116 @@ TEST_F(PrinterTest, AWrittenPdfReplacesItsTargetInOneStepAndTouchesNoOtherFile)
     EXPECT_EQ(q.lastError(), QStringLiteral("NO SE PUDO ESCRIBIR ") + busy);
     EXPECT_TRUE(QDir(busy + "/dentro").exists());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"caja.pdf", "caja.pdf.part"}));
+}
+
+// ---------------------------------------------------------------- a full disk, file modes
+
+// The permission bits of a file.
+int modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+// Three pages of lines: far more than 4 KB of PDF.
+void printThreePages(Printer& p)
+{
+    for (int page = 1; page <= 3; ++page) {
+        if (page > 1) p.NewPage();
+        for (int line = 1; line <= 40; ++line) p.Tab(10).Print(QStringLiteral("PAGINA %1 LINEA %2").arg(page).arg(line));
+    }
+}
+
+TEST_F(PrinterTest, APdfThatDoesNotFitOnTheDiskIsNotPrintedAndLeavesTheOlderFileWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath("informe.pdf");
+    const QByteArray older = "%PDF-1.4 older report";
+    for (const bool hadOlder : {true, false}) {
+        SCOPED_TRACE(hadOlder ? "over an older file" : "a new file");
+        QFile::remove(pdf);
+        if (hadOlder) {
+            QFile f(pdf);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(older);
+            f.close();
+            ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
+                                         QFile::ReadOther));
+        }
+        Printer::usePdf(pdf);
+        Printer& p = P();
+        ASSERT_TRUE(p.choose());
+        bool printed = true;
+        {
+            const testsupport::FileSizeLimit full(4096);
+            printThreePages(p);
+            printed = p.EndDoc();
+        }
+        EXPECT_FALSE(printed);
+        EXPECT_EQ(p.lastError(), QStringLiteral("NO SE PUDO ESCRIBIR ") + pdf);
+        EXPECT_FALSE(p.isOpen());
+        // The older file is there as it was, its mode too; nothing partial is left beside it.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), hadOlder ? QStringList{"informe.pdf"} : QStringList{});
+        if (hadOlder) {
+            QFile f(pdf);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), older);
+            EXPECT_EQ(modeOf(pdf), 0664);
+        }
+    }
+
+    // With room on the disk the same document is written whole.
+    Printer& p = P();
+    ASSERT_TRUE(p.choose());
+    printThreePages(p);
+    ASSERT_TRUE(p.EndDoc()) << p.lastError().toStdString();
+    EXPECT_TRUE(run("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+3\\b")));
+}
+
+TEST_F(PrinterTest, ANewPdfGetsTheUsersModeForNewFilesAndAReplacedOneKeepsItsMode)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char* name;
+        mode_t umask;
+        int olderMode;  // -1: no older file
+        int mode;
+    };
+    const Case cases[] = {
+        {"new, umask 022", 022, -1, 0644},
+        {"new, umask 002", 002, -1, 0664},
+        {"new, umask 077", 077, -1, 0600},
+        {"shared file replaced", 077, 0664, 0664},
+        {"private file replaced", 000, 0600, 0600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString pdf = dir.filePath(QString::fromLatin1(c.name).replace(' ', '_') + ".pdf");
+        if (c.olderMode >= 0) {
+            QFile f(pdf);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("OLD");
+            f.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(pdf).constData(), mode_t(c.olderMode)), 0);
+        }
+        const mode_t before = ::umask(c.umask);
+        Printer::usePdf(pdf);
+        Printer& p = P();
+        const bool chosen = p.choose();
+        p.Print("UNO");
+        p.NewPage();
+        p.Print("DOS");
+        const bool printed = p.EndDoc();
+        ::umask(before);
+        ASSERT_TRUE(chosen);
+        ASSERT_TRUE(printed) << p.lastError().toStdString();
+        EXPECT_EQ(modeOf(pdf), c.mode);
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().startsWith("%PDF"));
+    }
 }
 
 TEST_F(PrinterTest, RememberedWidthsAreTheWidthsOfTheFont)
