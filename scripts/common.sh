@@ -35,6 +35,8 @@ build() {
   export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
   # Paths relative to the checkout, so that two checkouts share the cache.
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ROOT}
+  # Debug info would otherwise tie every object to its build folder and defeat the sharing.
+  export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
   cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARVO_TESTS=ON >/dev/null
   cmake --build "$dir" -j "$(nproc)" ${target:+--target "$target"}
 }
