@@ -86,7 +86,7 @@ Cat_Productos::Cat_Productos()
               QStringLiteral("CLASIFICACION   -   MARCA   -   DETALLES"));
     new Label(Frame1, "Label_Descripcion", kEt, 1980, 1455, 255, QStringLiteral("DESCRIPCION"));
     Text2 = new TextBox(Frame1, "Text2", kCampo, 1950, 9495, kAlto);
-    Text2->setMaxLength(255);
+    Text2->setMaxLength(255, QStringLiteral("DESCRIPCION"));
     Text2->UpperCase = true;
     new Label(Frame1, "Label_Precio", kEt, 2460, 1680, 255, QStringLiteral("PRECIO  COMPRA"));
     Text6 = new TextBox(Frame1, "Text6", kCampo, 2430, 1935, kAlto);
@@ -117,7 +117,7 @@ Cat_Productos::Cat_Productos()
     Text9->setEnabled(false);
     Label_Proveedor = new Label(Frame1, "Label_Proveedor", kEt, 5790, 1455, 255, QStringLiteral("PROVEEDOR"));
     Text23 = new TextBox(Frame1, "Text23", kCampo, 5760, 975, 285);
-    Text23->setMaxLength(18);
+    Text23->setMaxLength(18, QStringLiteral("PROVEEDOR"));
     Text22 = readOnly(new TextBox(Frame1, "Text22", 2880, 5760, 8415, 285));
 
     Frame2 = new Frame(Frame3, "Frame2", 120, 6840, 11535, 1095);
@@ -372,14 +372,20 @@ std::optional<QString> Cat_Productos::nombreProveedor(const QString& codigo)
 void Cat_Productos::Command21_Click()
 {
     if (Text9->Text().isEmpty()) Text9->setText(QStringLiteral("0"));
-    if (Text10->Text().isEmpty()) {
+    if (Text10->Text().isEmpty() || !Text1->inList()) {
         MsgBox(QStringLiteral("POR FAVOR, INFORME EL GRUPO"), vbOKOnly);
         return;
     }
-    if (Text3->Text().isEmpty()) {
+    if (Text3->Text().isEmpty() || !Combo1->inList()) {
         MsgBox(QStringLiteral("POR FAVOR, INFORME EL SUB-GRUPO"), vbOKOnly);
         return;
     }
+    // The unit may stay empty; a unit given is one of the list's.
+    if (!Text4->Text().isEmpty() && !Text4->inList()) {
+        MsgBox(QStringLiteral("POR FAVOR, INFORME LA UNIDAD"), vbOKOnly);
+        return;
+    }
+    if (!lengthsFit(Frame1)) return;
     const bool nuevo = Command21->Caption() == kOk;
 
     // The supplier's name is taken with its code, whatever the name field shows.

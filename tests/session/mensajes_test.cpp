@@ -582,13 +582,19 @@ TEST_F(Mensajes, RefusedSendsStoreNothing)
         {"GRUPO", nullptr, "A", "B", kDest},
         {"GRUPO", "FINANCIERO", "A", "B", kDest},
         {"GRUPO", "TORRES", "A", "B", kDest},
+        // A name the list does not offer is no recipient.
+        {"PEDRO", nullptr, "A", "B", kDest},
+        {"CARLOSJUAN", nullptr, "A", "B", kDest},
     };
     login(QStringLiteral("JUAN"));
     Central_Mensajes* f = open();
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.to ? c.to : "-") + "/" + (c.group ? c.group : "-") + "/" + c.subject + "/" + c.text);
         f->Command10->press();
-        if (c.to) choose(f->Combo1, QString::fromLatin1(c.to));
+        if (c.to && f->Combo1->findText(QString::fromLatin1(c.to)) < 0)
+            f->Combo1->setText(QString::fromLatin1(c.to));
+        else if (c.to)
+            choose(f->Combo1, QString::fromLatin1(c.to));
         if (c.group) choose(f->Combo2, QString::fromLatin1(c.group));
         f->Text11->setText(QString::fromLatin1(c.subject));
         f->Text10->setText(QString::fromLatin1(c.text));
