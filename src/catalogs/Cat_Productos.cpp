@@ -272,6 +272,7 @@ void Cat_Productos::limpiarRegistro()
     Text4->setText(QString());
     Combo1->Clear();
     Combo1->setText(QString());
+    for (ComboBox* c : {Text1, Combo1, Text4}) c->Tag.clear();
     grupoElegido_.clear();
     precioMostrado_.clear();
 }
@@ -334,6 +335,8 @@ void Cat_Productos::MSHFlexGrid1_Click()
     Text3->setText(q.value(3).toString());
     Combo1->setText(q.value(4).toString());
     Text4->setText(q.value(5).toString());
+    // What the product holds stays valid without a choice in the lists.
+    for (ComboBox* c : {Text1, Combo1, Text4}) c->Tag = c->Text();
     Text6->setText(costoMostrado(q.value(6).toString()));
     precioMostrado_ = Text6->Text();
     Text15->setText(q.value(7).toString());
@@ -372,16 +375,18 @@ std::optional<QString> Cat_Productos::nombreProveedor(const QString& codigo)
 void Cat_Productos::Command21_Click()
 {
     if (Text9->Text().isEmpty()) Text9->setText(QStringLiteral("0"));
-    if (Text10->Text().isEmpty() || !Text1->inList()) {
+    // A list's text is one of its items, or what the product was loaded with.
+    const auto elegido = [](const ComboBox* c) { return c->inList() || (!c->Text().isEmpty() && c->Text() == c->Tag); };
+    if (Text10->Text().isEmpty() || !elegido(Text1)) {
         MsgBox(QStringLiteral("POR FAVOR, INFORME EL GRUPO"), vbOKOnly);
         return;
     }
-    if (Text3->Text().isEmpty() || !Combo1->inList()) {
+    if (Text3->Text().isEmpty() || !elegido(Combo1)) {
         MsgBox(QStringLiteral("POR FAVOR, INFORME EL SUB-GRUPO"), vbOKOnly);
         return;
     }
     // The unit may stay empty; a unit given is one of the list's.
-    if (!Text4->Text().isEmpty() && !Text4->inList()) {
+    if (!Text4->Text().isEmpty() && !elegido(Text4)) {
         MsgBox(QStringLiteral("POR FAVOR, INFORME LA UNIDAD"), vbOKOnly);
         return;
     }

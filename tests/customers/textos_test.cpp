@@ -51,8 +51,8 @@ TEST_F(Textos, TheBranchIsTheOneTheScreenSetPastedOrTypedTextIsRefused)
 TEST_F(Textos, AChangeKeepsTheStoredBranchAndRefusesAnother)
 {
     crear({130, "CLIENTE DEL SUR", "ENCARNACION", "0"});
-    sesion(QStringLiteral("ENCARNACION"));
     abrir();
+    buscar("CLIENTE DEL SUR");
     elegir("130");
     f->Command1->click();
     ASSERT_EQ(f->Text9->Text(), "ENCARNACION");
