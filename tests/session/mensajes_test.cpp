@@ -568,6 +568,7 @@ TEST_F(Mensajes, RefusedSendsStoreNothing)
     grant(juan, 181);
     const char* kDest = "POR FAVOR INFORME DESTINATARIO";
     const char* kMsg = "POR FAVOR DIGITE ALGUN MENSAGE";
+    const std::string asuntoLargo(256, 'A');
     const struct {
         const char* to;     // nullptr: nothing chosen
         const char* group;  // with "GRUPO"; nullptr: no group chosen
@@ -585,6 +586,8 @@ TEST_F(Mensajes, RefusedSendsStoreNothing)
         // A name the list does not offer is no recipient.
         {"PEDRO", nullptr, "A", "B", kDest},
         {"CARLOSJUAN", nullptr, "A", "B", kDest},
+        // A subject longer than its column is told, not cut.
+        {"CARLOS", nullptr, asuntoLargo.c_str(), "B", "EL CAMPO ASUNTO ES DEMASIADO LARGO (MAXIMO 255 CARACTERES)"},
     };
     login(QStringLiteral("JUAN"));
     Central_Mensajes* f = open();
