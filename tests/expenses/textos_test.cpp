@@ -121,3 +121,35 @@ TEST_F(Textos, TheSharedExpensesObservationCountsItsAppendedTotal)
 
 }  // namespace
 }  // namespace gastotest
+
+namespace gastotest {
+namespace {
+
+// The payment takes the box and the cheque from their lists: a number typed or pasted over
+// the free cheques is no cheque, a name that is no box is no box.
+TEST_F(Textos, ThePaymentsBoxAndChequeAreOnesTheirListsOffer)
+{
+    testsupport::exec("INSERT INTO Movimientos (Serie, Cod_Chequera, Cod_Cuenta, N_cheque) VALUES ('C_G', '1', '4', '101')");
+    Lanz_Gasto* f = abrir();
+    const qint64 lanz = guardar(f);
+    cargar(f, lanz);
+    f->Command2->click();
+    elegirCaja(f, "BANCO ITAU");
+    f->Combo100->setCurrentIndex(0);
+    emit f->Combo100->activated(0);
+    f->MaskEdBox100->setText("20/02/2024");
+    for (const char* cheque : {"101", "1000", "100 "}) {
+        f->Combo101->setText(QString::fromLatin1(cheque));
+        Boxes::expect("SELECCIONE LOS CHEQUES");
+        f->Command6->click();
+        EXPECT_EQ(Boxes::pending(), 0) << cheque;
+    }
+    f->Combo1->setText("BANCO ITAU 2");
+    Boxes::expect("POR FAVOR SELECCIONE CAJA");
+    f->Command6->click();
+    EXPECT_EQ(filas("Serie = 'C_G' AND Lanz = " + QString::number(lanz)), 0);
+    EXPECT_EQ(estado(lanz), "10");
+}
+
+}  // namespace
+}  // namespace gastotest
