@@ -122,7 +122,7 @@ bool Ing_Egre_Caja::convertirCambio()
 
 void Ing_Egre_Caja::Command6_Click()
 {
-    if (Combo2->currentText().isEmpty() || Combo3->currentText().isEmpty() || Text2->Text().isEmpty() ||
+    if (!Combo2->inList() || !Combo3->inList() || Text2->Text().isEmpty() ||
         Text3->Text().isEmpty() || Text9->Text().isEmpty()) {
         MsgBox(kCompleteCajas, vbOKOnly);
         return;
@@ -148,7 +148,7 @@ void Ing_Egre_Caja::Command6_Click()
 void Ing_Egre_Caja::Command5_Click()
 {
     if (!convertirCambio()) return;
-    if (Combo4->currentText().isEmpty() || Combo5->currentText().isEmpty() || Text4->Text().isEmpty() ||
+    if (!Combo4->inList() || !Combo5->inList() || Text4->Text().isEmpty() ||
         Text5->Text().isEmpty() || Text6->Text().isEmpty()) {
         MsgBox(kCompleteCajas, vbOKOnly);
         return;

@@ -112,7 +112,7 @@ Cat_Cental_Costo::Cat_Cental_Costo()
     Frame2->setVisible(false);
     Label1 = new Label(Frame2, "Label1", 240, 360, 3000, 255, QStringLiteral("NUEVO COSTO"));
     Text1 = new TextBox(Frame2, "Text1", 240, 660, 5655, 315);
-    Text1->setMaxLength(255);
+    Text1->setMaxLength(255, QStringLiteral("NUEVO COSTO"));
     Text1->UpperCase = true;
     Command6 = new CommandButton(Frame2, "Command6", 3000, 1200, 1335, 435, kOk);
     Command1 = new CommandButton(Frame2, "Command1", 4560, 1200, 1335, 435, QStringLiteral("CANCELAR"));
@@ -123,7 +123,7 @@ Cat_Cental_Costo::Cat_Cental_Costo()
     Label6 = new Label(Frame3, "Label6", 1320, 360, 1500, 255, kNuevo);
     Label2 = new Label(Frame3, "Label2", 240, 720, 3000, 255, QStringLiteral("NOMBRE COSTO"));
     Text3 = new TextBox(Frame3, "Text3", 240, 1000, 6855, 315);
-    Text3->setMaxLength(255);
+    Text3->setMaxLength(255, QStringLiteral("NOMBRE COSTO"));
     Text3->UpperCase = true;
     Label7 = new Label(Frame3, "Label7", 240, 1440, 2000, 255, QStringLiteral("CONTABLE"));
     Combo2 = new ComboBox(Frame3, "Combo2", 240, 1720, 2400, 315, ComboBox::DropdownList);
@@ -312,6 +312,7 @@ void Cat_Cental_Costo::Command6_Click()
         focusIfPossible(Text1);
         return;
     }
+    if (!lengthsFit(Text1)) return;
     db::exec(BD_S(), QStringLiteral("INSERT INTO Central_Costo (Descripcion) VALUES (?)"), {Text1->Text()});
     Frame2->setVisible(false);
     arm(Timer1);
@@ -390,6 +391,7 @@ void Cat_Cental_Costo::Command3_Click()
         focusIfPossible(Text3);
         return;
     }
+    if (!lengthsFit(Text3)) return;
     const bool nuevo = Command3->Caption() == kOk;
     const QString centro = Text2->Text();
     const QString tipo = Label6->Caption();

@@ -86,7 +86,7 @@ Cat_Productos::Cat_Productos()
               QStringLiteral("CLASIFICACION   -   MARCA   -   DETALLES"));
     new Label(Frame1, "Label_Descripcion", kEt, 1980, 1455, 255, QStringLiteral("DESCRIPCION"));
     Text2 = new TextBox(Frame1, "Text2", kCampo, 1950, 9495, kAlto);
-    Text2->setMaxLength(255);
+    Text2->setMaxLength(255, QStringLiteral("DESCRIPCION"));
     Text2->UpperCase = true;
     new Label(Frame1, "Label_Precio", kEt, 2460, 1680, 255, QStringLiteral("PRECIO  COMPRA"));
     Text6 = new TextBox(Frame1, "Text6", kCampo, 2430, 1935, kAlto);
@@ -117,7 +117,7 @@ Cat_Productos::Cat_Productos()
     Text9->setEnabled(false);
     Label_Proveedor = new Label(Frame1, "Label_Proveedor", kEt, 5790, 1455, 255, QStringLiteral("PROVEEDOR"));
     Text23 = new TextBox(Frame1, "Text23", kCampo, 5760, 975, 285);
-    Text23->setMaxLength(18);
+    Text23->setMaxLength(18, QStringLiteral("PROVEEDOR"));
     Text22 = readOnly(new TextBox(Frame1, "Text22", 2880, 5760, 8415, 285));
 
     Frame2 = new Frame(Frame3, "Frame2", 120, 6840, 11535, 1095);
@@ -272,6 +272,7 @@ void Cat_Productos::limpiarRegistro()
     Text4->setText(QString());
     Combo1->Clear();
     Combo1->setText(QString());
+    for (ComboBox* c : {Text1, Combo1, Text4}) c->Tag.clear();
     grupoElegido_.clear();
     precioMostrado_.clear();
 }
@@ -334,6 +335,8 @@ void Cat_Productos::MSHFlexGrid1_Click()
     Text3->setText(q.value(3).toString());
     Combo1->setText(q.value(4).toString());
     Text4->setText(q.value(5).toString());
+    // What the product holds stays valid without a choice in the lists.
+    for (ComboBox* c : {Text1, Combo1, Text4}) c->Tag = c->Text();
     Text6->setText(costoMostrado(q.value(6).toString()));
     precioMostrado_ = Text6->Text();
     Text15->setText(q.value(7).toString());
@@ -372,14 +375,22 @@ std::optional<QString> Cat_Productos::nombreProveedor(const QString& codigo)
 void Cat_Productos::Command21_Click()
 {
     if (Text9->Text().isEmpty()) Text9->setText(QStringLiteral("0"));
-    if (Text10->Text().isEmpty()) {
+    // A list's text is one of its items, or what the product was loaded with.
+    const auto elegido = [](const ComboBox* c) { return c->inList() || (!c->Text().isEmpty() && c->Text() == c->Tag); };
+    if (Text10->Text().isEmpty() || !elegido(Text1)) {
         MsgBox(QStringLiteral("POR FAVOR, INFORME EL GRUPO"), vbOKOnly);
         return;
     }
-    if (Text3->Text().isEmpty()) {
+    if (Text3->Text().isEmpty() || !elegido(Combo1)) {
         MsgBox(QStringLiteral("POR FAVOR, INFORME EL SUB-GRUPO"), vbOKOnly);
         return;
     }
+    // The unit may stay empty; a unit given is one of the list's.
+    if (!Text4->Text().isEmpty() && !elegido(Text4)) {
+        MsgBox(QStringLiteral("POR FAVOR, INFORME LA UNIDAD"), vbOKOnly);
+        return;
+    }
+    if (!lengthsFit(Frame1)) return;
     const bool nuevo = Command21->Caption() == kOk;
 
     // The supplier's name is taken with its code, whatever the name field shows.

@@ -127,11 +127,16 @@ Cat_Proveedores::Cat_Proveedores()
     // Field lengths as the columns hold them, so that nothing typed is refused by the table.
     const int largos[21] = {0, 30, 30, 5, 255, 255, 500, 60, 60, 60, 255, 100,
                             255, 255, 255, 255, 255, 255, 255, 255, 0};
+    // How the save names a text too long for its column.
+    const char* titulos[21] = {"", "CEDULA ID", "RUC", "RUC DV", "NOMBRE", "NOMBRE FANTASIA", "PRODUTOS",
+                               "TELEFONO", "TELEFONO 2", "TELEFONO 3", "E-MAIL", "CIUDAD", "CONTATO 1",
+                               "CONTATO 1 DATO", "CONTATO 2", "CONTATO 2 DATO", "CONTATO 3", "CONTATO 3 DATO",
+                               "CONTATO 4", "CONTATO 4 DATO", "OBS"};
     for (int o = 1; o < kOrdObs; ++o) {
-        if (auto* t = qobject_cast<QLineEdit*>(campos_[o])) t->setMaxLength(largos[o]);
+        if (auto* t = dynamic_cast<TextBox*>(campos_[o])) t->setMaxLength(largos[o], QString::fromLatin1(titulos[o]));
         if (auto* t = dynamic_cast<TextBox*>(campos_[o]); t && o > 3) t->UpperCase = true;
     }
-    Text14->lineEdit()->setMaxLength(largos[11]);
+    Text14->setMaxLength(largos[11], QString::fromLatin1(titulos[11]));
 
     focusColours({Text1, Text8, Text26, Text2, Text10, Text13, Text11, Text5, Text6, Text28, Text14, Text12, Text9,
                   Text4, Text3, Text7, Text23, Text24, Text27, Text15});
@@ -323,6 +328,7 @@ void Cat_Proveedores::Command8_Click()
         MsgBox(QStringLiteral("POR FAVOR INFORME EL NOMBRE DEL CLIENTE"), vbOKOnly);
         return;
     }
+    if (!lengthsFit(Frame2)) return;
 
     // An emptied CEDULA keeps what is stored (a new supplier: the column's default).
     const int desde = Text1->Text().isEmpty() ? kOrdRuc : kOrdCedula;

@@ -94,14 +94,25 @@ void ponerTexto(QWidget* w, const QString& text)
 {
     if (auto* t = dynamic_cast<TextBox*>(w)) t->setText(text);
     else if (auto* a = dynamic_cast<TextArea*>(w)) a->setText(text);
-    else if (auto* c = dynamic_cast<ComboBox*>(w)) c->setText(text);
+    else if (auto* c = dynamic_cast<ComboBox*>(w)) {
+        // The branch has no list: the one the screen sets is the only one the save takes.
+        c->setText(text);
+        c->Tag = text;
+    }
 }
 
-void limitar(QWidget* w, int largo)
+// The save names a text too long for its column by the column ("TELEFONO 2").
+void limitar(QWidget* w, int largo, const char* columna)
 {
-    if (auto* t = dynamic_cast<TextBox*>(w)) t->setMaxLength(largo);
-    else if (auto* a = dynamic_cast<TextArea*>(w)) a->MaxLength = largo;
-    else if (auto* c = dynamic_cast<ComboBox*>(w)) c->lineEdit()->setMaxLength(largo);
+    const QString nombre = QString::fromLatin1(columna).toUpper().replace(QLatin1Char('_'), QLatin1Char(' '));
+    if (auto* t = dynamic_cast<TextBox*>(w)) {
+        t->setMaxLength(largo, nombre);
+    } else if (auto* a = dynamic_cast<TextArea*>(w)) {
+        a->MaxLength = largo;
+        a->FieldName = nombre;
+    } else if (auto* c = dynamic_cast<ComboBox*>(w)) {
+        c->setMaxLength(largo, nombre);
+    }
 }
 
 // The session's effective branch: the branch a new customer starts with.
@@ -261,7 +272,7 @@ Clientes::Clientes()
     Text15 = area("Text15", 7620);
     Frame22->setEnabled(false);
 
-    for (const Campo& c : campos()) limitar(c.campo(this), c.largo);
+    for (const Campo& c : campos()) limitar(c.campo(this), c.largo, c.columna);
 
     // ---- buttons
     Frame1 = new Frame(this, "Frame1", 14280, 360, 1695, 2295);
@@ -464,6 +475,7 @@ void Clientes::Command1_Click()
         Frame22->setEnabled(true);
         Command8->setCaption(kOk);
         Text9->setText(sucursalDeSesion());
+        Text9->Tag = Text9->Text();
         Text8->SetFocus();
     } else if (modo == kModificar) {
         MSHFlexGrid1->setEnabled(false);
@@ -551,7 +563,7 @@ void Clientes::Command27_Click()
 
 void Clientes::Command8_Click()
 {
-    if (Text9->Text().isEmpty()) {
+    if (Text9->Text().isEmpty() || Text9->Text() != Text9->Tag) {
         MsgBox(QStringLiteral("POR FAVOR INFORME LA SUCURSAL"), vbOKOnly);
         return;
     }
@@ -569,6 +581,7 @@ void Clientes::Command8_Click()
         MaskEdBox1->SetFocus();
         return;
     }
+    if (!lengthsFit(Frame22)) return;
     std::optional<qlonglong> propio;
     if (!nuevo) {
         propio = codigoDe(Label41->Caption());

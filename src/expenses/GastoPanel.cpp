@@ -348,6 +348,11 @@ void GastoPanel::wire()
     Text11->Change = [this] { Text11_Change(); };
     Text15->KeyPress = [this](int& k) { Text15_KeyPress(k); };
     Text18->KeyPress = [this](int& k) { Text18_KeyPress(k); };
+    // The lengths of the columns the typed texts are stored in.
+    Text18->MaxLength = kLargoObs;
+    Text18->FieldName = QStringLiteral("OBS");
+    Text1->setMaxLength(60, QStringLiteral("FACTURA"));
+    Text15->setMaxLength(30, QStringLiteral("KILOMETRAGE"));
     Text23->KeyPress = [this](int& k) { Text23_KeyPress(k); };
     Text25->KeyPress = [this](int& k) { Text25_KeyPress(k); };
 
@@ -649,6 +654,7 @@ void GastoPanel::Combo4_KeyPress(int& KeyAscii)
 void GastoPanel::TaxOption_Click()
 {
     Label1->setCaption(Option6->Value() ? QStringLiteral("RECIBO") : QStringLiteral("FACTURA"));
+    Text1->FieldName = Label1->Caption();
 }
 
 void GastoPanel::TaxOption_KeyPress(int& KeyAscii)

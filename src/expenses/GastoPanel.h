@@ -28,6 +28,8 @@ public:
     // `tag` names the screen to the lookup dialogs ("Lanz_Gasto", "Lanz_Gasto_Viaticos").
     GastoPanel(rt::Form* form, const QString& tag);
     virtual ~GastoPanel() = default;
+    // The length of the observation's column (Movimientos.Obs).
+    static constexpr int kLargoObs = 1000;
 
     // ---- entry panel `Frame3` (hidden and disabled until a new expense is started)
     rt::Frame* Frame3;

@@ -156,7 +156,7 @@ bool GastoPanel::checkFechasMonedaObs()
         MsgBox(QStringLiteral("ERROR EN LAS FECHAS"), vbExclamation, QStringLiteral("MARVO"));
         return false;
     }
-    if (Combo2->Text() == QLatin1String("MONEDA")) {
+    if (!Combo2->inList()) {
         MsgBox(QStringLiteral("POR FAVOR INFORME LA MONEDA"));
         return false;
     }
@@ -164,7 +164,7 @@ bool GastoPanel::checkFechasMonedaObs()
         MsgBox(QStringLiteral("POR FAVOR INFORME LA OBSERVACION"));
         return false;
     }
-    return true;
+    return lengthsFit(Frame3);
 }
 
 bool GastoPanel::checkDatos()
@@ -184,7 +184,7 @@ bool GastoPanel::checkDatos()
         MsgBox(QStringLiteral("POR FAVOR INFORME EL PROVEEDOR"));
         return false;
     }
-    if (Text9->Text().isEmpty()) {
+    if (Text9->Text().isEmpty() || !Combo3->inList()) {
         MsgBox(QStringLiteral("POR FAVOR SELECCIONE LA CENTRAL DE COSTO"));
         return false;
     }
@@ -427,12 +427,14 @@ void GastoPanel::Command13_Click()
             return;
         }
     }
+    // Each document's observation carries the whole amount after the typed text.
+    const QString obs = Text18->Text() + QStringLiteral(" - G.C. TOTAL: ") + Text6->Text() + QLatin1Char(' ') + Combo2->Text();
+    if (!fits(obs, kLargoObs, Text18->FieldName, Text18)) return;
     if (!pregunta(QStringLiteral("Esta seguro que desea GUARDAR"))) return;
 
     const int decimales = Combo2->Text() == ledger::kGs ? 0 : 2;
     const std::vector<Decimal> partes = ledger::splitAmount(valor(), pesos, decimales);
     const ledger::Row base = filaGasto(ledger::serie::G, false, false);
-    const QString obs = Text18->Text() + QStringLiteral(" - G.C. TOTAL: ") + Text6->Text() + QLatin1Char(' ') + Combo2->Text();
     const char* columnaClase = Option3->Value()   ? "Valor_Exenta"
                                : Option4->Value() ? "Valor_Iva_5"
                                : Option5->Value() ? "Valor_Iva_10"

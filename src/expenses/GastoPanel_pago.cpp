@@ -167,7 +167,7 @@ void GastoPanel::Command7_Click()
 
 void GastoPanel::Command6_Click()
 {
-    if (Combo1->Text().isEmpty() || Text13->Text().isEmpty()) {
+    if (!Combo1->inList() || Text13->Text().isEmpty()) {
         MsgBox(QStringLiteral("POR FAVOR SELECCIONE CAJA"));
         return;
     }
@@ -177,7 +177,7 @@ void GastoPanel::Command6_Click()
                                              : monedaCaja == ledger::kUsd ? pagoUsd_
                                                                           : std::optional<Decimal>(Decimal());
     const std::optional<Decimal> montoGasto = Combo2->Text() == ledger::kUsd ? pagoUsd_ : pagoGs_;
-    if (cheque && (Combo100->Text().isEmpty() || Combo101->Text().isEmpty())) {
+    if (cheque && (!Combo100->inList() || !Combo101->inList())) {
         MsgBox(QStringLiteral("SELECCIONE LOS CHEQUES"));
         return;
     }

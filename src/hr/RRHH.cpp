@@ -542,7 +542,8 @@ void RRHH::Command3_Click()
         return;
     }
     if (Text5->text().trimmed().isEmpty() || !ParseDate(MaskEdBox4->Text()) || !ParseDate(MaskEdBox5->Text()) ||
-        !ParseDate(MaskEdBox6->Text())) {
+        !ParseDate(MaskEdBox6->Text()) || !Combo4->inList(true) || !Combo7->inList(true) || !Combo8->inList(true) ||
+        !Combo9->inList(true)) {
         MsgBox(QStringLiteral("POR FAVOR COMPLETE TODOS OS CAMPOS"), vbOKOnly);
         return;
     }
@@ -580,7 +581,8 @@ void RRHH::Command21_Click()
 {
     const auto sueldo = leerSueldo(Text2->text(), Combo5->Text());
     if (Text1->text().trimmed().isEmpty() || !ParseDate(MaskEdBox1->Text()) || !ParseDate(MaskEdBox2->Text()) ||
-        !ParseDate(MaskEdBox3->Text()) || !sueldo || (Combo5->Text() != kG && Combo5->Text() != kUsd)) {
+        !ParseDate(MaskEdBox3->Text()) || !sueldo || (Combo5->Text() != kG && Combo5->Text() != kUsd) ||
+        !Combo3->inList(true) || !Combo11->inList(true) || !Combo10->inList(true)) {
         MsgBox(QStringLiteral("POR FAVOR COMPLETE TODOS OS CAMPOS"), vbOKOnly);
         return;
     }

@@ -179,7 +179,7 @@ void RRHH::Text10_KeyPress(int& KeyAscii)
 
 void RRHH::Command6_Click()
 {
-    if (!Command6->isEnabled() || Text13->text().isEmpty()) return;
+    if (!Command6->isEnabled() || Text13->text().isEmpty() || !Text14->inList()) return;
     const QString tipo = Text14->Text();
     const bool caja = pagaDeCaja(tipo);
 

@@ -250,7 +250,7 @@ void RRHH::Command8_Click()
     if (cheque) {
         bool ok = false;
         nCheque = Combo101->Text().toLongLong(&ok);
-        if (Combo100->Text().isEmpty() || Text200->text().isEmpty() || !ok) {
+        if (!Combo100->inList() || !Combo101->inList() || Text200->text().isEmpty() || !ok) {
             MsgBox(kSinCheques, vbOKOnly);
             return;
         }

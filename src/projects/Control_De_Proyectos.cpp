@@ -156,9 +156,10 @@ void Control_De_Proyectos::construirCabecera()
     Text51 = new TextBox(Frame3, "Text51", 11160, 2610, 735, 285);
 
     // Column widths of the stored texts: a longer text is refused by typing, not by the server.
-    for (auto [t, n] : {std::pair{Text2, 255}, {Text1, 60}, {Text3, 255}, {Text21, 255}, {Text31, 255},
-                        {Text29, 100}, {Text34, 100}, {Text51, 100}})
-        t->setMaxLength(n);
+    for (auto [t, n, nombre] : {std::tuple{Text2, 255, "A/C."}, {Text1, 60, "TEL"}, {Text3, 255, "MAIL"},
+                                {Text21, 255, "ALIAS"}, {Text31, 255, "DIRECCION ENTREGA"}, {Text29, 100, "BARRIO"},
+                                {Text34, 100, "CIUDAD"}, {Text51, 100, "DEPARTAMENTO"}})
+        t->setMaxLength(n, QString::fromLatin1(nombre));
 }
 
 void Control_De_Proyectos::construirAmbientes()
@@ -300,7 +301,7 @@ void Control_De_Proyectos::construirDetalle()
     Text44->setFocusPolicy(Qt::ClickFocus);
     Label_DescReserva = new Label(Frame27, "Label_DescReserva", 120, 750, 1095, 255, QStringLiteral("DESCRIPCION"));
     Text35 = new TextBox(Frame27, "Text35", 1320, 720, 5895, 285);
-    Text35->setMaxLength(255);
+    Text35->setMaxLength(255, QStringLiteral("DESCRIPCION"));
     Label_CantReserva = new Label(Frame27, "Label_CantReserva", 120, 1110, 1095, 255, QStringLiteral("CANT."));
     Text47 = new TextBox(Frame27, "Text47", 1320, 1080, 855, 285);
     Label_PrecioReserva = new Label(Frame27, "Label_PrecioReserva", 2280, 1110, 1215, 255, QStringLiteral("PRECIO UNIT."));
@@ -539,7 +540,7 @@ void Control_De_Proyectos::Command9_Click()
         MsgBox(QStringLiteral("PRIMERO TENES QUE INFORMAR EL PROYECTISTA"));
         return;
     }
-    if (Combo1->Text() == QStringLiteral("ELEGIR")) {
+    if (!Combo1->inList()) {
         MsgBox(QStringLiteral("PRIMERO TENES QUE INFORMAR LA MONEDA"));
         return;
     }

@@ -314,6 +314,16 @@ void Control_De_Proyectos::Command1_Click()
 std::optional<proyectos::Cabecera> Control_De_Proyectos::cabeceraValida()
 {
     proyectos::Cabecera c;
+    // The lists' texts as they offer them, and every text as its column holds it.
+    if (!Combo1->inList()) {
+        MsgBox(QStringLiteral("PRIMERO TENES QUE INFORMAR LA MONEDA"));
+        return std::nullopt;
+    }
+    if (!Combo4->inList()) {
+        MsgBox(QStringLiteral("PRIMERO TENES QUE INFORMAR LA SUCURSAL"));
+        return std::nullopt;
+    }
+    if (!lengthsFit(Frame3)) return std::nullopt;
     // The name stored with the project is the customer's own, read by the code now.
     const auto codigo = lookup::codeOf(Text27->Text());
     const QVariant nombre =

@@ -34,6 +34,7 @@ void Control_De_Proyectos::Command24_Click()
             return;
         }
     }
+    if (!lengthsFit(Text35)) return;
     // The amounts are stored as the numbers they show.
     const auto cantidad = ParseBoundedAmount(Text47->Text());
     const auto precio = ParseBoundedAmount(Text49->Text());

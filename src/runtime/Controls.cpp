@@ -3,10 +3,15 @@
 #include "runtime/Errors.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <memory>
 #include <utility>
 
@@ -65,21 +70,49 @@ int shiftState(const QKeyEvent* e)
     return s;
 }
 
-// The character code a key press delivers (0 when it delivers no character).
+// The character code a key press delivers (0 when it delivers no character). The editing
+// shortcuts deliver the control characters of their letters, as Ctrl+letter always does.
 int asciiOf(const QKeyEvent* e)
 {
+    if (e->matches(QKeySequence::Paste)) return vbKeyPaste;
+    if (e->matches(QKeySequence::Cut)) return vbKeyCut;
+    if (e->matches(QKeySequence::Copy)) return vbKeyCopy;
+    if (e->matches(QKeySequence::Redo)) return vbKeyRedo;
+    if (e->matches(QKeySequence::Undo)) return vbKeyUndo;
+    if (e->matches(QKeySequence::SelectAll)) return vbKeySelectAll;
+    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter: return 13;
     case Qt::Key_Escape: return 27;
-    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Backspace: return mods & Qt::ControlModifier ? 127 : 8;  // Ctrl+Backspace deletes a word
     default: break;
     }
+    if (mods == Qt::ControlModifier && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z) return 1 + (e->key() - Qt::Key_A);
     const QString t = e->text();
     if (t.size() != 1) return 0;
     const ushort u = t.at(0).unicode();
     if (u < 32 && u != 8 && u != 13 && u != 27) return 0;
     return u <= 255 ? int(u) : 0;
+}
+
+bool isEditCode(int code)
+{
+    return code > 0 && code < 32 && code != 8 && code != 13 && code != 27;
+}
+
+// A typed character that adds text (not a control or editing key).
+bool addsText(const QKeyEvent* k)
+{
+    if (k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
+    const QString t = k->text();
+    return !t.isEmpty() && t.at(0).unicode() >= 32 && t.at(0).unicode() != 127;
+}
+
+// Whether a typed character still has room in a field of the given length.
+bool hasRoom(const QKeyEvent* k, int maxLength, qsizetype length, qsizetype selected)
+{
+    return maxLength <= 0 || !addsText(k) || length - selected + k->text().size() <= maxLength;
 }
 
 }  // namespace
@@ -99,7 +132,7 @@ bool dispatchKey(QWidget* w, Events& ev, QKeyEvent* e, const std::function<void(
     fire<int&>(ev.KeyPress, code);
     if (!guard) return true;  // the handler closed the screen
     if (code == 0) return true;
-    if (code == ascii) return false;
+    if (code == ascii || isEditCode(ascii)) return false;
     // The handler replaced the character: deliver the new one instead.
     int key = 0;
     QString text;
@@ -126,6 +159,105 @@ void dispatchKeyUp(Events& ev, QKeyEvent* e)
     if (!ev.KeyUp) return;
     int code = vbKeyCode(e);
     fire<int&, int>(ev.KeyUp, code, shiftState(e));
+}
+
+bool editAllowed(Events& ev, int code)
+{
+    if (code == vbKeyDelete) {
+        if (!ev.KeyDown) return true;
+        int k = vbKeyDelete;
+        fire<int&, int>(ev.KeyDown, k, 0);
+        return k != 0;
+    }
+    if (!ev.KeyPress) return true;
+    int k = code;
+    fire<int&>(ev.KeyPress, k);
+    return k != 0;
+}
+
+QMenu* editMenu(QWidget* field, Events& ev)
+{
+    auto* combo = qobject_cast<QComboBox*>(field);
+    QLineEdit* line = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(field);
+    auto* area = qobject_cast<QPlainTextEdit*>(field);
+    if (!line && !area) return nullptr;
+    const bool readOnly = line ? line->isReadOnly() : area->isReadOnly();
+    const bool selected = line ? line->hasSelectedText() : area->textCursor().hasSelection();
+    const bool shown = !line || line->echoMode() == QLineEdit::Normal;
+    const bool empty = line ? line->text().isEmpty() : area->document()->isEmpty();
+    const bool canUndo = line ? line->isUndoAvailable() : area->document()->isUndoAvailable();
+    const bool canRedo = line ? line->isRedoAvailable() : area->document()->isRedoAvailable();
+    const bool clipboard = !QApplication::clipboard()->text().isEmpty();
+    // Each entry is the key that does the same, and the field's handlers decide as for the
+    // key; Delete is a cut without the clipboard, so it needs both.
+    const bool cut = editAllowed(ev, vbKeyCut);
+    const struct {
+        const char* name;
+        const char* caption;
+        bool allowed;
+        bool enabled;
+        std::function<void()> run;
+    } entries[] = {
+        {"edit-undo", "Deshacer", editAllowed(ev, vbKeyUndo), !readOnly && canUndo,
+         [line, area] { line ? line->undo() : area->undo(); }},
+        {"edit-redo", "Rehacer", editAllowed(ev, vbKeyRedo), !readOnly && canRedo,
+         [line, area] { line ? line->redo() : area->redo(); }},
+        {nullptr, nullptr, true, true, {}},
+        {"edit-cut", "Cortar", cut, !readOnly && selected && shown, [line, area] { line ? line->cut() : area->cut(); }},
+        {"edit-copy", "Copiar", editAllowed(ev, vbKeyCopy), selected && shown,
+         [line, area] { line ? line->copy() : area->copy(); }},
+        {"edit-paste", "Pegar", editAllowed(ev, vbKeyPaste), !readOnly && clipboard,
+         [line, area] { line ? line->paste() : area->paste(); }},
+        {"edit-delete", "Eliminar", cut && editAllowed(ev, vbKeyDelete), !readOnly && selected,
+         [line, area] {
+             if (line) {
+                 line->del();
+                 return;
+             }
+             QTextCursor c = area->textCursor();
+             c.removeSelectedText();
+             area->setTextCursor(c);
+         }},
+        {nullptr, nullptr, true, true, {}},
+        {"select-all", "Seleccionar todo", editAllowed(ev, vbKeySelectAll), !empty,
+         [line, area] { line ? line->selectAll() : area->selectAll(); }},
+    };
+    auto* menu = new QMenu(field);
+    menu->setObjectName(QStringLiteral("editMenu"));
+    for (const auto& en : entries) {
+        if (!en.name) {
+            // No separator at the top or twice in a row.
+            if (!menu->actions().isEmpty() && !menu->actions().constLast()->isSeparator()) menu->addSeparator();
+            continue;
+        }
+        if (!en.allowed) continue;
+        QAction* a = menu->addAction(QString::fromLatin1(en.caption));
+        a->setObjectName(QString::fromLatin1(en.name));
+        a->setEnabled(en.enabled);
+        QObject::connect(a, &QAction::triggered, field, en.run);
+    }
+    if (!menu->actions().isEmpty() && menu->actions().constLast()->isSeparator())
+        menu->removeAction(menu->actions().constLast());
+    return menu;
+}
+
+bool showEditMenu(QWidget* field, Events& ev, QContextMenuEvent* e)
+{
+    std::unique_ptr<QMenu> menu(editMenu(field, ev));
+    if (!menu) return false;
+    if (!menu->actions().isEmpty()) menu->exec(e->globalPos());
+    e->accept();
+    return true;
+}
+
+void refuseEvent(QEvent* e)
+{
+    e->ignore();
+}
+
+bool isMiddleButton(const QMouseEvent* e)
+{
+    return e->button() == Qt::MiddleButton;
 }
 
 // ---- TextBox
@@ -160,6 +292,20 @@ void TextBox::onTextChanged()
     }
     if (inUpper_) return;
     fire(Change);
+}
+
+void TextBox::setMaxLength(int n, const QString& fieldName)
+{
+    maxLength_ = n > 0 ? n : 0;
+    if (!fieldName.isEmpty()) FieldName = fieldName;
+}
+
+void TextBox::keyPressEvent(QKeyEvent* e)
+{
+    const auto type = [this](QKeyEvent* k) {
+        if (hasRoom(k, maxLength_, text().size(), selectedText().size())) QLineEdit::keyPressEvent(k);
+    };
+    if (!dispatchKey(this, *this, e, type)) type(e);
 }
 
 void TextBox::setPasswordChar(const QString& c)
@@ -203,23 +349,26 @@ void TextArea::setText(const QString& t)
     setPlainText(t);
 }
 
+void TextArea::keyPressEvent(QKeyEvent* e)
+{
+    const auto type = [this](QKeyEvent* k) {
+        if (hasRoom(k, MaxLength, toPlainText().size(), textCursor().selectedText().size()))
+            QPlainTextEdit::keyPressEvent(k);
+    };
+    if (!dispatchKey(this, *this, e, type)) type(e);
+}
+
 void TextArea::onTextChanged()
 {
     if (inUpper_) return;
     QString t = toPlainText();
-    if (MaxLength > 0 && t.size() > MaxLength) {
-        inUpper_ = true;
-        t.truncate(MaxLength);
-        setPlainText(t);
-        inUpper_ = false;
-    }
     if (UpperCase && t.toUpper() != t) {
         inUpper_ = true;
         t = t.toUpper();
         setPlainText(t);
         inUpper_ = false;
     }
-    if (UpperCase || MaxLength > 0) moveCursor(QTextCursor::End);
+    if (UpperCase) moveCursor(QTextCursor::End);
     if (t == last_) return;
     last_ = t;
     fire(Change);
@@ -391,6 +540,37 @@ void ComboBox::setText(const QString& t)
     }
     const int i = findText(t, Qt::MatchFixedString);
     setCurrentIndex(i);
+}
+
+bool ComboBox::inList(bool orEmpty) const
+{
+    const QString t = currentText();
+    if (orEmpty && t.isEmpty()) return true;
+    for (int i = 0; i < count(); ++i)
+        if (itemText(i) == t) return true;
+    return false;
+}
+
+void ComboBox::setOnlyItem(const QString& t)
+{
+    clear();
+    if (!t.isEmpty()) addItem(t);
+    setText(t);
+}
+
+void ComboBox::setMaxLength(int n, const QString& fieldName)
+{
+    maxLength_ = n > 0 ? n : 0;
+    if (!fieldName.isEmpty()) FieldName = fieldName;
+}
+
+void ComboBox::keyPressEvent(QKeyEvent* e)
+{
+    const auto type = [this](QKeyEvent* k) {
+        if (!lineEdit() || hasRoom(k, maxLength_, lineEdit()->text().size(), lineEdit()->selectedText().size()))
+            QComboBox::keyPressEvent(k);
+    };
+    if (!dispatchKey(this, *this, e, type)) type(e);
 }
 
 void ComboBox::onTextChanged()

@@ -23,6 +23,8 @@
 #include "runtime/Errors.h"
 
 class QKeyEvent;
+class QMenu;
+class QContextMenuEvent;
 
 namespace rt {
 
@@ -72,6 +74,31 @@ struct Events {
 // event was consumed (dropped or replaced and delivered) and the widget must not see it.
 bool dispatchKey(QWidget* w, Events& ev, QKeyEvent* e, const std::function<void(QKeyEvent*)>& deliver);
 void dispatchKeyUp(Events& ev, QKeyEvent* e);
+
+// The editing keys as KeyPress sees them: Ctrl+A 1, Ctrl+C 3, Ctrl+V 22, Ctrl+X 24,
+// Ctrl+Y 25, Ctrl+Z 26. A handler that drops one cancels the paste, cut or undo.
+enum EditCodes : int {
+    vbKeySelectAll = 1,
+    vbKeyCopy = 3,
+    vbKeyPaste = 22,
+    vbKeyCut = 24,
+    vbKeyRedo = 25,
+    vbKeyUndo = 26,
+};
+
+// Whether the control's KeyPress (and, for Delete, KeyDown) lets the code through, asked
+// as if the key had been pressed.
+bool editAllowed(Events& ev, int code);
+
+// The right-click menu of a text field (a text box, a text area, an editable combo): the
+// platform's own, without the entries the field's key handlers refuse (paste, cut, undo,
+// delete, ...). Null when the control has no such menu. The caller owns it.
+QMenu* editMenu(QWidget* field, Events& ev);
+
+// Shows the field's edit menu; false when the widget has none of its own.
+bool showEditMenu(QWidget* field, Events& ev, QContextMenuEvent* e);
+void refuseEvent(QEvent* e);
+bool isMiddleButton(const QMouseEvent* e);
 
 // Common VB-style properties on top of any QWidget.
 template <class W>
@@ -224,6 +251,24 @@ protected:
         W::mouseDoubleClickEvent(e);
         fire(DblClick);
     }
+    // The right-click menu, a dropped text and the middle-button paste of a text field go
+    // through the same key handlers as Ctrl+V.
+    void contextMenuEvent(QContextMenuEvent* e) override { if (!showEditMenu(this, *this, e)) W::contextMenuEvent(e); }
+    void dragEnterEvent(QDragEnterEvent* e) override
+    {
+        if (editAllowed(*this, vbKeyPaste)) W::dragEnterEvent(e);
+        else refuseEvent(e);
+    }
+    void dropEvent(QDropEvent* e) override
+    {
+        if (editAllowed(*this, vbKeyPaste)) W::dropEvent(e);
+        else refuseEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (isMiddleButton(e) && !editAllowed(*this, vbKeyPaste)) return;
+        W::mouseReleaseEvent(e);
+    }
 
     quint32 backColor_ = vbWhite;
     quint32 foreColor_ = vbBlack;
@@ -248,8 +293,12 @@ public:
     void setLocked(bool on) { setReadOnly(on); }
     // Every character shows as the given one ("*"), whatever the platform's style.
     void setPasswordChar(const QString& c);
-    int MaxLength() const { return maxLength(); }
-    void setMaxLength(int n) { QLineEdit::setMaxLength(n > 0 ? n : 32767); }
+    // The length of the column the text is stored in (0: no limit). A typed character
+    // beyond it is dropped; a pasted text is kept whole and the save names the field
+    // (`rt::lengthsFit`). FieldName is how that message names it.
+    int MaxLength() const { return maxLength_; }
+    void setMaxLength(int n, const QString& fieldName = {});
+    QString FieldName;
     int SelStart() const { return cursorPosition(); }
     void setSelStart(int p) { setCursorPosition(p); }
     void setSelLength(int n) { setSelection(cursorPosition(), n); }
@@ -258,10 +307,12 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void onTextChanged();
     bool inUpper_ = false;
+    int maxLength_ = 0;
 };
 
 // A field that shows what the screen fills in and takes no typing: locked, on the back
@@ -276,7 +327,12 @@ public:
     void setText(const QString& t);
     bool UpperCase = false;
     void setLocked(bool on) { setReadOnly(on); }
+    // As a text box's: a typed character beyond it is dropped, a paste is kept whole.
     int MaxLength = 0;
+    QString FieldName;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void onTextChanged();
@@ -343,10 +399,25 @@ public:
     int ListIndex() const { return currentIndex(); }
     void setListIndex(int i) { setCurrentIndex(i); }
     bool UpperCase = false;
+    // Whether the text is one of the list's items, exactly (or empty, for an optional
+    // choice): an editable combo's text may have been typed or pasted, and a save stores
+    // only what its list offers.
+    bool inList(bool orEmpty = false) const;
+    // A combo whose only choice is what the program sets (a branch it presets): the list
+    // becomes that one text (none for an empty one) and shows it.
+    void setOnlyItem(const QString& t);
+    // As a text box's (an editable combo only).
+    int MaxLength() const { return maxLength_; }
+    void setMaxLength(int n, const QString& fieldName = {});
+    QString FieldName;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void onTextChanged();
     bool inUpper_ = false;
+    int maxLength_ = 0;
 };
 
 class Frame : public Control<QGroupBox> {

@@ -139,6 +139,45 @@ void upperCase(std::initializer_list<TextBox*> fields)
     for (TextBox* t : fields) t->UpperCase = true;
 }
 
+QString tooLongMessage(const QString& field, int maxLength)
+{
+    return QStringLiteral("EL CAMPO %1 ES DEMASIADO LARGO (MAXIMO %2 CARACTERES)").arg(field).arg(maxLength);
+}
+
+bool fits(const QString& text, int maxLength, const QString& field, QWidget* focus)
+{
+    if (maxLength <= 0 || text.size() <= maxLength) return true;
+    MsgBox(tooLongMessage(field, maxLength), vbOKOnly);
+    focusIfPossible(focus);
+    return false;
+}
+
+namespace {
+template <class C>
+bool fieldFits(QWidget* w, int maxLength, const QString& text, const C* c)
+{
+    const QString name = c->FieldName.isEmpty() ? c->objectName() : c->FieldName;
+    return fits(text, maxLength, name, w);
+}
+
+bool oneFits(QWidget* w)
+{
+    if (auto* t = dynamic_cast<TextBox*>(w)) return fieldFits(w, t->MaxLength(), t->Text(), t);
+    if (auto* a = dynamic_cast<TextArea*>(w)) return fieldFits(w, a->MaxLength, a->Text(), a);
+    if (auto* c = dynamic_cast<ComboBox*>(w); c && c->isEditable()) return fieldFits(w, c->MaxLength(), c->Text(), c);
+    return true;
+}
+}  // namespace
+
+bool lengthsFit(QWidget* within)
+{
+    if (!within) return true;
+    if (!oneFits(within)) return false;
+    for (QWidget* w : within->findChildren<QWidget*>())
+        if (!oneFits(w)) return false;
+    return true;
+}
+
 bool dateCheck(MaskEdBox* field)
 {
     if (IsDate(field->Text())) return true;

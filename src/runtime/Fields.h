@@ -58,6 +58,17 @@ void upperCase(std::initializer_list<TextBox*> fields);
 // "FECHA INCORRETA" is shown and the focus stays in the field.
 bool dateCheck(MaskEdBox* field);
 
+// A stored text longer than its column is told, never cut: "EL CAMPO <name> ES DEMASIADO
+// LARGO (MAXIMO <n> CARACTERES)".
+QString tooLongMessage(const QString& field, int maxLength);
+// True when the text fits its column; otherwise shows the message, gives the focus to the
+// field (when given) and returns false.
+bool fits(const QString& text, int maxLength, const QString& field, QWidget* focus = nullptr);
+// Every text box, text area and editable combo under `within` (itself included) that has a
+// maximum length: true when each text fits, otherwise the message of the first that does
+// not, named by its FieldName (its control name when it has none).
+bool lengthsFit(QWidget* within);
+
 // One-shot timer: arm it (interval 1); its handler disarms it first.
 inline void arm(Timer* t)
 {

@@ -214,7 +214,7 @@ Central_Mensajes::Central_Mensajes()
     Label16 = new Label(Frame9, "Label16", 5160, 420, 855, 255, QStringLiteral("ASUNTO:"));
     Text11 = new TextBox(Frame9, "Text11", 6060, 360, 5640, 315);
     Text11->UpperCase = true;
-    Text11->setMaxLength(255);  // the subject column's size
+    Text11->setMaxLength(255, QStringLiteral("ASUNTO"));  // the subject column's size
     Text11->setFont(QStringLiteral("Consolas"), 10);
     Text10 = new TextArea(Frame9, "Text10", 240, 840, 11460, 5700);
     Text10->setFont(QStringLiteral("Lucida Console"), 10);
@@ -865,7 +865,9 @@ Central_Mensajes::Envio Central_Mensajes::enviar(const QString& grupo, const QSt
 void Central_Mensajes::Command8_Click()
 {
     const QString para = Combo1->Text();
-    if (para == kSeleccione || para.isEmpty()) {
+    // A recipient is one the list offers; an answer's only one is its sender, set with an
+    // empty list.
+    if (para == kSeleccione || para.isEmpty() || (Combo1->ListCount() > 0 && !Combo1->inList())) {
         MsgBox(QStringLiteral("POR FAVOR INFORME DESTINATARIO"), vbOKOnly);
         return;
     }
@@ -873,6 +875,7 @@ void Central_Mensajes::Command8_Click()
         MsgBox(QStringLiteral("POR FAVOR DIGITE ALGUN MENSAGE"), vbOKOnly);
         return;
     }
+    if (!lengthsFit(Text11)) return;
     const bool aGrupo = para == kGrupo;
     // No group chosen: nobody to write to.
     if (aGrupo && consultaGrupo(Combo2->Text(), QString()).isEmpty()) {

@@ -149,7 +149,7 @@ Crear_Usuario::Crear_Usuario()
     Text1->setVisible(false);
     Label1 = new Label(Frame2, "Label1", 240, 300, 1455, 255, QStringLiteral("USUARIO"));
     Text6 = new TextBox(Frame2, "Text6", 1800, 240, 3015, 315);
-    Text6->setMaxLength(60);  // the width of Usuarios.Usuario
+    Text6->setMaxLength(60, QStringLiteral("USUARIO"));  // the width of Usuarios.Usuario
     Label2 = new Label(Frame2, "Label2", 240, 700, 1455, 255, QStringLiteral("PASSWORD"));
     Text7 = new TextBox(Frame2, "Text7", 1800, 640, 3015, 315);
     Text7->setPasswordChar(QStringLiteral("*"));
@@ -525,6 +525,8 @@ bool Crear_Usuario::validar(bool nuevo, QString& sucursal)
         focusIfPossible(Text6);
         return false;
     }
+    // The login is stored trimmed.
+    if (!fits(Text6->Text().trimmed(), Text6->MaxLength(), Text6->FieldName, Text6)) return false;
     if (nuevo && Text7->Text().isEmpty()) {
         MsgBox(QStringLiteral("POR FAVOR INFORME UNA CLAVE"), vbOKOnly);
         focusIfPossible(Text7);

@@ -55,7 +55,7 @@ Panel_Lembretes::Panel_Lembretes(QWidget* parent)
                                .arg(vbColor(0xC0C0C0).name()));
     Label21 = new Label(Frame14, "Label21", 120, 120, 1215, 255, QStringLiteral("TITULO:"));
     Text14 = new TextBox(Frame14, "Text14", 120, 390, 2775, 315);
-    Text14->setMaxLength(255);  // the width of Lembretes.Titulo
+    Text14->setMaxLength(255, QStringLiteral("TITULO"));  // the width of Lembretes.Titulo
     Text13 = new TextArea(Frame14, "Text13", 120, 780, 2775, 1695);
     Command17 = new CommandButton(Frame14, "Command17", 120, 2580, 1335, 435, QStringLiteral("SALVAR"));
     Command17->setBackColor(kSalvarColor);
@@ -191,6 +191,7 @@ void Panel_Lembretes::Command17_Click()
             Text14->SetFocus();
             return;
         }
+        if (!lengthsFit(Text14)) return;
         // An empty text is stored as an empty text, not as NULL.
         const QString texto = Text13->Text().isNull() ? QStringLiteral("") : Text13->Text();
         Conectar_Datos();

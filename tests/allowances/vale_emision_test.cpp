@@ -100,6 +100,11 @@ TEST_F(ValeTest, AdicionarRefusesEachMissingOrWrongField)
         {"date with missing digits", [](auto* f) { f->Text3->setText("05/03/202"); }},
         {"31/02", [](auto* f) { f->Text3->setText("31/02/2024"); }},
         {"29/02 of a common year", [](auto* f) { f->Text3->setText("29/02/2023"); }},
+        // A list's text that the list does not offer (typed or pasted) is not filled.
+        {"vehicle not in its list", [](auto* f) { f->Combo2->setText("CAMION VOLVO FH2"); }},
+        {"fuel not in its list", [](auto* f) { f->Text2->setText("DIESEL"); }},
+        {"station not in its list", [](auto* f) { f->Combo1->setText("ESTACION SAN JORGE 2"); }},
+        {"expense type not in its list", [](auto* f) { f->Combo4->setText("COMBUSTIBLE"); }},
     };
     Vehiculos_Vale_Combustibles* f = abrir();
     for (const Case& c : cases) {

@@ -228,6 +228,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A second supplier without RUC is saved: the duplicate test needs a RUC.
         SaveCase{"DosSinRuc", false, "333", "", "", "NUEVO SIN RUC", nullptr},
         SaveCase{"RucDuplicado", false, "333", "80012345", "6", "OTRO", "CLIENTE JA CADASTRADO"},
+        // A text put in whole, longer than its column, is told and not cut.
+        SaveCase{"DigitoMasLargoQueSuColumna", false, "333", "5555", "123456", "NUEVO",
+                 "EL CAMPO RUC DV ES DEMASIADO LARGO (MAXIMO 5 CARACTERES)"},
         SaveCase{"RucDuplicadoYSinNombre", false, "", "80012345", "6", "", "CLIENTE JA CADASTRADO"},
         SaveCase{"OtroDigitoMismoRuc", false, "", "80012345", "9", "OTRO", "CLIENTE JA CADASTRADO"},
         SaveCase{"SinCedulaNiRuc", false, "", "", "", "ALGUIEN", "POR FAVOR INFORME CEDULA O RUC"},

@@ -163,8 +163,13 @@ TEST_F(Campos, FieldsTakeNoMoreThanTheirColumns)
     f->Text1->setFocus();
     testsupport::type(f->Text1, QString(40, QLatin1Char('9')));
     EXPECT_EQ(f->Text1->Text().size(), 30);
+    // A text put in whole (a paste) is kept whole: the save tells it is too long.
     f->Text26->setText("123456789");
-    EXPECT_EQ(f->Text26->Text().size(), 5);
+    EXPECT_EQ(f->Text26->Text(), "123456789");
+    f->Text8->setText("1");
+    Boxes::expect("EL CAMPO RUC ID ES DEMASIADO LARGO (MAXIMO 5 CARACTERES)");
+    f->Command8->click();
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Clientes WHERE CI = ?", {f->Text1->Text()}).toInt(), 0);
 }
 
 }  // namespace

@@ -571,6 +571,7 @@ TEST_F(Mensajes, RefusedSendsStoreNothing)
     grant(juan, 181);
     const char* kDest = "POR FAVOR INFORME DESTINATARIO";
     const char* kMsg = "POR FAVOR DIGITE ALGUN MENSAGE";
+    const std::string asuntoLargo(256, 'A');
     const struct {
         const char* to;     // nullptr: nothing chosen
         const char* group;  // with "GRUPO"; nullptr: no group chosen
@@ -585,13 +586,21 @@ TEST_F(Mensajes, RefusedSendsStoreNothing)
         {"GRUPO", nullptr, "A", "B", kDest},
         {"GRUPO", "FINANCIERO", "A", "B", kDest},
         {"GRUPO", "TORRES", "A", "B", kDest},
+        // A name the list does not offer is no recipient.
+        {"PEDRO", nullptr, "A", "B", kDest},
+        {"CARLOSJUAN", nullptr, "A", "B", kDest},
+        // A subject longer than its column is told, not cut.
+        {"CARLOS", nullptr, asuntoLargo.c_str(), "B", "EL CAMPO ASUNTO ES DEMASIADO LARGO (MAXIMO 255 CARACTERES)"},
     };
     login(QStringLiteral("JUAN"));
     Central_Mensajes* f = open();
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.to ? c.to : "-") + "/" + (c.group ? c.group : "-") + "/" + c.subject + "/" + c.text);
         f->Command10->press();
-        if (c.to) choose(f->Combo1, QString::fromLatin1(c.to));
+        if (c.to && f->Combo1->findText(QString::fromLatin1(c.to)) < 0)
+            f->Combo1->setText(QString::fromLatin1(c.to));
+        else if (c.to)
+            choose(f->Combo1, QString::fromLatin1(c.to));
         if (c.group) choose(f->Combo2, QString::fromLatin1(c.group));
         f->Text11->setText(QString::fromLatin1(c.subject));
         f->Text10->setText(QString::fromLatin1(c.text));
