@@ -199,6 +199,11 @@ bool GastoPanel::checkDatos()
         MsgBox(QStringLiteral("POR FAVOR SELECCIONE FOBRIX"));
         return false;
     }
+    // The vehicle stored beside its code is one its list offers, or none was chosen.
+    if (Combo4->Visible() && !Combo4->inList(true) && Combo4->Text() != QLatin1String("Seleccionar Vehiculo")) {
+        MsgBox(QStringLiteral("POR FAVOR SELECCIONE EL VEHICULO"));
+        return false;
+    }
     return true;
 }
 

@@ -551,13 +551,6 @@ bool ComboBox::inList(bool orEmpty) const
     return false;
 }
 
-void ComboBox::setOnlyItem(const QString& t)
-{
-    clear();
-    if (!t.isEmpty()) addItem(t);
-    setText(t);
-}
-
 void ComboBox::setMaxLength(int n, const QString& fieldName)
 {
     maxLength_ = n > 0 ? n : 0;

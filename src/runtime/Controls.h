@@ -91,8 +91,9 @@ enum EditCodes : int {
 bool editAllowed(Events& ev, int code);
 
 // The right-click menu of a text field (a text box, a text area, an editable combo): the
-// platform's own, without the entries the field's key handlers refuse (paste, cut, undo,
-// delete, ...). Null when the control has no such menu. The caller owns it.
+// program's own editing entries, each offered only when the field's key handlers let its
+// key through (paste, cut, undo, delete, ...). Null when the field refuses them all. The
+// caller owns it.
 QMenu* editMenu(QWidget* field, Events& ev);
 
 // Shows the field's edit menu; false when the widget has none of its own.
@@ -403,9 +404,6 @@ public:
     // choice): an editable combo's text may have been typed or pasted, and a save stores
     // only what its list offers.
     bool inList(bool orEmpty = false) const;
-    // A combo whose only choice is what the program sets (a branch it presets): the list
-    // becomes that one text (none for an empty one) and shows it.
-    void setOnlyItem(const QString& t);
     // As a text box's (an editable combo only).
     int MaxLength() const { return maxLength_; }
     void setMaxLength(int n, const QString& fieldName = {});

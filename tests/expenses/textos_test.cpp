@@ -71,6 +71,31 @@ TEST_F(Textos, MonedaTakesNoPasteAndATextNotInItsListIsNoCurrency)
     EXPECT_EQ(columna("SELECT Moneda FROM Movimientos WHERE Serie = 'G'"), QStringList{"U$D"});
 }
 
+// Backspace is let through in the vehicle's list too: a name cut by one letter names no
+// vehicle and is not stored beside the vehicle's code.
+TEST_F(Textos, TheVehicleIsOneOfItsListOrNoneChosen)
+{
+    Lanz_Gasto* f = abrir();
+    Entrada e;
+    e.tipo = "46";
+    e.vehiculo = "CAMION MB";
+    llenar(f, e);
+    ASSERT_TRUE(f->Combo4->Visible());
+    f->Combo4->setFocus();
+    f->Combo4->lineEdit()->setCursorPosition(int(f->Combo4->Text().size()));
+    QTest::keyClick(f->Combo4, Qt::Key_Backspace);
+    ASSERT_EQ(f->Combo4->Text(), "CAMION M");
+    Boxes::expect("POR FAVOR SELECCIONE EL VEHICULO");
+    f->Command21->click();
+    EXPECT_EQ(Boxes::pending(), 0);
+    EXPECT_EQ(filas(), 0);
+
+    elegir(f->Combo4, "CAMION MB");
+    Boxes::expect("Esta seguro que desea GUARDAR", rt::vbYes);
+    f->Command21->click();
+    EXPECT_EQ(columna("SELECT Vehiculo FROM Movimientos WHERE Serie = 'G'"), QStringList{"CAMION MB"});
+}
+
 TEST_F(Textos, AnObservationLongerThanItsColumnGetsTheProgramsMessage)
 {
     Lanz_Gasto* f = abrir();
