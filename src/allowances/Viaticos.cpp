@@ -18,11 +18,6 @@ QString amountFormat(const QString& moneda)
     return {};
 }
 
-int unitDecimals(const QString& moneda)
-{
-    return moneda == QLatin1String("U$D") ? 2 : 0;
-}
-
 QString listSql()
 {
     return QStringLiteral(

@@ -23,8 +23,6 @@ std::optional<TravelBox> travelBox(const QString& moneda);
 // How an amount of the currency shows: "#,##0" for "G$", "#,###.#0" for "U$D" ("" for
 // any other currency: the caller leaves the text as it was).
 QString amountFormat(const QString& moneda);
-// Decimals of the currency's unit (0 for "G$", 2 for "U$D").
-int unitDecimals(const QString& moneda);
 
 // The list of a branch: columns Cod_Mov_Viatico, Fecha_Viatico ("dd/mm/yyyy HH:MM"),
 // RESPONSABLE, CAJA, VALOR, MONEDA, OBS, ESTADO, USUARIO; pending first, newest first.

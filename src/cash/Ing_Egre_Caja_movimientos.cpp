@@ -12,7 +12,6 @@
 #include "session/Permisos.h"
 
 #include <algorithm>
-#include <set>
 #include <QSqlQuery>
 #include <stdexcept>
 
@@ -325,11 +324,6 @@ Transferencia leerTransferencia(QSqlDatabase c, qint64 doc, qint64 clave, bool l
     return t;
 }
 
-QString numeroRepetido(qint64 numero, const QString& accion)
-{
-    return QStringLiteral("EL NUMERO %1 ESTA REPETIDO EN LA BASE DE DATOS, NO SE PUEDE ").arg(numero) + accion;
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------ movement detail
@@ -479,7 +473,7 @@ void Ing_Egre_Caja::Command30_Click()
     // A number that two transfers of an old database share, where the clicked one cannot be
     // told from the other, is refused before the question.
     if (leerTransferencia(MYCONEX(), doc, clave, false).repetida) {
-        MsgBox(numeroRepetido(doc, QStringLiteral("CONFIRMAR")), vbOKOnly);
+        MsgBox(ledger::repeatedNumberMessage(doc, QStringLiteral("CONFIRMAR")), vbOKOnly);
         return;
     }
     if (MsgBox(QStringLiteral("Esta seguro que desea CONFIRMAR ESTA OPERACION "), vbYesNo, kTitulo) != vbYes) return;
@@ -523,11 +517,11 @@ void Ing_Egre_Caja::Command30_Click()
         db::exec(c,
                  QStringLiteral("UPDATE Movimientos SET Confirmado_Pendiente = '1', Funcionario = ? "
                                 "WHERE Serie = 'TR_C' AND Cod_Movimientos IN (%1)")
-                     .arg(claves.size() == 1 ? QStringLiteral("?") : QStringLiteral("?, ?")),
+                     .arg(db::placeholders(claves.size())),
                  binds);
     });
     if (fin == Fin::Repetida) {
-        MsgBox(numeroRepetido(doc, QStringLiteral("CONFIRMAR")), vbOKOnly);
+        MsgBox(ledger::repeatedNumberMessage(doc, QStringLiteral("CONFIRMAR")), vbOKOnly);
         return;
     }
     if (fin == Fin::NoRecibe) {

@@ -516,17 +516,15 @@ CashOperation cashOperation(QSqlDatabase conn, qint64 lanzCaja, const QString& c
                                    binds);
         std::vector<qint64> keys;
         while (s.next()) keys.push_back(s.value(0).toLongLong());
-        const qint64 parties =
-            keys.empty() ? 0
-                         : rt::db::scalar(conn,
-                                          QStringLiteral("SELECT COUNT(DISTINCT ") + partyColumn +
-                                              QStringLiteral(") FROM Movimientos WHERE Serie = ? AND Lanz = ? AND Lanz <> 0") +
-                                              (withParty ? QStringLiteral(" AND ") + partyColumn + QStringLiteral(" = ?")
-                                                         : QString()),
-                                          binds)
-                               .toLongLong();
         if (keys.empty()) continue;  // the document is gone: nothing to set back
-        if (parties > 1 || (line && keys.size() > 1)) {
+        // A payment without a party names its document only when one party holds the number.
+        const bool twoParties =
+            !withParty && rt::db::scalar(conn,
+                                         QStringLiteral("SELECT COUNT(DISTINCT ") + partyColumn +
+                                             QStringLiteral(") FROM Movimientos WHERE Serie = ? AND Lanz = ? AND Lanz <> 0"),
+                                         binds)
+                                  .toLongLong() > 1;
+        if (twoParties || (line && keys.size() > 1)) {
             op.repeatedNumber = f->lanz;
             op.rows.clear();
             op.setBacks.clear();
@@ -541,8 +539,13 @@ CashOperation cashOperation(QSqlDatabase conn, qint64 lanzCaja, const QString& c
 int deleteCashOperation(QSqlDatabase conn, const CashOperation& op)
 {
     int n = 0;
-    for (qint64 key : op.rows)
-        n += rt::db::execAffected(conn, QStringLiteral("DELETE FROM Movimientos WHERE Cod_Movimientos = ?"), {key});
+    if (!op.rows.empty()) {
+        QVariantList keys;
+        for (qint64 key : op.rows) keys << key;
+        n = rt::db::execAffected(
+            conn, QStringLiteral("DELETE FROM Movimientos WHERE Cod_Movimientos IN (%1)").arg(rt::db::placeholders(keys.size())),
+            keys);
+    }
     for (const auto& b : op.setBacks)
         rt::db::execAffected(conn,
                              b.expense ? QStringLiteral("UPDATE Movimientos SET Reg_Status = '1', Confirmado_Pendiente = '0' "

@@ -17,14 +17,25 @@ QVariant decimalOrNull(const std::optional<Decimal>& d)
     return d ? QVariant(d->toSql()) : QVariant();
 }
 
+// What the project's state and deletion mark allow for `c`, read (with `lock`, locked for
+// the caller's transaction).
+Acceso leerAcceso(QSqlDatabase conn, qint64 proyecto, Comando c, bool lock)
+{
+    QSqlQuery q = db::exec(conn,
+                           QStringLiteral("SELECT Estado, Activo FROM proyectos WHERE Cod_Proyecto = ?") +
+                               (lock ? QStringLiteral(" FOR UPDATE") : QString()),
+                           {proyecto});
+    if (!q.next()) return Acceso::SinProyecto;
+    if (q.value(1).toString() != QStringLiteral("0") || !permite(q.value(0).toString(), c)) return Acceso::EstadoCambiado;
+    return Acceso::Permitido;
+}
+
 // The project's state and deletion mark read with its row's lock: every other writer of
 // the project waits until this transaction ends.
 Acceso acceder(QSqlDatabase conn, qint64 proyecto, Comando c)
 {
-    QSqlQuery q = db::exec(conn, QStringLiteral("SELECT Estado, Activo FROM proyectos WHERE Cod_Proyecto = ? FOR UPDATE"),
-                           {proyecto});
-    if (!q.next()) return Acceso::SinProyecto;
-    if (q.value(1).toString() != QStringLiteral("0") || !permite(q.value(0).toString(), c)) return Acceso::EstadoCambiado;
+    const Acceso a = leerAcceso(conn, proyecto, c, true);
+    if (a != Acceso::Permitido) return a;
     // A lock taken by a read holds the other writers back on one server only: the turn is
     // a write, so that two nodes of a cluster changing one project conflict.
     db::takeTurn(conn, QStringLiteral("proyectos.") + QString::number(proyecto));
@@ -75,10 +86,7 @@ Acceso cambiar(QSqlDatabase conn, qint64 proyecto, Comando c, const std::functio
 
 Acceso consultar(QSqlDatabase conn, qint64 proyecto, Comando c)
 {
-    QSqlQuery q = db::exec(conn, QStringLiteral("SELECT Estado, Activo FROM proyectos WHERE Cod_Proyecto = ?"), {proyecto});
-    if (!q.next()) return Acceso::SinProyecto;
-    if (q.value(1).toString() != QStringLiteral("0") || !permite(q.value(0).toString(), c)) return Acceso::EstadoCambiado;
-    return Acceso::Permitido;
+    return leerAcceso(conn, proyecto, c, false);
 }
 
 Acceso eliminar(QSqlDatabase conn, qint64 proyecto)

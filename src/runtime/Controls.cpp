@@ -546,9 +546,7 @@ bool ComboBox::inList(bool orEmpty) const
 {
     const QString t = currentText();
     if (orEmpty && t.isEmpty()) return true;
-    for (int i = 0; i < count(); ++i)
-        if (itemText(i) == t) return true;
-    return false;
+    return findText(t, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0;
 }
 
 void ComboBox::setMaxLength(int n, const QString& fieldName)

@@ -276,6 +276,13 @@ int execAffected(QSqlDatabase conn, const QString& sql, const QVariantList& bind
     return q.numRowsAffected();
 }
 
+QString placeholders(qsizetype n)
+{
+    QStringList p;
+    for (qsizetype i = 0; i < n; ++i) p << QStringLiteral("?");
+    return p.join(QStringLiteral(", "));
+}
+
 QString likeEscape(const QString& typed)
 {
     QString out;

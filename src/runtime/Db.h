@@ -22,6 +22,8 @@ QVariant scalar(QSqlDatabase conn, const QString& sql, const QVariantList& binds
 bool exists(QSqlDatabase conn, const QString& sql, const QVariantList& binds = {});
 // Rows affected by an INSERT/UPDATE/DELETE.
 int execAffected(QSqlDatabase conn, const QString& sql, const QVariantList& binds = {});
+// "?, ?, ?": the placeholders of `n` bound values (a list for IN or VALUES).
+QString placeholders(qsizetype n);
 
 // A LIKE pattern that matches the typed text literally ("%" and "_" and "\" escaped).
 QString likeEscape(const QString& typed);

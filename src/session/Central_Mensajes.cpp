@@ -812,17 +812,13 @@ Central_Mensajes::Envio Central_Mensajes::enviar(const QString& grupo, const QSt
         usuarios << codEmisor;
         std::sort(usuarios.begin(), usuarios.end());
         usuarios.erase(std::unique(usuarios.begin(), usuarios.end()), usuarios.end());
-        QStringList marcas;
         QVariantList binds;
-        for (qint64 u : usuarios) {
-            marcas << QStringLiteral("?");
-            binds << u;
-        }
+        for (qint64 u : usuarios) binds << u;
         QHash<qint64, QString> nombres;
         QSqlQuery u = db::exec(c,
                                QStringLiteral("SELECT Cod_Usuario, Usuario FROM Usuarios WHERE Cod_Usuario IN (%1) "
                                               "ORDER BY Cod_Usuario FOR UPDATE")
-                                   .arg(marcas.join(QStringLiteral(", "))),
+                                   .arg(db::placeholders(binds.size())),
                                binds);
         while (u.next()) nombres.insert(u.value(0).toLongLong(), u.value(1).toString());
         for (qint64 cod : usuarios)

@@ -53,13 +53,6 @@ QString marca(const QString& cell)
     return cell == kMarca ? kMarca : QStringLiteral("");
 }
 
-// "?, ?, ?" for n bound values.
-QString placeholders(int n)
-{
-    QStringList p;
-    for (int i = 0; i < n; ++i) p << QStringLiteral("?");
-    return p.join(QStringLiteral(", "));
-}
 
 // The codes in column 0 of a grid's data rows, as numbers: the grids list the numbered
 // codes of the menu, the boxes and the deposits, and a stored code ("01" from an earlier
@@ -713,7 +706,7 @@ void reemplazarPermisos(QSqlDatabase c, const FlexGrid* grid, qint64 codUsuario,
         binds += listados;
         db::exec(c,
                  QStringLiteral("DELETE FROM %1 WHERE Cod_Usuario = ? AND %2 IN (%3)")
-                     .arg(tabla, columnaCodigo, placeholders(int(listados.size()))),
+                     .arg(tabla, columnaCodigo, db::placeholders(listados.size())),
                  binds);
     }
     for (int r = 1; r < grid->Rows(); ++r) {
@@ -721,7 +714,7 @@ void reemplazarPermisos(QSqlDatabase c, const FlexGrid* grid, qint64 codUsuario,
         const std::optional<QVariantList> valores = fila(r);
         if (!valores) continue;
         db::exec(c,
-                 QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, columnas, placeholders(int(valores->size()))),
+                 QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabla, columnas, db::placeholders(valores->size())),
                  *valores);
     }
 }
