@@ -13,6 +13,12 @@ void initSodium()
     static const bool ok = sodium_init() >= 0;
     if (!ok) throw std::runtime_error("libsodium could not be initialised");
 }
+
+QString withoutTrailingSpaces(QString text)
+{
+    while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+    return text;
+}
 }  // namespace
 
 QString hash(const QString& typed)
@@ -37,7 +43,9 @@ bool verify(const QString& typed, const QString& stored)
     if (stored.isEmpty()) return false;
     const QString up = typed.toUpper();
     if (!isHash(stored)) {
-        const QByteArray a = up.toUtf8(), b = stored.toUpper().toUtf8();
+        // Clear text compares as the earlier server compared it: whatever the case, and
+        // with the spaces that end either side ignored.
+        const QByteArray a = withoutTrailingSpaces(up).toUtf8(), b = withoutTrailingSpaces(stored.toUpper()).toUtf8();
         return a.size() == b.size() && sodium_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
     }
     initSodium();

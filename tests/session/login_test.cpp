@@ -331,6 +331,49 @@ TEST_F(LoginTest, ClaveEnClaroSeReemplazaPorSuHash)
     EXPECT_TRUE(Boxes::texts().isEmpty());
 }
 
+// A clear-text password is checked as the earlier server compared it: case and the spaces
+// that end the stored or the typed password do not count, any other difference does. Once
+// in, the row holds the hash of the password as typed.
+TEST_F(LoginTest, ClaveEnClaroSeComparaSinLosEspaciosDelFinal)
+{
+    struct Caso {
+        const char* guardada;
+        const char* tecleada;
+        bool entra;
+    };
+    const Caso casos[] = {
+        {"CLAVE ", "CLAVE", true},   {"CLAVE ", "clave ", true},   {"CLAVE", "clave  ", true},
+        {"CLAVE  ", "Clave ", true}, {"CLAVE ", " CLAVE", false},  {"CLAVE ", "CLAVES", false},
+        {"CLAVE ", "CLAV", false},   {"CLA VE", "CLAVE", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string("'") + c.guardada + "' / '" + c.tecleada + "'");
+        testsupport::resetProgram();
+        fixtures::limpiar();
+        const QString guardada = QString::fromLatin1(c.guardada), tecleada = QString::fromLatin1(c.tecleada);
+        fixtures::crearUsuario({.nombre = QStringLiteral("LUIS"), .clave = guardada, .claveEnClaro = true});
+        if (!c.entra) Boxes::expect(Login::mensajeClaveIncorrecta());
+
+        fixtures::entrar(QStringLiteral("LUIS"), tecleada);
+
+        const QString stored =
+            testsupport::scalar(QStringLiteral("SELECT Password FROM Usuarios WHERE Usuario = 'LUIS'")).toString();
+        EXPECT_EQ(Boxes::pending(), 0);
+        if (c.entra) {
+            EXPECT_TRUE(Menu_Principal::isLoaded() && Menu_Principal::get()->isVisible());
+            EXPECT_EQ(Login::get()->Text4->Text(), QStringLiteral("QUELMA"));
+            EXPECT_TRUE(Boxes::texts().isEmpty());
+            EXPECT_TRUE(Passwords::isHash(stored)) << stored.toStdString();
+            EXPECT_TRUE(Passwords::verify(tecleada, stored));
+        } else {
+            EXPECT_EQ(Boxes::texts(), QStringList{Login::mensajeClaveIncorrecta()});
+            EXPECT_EQ(Login::get()->Text3->Text(), QString());
+            EXPECT_FALSE(session::Session::current().active());
+            EXPECT_EQ(stored, guardada);
+        }
+    }
+}
+
 TEST_F(LoginTest, UnaClaveGuardadaEnClaroNoSeComparaConElHash)
 {
     // A stored hash is never accepted as a typed password.
