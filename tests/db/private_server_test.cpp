@@ -1,6 +1,7 @@
 // The private database server: its folder is its owner's, its root account has a
-// password kept there, the program's account may only work with data, and the run command
-// stops a server it started itself.
+// password kept there, the program's account may only work with data, the run command
+// stops a server it started itself once the last program it opened on it has ended, and
+// it brings the database of an older checkout to this one's tables and reference rows.
 #include "support/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <QThread>
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -234,6 +236,213 @@ TEST(PrivateServer, ALostSettingsFileGetsANewOneAndTheDataStaysAsItWas)
 
     QProcess::execute(dbScript, {"stop", data});
     EXPECT_TRUE(waitFor([&] { return processesWith("--datadir=" + data + "/data").isEmpty(); }, 30000));
+}
+
+// A stand-in for the program in a build folder of its own, for the run command: it writes
+// its process number to the file MARVO_FAKE_PID names and waits until it is ended (asked
+// to create the administrator, it does nothing).
+QString fakeBuild(const QString& home)
+{
+    const QString build = home + "/build";
+    QDir().mkpath(build);
+    QFile f(build + "/marvo");
+    if (!f.open(QIODevice::WriteOnly)) return {};
+    f.write("#!/bin/sh\n"
+            "case \" $* \" in *\" --create-admin \"*) exit 0 ;; esac\n"
+            "echo $$ > \"$MARVO_FAKE_PID.new\" && mv \"$MARVO_FAKE_PID.new\" \"$MARVO_FAKE_PID\"\n"
+            "exec sleep 100000\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return build;
+}
+
+// One run of the run command with the stand-in program.
+struct Run {
+    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+    QString pidFile;
+
+    // The stand-in program's process number, 0 until it has started.
+    qint64 program() const
+    {
+        QFile f(pidFile);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
+    }
+    // Waits until the program has started; false when the run ended first.
+    bool programUp() const
+    {
+        return waitFor([&] { return program() > 0 || process->state() == QProcess::NotRunning; }, 240000) &&
+               program() > 0;
+    }
+    // Ends the program and waits for the run to end; the run's output.
+    QString endProgram() const
+    {
+        if (program() > 0) ::kill(pid_t(program()), SIGTERM);
+        EXPECT_TRUE(process->waitForFinished(60000));
+        return output();
+    }
+    QString output() const { return QString::fromLocal8Bit(process->readAll()); }
+};
+
+std::unique_ptr<Run> startRun(QProcessEnvironment env, const QString& home, const QString& name)
+{
+    auto r = std::make_unique<Run>();
+    r->pidFile = home + "/" + name + ".pid";
+    env.insert("MARVO_FAKE_PID", r->pidFile);
+    r->process->setProcessEnvironment(env);
+    r->process->setProcessChannelMode(QProcess::MergedChannels);
+    r->process->start("bash", {testsupport::sourceDir() + "/scripts/marvo-run"});
+    return r;
+}
+
+bool serverRuns(const QString& data)
+{
+    return !processesWith("--datadir=" + data + "/data").isEmpty();
+}
+
+TEST(PrivateServer, TheServerRunsWhileAnyProgramOfTheRunCommandUsesIt)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + "/db";
+    const QString settings = home.path() + "/marvo.ini";
+    const QProcessEnvironment env = runEnvironment(fakeBuild(home.path()), home.path());
+
+    auto a = startRun(env, home.path(), "a");
+    ASSERT_TRUE(a->programUp()) << a->output().toStdString();
+    auto b = startRun(env, home.path(), "b");
+    ASSERT_TRUE(b->programUp()) << b->output().toStdString();
+    const QString password = settingOf(settings, "password");
+
+    // The first program ends: the second's database still answers.
+    a->endProgram();
+    EXPECT_TRUE(serverRuns(data));
+    EXPECT_TRUE(accountLogsIn(data, password));
+
+    // A run killed without a word leaves its program using the server: the other run's end
+    // does not stop it, the end of that program does.
+    auto c = startRun(env, home.path(), "c");
+    ASSERT_TRUE(c->programUp()) << c->output().toStdString();
+    ::kill(pid_t(c->process->processId()), SIGKILL);
+    EXPECT_TRUE(c->process->waitForFinished(60000));
+    b->endProgram();
+    EXPECT_TRUE(serverRuns(data));
+    EXPECT_TRUE(accountLogsIn(data, password));
+    ::kill(pid_t(c->program()), SIGTERM);
+    EXPECT_TRUE(waitFor([&] { return !serverRuns(data); }, 30000)) << "the server outlived its last program";
+    EXPECT_TRUE(QDir(data + "/runs").isEmpty(QDir::Files | QDir::Hidden));
+}
+
+TEST(PrivateServer, RunsStartingAtOnceShareOneServerAndARecordOfADeadRunHoldsNothing)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + "/db";
+    const QProcessEnvironment env = runEnvironment(fakeBuild(home.path()), home.path());
+
+    // Two runs at once on a new folder: one server, one database, both programs on it.
+    auto a = startRun(env, home.path(), "a");
+    auto b = startRun(env, home.path(), "b");
+    ASSERT_TRUE(a->programUp()) << a->output().toStdString();
+    ASSERT_TRUE(b->programUp()) << b->output().toStdString();
+    EXPECT_EQ(processesWith("--datadir=" + data + "/data").size(), 1);
+    EXPECT_EQ(rootScalar(data, "SELECT COUNT(*) FROM version"), "1");
+    EXPECT_TRUE(accountLogsIn(data, settingOf(home.path() + "/marvo.ini", "password")));
+    a->endProgram();
+    EXPECT_TRUE(serverRuns(data));
+    b->endProgram();
+    EXPECT_TRUE(waitFor([&] { return !serverRuns(data); }, 30000));
+
+    // Records left by runs that died: one names a process that has ended, one a number that
+    // another process has taken since. Neither keeps the server running.
+    QProcess ended;
+    ended.start("true");
+    ASSERT_TRUE(ended.waitForFinished());
+    QProcess other;
+    other.start("sleep", {"300"});
+    ASSERT_TRUE(other.waitForStarted());
+    const struct {
+        const char* file;
+        qint64 pid;
+    } stale[] = {{"1000001", ended.processId()}, {"1000002", other.processId()}};
+    for (const auto& r : stale) {
+        QFile f(data + "/runs/" + r.file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::number(r.pid) + " 1\n");
+    }
+    auto c = startRun(env, home.path(), "c");
+    ASSERT_TRUE(c->programUp()) << c->output().toStdString();
+    c->endProgram();
+    EXPECT_TRUE(waitFor([&] { return !serverRuns(data); }, 30000)) << "a stale record kept the server running";
+    EXPECT_TRUE(QDir(data + "/runs").isEmpty(QDir::Files | QDir::Hidden));
+    EXPECT_EQ(other.state(), QProcess::Running);
+    other.kill();
+    other.waitForFinished();
+}
+
+TEST(PrivateServer, TheRunCommandBringsADatabaseOfAnOlderCheckoutToThisOne)
+{
+    QTemporaryDir home;
+    const QString data = home.path() + "/db";
+    const QProcessEnvironment env = runEnvironment(fakeBuild(home.path()), home.path());
+    const QString dbScript = testsupport::sourceDir() + "/scripts/marvo-db";
+    {
+        auto first = startRun(env, home.path(), "first");
+        ASSERT_TRUE(first->programUp()) << first->output().toStdString();
+        first->endProgram();
+    }
+    // Kept running across the runs below, so that the database can be read and changed.
+    ASSERT_EQ(QProcess::execute(dbScript, {"start", data}), 0);
+    const QString tables = rootScalar(
+        data, "SELECT GROUP_CONCAT(TABLE_NAME ORDER BY TABLE_NAME) FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'marvo'");
+    const QString definitions =
+        "SELECT GROUP_CONCAT(CONCAT_WS(':', TABLE_NAME, COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE, "
+        "IFNULL(COLUMN_DEFAULT, 'NULL'), IFNULL(COLLATION_NAME, '')) ORDER BY TABLE_NAME, ORDINAL_POSITION SEPARATOR ' ') "
+        "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = 'marvo'";
+    const QString contents = "CHECKSUM TABLE " + tables;
+    ASSERT_FALSE(tables.isEmpty());
+    const QString definitionsBefore = rootScalar(data, definitions), contentsBefore = rootScalar(data, contents);
+
+    struct Case {
+        const char* name;
+        const char* change;  // what an older checkout's database lacks
+        const char* check;
+    };
+    const Case cases[] = {
+        {"at this checkout's level", "", "SELECT COUNT(*) FROM Movimientos"},
+        {"a table dropped", "DROP TABLE numeradores",
+         "SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = 'marvo' AND TABLE_NAME = 'numeradores'"},
+        {"the version lowered", "UPDATE version SET Version = Version - 1", "SELECT MAX(Version) FROM version"},
+        {"a reference row missing", "DELETE FROM menu WHERE Cod_Permiso = 22",
+         "SELECT Descripcion FROM menu WHERE Cod_Permiso = 22"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString expected = rootScalar(data, c.check);
+        if (*c.change) {
+            rootScalar(data, c.change);
+            ASSERT_NE(rootScalar(data, c.check), expected);
+        }
+        // An older checkout left no record of the level it brought the database to.
+        QFile::remove(data + "/level");
+        auto run = startRun(env, home.path(), "run" + QString::number(++n));
+        EXPECT_TRUE(run->programUp()) << run->output().toStdString();
+        const QString out = run->endProgram();
+        EXPECT_TRUE(out.contains("Bringing the database to this version of the program")) << out.toStdString();
+        EXPECT_EQ(rootScalar(data, c.check).toStdString(), expected.toStdString());
+        EXPECT_EQ(rootScalar(data, definitions).toStdString(), definitionsBefore.toStdString());
+        if (!*c.change) {
+            EXPECT_EQ(rootScalar(data, contents), contentsBefore);
+        }
+    }
+
+    // Once brought, the next run opens the program without bringing it again.
+    const QString contentsNow = rootScalar(data, contents);
+    auto again = startRun(env, home.path(), "again");
+    EXPECT_TRUE(again->programUp()) << again->output().toStdString();
+    EXPECT_FALSE(again->endProgram().contains("Bringing"));
+    EXPECT_EQ(rootScalar(data, contents), contentsNow);
+
+    QProcess::execute(dbScript, {"stop", data});
+    EXPECT_TRUE(waitFor([&] { return !serverRuns(data); }, 30000));
 }
 
 TEST(PrivateServer, AStalePidFileNamesNoServerAndStopSignalsNothing)
