@@ -36,22 +36,7 @@
 
 namespace {
 
-// A free TCP port on loopback.
-int freePort()
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = 0;
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    ::close(s);
-    return port;
-}
+using testsupport::freePort;
 
 struct Salida {
     int code = -1;
@@ -276,7 +261,7 @@ TEST_F(InstallTest, TheDatabaseCommandNeverRepeatsWhatWasTypedAndNamesAMissingVa
         {{"account", "--host", "db", "clave1", "Secreto.91"}, "marvo-db account: argument 5 is one too many (not shown)\n"},
         {{"account", "--host", "db", "--port", "33o6", "-"}, "marvo-db account: the port must be a number\n"},
         {{"Secreto.91", dir_.path() + QStringLiteral("/nuevo")},
-         "marvo-db: unknown command (not shown)\nusage: marvo-db start|stop|running|socket|account DIR [...]\n"},
+         "marvo-db: unknown command (not shown)\nusage: marvo-db start|stop|running|pid|socket|account|move DIR [...]\n"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.args.join(QLatin1Char(' ')).toStdString());

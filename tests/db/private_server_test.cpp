@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -443,6 +444,90 @@ TEST(PrivateServer, TheRunCommandBringsADatabaseOfAnOlderCheckoutToThisOne)
 
     QProcess::execute(dbScript, {"stop", data});
     EXPECT_TRUE(waitFor([&] { return !serverRuns(data); }, 30000));
+}
+
+// Runs marvo-db with ARGS, INPUT on its standard input; its exit code, and its error output
+// in `err`.
+int runDbScript(const QStringList& args, const QByteArray& input, QString* err)
+{
+    QProcess p;
+    p.start(testsupport::sourceDir() + "/scripts/marvo-db", args);
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(300000);
+    *err = QString::fromUtf8(p.readAllStandardError());
+    return p.exitCode();
+}
+
+TEST(PrivateServer, TheMoveCommandLoadsTheFilesInOrderAndStopsAtTheFirstThatFails)
+{
+    // One server, reached both as a private server (by its folder) and as a company's
+    // (by host and port, as an administrator of its own).
+    QTemporaryDir home;
+    const QString data = home.path() + "/db";
+    const QString dbScript = testsupport::sourceDir() + "/scripts/marvo-db";
+    const int port = testsupport::freePort();
+    ASSERT_GT(port, 0);
+    ASSERT_EQ(QProcess::execute(dbScript, {"start", data, "--skip-networking=0", "--bind-address=127.0.0.1",
+                                           "--port=" + QString::number(port)}),
+              0);
+    const QString adminPassword = "Admin" + QString::number(::getpid()) + "x";
+    QString err;
+    ASSERT_EQ(runDbScript({"account", data, "-"}, "Cuenta1\n", &err), 0) << err.toStdString();
+    rootScalar(data, "CREATE USER 'instalador'@'127.0.0.1' IDENTIFIED BY '" + adminPassword +
+                         "'; GRANT ALL PRIVILEGES ON *.* TO 'instalador'@'127.0.0.1'");
+    for (const char* file : {"schema", "reference"}) {
+        QProcess p;
+        p.setStandardInputFile(testsupport::sourceDir() + "/db/" + file + ".sql");
+        p.start("mariadb", {"--defaults-file=" + data + "/root.cnf", "marvo"});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        ASSERT_EQ(p.exitCode(), 0) << file;
+    }
+    const QString version = rootScalar(data, "SELECT MAX(Version) FROM version");
+    const QString numeradores =
+        "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'marvo' AND TABLE_NAME = 'numeradores'";
+
+    struct Form {
+        const char* name;
+        QStringList args;
+        QByteArray input;
+    };
+    const Form forms[] = {
+        {"private", {"move", data}, {}},
+        {"by host and port",
+         {"move", "--host", "127.0.0.1", "--port", QString::number(port), "--admin", "instalador"},
+         adminPassword.toUtf8() + "\n"},
+    };
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.name);
+        auto move = [&](QString* err) { return runDbScript(f.args, f.input, err); };
+
+        // A database that lacks a table and whose version is an older one: brought to this
+        // checkout, twice over with nothing to change the second time.
+        rootScalar(data, "DROP TABLE numeradores; UPDATE version SET Version = Version - 1");
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(move(&err), 0) << err.toStdString();
+            EXPECT_EQ(rootScalar(data, numeradores), "1");
+            EXPECT_EQ(rootScalar(data, "SELECT MAX(Version) FROM version"), version);
+        }
+
+        // A step that fails stops the move there: the file before it was loaded, the one
+        // after it was not (the version stays the older one).
+        rootScalar(data, "DROP TABLE numeradores; UPDATE version SET Version = Version - 1 ORDER BY Version; "
+                         "DROP TABLE menu; CREATE VIEW menu AS SELECT 1 AS Cod_Permiso");
+        EXPECT_EQ(move(&err), 1);
+        EXPECT_TRUE(err.contains(QRegularExpression(
+            "marvo-db move: db/(adopt-existing|reference)\\.sql stopped with the error above; "
+            "the files after it were not loaded\n$")))
+            << err.toStdString();
+        EXPECT_EQ(rootScalar(data, numeradores), "1");
+        EXPECT_NE(rootScalar(data, "SELECT MAX(Version) FROM version"), version);
+        rootScalar(data, "DROP VIEW menu");
+    }
+    // The refusal when the private server is not running.
+    QProcess::execute(dbScript, {"stop", data});
+    EXPECT_EQ(runDbScript({"move", data}, {}, &err), 1);
+    EXPECT_EQ(err, "marvo-db move: the server of " + data + " is not running (marvo-db start " + data + ")\n");
 }
 
 TEST(PrivateServer, AStalePidFileNamesNoServerAndStopSignalsNothing)

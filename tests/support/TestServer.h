@@ -26,6 +26,8 @@ void installServerEnvironment();
 
 // The repository root.
 QString sourceDir();
+// A free TCP port on loopback, for a server reached by host and port.
+int freePort();
 // Socket of the private server, and the settings file that points the program at it.
 QString socketPath();
 // The private server's root password (for a test that opens a second station's connection).
