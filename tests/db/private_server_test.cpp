@@ -327,6 +327,18 @@ TEST(PrivateServer, TheServerRunsWhileAnyProgramOfTheRunCommandUsesIt)
     b->endProgram();
     EXPECT_TRUE(serverRuns(data));
     EXPECT_TRUE(accountLogsIn(data, password));
+
+    // A run ended by a signal ends its program first, and leaves the server to the others.
+    auto d = startRun(env, home.path(), "d");
+    ASSERT_TRUE(d->programUp()) << d->output().toStdString();
+    const qint64 dProgram = d->program();
+    ::kill(pid_t(d->process->processId()), SIGTERM);
+    EXPECT_TRUE(d->process->waitForFinished(60000));
+    EXPECT_NE(::kill(pid_t(dProgram), 0), 0)
+        << "the program of the run ended by a signal is still running";
+    EXPECT_TRUE(serverRuns(data));
+    EXPECT_TRUE(accountLogsIn(data, password));
+
     ::kill(pid_t(c->program()), SIGTERM);
     EXPECT_TRUE(waitFor([&] { return !serverRuns(data); }, 30000)) << "the server outlived its last program";
     EXPECT_TRUE(QDir(data + "/runs").isEmpty(QDir::Files | QDir::Hidden));
