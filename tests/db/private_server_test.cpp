@@ -257,10 +257,17 @@ QString fakeBuild(const QString& home)
     return build;
 }
 
-// One run of the run command with the stand-in program.
+// One run of the run command with the stand-in program; a program still running when a
+// test stops early is ended with it.
 struct Run {
     std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
     QString pidFile;
+
+    ~Run()
+    {
+        if (process->state() != QProcess::NotRunning && program() > 0) ::kill(pid_t(program()), SIGTERM);
+        process->waitForFinished(60000);
+    }
 
     // The stand-in program's process number, 0 until it has started.
     qint64 program() const
@@ -300,10 +307,17 @@ bool serverRuns(const QString& data)
     return !processesWith("--datadir=" + data + "/data").isEmpty();
 }
 
+// Stops the private server of a folder when a test ends, also when it stops early.
+struct ServerStopper {
+    QString data;
+    ~ServerStopper() { QProcess::execute(testsupport::sourceDir() + "/scripts/marvo-db", {"stop", data}); }
+};
+
 TEST(PrivateServer, TheServerRunsWhileAnyProgramOfTheRunCommandUsesIt)
 {
     QTemporaryDir home;
     const QString data = home.path() + "/db";
+    const ServerStopper stopper{data};
     const QString settings = home.path() + "/marvo.ini";
     const QProcessEnvironment env = runEnvironment(fakeBuild(home.path()), home.path());
 
@@ -348,6 +362,7 @@ TEST(PrivateServer, RunsStartingAtOnceShareOneServerAndARecordOfADeadRunHoldsNot
 {
     QTemporaryDir home;
     const QString data = home.path() + "/db";
+    const ServerStopper stopper{data};
     const QProcessEnvironment env = runEnvironment(fakeBuild(home.path()), home.path());
 
     // Two runs at once on a new folder: one server, one database, both programs on it.
@@ -394,6 +409,7 @@ TEST(PrivateServer, TheRunCommandBringsADatabaseOfAnOlderCheckoutToThisOne)
 {
     QTemporaryDir home;
     const QString data = home.path() + "/db";
+    const ServerStopper stopper{data};
     const QProcessEnvironment env = runEnvironment(fakeBuild(home.path()), home.path());
     const QString dbScript = testsupport::sourceDir() + "/scripts/marvo-db";
     {
@@ -477,6 +493,7 @@ TEST(PrivateServer, TheMoveCommandLoadsTheFilesInOrderAndStopsAtTheFirstThatFail
     // (by host and port, as an administrator of its own).
     QTemporaryDir home;
     const QString data = home.path() + "/db";
+    const ServerStopper stopper{data};
     const QString dbScript = testsupport::sourceDir() + "/scripts/marvo-db";
     const int port = testsupport::freePort();
     ASSERT_GT(port, 0);
