@@ -290,7 +290,8 @@ TEST_F(Ledger, FreeChequesLeaveOutNumbersUsedInTheSameBookAndBox)
 }
 
 // The widths kept beside the column list are the table's as db/schema.sql builds it: every
-// column of the table a writer may name, and no other.
+// column of the table a writer may name (not the key, the server-kept times and the reserved
+// positions), and no other.
 TEST_F(Ledger, ColumnWidthsAreTheSchemas)
 {
     QSqlQuery q = rt::db::exec(conn(),
@@ -299,7 +300,8 @@ TEST_F(Ledger, ColumnWidthsAreTheSchemas)
     int named = 0;
     while (q.next()) {
         const QString name = q.value(0).toString();
-        if (name == "Cod_Movimientos" || name == "hora_registro" || name == "Fecha_Generado") {
+        if (name == "Cod_Movimientos" || name == "hora_registro" || name == "Fecha_Generado" ||
+            name.startsWith("Reservado_")) {
             EXPECT_FALSE(ledger::isColumn(name)) << name.toStdString();
             continue;
         }
