@@ -504,7 +504,7 @@ void Control_Viaticos::Command14_Click()
         ledger::Row r(ledger::serie::TR_V_R);
         comun(r);
         const QString recibo = QStringLiteral("RECIBIDO DE CAJA") + caja->name;
-        r.set("Produto", recibo).set("Cod_Cuenta", destino.code).set("Cuenta", destino.name).set("Obs", recibo)
+        r.setComposed("Produto", recibo).set("Cod_Cuenta", destino.code).set("Cuenta", destino.name).setComposed("Obs", recibo)
             .set("Cuenta_Entrada", valor);
         r.insert(BD_S());
     });

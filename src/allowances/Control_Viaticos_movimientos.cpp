@@ -334,8 +334,8 @@ void Control_Viaticos::Command18_Click()
         ledger::Row e(ledger::serie::TR_V_E);
         comun(e);
         const QString envio = QStringLiteral("ENVIADO A ") + destino;
-        e.set("Cliente", "DEVOLUCION DE VIATICOS").set("Produto", envio).set("Valor", tomado)
-            .set("Cod_Cuenta", viaje.code).set("Cuenta", viaje.name).set("Obs", envio).set("Cuenta_Salida", tomado)
+        e.set("Cliente", "DEVOLUCION DE VIATICOS").setComposed("Produto", envio).set("Valor", tomado)
+            .set("Cod_Cuenta", viaje.code).set("Cuenta", viaje.name).setComposed("Obs", envio).set("Cuenta_Salida", tomado)
             .set("Cod_Viatico", cod);
         e.insert(BD_S());
         ledger::Row r(ledger::serie::TR_V_R);

@@ -109,6 +109,7 @@ Vehiculos_Vale_Combustibles::Vehiculos_Vale_Combustibles()
     Text5 = new TextBox(Frame5, "Text5", 1560, 1200, 1575, 285);
     Label_Km = new Label(Frame5, "Label_Km", 3240, 1230, 1335, 255, QStringLiteral("KILOMETRAJE"));
     Text4 = new TextBox(Frame5, "Text4", 4560, 1200, 1095, 285);
+    Text4->setMaxLength(30, QStringLiteral("KILOMETRAJE"));  // the width of Kilometrage
     Label_Combustible = new Label(Frame5, "Label_Combustible", 6000, 1230, 1455, 255, QStringLiteral("COMBUSTIBLE"));
     Text2 = new ComboBox(Frame5, "Text2", 7560, 1200, 2895, 315);
 
@@ -152,6 +153,7 @@ Vehiculos_Vale_Combustibles::Vehiculos_Vale_Combustibles()
     MaskEdBox1 = new MaskEdBox(Frame4, "MaskEdBox1", 1560, 360, 1335, 285, kDateMask);
     Label_Nota = new Label(Frame4, "Label_Nota", 3240, 390, 1575, 255, QStringLiteral("Nº NOTA LEGAL"));
     Text10 = new TextBox(Frame4, "Text10", 4920, 360, 2175, 285);
+    Text10->setMaxLength(60, QStringLiteral("NOTA LEGAL"));  // the width of Nota_Legal and Factura_Legal
     Label_Abastecido = new Label(Frame4, "Label_Abastecido", 120, 870, 1815, 255, QStringLiteral("VALOR ABASTECIDO"));
     Text7 = new TextBox(Frame4, "Text7", 1920, 840, 1575, 285);
     Label_Gs = new Label(Frame4, "Label_Gs", 3600, 870, 495, 255, QStringLiteral("G$"));

@@ -6,6 +6,7 @@
 #include "lookup/Lookup.h"
 #include "ledger/TiposGasto.h"
 #include "runtime/Db.h"
+#include "runtime/Fields.h"
 #include "runtime/Formats.h"
 #include "runtime/MsgBox.h"
 #include "session/Comandos_Consultas.h"
@@ -56,6 +57,7 @@ void Vehiculos_Vale_Combustibles::Command3_Click()
         return;
     }
     if (!datosDelValeCompletos()) return;
+    if (!lengthsFit(Frame1)) return;
     if (Command3->Caption() == QLatin1String("ADICIONAR"))
         adicionar();
     else if (Command3->Caption() == QLatin1String("FINALIZAR"))
@@ -144,7 +146,7 @@ void Vehiculos_Vale_Combustibles::finalizar()
     g.set("Fecha", *fecha).set("Venc", *fecha);
     if (centroConProyecto()) g.set("Cod_Cliente", Text24->Text()).set("Cliente", Text25->Text());
     g.set("Cod_Produto", "0")
-        .set("Produto", texto)
+        .setComposed("Produto", texto)
         .set("Factura_Legal", Text10->Text())
         .set("Cantidad", Decimal(1))
         .set("Precio_Unitario", *valor)
@@ -152,7 +154,7 @@ void Vehiculos_Vale_Combustibles::finalizar()
         .set("Usuario", usuario())
         .set("Sucursal", Combo3->Text())
         .set("Clase_Movimiento", "4")
-        .set("Obs", texto)
+        .setComposed("Obs", texto)
         .set("Reg_Status", "1")
         .set("Ciudad", estacion->ciudad)
         .set("Credito_contado", "1")

@@ -206,13 +206,13 @@ void Ing_Egre_Caja::guardarPar(bool cambio)
                 .set("Cod_Cliente", "0")
                 .set("Cliente", cliente)
                 .set("Cod_Produto", "0")
-                .set("Produto", produto)
+                .setComposed("Produto", produto)
                 .set("Confirmado_Pendiente", cambio ? "1" : "0")
                 .set("Usuario", usuarioLogin)
                 .set("Sucursal", sucursal)
                 .set("Cod_Cuenta", caja.code)
                 .set("Cuenta", caja.name)
-                .set("Obs", produto)
+                .setComposed("Obs", produto)
                 .set("Valor_Pago", valor)
                 .set(entrada ? "Cuenta_Entrada" : "Cuenta_Salida", valor)
                 .set("Fecha_Cobro", ahora.date())
@@ -305,8 +305,8 @@ Transferencia leerTransferencia(QSqlDatabase c, qint64 doc, qint64 clave, bool l
         if ((recibe ? f.salida : f.entrada).sign() == 0 || f.fecha != clic->fecha) continue;
         const auto& envia = recibe ? f : *clic;
         const auto& recibido = recibe ? *clic : f;
-        if (envia.produto != QStringLiteral("ENVIADO A ") + recibido.cuenta ||
-            recibido.produto != QStringLiteral("RECIBIDO DE ") + envia.cuenta)
+        if (envia.produto != ledger::cutToColumn("Produto", QStringLiteral("ENVIADO A ") + recibido.cuenta) ||
+            recibido.produto != ledger::cutToColumn("Produto", QStringLiteral("RECIBIDO DE ") + envia.cuenta))
             continue;
         otros.push_back(f);
     }

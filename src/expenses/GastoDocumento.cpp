@@ -72,7 +72,7 @@ void copiarAlPago(ledger::Row& r, qint64 lanz, const Documento& d)
 {
     r.set("Fecha", d.fecha).set("Venc", d.venc);
     r.set("Cod_Proveedor", d.codProveedor).set("Proveedor", d.proveedor);
-    r.set("Cliente", QStringLiteral("PAGO PROVEEDOR: ") + d.proveedor);
+    r.setComposed("Cliente", QStringLiteral("PAGO PROVEEDOR: ") + d.proveedor);
     r.set("Cod_Produto", "0").set("Produto", QStringLiteral("PAGO GASTO Nº %1").arg(lanz));
     r.set("Lanz", lanz).set("Valor", d.valor);
     r.set("Obs", d.obs).set("Ruc", d.ruc).set("Ciudad", d.ciudad);

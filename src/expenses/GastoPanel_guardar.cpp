@@ -432,9 +432,9 @@ void GastoPanel::Command13_Click()
             return;
         }
     }
-    // Each document's observation carries the whole amount after the typed text.
+    // Each document's observation carries the whole amount after the typed text (which its
+    // field keeps within the column), cut where the column ends.
     const QString obs = Text18->Text() + QStringLiteral(" - G.C. TOTAL: ") + Text6->Text() + QLatin1Char(' ') + Combo2->Text();
-    if (!fits(obs, kLargoObs, Text18->FieldName, Text18)) return;
     if (!pregunta(QStringLiteral("Esta seguro que desea GUARDAR"))) return;
 
     const int decimales = Combo2->Text() == ledger::kGs ? 0 : 2;
@@ -462,7 +462,7 @@ void GastoPanel::Command13_Click()
             r.set("Lanz", lanz).set("Cod_Produto", "0").set("Produto", QStringLiteral("GASTO - Nº %1").arg(lanz));
             r.set("Cod_Cliente", MSHFlexGrid4->TextMatrix(f, 0)).set("Cliente", MSHFlexGrid4->TextMatrix(f, 1));
             r.set("Cod_proyecto", MSHFlexGrid4->TextMatrix(f, 2)).set("Proyecto", MSHFlexGrid4->TextMatrix(f, 3));
-            r.set("Valor", partes[i]).set("Obs", obs);
+            r.set("Valor", partes[i]).setComposed("Obs", obs);
             // Each document carries its own share in its class; the whole amount stays in OBS.
             if (columnaClase) r.set(columnaClase, partes[i]);
             r.insert(conn);

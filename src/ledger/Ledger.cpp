@@ -2,6 +2,7 @@
 
 #include "runtime/Db.h"
 
+#include <QHash>
 #include <QSet>
 #include <set>
 #include <stdexcept>
@@ -11,30 +12,40 @@ namespace ledger {
 namespace {
 
 // Every column of `Movimientos` a writer may name (the key and the server-kept times are
-// not among them).
-const QSet<QString>& columns()
+// not among them), with the characters a text column holds as db/schema.sql declares it
+// (0 for a column that holds no text).
+struct Column {
+    const char* name;
+    int width;
+};
+const Column kColumns[] = {
+    {"Serie", 10}, {"Fecha", 0}, {"Venc", 0}, {"Cod_Cliente", 20}, {"Cliente", 255},
+    {"Cod_Produto", 20}, {"Produto", 255}, {"Lanz", 0}, {"Factura_Legal", 60}, {"Cantidad", 0},
+    {"Precio_Unitario", 0}, {"Valor", 0}, {"Recibo", 60}, {"Descuento_Valor", 0}, {"Usuario", 60},
+    {"Sucursal", 60}, {"Clase_Movimiento", 20}, {"Cod_Cuenta", 20}, {"Cuenta", 255}, {"Obs", 1000},
+    {"Reg_Status", 1}, {"Confirmado_Pendiente", 1}, {"Ciudad", 100}, {"Cod_Vendedor", 20},
+    {"Vendedor", 255}, {"Valor_Pago", 0}, {"Cuenta_Entrada", 0}, {"Cuenta_Salida", 0},
+    {"Valor_Exenta", 0}, {"Valor_Iva_5", 0}, {"Valor_Iva_10", 0}, {"Cod_Central_Costo", 20},
+    {"Central_Costo", 255}, {"Cod_Tipo_Gasto", 20}, {"Tipo_Gasto", 255}, {"Fecha_Cobro", 0},
+    {"Hora", 0}, {"Con_Factura", 1}, {"Cod_Vehiculo", 20}, {"Vehiculo", 255}, {"Moneda", 5},
+    {"Credito_contado", 1}, {"Lanz_Caja", 0}, {"Cod_Funcionario", 20}, {"Funcionario", 255},
+    {"Cod_Asiento_rh", 20}, {"Asiento_rh", 255}, {"RH_Credito", 0}, {"RH_Debito", 0}, {"Lanz_rh", 0},
+    {"Debito_Credito_rh", 1}, {"Cambio", 0}, {"Cod_Proveedor", 20}, {"Proveedor", 255},
+    {"Doc_descuento", 60}, {"Cod_Chequera", 20}, {"N_chequera", 30}, {"N_cheque", 30},
+    {"Cod_proyecto", 20}, {"Proyecto", 255}, {"Ruc", 40}, {"Valor_Iva_100", 0}, {"Kilometrage", 30},
+    {"Pago_Cheque", 1}, {"Fobrix", 1}, {"Cod_Viatico", 20}, {"Pago_Adelantado_Credito", 0},
+    {"Stock_Entrada", 0}, {"Stock_Salida", 0}, {"Deposito", 20}, {"Precio", 0}, {"Conmodato", 60},
+    {"Cod_Tecnico_2", 20}, {"Tipo_Serv", 60}, {"Internet_Venta_Servicio", 60},
+};
+
+const QHash<QString, int>& columns()
 {
-    static const QSet<QString> set = [] {
-        const char* names[] = {
-            "Serie", "Fecha", "Venc", "Cod_Cliente", "Cliente", "Cod_Produto", "Produto", "Lanz",
-            "Factura_Legal", "Cantidad", "Precio_Unitario", "Valor", "Recibo", "Descuento_Valor",
-            "Usuario", "Sucursal", "Clase_Movimiento", "Cod_Cuenta", "Cuenta", "Obs", "Reg_Status",
-            "Confirmado_Pendiente", "Ciudad", "Cod_Vendedor", "Vendedor", "Valor_Pago",
-            "Cuenta_Entrada", "Cuenta_Salida", "Valor_Exenta", "Valor_Iva_5", "Valor_Iva_10",
-            "Cod_Central_Costo", "Central_Costo", "Cod_Tipo_Gasto", "Tipo_Gasto", "Fecha_Cobro",
-            "Hora", "Con_Factura", "Cod_Vehiculo", "Vehiculo", "Moneda", "Credito_contado",
-            "Lanz_Caja", "Cod_Funcionario", "Funcionario", "Cod_Asiento_rh", "Asiento_rh",
-            "RH_Credito", "RH_Debito", "Lanz_rh", "Debito_Credito_rh", "Cambio", "Cod_Proveedor",
-            "Proveedor", "Doc_descuento", "Cod_Chequera", "N_chequera", "N_cheque", "Cod_proyecto",
-            "Proyecto", "Ruc", "Valor_Iva_100", "Kilometrage", "Pago_Cheque", "Fobrix",
-            "Cod_Viatico", "Pago_Adelantado_Credito", "Stock_Entrada", "Stock_Salida", "Deposito",
-            "Precio", "Conmodato", "Cod_Tecnico_2", "Tipo_Serv", "Internet_Venta_Servicio",
-        };
-        QSet<QString> s;
-        for (const char* n : names) s.insert(QString::fromLatin1(n));
-        return s;
+    static const QHash<QString, int> map = [] {
+        QHash<QString, int> m;
+        for (const Column& c : kColumns) m.insert(QString::fromLatin1(c.name), c.width);
+        return m;
     }();
-    return set;
+    return map;
 }
 
 Decimal dec(const QVariant& v)
@@ -47,6 +58,25 @@ Decimal dec(const QVariant& v)
 bool isColumn(QStringView column)
 {
     return columns().contains(column.toString());
+}
+
+int columnWidth(QStringView column)
+{
+    return columns().value(column.toString(), 0);
+}
+
+QString cutToColumn(const char* column, const QString& text)
+{
+    const auto it = columns().constFind(QString::fromLatin1(column));
+    if (it == columns().constEnd()) throw std::logic_error(std::string("Movimientos has no column ") + column);
+    const int width = it.value();
+    if (width <= 0 || text.size() <= width) return text;
+    // The column counts characters: a character outside the basic plane is one of them,
+    // and is never split.
+    qsizetype end = 0;
+    for (int n = 0; n < width && end < text.size(); ++n)
+        end += text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate() ? 2 : 1;
+    return text.left(end);
 }
 
 Row::Row(const QString& serie)
@@ -71,6 +101,11 @@ Row& Row::put(const char* column, QVariant v)
 Row& Row::set(const char* column, const QString& text)
 {
     return put(column, text.isNull() ? QString(QStringLiteral("")) : text);
+}
+
+Row& Row::setComposed(const char* column, const QString& text)
+{
+    return set(column, cutToColumn(column, text));
 }
 
 Row& Row::set(const char* column, const Decimal& amount)

@@ -63,6 +63,10 @@ public:
 
     Row& set(const char* column, const QString& text);
     Row& set(const char* column, const char* text) { return set(column, QString::fromUtf8(text)); }
+    // A text the program composes (a caption followed by a name, a number or an
+    // observation stored whole elsewhere), cut to the column's width as `cutToColumn` does.
+    // What the user typed and is stored as typed goes through `set`, checked at the save.
+    Row& setComposed(const char* column, const QString& text);
     Row& set(const char* column, const Decimal& amount);
     Row& set(const char* column, qint64 number);
     Row& set(const char* column, int number) { return set(column, qint64(number)); }
@@ -88,6 +92,12 @@ private:
 
 // True when `column` is a column of `Movimientos`.
 bool isColumn(QStringView column);
+// The characters a text column of `Movimientos` holds (0 for a column that holds no text or
+// is not one of the table's).
+int columnWidth(QStringView column);
+// `text` cut to the characters `column` holds, as a lax server stored it; whole when it fits.
+// For a text the program composes into the column, never for what the user typed.
+QString cutToColumn(const char* column, const QString& text);
 
 // Document numbers. `next` must run inside the writing transaction on `conn`: the number is
 // the greater of the counter plus one and the highest in use plus one, and the counter row's

@@ -7,6 +7,7 @@
 #include "purchasing/PanelLinea.h"
 #include "runtime/Db.h"
 #include "runtime/Errors.h"
+#include "runtime/Fields.h"
 #include "runtime/Formats.h"
 #include "runtime/Look.h"
 #include "runtime/MsgBox.h"
@@ -126,6 +127,7 @@ Control_Orden_Compra::Control_Orden_Compra()
     Text1 = readOnly(new TextBox(Frame5, "Text1", 2520, 720, 4815, 285));
     Label18 = new Label(Frame5, "Label18", 7440, 750, 735, 255, QStringLiteral("TELEF."));
     Text8 = readOnly(new TextBox(Frame5, "Text8", 8280, 720, 2175, 285));
+    Text8->setMaxLength(60, QStringLiteral("TELEFONO"));  // the width of orden_compra.Telefone
     Label22 = new Label(Frame5, "Label22", 120, 1140, 1335, 255, QStringLiteral("RESPONSABLE"));
     Text18 = new TextBox(Frame5, "Text18", 1560, 1110, 855, 285);
     Text18->setLocked(true);
@@ -158,6 +160,7 @@ Control_Orden_Compra::Control_Orden_Compra()
     Maskedbox1 = new MaskEdBox(Frame4, "Maskedbox1", 780, 390, 1335, 285, kMascara);
     Label14 = new Label(Frame4, "Label14", 2280, 420, 2055, 255, QStringLiteral("Nº N. LEGAL O RECIBO"));
     Text10 = new TextBox(Frame4, "Text10", 4380, 390, 1815, 285);
+    Text10->setMaxLength(60, QStringLiteral("N. LEGAL O RECIBO"));  // the width of Nro_Factura and Factura_Legal
     Label8 = new Label(Frame4, "Label8", 6300, 420, 1695, 255, QStringLiteral("VALOR ABASTECIDO"));
     Text7 = new TextBox(Frame4, "Text7", 8040, 390, 1335, 285);
     Label12 = new Label(Frame4, "Label12", 9420, 420, 375, 255, QStringLiteral("G$"));
@@ -451,6 +454,7 @@ void Control_Orden_Compra::Command11_Click()
                 MsgBox(mensajeFecha(), vbOKOnly);
                 return;
             }
+            if (!lengthsFit(Frame5)) return;
             const auto prov = orden_compra::proveedor(Text9->Text());
             if (!prov) {
                 MsgBox(mensajeProveedor(), vbOKOnly);
@@ -620,6 +624,7 @@ void Control_Orden_Compra::guardarCabecera()
         MsgBox(mensajeProveedor(), vbOKOnly);
         return;
     }
+    if (!lengthsFit(Frame5)) return;
     int cambiadas = 0;
     db::transact(BD_S(), [&] {
         cambiadas = db::execAffected(
@@ -656,6 +661,7 @@ void Control_Orden_Compra::finalizar()
         MsgBox(mensajeValor(), vbOKOnly);
         return;
     }
+    if (!lengthsFit(Frame4)) return;
     const auto orden = lookup::codeOf(Label6->Caption());
     if (!orden) return;
     const auto valor = ParseAmount(Text7->Text()).value_or(Decimal());
@@ -734,7 +740,7 @@ void Control_Orden_Compra::finalizar()
                 .set("Usuario", login)
                 .set("Sucursal", sucursal)
                 .set("Clase_Movimiento", "4")
-                .set("Obs", texto + QStringLiteral(" - ") + obs)
+                .setComposed("Obs", texto + QStringLiteral(" - ") + obs)
                 .set("Reg_Status", "1")
                 .set("Ciudad", prov->ciudad)
                 .set("Valor_Iva_10", gr.valor)

@@ -93,5 +93,29 @@ TEST_F(ConfirmarNumeroCompartido, OnlyTheTransferClickedIsConfirmed)
     }
 }
 
+// The texts naming the other box are cut where `Produto` ends (as a lax server stored them
+// and as the program composes them): a long box name still names its pair.
+TEST_F(ConfirmarNumeroCompartido, BoxNamesCutInTheirTextsStillNameThePair)
+{
+    const QString central = QString(254, QLatin1Char('C')) + QLatin1Char('1');
+    const QString chica = QString(254, QLatin1Char('H')) + QLatin1Char('2');
+    testsupport::exec("UPDATE Cuentas SET Descripcion = ? WHERE Cod_Cuenta = ?", {central, kCentral});
+    testsupport::exec("UPDATE Cuentas SET Descripcion = ? WHERE Cod_Cuenta = ?", {chica, kChica});
+    const auto cortado = [](const QString& s) { return s.left(255); };
+    lado(kCentral, central, cortado("ENVIADO A " + chica), "0", "1000", "0");
+    lado(kCentral, central, "ENVIADO A BANCO ITAU", "0", "500", "1", "LUIS");
+    lado(kChica, chica, cortado("RECIBIDO DE " + central), "1000", "0", "0");
+    lado(kBanco, "BANCO ITAU", cortado("RECIBIDO DE " + central), "500", "0", "1", "LUIS");
+
+    Ing_Egre_Caja* f = abrirCaja(chica);
+    const int r = fila(f->MSHFlexGrid1, 0, "40");
+    ASSERT_GE(r, 1);
+    f->MSHFlexGrid1->clickCell(r, 5);
+    Boxes::expect("Esta seguro que desea CONFIRMAR ESTA OPERACION ", rt::vbYes);
+    f->Command30->press();
+    EXPECT_EQ(Boxes::pending(), 0);
+    EXPECT_EQ(estados(), "1/ANA,1/LUIS,1/ANA,1/LUIS");
+}
+
 }  // namespace
 }  // namespace caja

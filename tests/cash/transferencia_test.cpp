@@ -337,5 +337,58 @@ TEST_F(Transferencia, ABoxGoneOrChangedIsToldAsSuch)
     }
 }
 
+// The texts a transfer or an exchange composes from a box's name ("ENVIADO A <box>",
+// "RECIBIDO DE <box>") fit the ledger's columns: a name as long as the register allows is
+// cut where `Produto` ends (`Obs` holds it whole), and the operation is written whole.
+TEST_F(Transferencia, TextsNamingTheOtherBoxAreCutAtTheirColumn)
+{
+    struct Caso {
+        const char* nombre;
+        bool cambio;
+        int largoOrigen;
+        int largoDestino;
+    };
+    const Caso casos[] = {
+        {"transfer, both names at the register's maximum", false, 255, 255},
+        {"transfer, each text exactly fills the column", false, 243, 245},
+        {"exchange, both names at the register's maximum", true, 255, 255},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TearDown();
+        SetUp();
+        const QString destinoCodigo = c.cambio ? kDolares : kChica;
+        const QString origen = QString(c.largoOrigen - 1, QLatin1Char('O')) + QLatin1Char('1');
+        const QString destino = QString(c.largoDestino - 1, QLatin1Char('D')) + QLatin1Char('2');
+        testsupport::exec("UPDATE Cuentas SET Descripcion = ? WHERE Cod_Cuenta = ?", {origen, kCentral});
+        testsupport::exec("UPDATE Cuentas SET Descripcion = ? WHERE Cod_Cuenta = ?", {destino, destinoCodigo});
+        fondos(kCentral, hoy(), "1000000");
+        Ing_Egre_Caja* f = abrirCaja(origen);
+        if (c.cambio) {
+            cambiar(f, destino, "730000");
+            f->show();
+            testsupport::press(f->Text6, Qt::Key_Return);  // Enter previews the conversion
+            Boxes::expect("Esta seguro que desea REALIZAR EL CAMBIO", rt::vbYes);
+            f->Command5->press();
+        } else {
+            transferir(f, destino, "730000");
+            Boxes::expect("Esta seguro que desea TRANSFERIR", rt::vbYes);
+            f->Command6->press();
+        }
+        EXPECT_EQ(Boxes::pending(), 0);
+        EXPECT_EQ(Boxes::seen().size(), 1) << Boxes::texts().join(" / ").toStdString();
+        EXPECT_EQ(par(), QStringList({"1:730000.00:0.00:730000.00:G$:" + QString(c.cambio ? "1" : "0"),
+                                      destinoCodigo + (c.cambio ? ":0.00:100.00:100.00:U$D:1" : ":0.00:730000.00:730000.00:G$:0")}));
+        const QString enviado = "ENVIADO A " + destino;
+        const QString recibido = "RECIBIDO DE " + origen;
+        QSqlQuery q(testsupport::db());
+        q.exec("SELECT Cuenta, Produto, Obs FROM Movimientos WHERE Serie = 'TR_C' ORDER BY Cod_Movimientos");
+        QStringList filas;
+        while (q.next()) filas << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString();
+        EXPECT_EQ(filas, QStringList({origen + "|" + enviado.left(255) + "|" + enviado,
+                                      destino + "|" + recibido.left(255) + "|" + recibido}));
+    }
+}
+
 }  // namespace
 }  // namespace caja

@@ -116,32 +116,70 @@ TEST_F(Textos, AnObservationLongerThanItsColumnGetsTheProgramsMessage)
     EXPECT_EQ(columna("SELECT CHAR_LENGTH(Obs) FROM Movimientos WHERE Serie = 'G'"), QStringList{"1000"});
 }
 
-// The shared expense appends the whole amount to each document's observation: that is what
-// must fit.
-TEST_F(Textos, TheSharedExpensesObservationCountsItsAppendedTotal)
+// The shared expense appends the whole amount to each document's observation: the typed text
+// is kept within its column by its field, and what the program appends is cut where the
+// column ends; the documents are written.
+TEST_F(Textos, TheSharedExpensesAppendedTotalIsCutAtTheColumn)
 {
-    Lanz_Gasto* f = abrir();
-    Entrada e;
-    e.centro = "PROYECTOS";
-    e.tipo = "60";
-    e.valor = "100";
     const QString cola = " - G.C. TOTAL: 100 G$";
-    e.obs = QString(1000 - cola.size() + 1, QLatin1Char('C'));
-    llenar(f, e);
-    f->Option9->setChecked(true);
-    f->Option11->setChecked(true);
-    Buscar_Proyectos::addToSharedGrid(f->MSHFlexGrid4, {"23", "LUIS RUIZ", "10", "LIVING"});
-    Buscar_Proyectos::addToSharedGrid(f->MSHFlexGrid4, {"23", "LUIS RUIZ", "11", "COCINA"});
-    Boxes::expect("EL CAMPO OBS ES DEMASIADO LARGO (MAXIMO 1000 CARACTERES)");
-    f->Command13->click();
-    EXPECT_EQ(Boxes::pending(), 0);
-    EXPECT_EQ(filas(), 0);
+    const int largos[] = {1000 - int(cola.size()), 1000 - int(cola.size()) + 1, 1000};
+    for (const int largo : largos) {
+        SCOPED_TRACE(largo);
+        TearDown();
+        SetUp();
+        Lanz_Gasto* f = abrir();
+        Entrada e;
+        e.centro = "PROYECTOS";
+        e.tipo = "60";
+        e.valor = "100";
+        e.obs = QString(largo, QLatin1Char('C'));
+        llenar(f, e);
+        f->Option9->setChecked(true);
+        f->Option11->setChecked(true);
+        Buscar_Proyectos::addToSharedGrid(f->MSHFlexGrid4, {"23", "LUIS RUIZ", "10", "LIVING"});
+        Buscar_Proyectos::addToSharedGrid(f->MSHFlexGrid4, {"23", "LUIS RUIZ", "11", "COCINA"});
+        Boxes::expect("Esta seguro que desea GUARDAR", rt::vbYes);
+        f->Command13->click();
+        EXPECT_EQ(Boxes::pending(), 0);
+        EXPECT_EQ(Boxes::seen().size(), 1);
+        EXPECT_EQ(columna("SELECT Obs FROM Movimientos WHERE Serie = 'G' ORDER BY Lanz"),
+                  QStringList(2, (e.obs + cola).left(1000)));
+        EXPECT_EQ(columna("SELECT CONCAT_WS('|', Cod_proyecto, Proyecto, Valor) FROM Movimientos WHERE Serie = 'G' "
+                          "ORDER BY Lanz"),
+                  (QStringList{"10|LIVING|50.00", "11|COCINA|50.00"}));
+    }
+}
 
-    // One character less fits exactly.
-    f->Text18->setText(QString(1000 - cola.size(), QLatin1Char('C')));
-    Boxes::expect("Esta seguro que desea GUARDAR", rt::vbYes);
-    f->Command13->click();
-    EXPECT_EQ(columna("SELECT CHAR_LENGTH(Obs) FROM Movimientos WHERE Serie = 'G'"), (QStringList{"1000", "1000"}));
+// Paying an expense names its supplier after a caption in the payment's `Cliente` (255
+// characters), while the register allows 255 for the name: the caption and the name are
+// cut where the column ends, and the payment is written whole.
+TEST_F(Textos, ThePaymentsSupplierCaptionIsCutAtTheColumn)
+{
+    const int largos[] = {239, 240, 255};
+    for (const int largo : largos) {
+        SCOPED_TRACE(largo);
+        TearDown();
+        SetUp();
+        const QString nombre = QString(largo - 1, QLatin1Char('N')) + QLatin1Char('Z');
+        testsupport::exec("INSERT INTO Proveedores (Cod_Proveedores, Ruc, Ruc_Id, Proveedor, Ciudad) "
+                          "VALUES (3, '80099999', '1', ?, 'LUQUE')",
+                          {nombre});
+        fondo("1", "250000");
+        Lanz_Gasto* f = abrir();
+        Entrada e;
+        e.proveedor = "3";
+        const qint64 lanz = guardar(f, e);
+        pagar(f, lanz, "CAJA CENTRAL");
+        EXPECT_EQ(Boxes::pending(), 0);
+        EXPECT_EQ(Boxes::seen().size(), 2) << Boxes::texts().join(" / ").toStdString();
+        auto p = fila("Serie = 'C_G'");
+        EXPECT_EQ(p["Cliente"], ("PAGO PROVEEDOR: " + nombre).left(255));
+        EXPECT_EQ(p["Proveedor"], nombre);
+        EXPECT_EQ(p["Lanz"], QString::number(lanz));
+        EXPECT_EQ(dec(p["Cuenta_Salida"]), dec("250000"));
+        EXPECT_EQ(p["Produto"], QString("PAGO GASTO Nº %1").arg(lanz));
+        EXPECT_EQ(estado(lanz), "01") << "posted";
+    }
 }
 
 }  // namespace

@@ -289,4 +289,63 @@ TEST_F(Ledger, FreeChequesLeaveOutNumbersUsedInTheSameBookAndBox)
     });
 }
 
+// The widths kept beside the column list are the table's as db/schema.sql builds it: every
+// column of the table a writer may name (not the key, the server-kept times and the reserved
+// positions), and no other.
+TEST_F(Ledger, ColumnWidthsAreTheSchemas)
+{
+    QSqlQuery q = rt::db::exec(conn(),
+                               "SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS "
+                               "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'Movimientos'");
+    int named = 0;
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        if (name == "Cod_Movimientos" || name == "hora_registro" || name == "Fecha_Generado" ||
+            name.startsWith("Reservado_")) {
+            EXPECT_FALSE(ledger::isColumn(name)) << name.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(ledger::isColumn(name)) << name.toStdString();
+        ++named;
+        const QString type = q.value(1).toString();
+        const int width = type == "varchar" || type == "char" ? q.value(2).toInt() : 0;
+        EXPECT_EQ(ledger::columnWidth(name), width) << name.toStdString();
+    }
+    EXPECT_EQ(named, 75);
+    EXPECT_EQ(ledger::columnWidth(u"Cod_Movimientos"), 0);
+}
+
+// A composed text is cut to its column, counted in characters as the column counts them;
+// one that fits is stored whole.
+TEST_F(Ledger, ComposedTextsAreCutToTheirColumn)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x9A\x9A");  // one character, two UTF-16 units
+    struct Case {
+        const char* column;
+        QString text;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"Obs", QString(1000, QLatin1Char('A')), QString(1000, QLatin1Char('A'))},
+        {"Obs", QString(999, QLatin1Char('A')) + "BC", QString(999, QLatin1Char('A')) + "B"},
+        {"Cliente", "PAGO PROVEEDOR: " + QString(255, QLatin1Char('P')), "PAGO PROVEEDOR: " + QString(239, QLatin1Char('P'))},
+        {"Produto", QString(254, QLatin1Char('A')) + emoji + "Z", QString(254, QLatin1Char('A')) + emoji},
+        {"Produto", emoji.repeated(200), emoji.repeated(200)},
+        {"Produto", emoji.repeated(300), emoji.repeated(255)},
+        {"Ruc", QString(40, QLatin1Char('1')) + "-9", QString(40, QLatin1Char('1'))},
+        {"Produto", QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + std::to_string(c.text.size()));
+        EXPECT_EQ(ledger::cutToColumn(c.column, c.text), c.stored);
+        const qint64 key = Row(ledger::serie::G).setComposed(c.column, c.text).insert(conn());
+        EXPECT_EQ(testsupport::scalar(QString("SELECT `%1` FROM Movimientos WHERE Cod_Movimientos = ?")
+                                          .arg(QString::fromLatin1(c.column)),
+                                      {key})
+                      .toString(),
+                  c.stored);
+    }
+    EXPECT_THROW(ledger::cutToColumn("Valor; DROP TABLE Movimientos", "X"), std::logic_error);
+}
+
 }  // namespace

@@ -119,6 +119,29 @@ TEST_F(Cobro, TwoGuaraniDocumentsIntoAGuaraniBox)
     EXPECT_EQ(columna(s->MSHFlexGrid1, 0), QStringList{""});
 }
 
+// The box's row puts the typed observation after a caption into the ledger's `Obs` (1,000
+// characters): what passes the column is cut there, and the collection is written whole.
+TEST_F(Cobro, TheBoxRowsObservationIsCutAtItsColumn)
+{
+    const QString titulo = "COBRO  - OBS: ";
+    const int largos[] = {1000 - int(titulo.size()), 1000 - int(titulo.size()) + 1, 5000};
+    for (const int largo : largos) {
+        SCOPED_TRACE(largo);
+        TearDown();
+        SetUp();
+        resumen({1, 2}, "CAJA GS");
+        const QString obs = QString(largo - 1, QLatin1Char('E')) + QLatin1Char('Z');
+        s->Text5->setText(obs);
+        ok();
+        EXPECT_EQ(Boxes::seen().size(), 1) << Boxes::texts().join(" / ").toStdString();
+        EXPECT_EQ(value("SELECT Obs FROM Movimientos WHERE Serie = 'L_CC'"), (titulo + obs).left(1000));
+        EXPECT_EQ(amount("SELECT Cuenta_Entrada FROM Movimientos WHERE Serie = 'L_CC'"), dec("350000"));
+        EXPECT_EQ(value("SELECT GROUP_CONCAT(CONCAT_WS('|', Lanz, Valor_Pago, Obs) ORDER BY Lanz) FROM Movimientos "
+                        "WHERE Serie = 'CC'"),
+                  "1|100000.00|OBS 1,2|250000.00|OBS 2");
+    }
+}
+
 TEST_F(Cobro, GuaraniListIntoADollarBoxAndAPartialAmount)
 {
     testsupport::exec("INSERT INTO Movimientos (Serie, Lanz_Caja) VALUES ('TR_C', 41)");
