@@ -606,16 +606,44 @@ TEST_F(InstallOldDatabase, SharedNumberActionConfined)
 
 // ------------------------------------------------- a dump of an older MySQL server on Windows
 
-// The database of tests/app/old_mysql_dump.sql: latin1 MyISAM tables, dates NOT NULL with a
-// default of zeros and zeros in the rows, `hora_registro` kept "on update", codes with trailing
-// spaces, accents and ñ in the Windows code page, clear-text passwords.
+// The dump an older MySQL server on Windows writes of the earlier program's database: the
+// tables of tests/app/old_database.sql as that server kept them (latin1 MyISAM tables, dates
+// NOT NULL with a default of zeros, `hora_registro` kept "on update", project numbers held as
+// text, a ledger without its last column), with the rows of tests/app/old_mysql_rows.sql
+// (zeros in the dates, codes with trailing spaces, accents and ñ in the Windows code page,
+// clear-text passwords).
+QByteArray oldMySqlDump()
+{
+    QFile tablesFile(testsupport::sourceDir() + QStringLiteral("/tests/app/old_database.sql"));
+    QFile rowsFile(testsupport::sourceDir() + QStringLiteral("/tests/app/old_mysql_rows.sql"));
+    if (!tablesFile.open(QIODevice::ReadOnly) || !rowsFile.open(QIODevice::ReadOnly)) return {};
+    const QString all = QString::fromUtf8(tablesFile.readAll());
+    const qsizetype from = all.indexOf(QStringLiteral("CREATE TABLE version"));
+    const qsizetype to = all.indexOf(QStringLiteral("\n-- The rows.\n"));
+    if (from < 0 || to < from) return {};
+    QString tables = all.mid(from, to - from);
+    tables.replace(QStringLiteral("hora_registro DATETIME NULL DEFAULT NULL"),
+                   QStringLiteral("hora_registro datetime NOT NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP"))
+        .replace(QRegularExpression(QStringLiteral("\\bDATE NULL DEFAULT NULL")),
+                 QStringLiteral("date NOT NULL DEFAULT '0000-00-00'"))
+        .replace(QRegularExpression(QStringLiteral("\\bDATETIME NULL DEFAULT NULL")),
+                 QStringLiteral("datetime NOT NULL DEFAULT '0000-00-00 00:00:00'"))
+        .replace(QStringLiteral("ENGINE=InnoDB DEFAULT CHARSET=utf8mb4"), QStringLiteral("ENGINE=MyISAM DEFAULT CHARSET=latin1"))
+        .replace(QStringLiteral("  Cod_Proyecto INT NULL DEFAULT NULL,"), QStringLiteral("  Cod_Proyecto VARCHAR(10) NULL DEFAULT NULL,"))
+        .replace(QStringLiteral("  Internet_Venta_Servicio VARCHAR(60) NULL DEFAULT NULL,\n"), QString());
+    QByteArray dump = rowsFile.readAll();  // Windows-1252, as the server wrote it
+    const qsizetype rows = dump.indexOf("\n-- The rows.\n");
+    if (rows < 0) return {};
+    return dump.insert(rows, tables.toLatin1());
+}
+
 class InstallOldMySqlDump : public InstallOldDatabase {
 protected:
     void prepareDump()
     {
         startServer();
         if (HasFatalFailure()) return;
-        loadFile(QStringLiteral("tests/app/old_mysql_dump.sql"));
+        loadDump();
         loadFile(QStringLiteral("db/schema.sql"), QStringLiteral("nueva"));
         makeAccount();
         if (HasFatalFailure()) return;
@@ -629,7 +657,19 @@ protected:
             run(QStringLiteral("mariadb"), {QStringLiteral("--defaults-file=") + server_ + QStringLiteral("/root.cnf")},
                 QByteArrayLiteral("DROP DATABASE marvo; CREATE DATABASE marvo;\n"));
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
-        loadFile(QStringLiteral("tests/app/old_mysql_dump.sql"));
+        loadDump();
+    }
+
+    void loadDump()
+    {
+        const QByteArray dump = oldMySqlDump();
+        ASSERT_TRUE(dump.contains("ENGINE=MyISAM DEFAULT CHARSET=latin1"));
+        ASSERT_TRUE(dump.contains("hora_registro datetime NOT NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP"));
+        ASSERT_TRUE(dump.contains("Fecha_Cobro date NOT NULL DEFAULT '0000-00-00'"));
+        ASSERT_FALSE(dump.contains("Internet_Venta_Servicio"));
+        const Salida r = run(QStringLiteral("mariadb"), client(QStringLiteral("marvo")), dump,
+                             {{QStringLiteral("MYSQL_PWD"), adminPassword_}});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
     }
 
     // The README's queries of the values the unique keys meet (its second SQL block).
@@ -733,10 +773,10 @@ TEST_F(InstallOldMySqlDump, TheMoveKeepsEveryRecordedTimeEveryFigureAndEveryLett
             f->Maskedbox1->setText(rt::FormatDate(c.hasta));
             f->Command12->press();
         }
-        EXPECT_EQ(f->Label14->Caption(), c.anterior);
-        EXPECT_EQ(f->Label15->Caption(), c.entradas);
-        EXPECT_EQ(f->Label3->Caption(), c.salidas);
-        EXPECT_EQ(f->Label17->Caption(), c.actual);
+        EXPECT_EQ(f->Label14->Caption(), QString::fromUtf8(c.anterior));
+        EXPECT_EQ(f->Label15->Caption(), QString::fromUtf8(c.entradas));
+        EXPECT_EQ(f->Label3->Caption(), QString::fromUtf8(c.salidas));
+        EXPECT_EQ(f->Label17->Caption(), QString::fromUtf8(c.actual));
         f->Unload();
     }
     // The box balance the payment screens count is the same.
