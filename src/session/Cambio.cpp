@@ -28,10 +28,7 @@ Tasa ultimo()
 Tasa hasta(const QDate& fecha)
 {
     if (!fecha.isValid()) return std::nullopt;
-    // A rate without a date (a date of zeros in a moved database) counts as older than every
-    // dated one, as the zero date did: it is found only when no dated rate comes first.
-    return leer(QStringLiteral("SELECT USD_GS FROM Cambio WHERE Fecha <= ? OR Fecha IS NULL "
-                               "ORDER BY Fecha IS NULL, Fecha DESC, Cod_Cambio DESC LIMIT 1"),
+    return leer(QStringLiteral("SELECT USD_GS FROM Cambio WHERE Fecha <= ? ORDER BY Fecha DESC, Cod_Cambio DESC LIMIT 1"),
                 {fecha});
 }
 

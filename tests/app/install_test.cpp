@@ -16,7 +16,6 @@
 #include "runtime/Form.h"
 #include "runtime/Formats.h"
 #include "runtime/Settings.h"
-#include "session/Cambio.h"
 #include "session/Comandos_Consultas.h"
 #include "session/Login.h"
 #include "session/Passwords.h"
@@ -781,17 +780,6 @@ TEST_F(InstallOldMySqlDump, TheMoveKeepsEveryRecordedTimeEveryFigureAndEveryLett
     }
     // The box balance the payment screens count is the same.
     EXPECT_EQ(ledger::boxBalance(Comandos_Consultas::MYCONEX(), QStringLiteral("1")), rt::Decimal(950000));
-
-    // The rate of a day: a rate whose date was zeros is older than every dated one.
-    struct RateCase {
-        QDate day;
-        const char* rate;
-    };
-    const RateCase rateCases[] = {{QDate(2016, 1, 10), "6.900"}, {QDate(2016, 3, 1), "7.281"}};
-    for (const RateCase& c : rateCases) {
-        SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString());
-        EXPECT_EQ(Cambio::texto(Cambio::hasta(c.day)), QString::fromUtf8(c.rate));
-    }
 
     // What each supplier and the customer owe: the totals as before. A document whose due
     // date was zeros has no due date now and counts among those not yet due.
