@@ -1,26 +1,116 @@
 -- Brings the tables of an existing database (the one the company's earlier program
--- filled over the years, with the same tables) to the definitions of db/schema.sql,
--- keeping every row. Load it after db/schema.sql, which only adds the tables the
--- database lacks (`numeradores` among them) and leaves the existing ones as they are,
--- and before db/reference.sql. For each table:
+-- filled over the years, with the same tables, from whatever server and engine it ran on)
+-- to the definitions of db/schema.sql, keeping every row and every row's recorded time
+-- (`hora_registro`). Load it after db/schema.sql, which only adds the tables the database
+-- lacks (`numeradores` among them) and leaves the existing ones as they are, and before
+-- db/reference.sql.
+--
+-- First, for every table, before any statement that copies it, and in a session mode that
+-- lets the old values be read and mended (the earlier server's zero dates):
+--   - the table becomes InnoDB and takes the character set and collation of the schema
+--     (utf8mb4, utf8mb4_general_ci): a latin1 text, whose bytes are the Windows code page
+--     of the earlier server, keeps every accent and ñ;
+--   - a date column the old server kept NOT NULL, or with a default of zeros, accepts NULL
+--     and loses that default; a date of zeros ('0000-00-00', or a zero month or day)
+--     becomes NULL, "no date" (in a column kept by the server, the time of the move);
+--   - no repair rewrites a column the server keeps "on update": it keeps its value.
+-- Then, in strict mode, for each table:
 --   1. a column the table lacks is added at its place, holding its default;
 --   2. a NULL in a column the program reads as never NULL (texts, codes, flags,
 --      amounts: the NOT NULL columns of db/schema.sql) becomes that column's default
---      ('', '0', 0), so that sums, state tests and comparisons count the row; a date of
---      zeros ('0000-00-00', or a zero month or day) becomes NULL, "no date";
+--      ('', '0', 0), so that sums, state tests and comparisons count the row;
 --   3. every column takes its type (`Usuarios.Password` wide enough for the hash that
 --      replaces a clear-text password at its user's first login, `Usuario_Permisos.Permisos`
---      a number), the table becomes InnoDB and gets the keys the program relies on,
---      the unique ones included: one user per login name (`Usuarios.Usuario`) and one
---      project per number (`proyectos.Cod_Proyecto`).
+--      a number), and the table gets the keys the program relies on, the unique ones
+--      included: one user per login name (`Usuarios.Usuario`) and one project per number
+--      (`proyectos.Cod_Proyecto`).
 -- A value that does not fit its column's new type, or a login name or project number
 -- held twice, stops the load with the server's error at that table: mend those rows and
--- load the file again. Loading it again changes nothing that is done already.
+-- load the file again. Loading it again changes nothing that is done already. Its last
+-- statement records that the database has the program's tables (`estructura`): the
+-- login refuses a database where it has not run to its end.
 --
 -- Kept in step with db/schema.sql: the install test compares the tables it leaves with
 -- those of a new database, column by column and key by key.
 
 SET NAMES utf8mb4;
+
+-- The repairs that come before any copy of a table.
+SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
+ALTER DATABASE CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;
+
+DELIMITER ;;
+BEGIN NOT ATOMIC
+  DECLARE fin INT DEFAULT 0;
+  DECLARE tabla VARCHAR(64);
+  DECLARE cambios TEXT;
+  DECLARE columna VARCHAR(64);
+  DECLARE nula INT;
+  DECLARE conservar TEXT;
+  DECLARE tablas CURSOR FOR
+    SELECT TABLE_NAME FROM information_schema.TABLES
+     WHERE TABLE_SCHEMA = DATABASE() AND TABLE_TYPE = 'BASE TABLE' ORDER BY TABLE_NAME;
+  DECLARE fechas CURSOR FOR
+    SELECT COLUMN_NAME, IS_NULLABLE = 'YES' FROM information_schema.COLUMNS
+     WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = tabla
+       AND DATA_TYPE IN ('date', 'datetime', 'timestamp')
+     ORDER BY ORDINAL_POSITION;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET fin = 1;
+
+  OPEN tablas;
+  cada_tabla: LOOP
+    SET fin = 0;
+    FETCH tablas INTO tabla;
+    IF fin THEN LEAVE cada_tabla; END IF;
+
+    -- One copy of the table: engine, character set, and the date columns that must
+    -- accept NULL (a NOT NULL date whose default is not the server's clock, or any date
+    -- whose default is zeros).
+    SELECT CONCAT_WS(', ',
+             IF(t.ENGINE <> 'InnoDB', 'ENGINE=InnoDB', NULL),
+             (SELECT GROUP_CONCAT(CONCAT('MODIFY COLUMN `', c.COLUMN_NAME, '` ', c.COLUMN_TYPE, ' NULL DEFAULT NULL')
+                                  ORDER BY c.ORDINAL_POSITION SEPARATOR ', ')
+                FROM information_schema.COLUMNS c
+               WHERE c.TABLE_SCHEMA = t.TABLE_SCHEMA AND c.TABLE_NAME = t.TABLE_NAME
+                 AND c.DATA_TYPE IN ('date', 'datetime', 'timestamp')
+                 AND ((c.IS_NULLABLE = 'NO' AND COALESCE(c.COLUMN_DEFAULT, '') NOT LIKE 'current_timestamp%')
+                      OR c.COLUMN_DEFAULT LIKE '%0000-00-00%')),
+             IF(t.TABLE_COLLATION <> 'utf8mb4_general_ci'
+                  OR EXISTS (SELECT 1 FROM information_schema.COLUMNS c
+                              WHERE c.TABLE_SCHEMA = t.TABLE_SCHEMA AND c.TABLE_NAME = t.TABLE_NAME
+                                AND c.CHARACTER_SET_NAME <> 'utf8mb4'),
+                'CONVERT TO CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci', NULL))
+      INTO cambios
+      FROM information_schema.TABLES t
+     WHERE t.TABLE_SCHEMA = DATABASE() AND t.TABLE_NAME = tabla;
+    IF cambios <> '' THEN
+      EXECUTE IMMEDIATE CONCAT('ALTER TABLE `', tabla, '` ', cambios);
+    END IF;
+
+    -- Dates of zeros, each column in its own statement; the columns the server keeps
+    -- "on update" are set to themselves, so that they keep their value.
+    OPEN fechas;
+    cada_fecha: LOOP
+      SET fin = 0;
+      FETCH fechas INTO columna, nula;
+      IF fin THEN LEAVE cada_fecha; END IF;
+      SELECT GROUP_CONCAT(CONCAT(', `', COLUMN_NAME, '` = `', COLUMN_NAME, '`') SEPARATOR '')
+        INTO conservar
+        FROM information_schema.COLUMNS
+       WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = tabla AND COLUMN_NAME <> columna
+         AND EXTRA LIKE '%on update%';
+      EXECUTE IMMEDIATE CONCAT('UPDATE `', tabla, '` SET `', columna, '` = ',
+                               IF(nula, 'NULL', 'CURRENT_TIMESTAMP'), COALESCE(conservar, ''),
+                               ' WHERE YEAR(`', columna, '`) = 0 OR MONTH(`', columna, '`) = 0',
+                               ' OR DAYOFMONTH(`', columna, '`) = 0');
+    END LOOP;
+    CLOSE fechas;
+  END LOOP;
+  CLOSE tablas;
+END;;
+DELIMITER ;
+
+-- The tables, one by one.
 SET SESSION sql_mode = 'STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ZERO_DATE,NO_ZERO_IN_DATE,NO_ENGINE_SUBSTITUTION';
 
 -- version
@@ -44,7 +134,6 @@ UPDATE Usuarios SET
   Sucursal = COALESCE(Sucursal, ''),
   Password = COALESCE(Password, ''),
   Estado = COALESCE(Estado, '0');
-UPDATE Usuarios SET Online = NULL WHERE YEAR(Online) = 0 OR MONTH(Online) = 0 OR DAYOFMONTH(Online) = 0;
 ALTER TABLE Usuarios
   ENGINE=InnoDB,
   MODIFY COLUMN Usuario VARCHAR(60) NOT NULL DEFAULT '',
@@ -162,8 +251,6 @@ UPDATE Mensages SET
   Estado = COALESCE(Estado, '0'),
   Reservado_6 = COALESCE(Reservado_6, ''),
   Asunto = COALESCE(Asunto, '');
-UPDATE Mensages SET Fecha_Envio = NULL WHERE YEAR(Fecha_Envio) = 0 OR MONTH(Fecha_Envio) = 0 OR DAYOFMONTH(Fecha_Envio) = 0;
-UPDATE Mensages SET Fecha_Lectura = NULL WHERE YEAR(Fecha_Lectura) = 0 OR MONTH(Fecha_Lectura) = 0 OR DAYOFMONTH(Fecha_Lectura) = 0;
 ALTER TABLE Mensages
   ENGINE=InnoDB,
   MODIFY COLUMN Fecha_Envio DATETIME NULL DEFAULT NULL,
@@ -183,7 +270,6 @@ ALTER TABLE Cambio
   ADD COLUMN IF NOT EXISTS USD_GS DECIMAL(18,2) NOT NULL DEFAULT 0 AFTER Fecha;
 UPDATE Cambio SET
   USD_GS = COALESCE(USD_GS, 0);
-UPDATE Cambio SET Fecha = NULL WHERE YEAR(Fecha) = 0 OR MONTH(Fecha) = 0 OR DAYOFMONTH(Fecha) = 0;
 ALTER TABLE Cambio
   ENGINE=InnoDB,
   MODIFY COLUMN Fecha DATE NULL DEFAULT NULL,
@@ -353,11 +439,6 @@ UPDATE Movimientos SET
   Cod_Tecnico_2 = COALESCE(Cod_Tecnico_2, '0'),
   Tipo_Serv = COALESCE(Tipo_Serv, ''),
   Internet_Venta_Servicio = COALESCE(Internet_Venta_Servicio, '');
-UPDATE Movimientos SET Fecha = NULL WHERE YEAR(Fecha) = 0 OR MONTH(Fecha) = 0 OR DAYOFMONTH(Fecha) = 0;
-UPDATE Movimientos SET Venc = NULL WHERE YEAR(Venc) = 0 OR MONTH(Venc) = 0 OR DAYOFMONTH(Venc) = 0;
-UPDATE Movimientos SET Fecha_Cobro = NULL WHERE YEAR(Fecha_Cobro) = 0 OR MONTH(Fecha_Cobro) = 0 OR DAYOFMONTH(Fecha_Cobro) = 0;
-UPDATE Movimientos SET hora_registro = CURRENT_TIMESTAMP WHERE YEAR(hora_registro) = 0 OR MONTH(hora_registro) = 0 OR DAYOFMONTH(hora_registro) = 0;
-UPDATE Movimientos SET Fecha_Generado = CURRENT_TIMESTAMP WHERE YEAR(Fecha_Generado) = 0 OR MONTH(Fecha_Generado) = 0 OR DAYOFMONTH(Fecha_Generado) = 0;
 ALTER TABLE Movimientos
   ENGINE=InnoDB,
   MODIFY COLUMN Serie VARCHAR(10) NOT NULL DEFAULT '',
@@ -498,7 +579,6 @@ UPDATE Chequeras SET
   Habilitada = COALESCE(Habilitada, '0'),
   N_ch_Inicio = COALESCE(N_ch_Inicio, 0),
   N_Ch_Fin = COALESCE(N_Ch_Fin, 0);
-UPDATE Chequeras SET Fecha_Adquisicion = NULL WHERE YEAR(Fecha_Adquisicion) = 0 OR MONTH(Fecha_Adquisicion) = 0 OR DAYOFMONTH(Fecha_Adquisicion) = 0;
 ALTER TABLE Chequeras
   ENGINE=InnoDB,
   MODIFY COLUMN N_chequera VARCHAR(30) NOT NULL DEFAULT '',
@@ -572,7 +652,6 @@ UPDATE Proveedores SET
   Contacto_4_Dato = COALESCE(Contacto_4_Dato, ''),
   Obs = COALESCE(Obs, ''),
   Fecha_Registro = COALESCE(Fecha_Registro, CURRENT_TIMESTAMP);
-UPDATE Proveedores SET Fecha_Registro = CURRENT_TIMESTAMP WHERE YEAR(Fecha_Registro) = 0 OR MONTH(Fecha_Registro) = 0 OR DAYOFMONTH(Fecha_Registro) = 0;
 ALTER TABLE Proveedores
   ENGINE=InnoDB,
   MODIFY COLUMN Ci VARCHAR(30) NOT NULL DEFAULT '',
@@ -654,7 +733,6 @@ UPDATE Vehiculos SET
   Es_Deposito = COALESCE(Es_Deposito, '0'),
   Habilitado = COALESCE(Habilitado, '0'),
   Chasis = COALESCE(Chasis, '');
-UPDATE Vehiculos SET Antiguedad = NULL WHERE YEAR(Antiguedad) = 0 OR MONTH(Antiguedad) = 0 OR DAYOFMONTH(Antiguedad) = 0;
 ALTER TABLE Vehiculos
   ENGINE=InnoDB,
   MODIFY COLUMN Descripcion VARCHAR(255) NOT NULL DEFAULT '',
@@ -896,7 +974,6 @@ UPDATE Clientes SET
   Reservado_29 = COALESCE(Reservado_29, ''),
   Departamento = COALESCE(Departamento, ''),
   Profesion = COALESCE(Profesion, '');
-UPDATE Clientes SET Nascimiento = NULL WHERE YEAR(Nascimiento) = 0 OR MONTH(Nascimiento) = 0 OR DAYOFMONTH(Nascimiento) = 0;
 ALTER TABLE Clientes
   ENGINE=InnoDB,
   MODIFY COLUMN CI VARCHAR(30) NOT NULL DEFAULT '',
@@ -1011,12 +1088,6 @@ UPDATE proyectos SET
   Obs_Aprovacion = COALESCE(Obs_Aprovacion, ''),
   Activo = COALESCE(Activo, '0'),
   ESTADO_CONF = COALESCE(ESTADO_CONF, '0');
-UPDATE proyectos SET Fecha_Ini_Proyecto = NULL WHERE YEAR(Fecha_Ini_Proyecto) = 0 OR MONTH(Fecha_Ini_Proyecto) = 0 OR DAYOFMONTH(Fecha_Ini_Proyecto) = 0;
-UPDATE proyectos SET Fecha_Modificado = NULL WHERE YEAR(Fecha_Modificado) = 0 OR MONTH(Fecha_Modificado) = 0 OR DAYOFMONTH(Fecha_Modificado) = 0;
-UPDATE proyectos SET Fecha_Contrato_Conf = NULL WHERE YEAR(Fecha_Contrato_Conf) = 0 OR MONTH(Fecha_Contrato_Conf) = 0 OR DAYOFMONTH(Fecha_Contrato_Conf) = 0;
-UPDATE proyectos SET Fecha_Prevista = NULL WHERE YEAR(Fecha_Prevista) = 0 OR MONTH(Fecha_Prevista) = 0 OR DAYOFMONTH(Fecha_Prevista) = 0;
-UPDATE proyectos SET Fecha_Contrato = NULL WHERE YEAR(Fecha_Contrato) = 0 OR MONTH(Fecha_Contrato) = 0 OR DAYOFMONTH(Fecha_Contrato) = 0;
-UPDATE proyectos SET Fecha_Aprovacion = NULL WHERE YEAR(Fecha_Aprovacion) = 0 OR MONTH(Fecha_Aprovacion) = 0 OR DAYOFMONTH(Fecha_Aprovacion) = 0;
 ALTER TABLE proyectos
   ENGINE=InnoDB,
   MODIFY COLUMN Cod_Proyecto INT NOT NULL DEFAULT 0,
@@ -1075,7 +1146,6 @@ UPDATE proyectos_presentaciones SET
   Presentado_Por = COALESCE(Presentado_Por, ''),
   Detalles = COALESCE(Detalles, ''),
   Usuario = COALESCE(Usuario, '');
-UPDATE proyectos_presentaciones SET Fecha_Presentacion = NULL WHERE YEAR(Fecha_Presentacion) = 0 OR MONTH(Fecha_Presentacion) = 0 OR DAYOFMONTH(Fecha_Presentacion) = 0;
 ALTER TABLE proyectos_presentaciones
   ENGINE=InnoDB,
   MODIFY COLUMN Cod_Proyecto INT NOT NULL DEFAULT 0,
@@ -1144,7 +1214,6 @@ UPDATE proyectos_itens SET
   Descuento = COALESCE(Descuento, 0),
   Reservado_23 = COALESCE(Reservado_23, ''),
   Estado_Conf = COALESCE(Estado_Conf, '0');
-UPDATE proyectos_itens SET Fecha_Registro = NULL WHERE YEAR(Fecha_Registro) = 0 OR MONTH(Fecha_Registro) = 0 OR DAYOFMONTH(Fecha_Registro) = 0;
 ALTER TABLE proyectos_itens
   ENGINE=InnoDB,
   MODIFY COLUMN Cod_Proyecto INT NOT NULL DEFAULT 0,
@@ -1239,9 +1308,6 @@ UPDATE proyectos_forma_pago SET
   Porcentaje = COALESCE(Porcentaje, ''),
   Valor = COALESCE(Valor, 0),
   Usuario = COALESCE(Usuario, '');
-UPDATE proyectos_forma_pago SET Fecha_Plan = NULL WHERE YEAR(Fecha_Plan) = 0 OR MONTH(Fecha_Plan) = 0 OR DAYOFMONTH(Fecha_Plan) = 0;
-UPDATE proyectos_forma_pago SET Vencimiento = NULL WHERE YEAR(Vencimiento) = 0 OR MONTH(Vencimiento) = 0 OR DAYOFMONTH(Vencimiento) = 0;
-UPDATE proyectos_forma_pago SET Fecha_Registro = NULL WHERE YEAR(Fecha_Registro) = 0 OR MONTH(Fecha_Registro) = 0 OR DAYOFMONTH(Fecha_Registro) = 0;
 ALTER TABLE proyectos_forma_pago
   ENGINE=InnoDB,
   MODIFY COLUMN Cod_Proyecto INT NOT NULL DEFAULT 0,
@@ -1289,7 +1355,6 @@ UPDATE lista_produtos_xml SET
   Width = COALESCE(Width, ''),
   PRECIO = COALESCE(PRECIO, 0),
   USUARIO = COALESCE(USUARIO, '');
-UPDATE lista_produtos_xml SET Fecha_Registro = NULL WHERE YEAR(Fecha_Registro) = 0 OR MONTH(Fecha_Registro) = 0 OR DAYOFMONTH(Fecha_Registro) = 0;
 ALTER TABLE lista_produtos_xml
   ENGINE=InnoDB,
   MODIFY COLUMN Cod_Ambiente INT NOT NULL DEFAULT 0,
@@ -1326,8 +1391,6 @@ UPDATE auditoria_control_impresion_contratos SET
   Cod_Iten = COALESCE(Cod_Iten, 0),
   Cod_Ord = COALESCE(Cod_Ord, 0),
   Tipo_Impresion = COALESCE(Tipo_Impresion, '0');
-UPDATE auditoria_control_impresion_contratos SET Fecha_Contrato = NULL WHERE YEAR(Fecha_Contrato) = 0 OR MONTH(Fecha_Contrato) = 0 OR DAYOFMONTH(Fecha_Contrato) = 0;
-UPDATE auditoria_control_impresion_contratos SET Fecha_Impresion = NULL WHERE YEAR(Fecha_Impresion) = 0 OR MONTH(Fecha_Impresion) = 0 OR DAYOFMONTH(Fecha_Impresion) = 0;
 ALTER TABLE auditoria_control_impresion_contratos
   ENGINE=InnoDB,
   MODIFY COLUMN cod_imp INT NOT NULL DEFAULT 0,
@@ -1369,8 +1432,6 @@ UPDATE orden_compra SET
   Valor_Abastecido = COALESCE(Valor_Abastecido, 0),
   Cod_Responsable = COALESCE(Cod_Responsable, '0'),
   Responsable = COALESCE(Responsable, '');
-UPDATE orden_compra SET Fecha_Orden = NULL WHERE YEAR(Fecha_Orden) = 0 OR MONTH(Fecha_Orden) = 0 OR DAYOFMONTH(Fecha_Orden) = 0;
-UPDATE orden_compra SET Fecha_Factura = NULL WHERE YEAR(Fecha_Factura) = 0 OR MONTH(Fecha_Factura) = 0 OR DAYOFMONTH(Fecha_Factura) = 0;
 ALTER TABLE orden_compra
   ENGINE=InnoDB,
   MODIFY COLUMN Sucursal VARCHAR(60) NOT NULL DEFAULT '',
@@ -1459,8 +1520,6 @@ UPDATE control_viaticos SET
   RESPONSABLE = COALESCE(RESPONSABLE, ''),
   Lanz_Caja = COALESCE(Lanz_Caja, 0),
   Usuario_Cierre = COALESCE(Usuario_Cierre, '');
-UPDATE control_viaticos SET Fecha_Viatico = NULL WHERE YEAR(Fecha_Viatico) = 0 OR MONTH(Fecha_Viatico) = 0 OR DAYOFMONTH(Fecha_Viatico) = 0;
-UPDATE control_viaticos SET Fecha_Cierre = NULL WHERE YEAR(Fecha_Cierre) = 0 OR MONTH(Fecha_Cierre) = 0 OR DAYOFMONTH(Fecha_Cierre) = 0;
 ALTER TABLE control_viaticos
   ENGINE=InnoDB,
   MODIFY COLUMN Sucursal VARCHAR(60) NOT NULL DEFAULT '',
@@ -1531,8 +1590,6 @@ UPDATE control_vale_combustibles SET
   Cliente = COALESCE(Cliente, ''),
   Cod_Proyecto = COALESCE(Cod_Proyecto, '0'),
   Proyecto = COALESCE(Proyecto, '');
-UPDATE control_vale_combustibles SET Fecha_Vale = NULL WHERE YEAR(Fecha_Vale) = 0 OR MONTH(Fecha_Vale) = 0 OR DAYOFMONTH(Fecha_Vale) = 0;
-UPDATE control_vale_combustibles SET Fecha_Abastecido = NULL WHERE YEAR(Fecha_Abastecido) = 0 OR MONTH(Fecha_Abastecido) = 0 OR DAYOFMONTH(Fecha_Abastecido) = 0;
 ALTER TABLE control_vale_combustibles
   ENGINE=InnoDB,
   MODIFY COLUMN Fecha_Vale DATE NULL DEFAULT NULL,
@@ -1610,9 +1667,6 @@ UPDATE Funcionarios SET
   Comercial = COALESCE(Comercial, '0'),
   Hora_Extra = COALESCE(Hora_Extra, '0'),
   Noc = COALESCE(Noc, '0');
-UPDATE Funcionarios SET Fecha_Nascimiento = NULL WHERE YEAR(Fecha_Nascimiento) = 0 OR MONTH(Fecha_Nascimiento) = 0 OR DAYOFMONTH(Fecha_Nascimiento) = 0;
-UPDATE Funcionarios SET Fecha_Entrada = NULL WHERE YEAR(Fecha_Entrada) = 0 OR MONTH(Fecha_Entrada) = 0 OR DAYOFMONTH(Fecha_Entrada) = 0;
-UPDATE Funcionarios SET Fecha_Salida = NULL WHERE YEAR(Fecha_Salida) = 0 OR MONTH(Fecha_Salida) = 0 OR DAYOFMONTH(Fecha_Salida) = 0;
 ALTER TABLE Funcionarios
   ENGINE=InnoDB,
   MODIFY COLUMN Nombre VARCHAR(255) NOT NULL DEFAULT '',
@@ -1667,3 +1721,7 @@ ALTER TABLE numeradores
   ENGINE=InnoDB,
   MODIFY COLUMN ultimo BIGINT NOT NULL DEFAULT 0;
 
+
+-- The move has run to its end: the login opens this database from now on.
+INSERT INTO estructura (Nivel) VALUES (1)
+  ON DUPLICATE KEY UPDATE Nivel = Nivel;

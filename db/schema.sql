@@ -34,6 +34,11 @@
 
 SET NAMES utf8mb4;
 
+-- A database without any table is a new one: it gets the `estructura` row at the end
+-- of this file. A database that already has tables (one the earlier program filled)
+-- gets it only from db/adopt-existing.sql, run to its end.
+SET @marvo_base_nueva = (SELECT COUNT(*) = 0 FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE());
+
 -- ---------------------------------------------------------------------------
 -- Session, users and permissions
 -- ---------------------------------------------------------------------------
@@ -841,3 +846,19 @@ CREATE TABLE IF NOT EXISTS numeradores (
   ultimo  BIGINT      NOT NULL DEFAULT 0,
   PRIMARY KEY (nombre)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- ---------------------------------------------------------------------------
+-- State of the tables
+-- ---------------------------------------------------------------------------
+
+-- The tables are the program's: one row, written by a new installation (the end of this
+-- file, on a database that had no table) or by the last statement of
+-- db/adopt-existing.sql, never by a half-run move. The login refuses a database without
+-- it and says which file to load.
+CREATE TABLE IF NOT EXISTS estructura (
+  Nivel INT NOT NULL,
+  PRIMARY KEY (Nivel)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+INSERT INTO estructura (Nivel) SELECT 1 FROM DUAL WHERE @marvo_base_nueva
+  ON DUPLICATE KEY UPDATE Nivel = Nivel;

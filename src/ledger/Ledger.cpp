@@ -218,7 +218,8 @@ Decimal boxBalanceBefore(QSqlDatabase conn, const QString& codCuenta, const QDat
 {
     return dec(rt::db::scalar(conn,
                               QStringLiteral("SELECT COALESCE(SUM(Cuenta_Entrada - Cuenta_Salida), 0) "
-                                             "FROM Movimientos WHERE Cod_Cuenta = ? AND Fecha_Cobro < ?"),
+                                             "FROM Movimientos WHERE Cod_Cuenta = ? "
+                                             "AND (Fecha_Cobro < ? OR Fecha_Cobro IS NULL)"),
                               {codCuenta, day}));
 }
 

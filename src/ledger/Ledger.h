@@ -111,7 +111,10 @@ qint64 next(QSqlDatabase conn, Number which, int count);
 Decimal openAmount(QSqlDatabase conn, qint64 lanz);
 
 // Box balances: Sum(`Cuenta_Entrada` - `Cuenta_Salida`) of the box's rows, whatever their
-// series and state (all time; before a day; the entries and exits of one day).
+// series and state (all time; before a day; the entries and exits of one day). A row without a
+// collection date (a date of zeros in a moved database, which the earlier server counted as
+// the earliest of all) counts before every day, so that the balance after a day's movements
+// is the box's balance.
 Decimal boxBalance(QSqlDatabase conn, const QString& codCuenta);
 Decimal boxBalanceBefore(QSqlDatabase conn, const QString& codCuenta, const QDate& day);
 struct DayTotals {

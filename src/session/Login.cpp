@@ -25,6 +25,10 @@ using namespace Comandos_Consultas;
 
 namespace {
 
+// The level of the tables' state this program needs (`estructura`, written by db/schema.sql on
+// a new database and by the last statement of db/adopt-existing.sql).
+constexpr int kNivelEstructura = 1;
+
 // The menu items bound to permissions, by name, in the order they are hidden at login
 // (menu_rrhh stands twice, at its two places).
 const char* const kItemsConPermiso[] = {
@@ -85,6 +89,17 @@ bool versionAceptada(const QVariant& maxima)
     if (!maxima.isValid() || maxima.isNull()) return true;
     const std::optional<Decimal> v = Decimal::fromSql(maxima.toString());
     return v && *v == Decimal(Login::kVersion);
+}
+
+// The row that a new installation, or the end of a move of an existing database, writes.
+bool estructuraCompleta(QSqlDatabase conn)
+{
+    if (db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES "
+                                        "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'estructura'"))
+            .toInt() == 0)
+        return false;
+    return db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM estructura WHERE Nivel >= ?"), {kNivelEstructura})
+               .toInt() > 0;
 }
 
 }  // namespace
@@ -154,6 +169,12 @@ QString Login::mensajeVersion()
     return QStringLiteral("POR FAVOR, REVISE LA VERSION DE TU SISTEMA.");
 }
 
+QString Login::mensajeEstructura()
+{
+    return QStringLiteral("LA BASE DE DATOS NO TERMINO DE RECIBIR LAS TABLAS DE ESTE SISTEMA: CARGUE "
+                          "db/adopt-existing.sql Y DESPUES db/reference.sql. NO ES POSIBLE INICIAR LA SESION");
+}
+
 QString Login::mensajeSinConexion()
 {
     return QStringLiteral("NO SE PUDO CONECTAR CON LA BASE DE DATOS. NO ES POSIBLE INICIAR LA SESION");
@@ -179,6 +200,13 @@ void Login::iniciarSesion()
         return;
     }
     Hora_Servidor();
+
+    // The tables are the program's: a new installation, or a move of an existing database
+    // that ran to its end (a half-moved one may hold tables the program cannot write to).
+    if (!estructuraCompleta(MYCONEX())) {
+        rechazar(mensajeEstructura());
+        return;
+    }
 
     // 2. Version.
     if (!versionAceptada(db::scalar(MYCONEX(), QStringLiteral("SELECT MAX(Version) FROM version")))) {

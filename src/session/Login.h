@@ -34,6 +34,7 @@ public:
     static QString mensajeDeshabilitado();
     static QString mensajeVersion();
     static QString mensajeSinConexion();
+    static QString mensajeEstructura();
 
 private:
     // The whole start-up of a login (Enter in the password field).

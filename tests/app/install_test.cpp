@@ -7,10 +7,14 @@
 #include "support/session_fixtures.h"
 
 #include "app/Menu_Principal.h"
+#include "cash/Cobrar_Cuentas.h"
 #include "cash/Ing_Egre_Caja.h"
+#include "cash/Pagar_Cuentas.h"
 #include "expenses/Lanz_Gasto.h"
+#include "ledger/Ledger.h"
 #include "runtime/Db.h"
 #include "runtime/Form.h"
+#include "runtime/Formats.h"
 #include "runtime/Settings.h"
 #include "session/Comandos_Consultas.h"
 #include "session/Login.h"
@@ -27,6 +31,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <map>
@@ -305,33 +310,15 @@ protected:
     // loaded over it. Fills the settings file; check `ready_` after it.
     void prepare()
     {
-        ASSERT_TRUE(dir_.isValid());
-        server_ = dir_.path() + QStringLiteral("/server");
-        port_ = freePort();
-        ASSERT_GT(port_, 0);
-        Salida r = run(script_, {QStringLiteral("start"), server_, QStringLiteral("--skip-networking=0"),
-                                 QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--port=%1").arg(port_)});
-        ASSERT_EQ(r.code, 0) << r.err.toStdString();
-        r = run(QStringLiteral("mariadb"), {QStringLiteral("--defaults-file=") + server_ + QStringLiteral("/root.cnf")},
-                (QStringLiteral("CREATE USER 'instalador'@'127.0.0.1' IDENTIFIED BY %1;\n"
-                                "GRANT ALL PRIVILEGES ON *.* TO 'instalador'@'127.0.0.1' WITH GRANT OPTION;\n"
-                                "CREATE DATABASE marvo;\nCREATE DATABASE nueva;\n")
-                     .arg(sqlText(adminPassword_)))
-                    .toUtf8());
-        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        startServer();
+        if (HasFatalFailure()) return;
 
         // The earlier program's database, and a new one made from the schema alone to
         // compare it with.
         loadFile(QStringLiteral("tests/app/old_database.sql"));
         loadFile(QStringLiteral("db/schema.sql"), QStringLiteral("nueva"));
-
-        // The program's account.
-        programPassword_ = randomPassword() + QStringLiteral("'x\\");
-        r = run(script_,
-                {QStringLiteral("account"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-                 QString::number(port_), QStringLiteral("--admin"), QStringLiteral("instalador"), QStringLiteral("-")},
-                (adminPassword_ + QLatin1Char('\n') + programPassword_ + QLatin1Char('\n')).toUtf8());
-        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        makeAccount();
+        if (HasFatalFailure()) return;
 
         const QString readme = readmeSection();
         ASSERT_FALSE(readme.isEmpty()) << "README has no section on moving an existing database";
@@ -356,7 +343,8 @@ protected:
         // tables the database lacks.
         const QString oldTables =
             QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE, COLUMN_DEFAULT "
-                           "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = 'marvo' AND TABLE_NAME <> 'numeradores' "
+                           "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = 'marvo' "
+                           "AND TABLE_NAME NOT IN ('numeradores', 'estructura') "
                            "ORDER BY TABLE_NAME, ORDINAL_POSITION; "
                            "CHECKSUM TABLE Movimientos, Usuarios, Usuario_Permisos, Cuentas;");
         const QString before = sql(oldTables);
@@ -370,18 +358,7 @@ protected:
         // tables as a new database has them, column by column and key by key ...
         loadFile(files[1]);
         loadFile(files[1]);
-        EXPECT_EQ(sql(QStringLiteral(
-                      "SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.COLUMNS "
-                      "WHERE TABLE_SCHEMA IN ('marvo', 'nueva') "
-                      "GROUP BY TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION, COLUMN_TYPE, IS_NULLABLE, COLUMN_DEFAULT, "
-                      "COLLATION_NAME, EXTRA HAVING COUNT(DISTINCT TABLE_SCHEMA) <> 2")),
-                  QString());
-        EXPECT_EQ(sql(QStringLiteral(
-                      "SELECT TABLE_NAME, INDEX_NAME FROM (SELECT TABLE_SCHEMA, TABLE_NAME, INDEX_NAME, NON_UNIQUE, "
-                      "GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) AS cols FROM information_schema.STATISTICS "
-                      "WHERE TABLE_SCHEMA IN ('marvo', 'nueva') GROUP BY TABLE_SCHEMA, TABLE_NAME, INDEX_NAME, NON_UNIQUE) k "
-                      "GROUP BY TABLE_NAME, INDEX_NAME, NON_UNIQUE, cols HAVING COUNT(*) <> 2")),
-                  QString());
+        expectTheTablesOfANewDatabase();
         // ... with the rows kept: NULLs become the defaults, cents stay, codes become numbers.
         EXPECT_EQ(sql(QStringLiteral("SELECT Serie, Lanz, Cod_Proveedor, Valor, Valor_Pago, Cod_Tipo_Gasto, Cuenta_Salida "
                                      "FROM Movimientos WHERE Serie = 'G' ORDER BY Cod_Movimientos")),
@@ -394,7 +371,45 @@ protected:
         loadFile(files[2]);
         EXPECT_EQ(sql(QStringLiteral("SELECT MAX(Version) FROM version")), QStringLiteral("12\n"));
 
-        // The settings file names the server and the program's account.
+        useSettings();
+        ready_ = true;
+    }
+
+    // A server of the company's reached by host and port, its administrator, and two empty
+    // databases: `marvo` for the earlier program's tables, `nueva` for a new installation.
+    void startServer()
+    {
+        ASSERT_TRUE(dir_.isValid());
+        server_ = dir_.path() + QStringLiteral("/server");
+        port_ = freePort();
+        ASSERT_GT(port_, 0);
+        Salida r = run(script_, {QStringLiteral("start"), server_, QStringLiteral("--skip-networking=0"),
+                                 QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--port=%1").arg(port_)});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        r = run(QStringLiteral("mariadb"), {QStringLiteral("--defaults-file=") + server_ + QStringLiteral("/root.cnf")},
+                (QStringLiteral("CREATE USER 'instalador'@'127.0.0.1' IDENTIFIED BY %1;\n"
+                                "GRANT ALL PRIVILEGES ON *.* TO 'instalador'@'127.0.0.1' WITH GRANT OPTION;\n"
+                                "CREATE DATABASE marvo;\nCREATE DATABASE nueva;\n")
+                     .arg(sqlText(adminPassword_)))
+                    .toUtf8());
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    }
+
+    // The program's account.
+    void makeAccount()
+    {
+        programPassword_ = randomPassword() + QStringLiteral("'x\\");
+        const Salida r = run(script_,
+                             {QStringLiteral("account"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
+                              QStringLiteral("--port"), QString::number(port_), QStringLiteral("--admin"),
+                              QStringLiteral("instalador"), QStringLiteral("-")},
+                             (adminPassword_ + QLatin1Char('\n') + programPassword_ + QLatin1Char('\n')).toUtf8());
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    }
+
+    // The settings file names the server and the program's account.
+    void useSettings()
+    {
         rt::DbSettings s;
         s.server = QStringLiteral("127.0.0.1");
         s.port = port_;
@@ -403,7 +418,63 @@ protected:
         const QString settings = dir_.path() + QStringLiteral("/marvo.ini");
         ASSERT_TRUE(rt::Settings::write(settings, s, QString()));
         rt::Settings::setFile(settings);
-        ready_ = true;
+    }
+
+    // The README's step that loads the files, run as it is written, from the checkout's folder,
+    // by a shell: its `mariadb` is the client pointed at this server as its administrator.
+    Salida runReadmeStep()
+    {
+        const QStringList blocks = codeBlocks(readmeSection(), QStringLiteral("sh"));
+        EXPECT_EQ(blocks.size(), 1);
+        if (blocks.isEmpty()) return {};
+        const QString bin = dir_.path() + QStringLiteral("/bin");
+        QDir().mkpath(bin);
+        QFile client(bin + QStringLiteral("/mariadb"));
+        if (!client.exists()) {
+            const QString real = QStandardPaths::findExecutable(QStringLiteral("mariadb"));
+            EXPECT_FALSE(real.isEmpty());
+            EXPECT_TRUE(client.open(QIODevice::WriteOnly));
+            client.write(QStringLiteral("#!/bin/bash\n"
+                                        "args=()\n"
+                                        "for a in \"$@\"; do case \"$a\" in --host=*|--port=*|--user=*|-p) ;; "
+                                        "*) args+=(\"$a\") ;; esac; done\n"
+                                        "exec %1 --no-defaults --protocol=TCP --host=127.0.0.1 --port=%2 "
+                                        "--user=instalador \"${args[@]}\"\n")
+                             .arg(real)
+                             .arg(port_)
+                             .toUtf8());
+            client.close();
+            client.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        return run(QStringLiteral("bash"),
+                   {QStringLiteral("-c"), QStringLiteral("cd \"$1\" || exit 1; eval \"$2\""), QStringLiteral("bash"),
+                    testsupport::sourceDir(), blocks[0]},
+                   {},
+                   {{QStringLiteral("MYSQL_PWD"), adminPassword_},
+                    {QStringLiteral("PATH"), bin + QLatin1Char(':') + qEnvironmentVariable("PATH")}});
+    }
+
+    // The tables of `marvo` are those of a new database, column by column (type, NULL,
+    // default, collation, "on update") and key by key, and every table is InnoDB with the
+    // schema's collation.
+    void expectTheTablesOfANewDatabase()
+    {
+        EXPECT_EQ(sql(QStringLiteral(
+                      "SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.COLUMNS "
+                      "WHERE TABLE_SCHEMA IN ('marvo', 'nueva') "
+                      "GROUP BY TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION, COLUMN_TYPE, IS_NULLABLE, COLUMN_DEFAULT, "
+                      "COLLATION_NAME, EXTRA HAVING COUNT(DISTINCT TABLE_SCHEMA) <> 2")),
+                  QString());
+        EXPECT_EQ(sql(QStringLiteral(
+                      "SELECT TABLE_NAME, INDEX_NAME FROM (SELECT TABLE_SCHEMA, TABLE_NAME, INDEX_NAME, NON_UNIQUE, "
+                      "GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) AS cols FROM information_schema.STATISTICS "
+                      "WHERE TABLE_SCHEMA IN ('marvo', 'nueva') GROUP BY TABLE_SCHEMA, TABLE_NAME, INDEX_NAME, NON_UNIQUE) k "
+                      "GROUP BY TABLE_NAME, INDEX_NAME, NON_UNIQUE, cols HAVING COUNT(*) <> 2")),
+                  QString());
+        EXPECT_EQ(sql(QStringLiteral("SELECT TABLE_NAME, ENGINE, TABLE_COLLATION FROM information_schema.TABLES "
+                                     "WHERE TABLE_SCHEMA IN ('marvo', 'nueva') "
+                                     "AND (ENGINE <> 'InnoDB' OR TABLE_COLLATION <> 'utf8mb4_general_ci')")),
+                  QString());
     }
 
     // Loads a file of the checkout into a database, as the server's administrator.
@@ -421,7 +492,7 @@ protected:
     QString sql(const QString& statements, bool names = false)
     {
         QStringList args = client(QStringLiteral("marvo"));
-        args << QStringLiteral("--batch");
+        args << QStringLiteral("--batch") << QStringLiteral("--default-character-set=utf8mb4");
         if (!names) args << QStringLiteral("--skip-column-names");
         const Salida r = run(QStringLiteral("mariadb"), args, statements.toUtf8(), {{QStringLiteral("MYSQL_PWD"), adminPassword_}});
         EXPECT_EQ(r.code, 0) << r.err.toStdString();
@@ -514,6 +585,282 @@ TEST_F(InstallOldDatabase, SharedNumberActionConfined)
         EXPECT_EQ(after, other) << said.toStdString();
     }
     EXPECT_EQ(sql(cash), cashBefore);
+}
+
+
+// ------------------------------------------------- a dump of an older MySQL server on Windows
+
+// The dump an older MySQL server on Windows writes of the earlier program's database: the
+// tables of tests/app/old_database.sql as that server kept them (latin1 MyISAM tables, dates
+// NOT NULL with a default of zeros, `hora_registro` kept "on update", project numbers held as
+// text, a ledger without its last column), with the rows of tests/app/old_mysql_rows.sql
+// (zeros in the dates, codes with trailing spaces, accents and ñ in the Windows code page,
+// clear-text passwords).
+QByteArray oldMySqlDump()
+{
+    QFile tablesFile(testsupport::sourceDir() + QStringLiteral("/tests/app/old_database.sql"));
+    QFile rowsFile(testsupport::sourceDir() + QStringLiteral("/tests/app/old_mysql_rows.sql"));
+    if (!tablesFile.open(QIODevice::ReadOnly) || !rowsFile.open(QIODevice::ReadOnly)) return {};
+    const QString all = QString::fromUtf8(tablesFile.readAll());
+    const qsizetype from = all.indexOf(QStringLiteral("CREATE TABLE version"));
+    const qsizetype to = all.indexOf(QStringLiteral("\n-- The rows.\n"));
+    if (from < 0 || to < from) return {};
+    QString tables = all.mid(from, to - from);
+    tables.replace(QStringLiteral("hora_registro DATETIME NULL DEFAULT NULL"),
+                   QStringLiteral("hora_registro datetime NOT NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP"))
+        .replace(QRegularExpression(QStringLiteral("\\bDATE NULL DEFAULT NULL")),
+                 QStringLiteral("date NOT NULL DEFAULT '0000-00-00'"))
+        .replace(QRegularExpression(QStringLiteral("\\bDATETIME NULL DEFAULT NULL")),
+                 QStringLiteral("datetime NOT NULL DEFAULT '0000-00-00 00:00:00'"))
+        .replace(QStringLiteral("ENGINE=InnoDB DEFAULT CHARSET=utf8mb4"), QStringLiteral("ENGINE=MyISAM DEFAULT CHARSET=latin1"))
+        .replace(QStringLiteral("  Cod_Proyecto INT NULL DEFAULT NULL,"), QStringLiteral("  Cod_Proyecto VARCHAR(10) NULL DEFAULT NULL,"))
+        .replace(QStringLiteral("  Internet_Venta_Servicio VARCHAR(60) NULL DEFAULT NULL,\n"), QString());
+    QByteArray dump = rowsFile.readAll();  // Windows-1252, as the server wrote it
+    const qsizetype rows = dump.indexOf("\n-- The rows.\n");
+    if (rows < 0) return {};
+    return dump.insert(rows, tables.toLatin1());
+}
+
+class InstallOldMySqlDump : public InstallOldDatabase {
+protected:
+    void prepareDump()
+    {
+        startServer();
+        if (HasFatalFailure()) return;
+        loadDump();
+        loadFile(QStringLiteral("db/schema.sql"), QStringLiteral("nueva"));
+        makeAccount();
+        if (HasFatalFailure()) return;
+        useSettings();
+    }
+
+    // The old database anew, in place of what is there.
+    void reloadDump()
+    {
+        const Salida r =
+            run(QStringLiteral("mariadb"), {QStringLiteral("--defaults-file=") + server_ + QStringLiteral("/root.cnf")},
+                QByteArrayLiteral("DROP DATABASE marvo; CREATE DATABASE marvo;\n"));
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        loadDump();
+    }
+
+    void loadDump()
+    {
+        const QByteArray dump = oldMySqlDump();
+        ASSERT_TRUE(dump.contains("ENGINE=MyISAM DEFAULT CHARSET=latin1"));
+        ASSERT_TRUE(dump.contains("hora_registro datetime NOT NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP"));
+        ASSERT_TRUE(dump.contains("Fecha_Cobro date NOT NULL DEFAULT '0000-00-00'"));
+        ASSERT_FALSE(dump.contains("Internet_Venta_Servicio"));
+        const Salida r = run(QStringLiteral("mariadb"), client(QStringLiteral("marvo")), dump,
+                             {{QStringLiteral("MYSQL_PWD"), adminPassword_}});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    }
+
+    // The README's queries of the values the unique keys meet (its second SQL block).
+    QString duplicateQueries()
+    {
+        const QStringList queries = codeBlocks(readmeSection(), QStringLiteral("sql"));
+        EXPECT_EQ(queries.size(), 2);
+        return queries.value(1);
+    }
+
+    // Logs in and tells what the program said when the main window did not open.
+    bool logsIn()
+    {
+        fixtures::entrar(QStringLiteral("GERENTE"), QStringLiteral("CLAVE1"));
+        return Menu_Principal::get()->isVisible();
+    }
+
+    static QString times() { return QStringLiteral("SELECT Cod_Movimientos, hora_registro FROM Movimientos ORDER BY 1"); }
+};
+
+TEST_F(InstallOldMySqlDump, TheMoveKeepsEveryRecordedTimeEveryFigureAndEveryLetter)
+{
+    prepareDump();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The rows' recorded times on the old server.
+    const QString timesBefore = sql(times());
+    ASSERT_EQ(timesBefore, QStringLiteral("1\t2015-12-31 08:00:00\n2\t2016-03-01 17:45:00\n3\t2016-01-04 07:30:00\n"
+                                          "4\t2016-03-02 09:15:00\n5\t2016-02-20 10:05:00\n6\t2016-02-21 11:20:00\n"
+                                          "7\t2016-02-25 16:00:00\n"));
+
+    // The README's step runs to its end, and a second time changes nothing.
+    Salida r = runReadmeStep();
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QString rowsAfter = sql(QStringLiteral("CHECKSUM TABLE Movimientos, Usuarios, Clientes, Proveedores, Cambio"));
+    r = runReadmeStep();
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(sql(QStringLiteral("CHECKSUM TABLE Movimientos, Usuarios, Clientes, Proveedores, Cambio")), rowsAfter);
+
+    // Every row keeps its recorded time; the dates of zeros are now empty.
+    EXPECT_EQ(sql(times()), timesBefore);
+    EXPECT_EQ(sql(QStringLiteral("SELECT Cod_Movimientos, Fecha, Venc, Fecha_Cobro, Cod_Cuenta FROM Movimientos "
+                                 "WHERE Cod_Movimientos IN (1, 5, 7) ORDER BY 1")),
+              QStringLiteral("1\tNULL\tNULL\tNULL\t1 \n5\t2016-02-20\tNULL\tNULL\t0\n7\t2016-02-25\tNULL\tNULL\t0\n"));
+
+    // The tables are those of a new database: InnoDB, utf8mb4, no text column in another
+    // character set; every accent and ñ as the old program wrote it.
+    expectTheTablesOfANewDatabase();
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = 'marvo' "
+                                 "AND CHARACTER_SET_NAME <> 'utf8mb4'")),
+              QStringLiteral("0\n"));
+    EXPECT_EQ(sql(QStringLiteral("SELECT Nombre, Direccion FROM Clientes; "
+                                 "SELECT Proveedor, Ciudad, Obs FROM Proveedores WHERE Cod_Proveedores IN (10, 11) ORDER BY 1; "
+                                 "SELECT Nombre FROM Funcionarios ORDER BY Cod_Funcionario; "
+                                 "SELECT Obs FROM Movimientos WHERE Cod_Movimientos = 2")),
+              QStringLiteral("ÑANDUTÍ S.A.\tAVDA. ESPAÑA\n"
+                             "FERRETERÍA PEÑA\t\tPAGO – CONTADO\nMADERAS DEL SUR\tENCARNACIÓN\t\n"
+                             "MARTA PEÑA\nPEDRO RAMÍREZ\n"
+                             "PAGO – PEÑA\n"));
+
+    // The program on the moved database.
+    ASSERT_TRUE(logsIn()) << testsupport::Boxes::texts().join(QStringLiteral(" | ")).toStdString();
+
+    // A customer with a Guaraní letter is stored, and found by a search that holds it.
+    {
+        const QString nombre = QStringLiteral("KARAI ỸVY");
+        rt::db::exec(Comandos_Consultas::BD_S(), QStringLiteral("INSERT INTO Clientes (Nombre, Sucursal) VALUES (?, ?)"),
+                     {nombre, QStringLiteral("QUELMA")});
+        QSqlQuery q = rt::db::exec(Comandos_Consultas::MYCONEX(),
+                                   QStringLiteral("SELECT Nombre FROM Clientes WHERE Nombre LIKE ? ORDER BY Cod_Cliente"),
+                                   {QStringLiteral("%ỸVY%")});
+        QStringList found;
+        while (q.next()) found << q.value(0).toString();
+        EXPECT_EQ(found, QStringList{nombre});
+    }
+
+    // The figures the earlier program showed on these rows. The central box: an opening
+    // balance of 1.000.000 whose collection date was zeros (before every day on the old
+    // server) and a payment of 50.000 on 01/03/2016.
+    struct BoxCase {
+        const char* what;
+        QDate desde, hasta;  // invalid: the day view (today)
+        const char *anterior, *entradas, *salidas, *actual;
+    };
+    const BoxCase boxCases[] = {
+        {"day view", {}, {}, "950.000", "0", "0", "950.000"},
+        {"period of the payment", QDate(2016, 3, 1), QDate(2016, 3, 1), "1.000.000", "0", "50.000", "950.000"},
+        {"period before the payment", QDate(2016, 1, 1), QDate(2016, 2, 29), "1.000.000", "0", "0", "1.000.000"},
+    };
+    for (const BoxCase& c : boxCases) {
+        SCOPED_TRACE(c.what);
+        Ing_Egre_Caja* f = Ing_Egre_Caja::get();
+        f->Show();
+        const int i = f->Combo1->findText(QStringLiteral("CAJA CENTRAL G$ QLM"));
+        ASSERT_GE(i, 0);
+        f->Combo1->setCurrentIndex(i);
+        emit f->Combo1->activated(i);
+        if (c.desde.isValid()) {
+            f->Command10->press();
+            f->MaskEdBox9->setText(rt::FormatDate(c.desde));
+            f->Maskedbox1->setText(rt::FormatDate(c.hasta));
+            f->Command12->press();
+        }
+        EXPECT_EQ(f->Label14->Caption(), QString::fromUtf8(c.anterior));
+        EXPECT_EQ(f->Label15->Caption(), QString::fromUtf8(c.entradas));
+        EXPECT_EQ(f->Label3->Caption(), QString::fromUtf8(c.salidas));
+        EXPECT_EQ(f->Label17->Caption(), QString::fromUtf8(c.actual));
+        f->Unload();
+    }
+    // The box balance the payment screens count is the same.
+    EXPECT_EQ(ledger::boxBalance(Comandos_Consultas::MYCONEX(), QStringLiteral("1")), rt::Decimal(950000));
+
+    // What each supplier and the customer owe: the totals as before. A document whose due
+    // date was zeros has no due date now and counts among those not yet due.
+    struct DebtCase {
+        const char* what;
+        cash::Deudas* screen;
+        const char* code;
+        const char *total, *vencido, *aVencer;
+    };
+    const DebtCase debtCases[] = {
+        {"supplier without a due date", Pagar_Cuentas::get(), "10", "100.001", "0", "100.001"},
+        {"supplier due on 15/03/2016", Pagar_Cuentas::get(), "11", "250.000", "250.000", "0"},
+        {"customer without a due date", Cobrar_Cuentas::get(), "21", "300.000", "0", "300.000"},
+    };
+    for (const DebtCase& c : debtCases) {
+        SCOPED_TRACE(c.what);
+        cash::Deudas* s = c.screen;
+        s->Show();
+        s->Text1->setText(QString::fromLatin1(c.code));
+        rt::arm(s->Timer3);
+        s->Timer3->fireIfArmed();
+        EXPECT_EQ(s->Label26->Caption(), QString::fromUtf8(c.total));
+        EXPECT_EQ(s->Label25->Caption(), QString::fromUtf8(c.vencido));
+        EXPECT_EQ(s->Label24->Caption(), QString::fromUtf8(c.aVencer));
+        s->Unload();
+    }
+    EXPECT_EQ(testsupport::Boxes::seen().size(), 0) << testsupport::Boxes::texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(InstallOldMySqlDump, TheProgramRefusesADatabaseWhoseMoveDidNotFinish)
+{
+    // A move that stopped after db/schema.sql, and one that the README's step stopped at a
+    // login name held twice (in the program's collation, a NULL name and an empty one):
+    // each file after the failing one is left out, and the login says what to load.
+    struct Case {
+        const char* what;
+        bool duplicates;
+    };
+    const Case cases[] = {{"stopped after db/schema.sql", false}, {"stopped by names held twice", true}};
+    prepareDump();
+    ASSERT_FALSE(HasFatalFailure());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::resetProgram();
+        reloadDump();
+        ASSERT_FALSE(HasFatalFailure());
+        if (c.duplicates) {
+            sql(QStringLiteral("SET SESSION sql_mode = ''; "
+                               "INSERT INTO Usuarios (Cod_Usuario, Usuario, Password) VALUES (3, NULL, 'x'), (4, '', 'y')"));
+            const Salida r = runReadmeStep();
+            EXPECT_NE(r.code, 0);
+            EXPECT_TRUE(r.err.contains(QStringLiteral("Duplicate entry"))) << r.err.toStdString();
+            EXPECT_EQ(sql(QStringLiteral("SELECT MAX(Version) FROM version")), QStringLiteral("11\n"));
+        } else {
+            loadFile(QStringLiteral("db/schema.sql"));
+        }
+        EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM estructura")), QStringLiteral("0\n"));
+
+        testsupport::Boxes::expect(Login::mensajeEstructura());
+        EXPECT_FALSE(logsIn());
+        EXPECT_EQ(testsupport::Boxes::texts(),
+                  QStringList{QStringLiteral("LA BASE DE DATOS NO TERMINO DE RECIBIR LAS TABLAS DE ESTE SISTEMA: CARGUE "
+                                             "db/adopt-existing.sql Y DESPUES db/reference.sql. NO ES POSIBLE INICIAR "
+                                             "LA SESION")});
+        testsupport::resetProgram();
+
+        // The rows mended, the README's step run again: the login opens.
+        if (c.duplicates) sql(QStringLiteral("DELETE FROM Usuarios WHERE Cod_Usuario IN (3, 4)"));
+        const Salida r = runReadmeStep();
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_TRUE(logsIn()) << testsupport::Boxes::texts().join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
+TEST_F(InstallOldMySqlDump, TheDuplicateQueriesListWhatTheUniqueKeysMeet)
+{
+    prepareDump();
+    ASSERT_FALSE(HasFatalFailure());
+    // Rows the old server held apart and the unique keys meet as one: a NULL and an empty
+    // login name, a name with a trailing space and in small letters, a NULL and a 0 project
+    // number, "12", "012" and "12 " held as text, two branch names that differ in an accent.
+    sql(QStringLiteral("SET SESSION sql_mode = ''; "
+                       "INSERT INTO Usuarios (Cod_Usuario, Usuario, Password) VALUES "
+                       "(3, NULL, 'x'), (4, '', 'y'), (5, 'cajero ', 'z'), (6, 'OTRO', 'w'); "
+                       "INSERT INTO proyectos (Cod_Mov, Cod_Proyecto) VALUES (2, NULL), (3, '0'), (4, '12'), (5, '012'), "
+                       "(6, '12 '), (7, '13'); "
+                       "INSERT INTO Sucursal (Sucursal) VALUES ('SAN GÜILLERMO'), ('SAN GUILLERMO')"));
+    EXPECT_EQ(sql(duplicateQueries()), QStringLiteral("\t3=NULL 4=''\n"
+                                                      "CAJERO\t2='CAJERO' 5='cajero '\n"
+                                                      "0\t2=NULL 3='0'\n"
+                                                      "12\t4='12' 5='012' 6='12 '\n"
+                                                      "SAN GÜILLERMO\t'SAN GUILLERMO' 'SAN GÜILLERMO'\n"));
+    // ... and these are what stop the move.
+    const Salida r = runReadmeStep();
+    EXPECT_NE(r.code, 0);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Duplicate entry"))) << r.err.toStdString();
 }
 
 }  // namespace

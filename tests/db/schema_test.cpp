@@ -124,6 +124,7 @@ const QStringList kTables = {
     QStringLiteral("Funcionarios"),
     QStringLiteral("rrhh_Servicios"),
     QStringLiteral("numeradores"),
+    QStringLiteral("estructura"),
 };
 
 class SchemaTest : public ::testing::Test {
