@@ -266,7 +266,7 @@ bool acceptsDrop(QWidget* field, Events& ev, const QDropEvent* e)
 {
     if (!ev.KeyPress || !textTarget(field)) return true;
     const QMimeData* data = e->mimeData();
-    return data && data->hasText() && !typedText(ev, data->text(), qobject_cast<QPlainTextEdit*>(field)).isEmpty();
+    return data && data->hasText() && !typedText(ev, data->text(), qobject_cast<QPlainTextEdit*>(field) != nullptr).isEmpty();
 }
 
 bool dropTyped(QWidget* field, Events& ev, QDropEvent* e, const std::function<void(QDropEvent*)>& drop)
@@ -275,7 +275,7 @@ bool dropTyped(QWidget* field, Events& ev, QDropEvent* e, const std::function<vo
     const QMimeData* data = e->mimeData();
     const QString dropped = data && data->hasText() ? data->text() : QString();
     QPointer<QWidget> guard(field);
-    const QString kept = typedText(ev, dropped, qobject_cast<QPlainTextEdit*>(field));
+    const QString kept = typedText(ev, dropped, qobject_cast<QPlainTextEdit*>(field) != nullptr);
     if (!guard) return true;
     if (kept.isEmpty()) {
         refuseEvent(e);
@@ -300,7 +300,7 @@ bool middlePasteTyped(QWidget* field, Events& ev, QMouseEvent* e)
 {
     if (!ev.KeyPress || !textTarget(field)) return false;
     QClipboard* clipboard = QApplication::clipboard();
-    if (!clipboard->supportsSelection()) return true;
+    if (!clipboard->supportsSelection()) return false;  // the widget pastes nothing either
     // As the widgets do it: at the place clicked, over no selection.
     if (auto* area = qobject_cast<QPlainTextEdit*>(field))
         area->setTextCursor(area->cursorForPosition(e->position().toPoint()));

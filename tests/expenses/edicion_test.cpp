@@ -2,13 +2,12 @@
 // copies and selects all; a paste takes what the field's filter lets through.
 #include "GastoFixture.h"
 
+#include "support/EditFields.h"
+
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QTest>
-#include <QTimer>
 
 using testsupport::Boxes;
 
@@ -17,37 +16,9 @@ namespace {
 
 class Edicion : public GastoTest {};
 
-QLineEdit* lineaDe(QWidget* w)
-{
-    if (auto* c = qobject_cast<QComboBox*>(w)) return c->lineEdit();
-    return qobject_cast<QLineEdit*>(w);
-}
-
-QString mostrado(QWidget* w)
-{
-    if (auto* m = dynamic_cast<rt::MaskEdBox*>(w)) return m->Text();
-    return lineaDe(w)->text();
-}
-
-// The names of the entries the field's right-click menu offers.
-QStringList menuDe(QWidget* w)
-{
-    QStringList nombres{"(no menu)"};
-    QTimer mirar;
-    mirar.setSingleShot(true);
-    QObject::connect(&mirar, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
-        nombres.clear();
-        for (QAction* a : menu->actions())
-            if (!a->isSeparator()) nombres << a->objectName();
-        menu->close();
-    });
-    mirar.start(0);
-    QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(5, 5), w->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(w, &ev);
-    return nombres;
-}
+using testsupport::lineOf;
+using testsupport::menuEntries;
+using testsupport::shownText;
 
 TEST_F(Edicion, FilteredFieldsCopySelectAllAndTakeThePastedCharactersTheirFiltersAllow)
 {
@@ -84,13 +55,13 @@ TEST_F(Edicion, FilteredFieldsCopySelectAllAndTakeThePastedCharactersTheirFilter
     };
     for (const auto& c : casos) {
         llenar(f, Entrada{});
-        QLineEdit* linea = lineaDe(c.campo);
+        QLineEdit* linea = lineOf(c.campo);
         ASSERT_NE(linea, nullptr) << c.campo->objectName().toStdString();
-        const QString antes = mostrado(c.campo);
+        const QString antes = shownText(c.campo);
         const std::string caso = c.campo->objectName().toStdString() + " key " + std::to_string(c.tecla) +
                                  " clipboard " + c.portapapeles;
         QApplication::clipboard()->setText(QString::fromUtf8(c.portapapeles));
-        EXPECT_EQ(menuDe(c.campo), c.menu) << caso;
+        EXPECT_EQ(menuEntries(c.campo), c.menu) << caso;
         c.campo->setFocus();
         if (c.tecla == SelTodo) {
             linea->deselect();
@@ -100,7 +71,7 @@ TEST_F(Edicion, FilteredFieldsCopySelectAllAndTakeThePastedCharactersTheirFilter
         }
         QTest::keyClick(c.campo, c.tecla == SelTodo ? Qt::Key_A : c.tecla == Copiar ? Qt::Key_C : Qt::Key_V,
                         Qt::ControlModifier);
-        EXPECT_EQ(mostrado(c.campo), c.despues ? QString::fromUtf8(c.despues) : antes) << caso;
+        EXPECT_EQ(shownText(c.campo), c.despues ? QString::fromUtf8(c.despues) : antes) << caso;
         EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8(c.portapapelesDespues)) << caso;
         EXPECT_EQ(linea->selectedText(), c.todoSeleccionado ? antes : QString()) << caso;
     }

@@ -1,6 +1,7 @@
 // The editing keys, the right-click menu and the field lengths: copying and selecting all
 // work in every field; a paste takes what the key filter lets through of each character;
 // what a filter refuses to type it refuses to cut or undo too; a pasted text is never cut.
+#include "support/EditFields.h"
 #include "support/TestServer.h"
 
 #include "runtime/Controls.h"
@@ -11,10 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QTest>
-#include <QTimer>
 #include <memory>
 
 using testsupport::Boxes;
@@ -125,13 +123,6 @@ void hacer(QWidget* w, Accion a)
     }
 }
 
-QString textoDe(QWidget* w)
-{
-    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
-    if (auto* t = qobject_cast<QLineEdit*>(w)) return t->text();
-    return {};
-}
-
 // Each kind of filtered field against each editing key: what the field holds afterwards.
 TEST_F(EditKeys, FilteredFieldsRefusePasteCutAndUndoAsTheyRefuseTyping)
 {
@@ -171,7 +162,7 @@ TEST_F(EditKeys, FilteredFieldsRefusePasteCutAndUndoAsTheyRefuseTyping)
         }
         QApplication::clipboard()->setText(c.portapapeles);
         hacer(w, c.accion);
-        EXPECT_EQ(textoDe(w), c.despues) << c.campo << " action " << c.accion;
+        EXPECT_EQ(testsupport::shownText(w), c.despues) << c.campo << " action " << c.accion;
     }
 }
 
@@ -196,36 +187,9 @@ TEST_F(EditKeys, KeyPressSeesTheControlCodesOfTheEditingKeys)
     }
 }
 
-// The right-click menu of a field, as it shows: the names of its entries, and a click on
-// one of them.
 QStringList menuDe(QWidget* w, const QString& pulsar = {})
 {
-    QStringList nombres;
-    bool mostrado = false;
-    // The menu runs its own loop: the timer looks at it from inside, and dies with this call
-    // when no menu showed.
-    QTimer mirar;
-    mirar.setSingleShot(true);
-    QObject::connect(&mirar, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) return;
-        mostrado = true;
-        QAction* elegida = nullptr;
-        for (QAction* a : menu->actions()) {
-            if (a->isSeparator()) continue;
-            nombres << a->objectName();
-            if (a->objectName() == pulsar && a->isEnabled()) elegida = a;
-        }
-        if (elegida) menu->setActiveAction(elegida);
-        if (elegida) elegida->trigger();
-        menu->close();
-    });
-    mirar.start(0);
-    QWidget* destino = w;
-    QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(5, 5), w->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(destino, &ev);
-    if (!mostrado) nombres << "(no menu)";
-    return nombres;
+    return testsupport::menuEntries(w, pulsar);
 }
 
 TEST_F(EditKeys, RightClickMenuOffersNothingTheFiltersRefuse)
@@ -263,17 +227,8 @@ TEST_F(EditKeys, RightClickMenuOffersNothingTheFiltersRefuse)
     EXPECT_EQ(f->Libre->Text(), "ABC");
 }
 
-QLineEdit* lineaDe(QWidget* w)
-{
-    if (auto* c = qobject_cast<QComboBox*>(w)) return c->lineEdit();
-    return qobject_cast<QLineEdit*>(w);
-}
-
-QString mostrado(QWidget* w)
-{
-    if (auto* m = dynamic_cast<rt::MaskEdBox*>(w)) return m->Text();
-    return textoDe(w);
-}
+using testsupport::lineOf;
+using testsupport::shownText;
 
 // Copying and selecting all work in every filtered field; a paste takes, character by
 // character, what the field's filter lets through, as the filter leaves it.
@@ -320,7 +275,7 @@ TEST_F(EditKeys, CopySelectAllAndPasteTakeWhatEachFilterLetsThrough)
     for (const auto& c : casos) {
         QWidget* w = f->findChild<QWidget*>(c.campo);
         ASSERT_NE(w, nullptr) << c.campo;
-        QLineEdit* linea = lineaDe(w);
+        QLineEdit* linea = lineOf(w);
         ASSERT_NE(linea, nullptr) << c.campo;
         if (auto* m = dynamic_cast<rt::MaskEdBox*>(w)) {
             m->Clear();
@@ -345,7 +300,7 @@ TEST_F(EditKeys, CopySelectAllAndPasteTakeWhatEachFilterLetsThrough)
         case ShiftInsert: QTest::keyClick(w, Qt::Key_Insert, Qt::ShiftModifier); break;
         }
         const std::string caso = std::string(c.campo) + " key " + std::to_string(c.tecla) + " clipboard " + c.portapapeles;
-        EXPECT_EQ(mostrado(w), QString::fromUtf8(c.despues)) << caso;
+        EXPECT_EQ(shownText(w), QString::fromUtf8(c.despues)) << caso;
         EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8(c.portapapelesDespues)) << caso;
         EXPECT_EQ(linea->selectedText(), QString::fromUtf8(c.seleccion)) << caso;
     }
@@ -376,7 +331,7 @@ TEST_F(EditKeys, RightClickMenuCopiesAndSelectsEverywhereAndPastesWhatTheFilterT
     for (const auto& c : casos) {
         QWidget* w = f->findChild<QWidget*>(c.campo);
         ASSERT_NE(w, nullptr) << c.campo;
-        QLineEdit* linea = lineaDe(w);
+        QLineEdit* linea = lineOf(w);
         if (auto* m = dynamic_cast<rt::MaskEdBox*>(w)) m->setText(c.antes);
         else if (auto* combo = dynamic_cast<rt::ComboBox*>(w)) combo->setText(c.antes);
         else static_cast<rt::TextBox*>(w)->setText(c.antes);
@@ -385,7 +340,7 @@ TEST_F(EditKeys, RightClickMenuCopiesAndSelectsEverywhereAndPastesWhatTheFilterT
         QApplication::clipboard()->setText(c.portapapeles);
         const std::string caso = std::string(c.campo) + " clipboard " + c.portapapeles;
         EXPECT_EQ(menuDe(w, c.pulsar), c.ofrecidas) << caso;
-        EXPECT_EQ(mostrado(w), QString::fromUtf8(c.despues)) << caso;
+        EXPECT_EQ(shownText(w), QString::fromUtf8(c.despues)) << caso;
         EXPECT_EQ(linea->selectedText(), QString::fromUtf8(c.seleccion)) << caso;
         const QString copiado = QString(c.pulsar) == "edit-copy" ? QString(c.antes) : QString(c.portapapeles);
         EXPECT_EQ(QApplication::clipboard()->text(), copiado) << caso;
