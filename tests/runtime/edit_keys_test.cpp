@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTest>
 #include <memory>
 
@@ -19,13 +21,21 @@ using testsupport::Boxes;
 
 namespace {
 
+// A field that takes a drop as its window would hand it over.
+template <class C>
+class Soltable : public C {
+public:
+    using C::C;
+    void soltar(QDropEvent* e) { this->dropEvent(e); }
+};
+
 class Teclas : public rt::FormOf<Teclas> {
 public:
     Teclas()
         : FormOf("Teclas", "TECLAS", 8000, 4000)
     {
         // A currency list that takes no typing but Backspace, as in the expense entry.
-        Moneda = new rt::ComboBox(this, "Moneda", 120, 120, 2000, 315);
+        Moneda = new Soltable<rt::ComboBox>(this, "Moneda", 120, 120, 2000, 315);
         Moneda->AddItem("U$D");
         Moneda->AddItem("G$");
         const rt::KeyFilters gasto = rt::KeyFilters::of("Lanz_Gasto");
@@ -37,7 +47,7 @@ public:
         Sucursal->KeyPress = [clientes](int& k) { k = clientes.NAO_DIJITAR(k); };
         rt::blockDeleteOn({Sucursal});
         // Digits only.
-        Numero = new rt::TextBox(this, "Numero", 120, 1080, 2000, 315);
+        Numero = new Soltable<rt::TextBox>(this, "Numero", 120, 1080, 2000, 315);
         Numero->KeyPress = [gasto](int& k) { k = gasto.SOLONUMERO(k); };
         // An ordinary field whose handler only moves on with Enter.
         Libre = new rt::TextBox(this, "Libre", 120, 1560, 2000, 315);
@@ -45,7 +55,7 @@ public:
             vistos << k;
             rt::enterMovesOn(k, Numero);
         };
-        Largo = new rt::TextBox(this, "Largo", 120, 2040, 2000, 315);
+        Largo = new Soltable<rt::TextBox>(this, "Largo", 120, 2040, 2000, 315);
         Largo->setMaxLength(5, "TELEFONO");
         Nota = new rt::TextArea(this, "Nota", 2400, 120, 3000, 795);
         Nota->MaxLength = 6;
@@ -60,7 +70,7 @@ public:
         Fecha = new rt::MaskEdBox(this, "Fecha", 2400, 1560, 1455, 315, "##/##/20##");
         Fecha->KeyPress = [gasto](int& k) { k = gasto.SOLONUMERO(k); };
         // A name its handler upper-cases as it is typed.
-        Mayus = new rt::TextBox(this, "Mayus", 2400, 2040, 2000, 315);
+        Mayus = new Soltable<rt::TextBox>(this, "Mayus", 2400, 2040, 2000, 315);
         Mayus->KeyPress = [](int& k) {
             if (k >= 32) k = QChar(char16_t(k)).toUpper().unicode();
         };
@@ -350,6 +360,37 @@ TEST_F(EditKeys, RightClickMenuCopiesAndSelectsEverywhereAndPastesWhatTheFilterT
     f->Moneda->lineEdit()->deselect();
     menuDe(f->Moneda, "select-all");
     EXPECT_EQ(f->Moneda->lineEdit()->selectedText(), "U$D");
+}
+
+// A text dropped on a field is a paste: the field takes what its filter lets through.
+TEST_F(EditKeys, ADroppedTextGivesTheFieldWhatItsFilterTakes)
+{
+    const struct {
+        const char* campo;
+        const char* antes;
+        const char* soltado;
+        const char* despues;
+        bool aceptado;
+    } casos[] = {
+        {"Numero", "", "Gs. 250.000", "250000", true},
+        {"Mayus", "", "luque", "LUQUE", true},
+        {"Moneda", "U$D", "G$", "U$D", false},
+    };
+    for (const auto& c : casos) {
+        QWidget* w = f->findChild<QWidget*>(c.campo);
+        ASSERT_NE(w, nullptr) << c.campo;
+        if (auto* combo = dynamic_cast<rt::ComboBox*>(w)) combo->setText(c.antes);
+        else static_cast<rt::TextBox*>(w)->setText(c.antes);
+        QMimeData datos;
+        datos.setText(QString::fromUtf8(c.soltado));
+        QDropEvent suelta(QPointF(2, 2), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+        suelta.setAccepted(false);
+        // What the window hands to the field under the mouse when the text is let go.
+        if (auto* combo = dynamic_cast<Soltable<rt::ComboBox>*>(w)) combo->soltar(&suelta);
+        else static_cast<Soltable<rt::TextBox>*>(w)->soltar(&suelta);
+        EXPECT_EQ(testsupport::shownText(w), QString::fromUtf8(c.despues)) << c.campo;
+        EXPECT_EQ(suelta.isAccepted(), c.aceptado) << c.campo;
+    }
 }
 
 TEST_F(EditKeys, TypingStopsAtTheColumnsLengthAPasteIsKeptWholeAndTheSaveSaysWhichFieldIsTooLong)
