@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyleOptionButton>
@@ -96,6 +97,26 @@ int asciiOf(const QKeyEvent* e)
     return u <= 255 ? int(u) : 0;
 }
 
+// The widget a text field edits: a line (a text box, a masked field, an editable combo's
+// line) or a text area; null for anything else.
+QLineEdit* lineOf(QWidget* field)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(field)) return combo->lineEdit();
+    return qobject_cast<QLineEdit*>(field);
+}
+
+bool textTarget(QWidget* field)
+{
+    return lineOf(field) || qobject_cast<QPlainTextEdit*>(field);
+}
+
+// Whether the runtime pastes into the field itself, character by character: a text field
+// with a key handler to ask, and a masked field (whose places a paste fills as typing does).
+bool ownPaste(QWidget* field, Events& ev)
+{
+    return textTarget(field) && (ev.KeyPress || dynamic_cast<MaskEdBox*>(field));
+}
+
 bool isEditCode(int code)
 {
     return code > 0 && code < 32 && code != 8 && code != 13 && code != 27;
@@ -126,11 +147,20 @@ bool dispatchKey(QWidget* w, Events& ev, QKeyEvent* e, const std::function<void(
         if (code == 0 && before != 0) return true;  // the key has no effect
     }
     const int ascii = asciiOf(e);
+    if (ascii == vbKeyPaste && ownPaste(w, ev)) {
+        QPointer<QWidget> guard(w);
+        int code = ascii;
+        fire<int&>(ev.KeyPress, code);
+        if (guard) pasteTyped(w, ev, QApplication::clipboard()->text());
+        return true;
+    }
     if (ascii == 0 || !ev.KeyPress) return false;
     int code = ascii;
     QPointer<QWidget> guard(w);
     fire<int&>(ev.KeyPress, code);
     if (!guard) return true;  // the handler closed the screen
+    // Selecting and copying change nothing, whatever a filter says of their codes.
+    if (ascii == vbKeySelectAll || ascii == vbKeyCopy) return false;
     if (code == 0) return true;
     if (code == ascii || isEditCode(ascii)) return false;
     // The handler replaced the character: deliver the new one instead.
@@ -175,6 +205,111 @@ bool editAllowed(Events& ev, int code)
     return k != 0;
 }
 
+QString typedText(Events& ev, const QString& text, bool multiLine)
+{
+    if (!ev.KeyPress) return text;
+    QString kept;
+    for (const char32_t c : text.toUcs4()) {
+        if (c == U'\n' && multiLine) {
+            kept += QLatin1Char('\n');
+            continue;
+        }
+        if (c < 32 || c == 127) continue;
+        int code = int(c);
+        fire<int&>(ev.KeyPress, code);
+        if (code >= 32 && code != 127) {
+            const char32_t out = char32_t(code);
+            kept += QString::fromUcs4(&out, 1);
+        }
+    }
+    return kept;
+}
+
+bool takesTyping(Events& ev)
+{
+    if (!ev.KeyPress) return true;
+    for (int c = 32; c <= 255; ++c) {
+        if (c == 127) continue;
+        int code = c;
+        fire<int&>(ev.KeyPress, code);
+        if (code >= 32 && code != 127) return true;
+    }
+    return false;
+}
+
+namespace {
+bool readOnlyField(QWidget* field)
+{
+    if (QLineEdit* line = lineOf(field)) return line->isReadOnly();
+    if (auto* area = qobject_cast<QPlainTextEdit*>(field)) return area->isReadOnly();
+    return true;
+}
+}  // namespace
+
+bool pasteTyped(QWidget* field, Events& ev, const QString& text)
+{
+    if (!textTarget(field) || readOnlyField(field)) return false;
+    QPointer<QWidget> guard(field);
+    auto* area = qobject_cast<QPlainTextEdit*>(field);
+    const QString kept = typedText(ev, text, area != nullptr);
+    if (!guard || kept.isEmpty()) return false;
+    if (area)
+        area->insertPlainText(kept);
+    else if (auto* masked = dynamic_cast<MaskEdBox*>(field))
+        masked->insertPasted(kept);
+    else
+        lineOf(field)->insert(kept);
+    return true;
+}
+
+bool acceptsDrop(QWidget* field, Events& ev, const QDropEvent* e)
+{
+    if (!ev.KeyPress || !textTarget(field)) return true;
+    const QMimeData* data = e->mimeData();
+    return data && data->hasText() && !typedText(ev, data->text(), qobject_cast<QPlainTextEdit*>(field) != nullptr).isEmpty();
+}
+
+bool dropTyped(QWidget* field, Events& ev, QDropEvent* e, const std::function<void(QDropEvent*)>& drop)
+{
+    if (!ev.KeyPress || !textTarget(field)) return false;
+    const QMimeData* data = e->mimeData();
+    const QString dropped = data && data->hasText() ? data->text() : QString();
+    QPointer<QWidget> guard(field);
+    const QString kept = typedText(ev, dropped, qobject_cast<QPlainTextEdit*>(field) != nullptr);
+    if (!guard) return true;
+    if (kept.isEmpty()) {
+        refuseEvent(e);
+        return true;
+    }
+    if (kept == dropped) {
+        drop(e);
+        return true;
+    }
+    // The widget drops what the field takes, where the text was let go.
+    QMimeData taken;
+    taken.setText(kept);
+    QDropEvent filtered(e->position(), e->possibleActions(), &taken, e->buttons(), e->modifiers());
+    filtered.setDropAction(e->proposedAction());
+    drop(&filtered);
+    e->setDropAction(filtered.dropAction());
+    e->setAccepted(filtered.isAccepted());
+    return true;
+}
+
+bool middlePasteTyped(QWidget* field, Events& ev, QMouseEvent* e)
+{
+    if (!ev.KeyPress || !textTarget(field)) return false;
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!clipboard->supportsSelection()) return false;  // the widget pastes nothing either
+    // As the widgets do it: at the place clicked, over no selection.
+    if (auto* area = qobject_cast<QPlainTextEdit*>(field))
+        area->setTextCursor(area->cursorForPosition(e->position().toPoint()));
+    else
+        lineOf(field)->deselect();
+    pasteTyped(field, ev, clipboard->text(QClipboard::Selection));
+    return true;
+}
+
 QMenu* editMenu(QWidget* field, Events& ev)
 {
     auto* combo = qobject_cast<QComboBox*>(field);
@@ -187,7 +322,10 @@ QMenu* editMenu(QWidget* field, Events& ev)
     const bool empty = line ? line->text().isEmpty() : area->document()->isEmpty();
     const bool canUndo = line ? line->isUndoAvailable() : area->document()->isUndoAvailable();
     const bool canRedo = line ? line->isRedoAvailable() : area->document()->isRedoAvailable();
-    const bool clipboard = !QApplication::clipboard()->text().isEmpty();
+    // A paste is offered where the field takes typing, and can be chosen when it would
+    // take some of what the clipboard holds.
+    const bool pastes = takesTyping(ev);
+    const bool clipboard = pastes && !typedText(ev, QApplication::clipboard()->text(), area != nullptr).isEmpty();
     // Each entry is the key that does the same, and the field's handlers decide as for the
     // key; Delete is a cut without the clipboard, so it needs both.
     const bool cut = editAllowed(ev, vbKeyCut);
@@ -204,10 +342,12 @@ QMenu* editMenu(QWidget* field, Events& ev)
          [line, area] { line ? line->redo() : area->redo(); }},
         {nullptr, nullptr, true, true, {}},
         {"edit-cut", "Cortar", cut, !readOnly && selected && shown, [line, area] { line ? line->cut() : area->cut(); }},
-        {"edit-copy", "Copiar", editAllowed(ev, vbKeyCopy), selected && shown,
-         [line, area] { line ? line->copy() : area->copy(); }},
-        {"edit-paste", "Pegar", editAllowed(ev, vbKeyPaste), !readOnly && clipboard,
-         [line, area] { line ? line->paste() : area->paste(); }},
+        {"edit-copy", "Copiar", true, selected && shown, [line, area] { line ? line->copy() : area->copy(); }},
+        {"edit-paste", "Pegar", pastes, !readOnly && clipboard,
+         [field, &ev, line, area] {
+             if (ownPaste(field, ev)) pasteTyped(field, ev, QApplication::clipboard()->text());
+             else line ? line->paste() : area->paste();
+         }},
         {"edit-delete", "Eliminar", cut && editAllowed(ev, vbKeyDelete), !readOnly && selected,
          [line, area] {
              if (line) {
@@ -219,7 +359,7 @@ QMenu* editMenu(QWidget* field, Events& ev)
              area->setTextCursor(c);
          }},
         {nullptr, nullptr, true, true, {}},
-        {"select-all", "Seleccionar todo", editAllowed(ev, vbKeySelectAll), !empty,
+        {"select-all", "Seleccionar todo", true, !empty,
          [line, area] { line ? line->selectAll() : area->selectAll(); }},
     };
     auto* menu = new QMenu(field);
@@ -435,6 +575,30 @@ void MaskEdBox::setText(const QString& t)
         }
     }
     QLineEdit::setText(typed);
+}
+
+void MaskEdBox::insertPasted(const QString& t)
+{
+    if (mask_.isEmpty()) {
+        insert(t);
+        return;
+    }
+    const int from = hasSelectedText() ? selectionStart() : cursorPosition();
+    QString places;  // the mask from the caret on, each place filled by the next digit
+    qsizetype digit = 0;
+    bool fills = true;
+    for (int i = from; i < mask_.size(); ++i) {
+        if (mask_.at(i) != QLatin1Char('#')) {
+            places += mask_.at(i);
+            continue;
+        }
+        if (digit >= t.size() || !t.at(digit).isDigit()) {
+            fills = false;
+            break;
+        }
+        places += t.at(digit++);
+    }
+    insert(fills && digit == t.size() ? places : t);
 }
 
 void MaskEdBox::Clear()

@@ -25,6 +25,7 @@
 class QKeyEvent;
 class QMenu;
 class QContextMenuEvent;
+class QDropEvent;
 
 namespace rt {
 
@@ -76,7 +77,9 @@ bool dispatchKey(QWidget* w, Events& ev, QKeyEvent* e, const std::function<void(
 void dispatchKeyUp(Events& ev, QKeyEvent* e);
 
 // The editing keys as KeyPress sees them: Ctrl+A 1, Ctrl+C 3, Ctrl+V 22, Ctrl+X 24,
-// Ctrl+Y 25, Ctrl+Z 26. A handler that drops one cancels the paste, cut or undo.
+// Ctrl+Y 25, Ctrl+Z 26. Select-all and copy change nothing: they work whatever the handler
+// does with their codes. A paste takes the characters the handler lets through, each asked
+// as if typed. A handler that drops cut, redo or undo cancels it.
 enum EditCodes : int {
     vbKeySelectAll = 1,
     vbKeyCopy = 3,
@@ -90,16 +93,36 @@ enum EditCodes : int {
 // as if the key had been pressed.
 bool editAllowed(Events& ev, int code);
 
+// What a field takes of a pasted or dropped text: each character goes through the field's
+// KeyPress as if typed, and what the handler lets through, as it leaves it (upper case,
+// say), is kept. Line breaks stay in a text area and no other control character is typed.
+// Without a KeyPress handler the text is taken as it is.
+QString typedText(Events& ev, const QString& text, bool multiLine);
+// Whether the field takes any typed character at all (a pick-only field takes none).
+bool takesTyping(Events& ev);
+// Pastes into a text field what its handlers let through of the text, at the caret (over
+// the selection), never cut to the field's length. False when the field took nothing.
+bool pasteTyped(QWidget* field, Events& ev, const QString& text);
+
 // The right-click menu of a text field (a text box, a text area, an editable combo): the
-// program's own editing entries, each offered only when the field's key handlers let its
-// key through (paste, cut, undo, delete, ...). Null when the field refuses them all. The
-// caller owns it.
+// program's own editing entries. Copying and selecting all are always offered; the entries
+// that change the text only when the field's key handlers let their key through (cut,
+// undo, delete, ...) and a paste only when the field takes some typing. The caller owns it.
 QMenu* editMenu(QWidget* field, Events& ev);
 
 // Shows the field's edit menu; false when the widget has none of its own.
 bool showEditMenu(QWidget* field, Events& ev, QContextMenuEvent* e);
 void refuseEvent(QEvent* e);
 bool isMiddleButton(const QMouseEvent* e);
+// A dragged text enters a field when the field takes some of it.
+bool acceptsDrop(QWidget* field, Events& ev, const QDropEvent* e);
+// Drops into a filtered text field what its handlers let through of the dropped text,
+// through the widget's own drop (`drop`); false when the field has no handler to ask and
+// the widget drops it as it is.
+bool dropTyped(QWidget* field, Events& ev, QDropEvent* e, const std::function<void(QDropEvent*)>& drop);
+// The middle-button paste of the selection into a filtered text field; false when the
+// widget pastes as it does.
+bool middlePasteTyped(QWidget* field, Events& ev, QMouseEvent* e);
 
 // Common VB-style properties on top of any QWidget.
 template <class W>
@@ -257,17 +280,16 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override { if (!showEditMenu(this, *this, e)) W::contextMenuEvent(e); }
     void dragEnterEvent(QDragEnterEvent* e) override
     {
-        if (editAllowed(*this, vbKeyPaste)) W::dragEnterEvent(e);
+        if (acceptsDrop(this, *this, e)) W::dragEnterEvent(e);
         else refuseEvent(e);
     }
     void dropEvent(QDropEvent* e) override
     {
-        if (editAllowed(*this, vbKeyPaste)) W::dropEvent(e);
-        else refuseEvent(e);
+        if (!dropTyped(this, *this, e, [this](QDropEvent* d) { W::dropEvent(d); })) W::dropEvent(e);
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
-        if (isMiddleButton(e) && !editAllowed(*this, vbKeyPaste)) return;
+        if (isMiddleButton(e) && middlePasteTyped(this, *this, e)) return;
         W::mouseReleaseEvent(e);
     }
 
@@ -352,6 +374,11 @@ public:
     void setText(const QString& t);
     // Empties the field the way the screens do it: no mask, empty text, mask back.
     void Clear();
+    // Puts a pasted text in at the caret (over the selection). Digits that fill exactly the
+    // places left from there go into those places, as typed (311226 is 31/12/2026 in
+    // "##/##/20##"); any other text is laid over the mask, its fixed characters matching
+    // the mask's (31122026 and 31/12/2026 are 31/12/2026 too).
+    void insertPasted(const QString& t);
 
 private:
     QString mask_;

@@ -1,0 +1,57 @@
+#include "support/EditFields.h"
+
+#include "runtime/Controls.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
+
+namespace testsupport {
+
+QLineEdit* lineOf(QWidget* field)
+{
+    if (auto* c = qobject_cast<QComboBox*>(field)) return c->lineEdit();
+    return qobject_cast<QLineEdit*>(field);
+}
+
+QString shownText(QWidget* field)
+{
+    if (auto* m = dynamic_cast<rt::MaskEdBox*>(field)) return m->Text();
+    if (auto* c = qobject_cast<QComboBox*>(field)) return c->currentText();
+    if (auto* t = qobject_cast<QLineEdit*>(field)) return t->text();
+    return {};
+}
+
+QStringList menuEntries(QWidget* field, const QString& click)
+{
+    QStringList names;
+    bool shown = false;
+    // The menu runs its own loop: the timer looks at it from inside, and dies with this call
+    // when no menu showed.
+    QTimer look;
+    look.setSingleShot(true);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        shown = true;
+        QAction* chosen = nullptr;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator()) continue;
+            names << a->objectName();
+            if (a->objectName() == click && a->isEnabled()) chosen = a;
+        }
+        if (chosen) {
+            menu->setActiveAction(chosen);
+            chosen->trigger();
+        }
+        menu->close();
+    });
+    look.start(0);
+    QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(field, &ev);
+    if (!shown) names << QStringLiteral("(no menu)");
+    return names;
+}
+
+}  // namespace testsupport
