@@ -414,13 +414,12 @@ bool dateOutsideMask(const QString& mask, const QString& t)
     return differs;
 }
 
-// A key that changes a line edit's text: a printable character, Backspace, Delete, or the
-// paste, cut, undo and redo shortcuts.
-bool editsText(const QKeyEvent* k)
+// A key that types in a line edit: a printable character, Backspace or Delete (the
+// clipboard's keys do nothing in a read-only field).
+bool typesInField(const QKeyEvent* k)
 {
     if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete) return true;
-    for (auto seq : {QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo})
-        if (k->matches(seq)) return true;
+    if (k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
     const QString t = k->text();
     return !t.isEmpty() && t.at(0).isPrint();
 }
@@ -508,7 +507,7 @@ void MaskEdBox::release()
 void MaskEdBox::keyPressEvent(QKeyEvent* e)
 {
     const auto type = [this](QKeyEvent* k) {
-        if (held_ && !readOnlyBefore_ && editsText(k)) {
+        if (held_ && !readOnlyBefore_ && typesInField(k)) {
             release();
             setCursorPosition(0);
         }

@@ -347,10 +347,10 @@ private:
 // A whole date that the mask's fixed digits cannot show (31/12/1999 or 30/12/1899 under
 // "##/##/20##") is held, never read through the mask as another date: the field shows it
 // whole ("31/12/1999"), read-only, and Text() gives it as shown, so a save that did not
-// touch the field stores the date it held. The first key that edits the field (a
-// character the field's KeyPress lets through, Backspace, Delete, a paste, a cut) drops
-// it: the field is empty with its mask again and takes the key, so what the user types
-// follows the mask.
+// touch the field stores the date it held. The first key that types in the field (a
+// character the field's KeyPress lets through, Backspace, Delete) drops it: the field is
+// empty with its mask again and takes the key, so what the user types follows the mask.
+// Until then the field is read-only: a paste or a cut changes nothing.
 class MaskEdBox : public Control<QLineEdit> {
 public:
     MaskEdBox(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& mask = {});

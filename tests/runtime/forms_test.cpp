@@ -288,6 +288,8 @@ TEST_F(Forms, HeldDateGivesWayToWhatTheUserTypes)
         {"arrows", [](rt::MaskEdBox* m) { QTest::keyClick(m, Qt::Key_Left); QTest::keyClick(m, Qt::Key_End); },
          "31/12/1999", true},
         {"letter dropped", [](rt::MaskEdBox* m) { QTest::keyClick(m, 'a'); }, "31/12/1999", true},
+        {"cut", [](rt::MaskEdBox* m) { m->selectAll(); QTest::keyClick(m, Qt::Key_X, Qt::ControlModifier); },
+         "31/12/1999", true},
         {"mask set again", [](rt::MaskEdBox* m) { m->setMask("##/##/20##"); }, "31/12/1999", true},
         {"mask that shows it", [](rt::MaskEdBox* m) { m->setMask("##/##/####"); }, "31/12/1999", false},
         {"typed", [](rt::MaskEdBox* m) { QTest::keyClicks(m, "150324"); }, "15/03/2024", false},
