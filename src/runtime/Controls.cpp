@@ -1,6 +1,7 @@
 #include "runtime/Controls.h"
 
 #include "runtime/Errors.h"
+#include "runtime/Formats.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -532,6 +533,36 @@ QString qtMask(const QString& vb)
     }
     return m + QStringLiteral(";_");
 }
+
+// Whether t is a whole date in the mask's shape whose digits differ from a digit the mask
+// fixes: "31/12/1999" under "##/##/20##".
+bool dateOutsideMask(const QString& mask, const QString& t)
+{
+    const QString s = t.trimmed();
+    if (s.size() != mask.size() || !ParseDate(s)) return false;
+    bool differs = false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar m = mask.at(i);
+        const QChar c = s.at(i);
+        if (m == QLatin1Char('#') || m.isDigit()) {
+            if (!c.isDigit()) return false;
+            if (m.isDigit() && c != m) differs = true;
+        } else if (c != m) {
+            return false;
+        }
+    }
+    return differs;
+}
+
+// A key that types in a line edit: a printable character, Backspace or Delete (the
+// clipboard's keys do nothing in a read-only field).
+bool typesInField(const QKeyEvent* k)
+{
+    if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete) return true;
+    if (k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
+    const QString t = k->text();
+    return !t.isEmpty() && t.at(0).isPrint();
+}
 }  // namespace
 
 MaskEdBox::MaskEdBox(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& mask)
@@ -545,17 +576,27 @@ MaskEdBox::MaskEdBox(QWidget* parent, const char* name, int left, int top, int w
 
 void MaskEdBox::setMask(const QString& vbMask)
 {
+    // A held date stays held under a mask that cannot show it either, and is shown through
+    // one that can.
+    const QString held = held_ ? text() : QString();
+    if (held_) release();
     mask_ = vbMask;
     setInputMask(qtMask(vbMask));
+    if (!held.isEmpty()) setText(held);
 }
 
 QString MaskEdBox::Text() const
 {
-    return mask_.isEmpty() ? text() : displayText();
+    return mask_.isEmpty() || held_ ? text() : displayText();
 }
 
 void MaskEdBox::setText(const QString& t)
 {
+    if (!mask_.isEmpty() && dateOutsideMask(mask_, t)) {
+        hold(t.trimmed());
+        return;
+    }
+    if (held_) release();
     if (mask_.isEmpty()) {
         QLineEdit::setText(t);
         return;
@@ -603,10 +644,40 @@ void MaskEdBox::insertPasted(const QString& t)
 
 void MaskEdBox::Clear()
 {
+    if (held_) release();
     const QString m = mask_;
     setMask(QString());
     QLineEdit::setText(QString());
     setMask(m);
+}
+
+void MaskEdBox::hold(const QString& date)
+{
+    if (!held_) readOnlyBefore_ = isReadOnly();
+    held_ = true;
+    setInputMask(QString());
+    setReadOnly(true);
+    QLineEdit::setText(date);
+}
+
+void MaskEdBox::release()
+{
+    held_ = false;
+    setReadOnly(readOnlyBefore_);
+    setInputMask(qtMask(mask_));
+    QLineEdit::setText(QString());
+}
+
+void MaskEdBox::keyPressEvent(QKeyEvent* e)
+{
+    const auto type = [this](QKeyEvent* k) {
+        if (held_ && !readOnlyBefore_ && typesInField(k)) {
+            release();
+            setCursorPosition(0);
+        }
+        QLineEdit::keyPressEvent(k);
+    };
+    if (!dispatchKey(this, *this, e, type)) type(e);
 }
 
 // ---- Label

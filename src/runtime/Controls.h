@@ -365,6 +365,14 @@ private:
 
 // Masked edit box: "##/##/20##", "##/##/####", "##-##-####", "##:##", prompt "_".
 // Text() returns what the field shows, blanks as "_" ("__/__/20__" when empty).
+//
+// A whole date that the mask's fixed digits cannot show (31/12/1999 or 30/12/1899 under
+// "##/##/20##") is held, never read through the mask as another date: the field shows it
+// whole ("31/12/1999"), read-only, and Text() gives it as shown, so a save that did not
+// touch the field stores the date it held. The first key that types in the field (a
+// character the field's KeyPress lets through, Backspace, Delete) drops it: the field is
+// empty with its mask again and takes the key, so what the user types follows the mask.
+// Until then the field is read-only: a paste or a cut changes nothing.
 class MaskEdBox : public Control<QLineEdit> {
 public:
     MaskEdBox(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& mask = {});
@@ -379,9 +387,18 @@ public:
     // "##/##/20##"); any other text is laid over the mask, its fixed characters matching
     // the mask's (31122026 and 31/12/2026 are 31/12/2026 too).
     void insertPasted(const QString& t);
+    // Whether the field holds a date its mask cannot show (see above).
+    bool holdsDate() const { return held_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void hold(const QString& date);
+    void release();
     QString mask_;
+    bool held_ = false;
+    bool readOnlyBefore_ = false;
 };
 
 class Label : public Control<QLabel> {

@@ -4,6 +4,7 @@
 #include "runtime/Controls.h"
 #include "runtime/Fields.h"
 #include "runtime/Form.h"
+#include "runtime/Formats.h"
 
 #include <gtest/gtest.h>
 
@@ -228,6 +229,86 @@ TEST_F(Forms, DateFieldMaskAndCheck)
     EXPECT_EQ(p->Date1->Text(), "__/__/20__");
     Boxes::expect("FECHA INCORRETA", rt::vbOK);
     EXPECT_FALSE(rt::dateCheck(p->Date1));
+    EXPECT_EQ(Boxes::pending(), 0);
+}
+
+// A whole date the mask cannot show is held and shown as it is, never read through the
+// mask's fixed century as another date; what the mask can show goes through it as before.
+TEST_F(Forms, DateFieldHoldsADateItsMaskCannotShow)
+{
+    Probe* p = shown();
+    const struct {
+        const char* mask;
+        const char* set;
+        const char* shown;
+        bool held;
+    } cases[] = {
+        {"##/##/20##", "31/12/1999", "31/12/1999", true},
+        {"##/##/20##", "30/12/1899", "30/12/1899", true},
+        {"##/##/20##", " 01/01/2100 ", "01/01/2100", true},
+        {"##/##/20##", "15/01/2018", "15/01/2018", false},
+        {"##/##/20##", "", "__/__/20__", false},
+        {"##/##/20##", "3_/1_/20__", "3_/1_/20__", false},
+        {"##/##/####", "30/12/1899", "30/12/1899", false},
+        {"##-##-####", "31-12-1999", "31-12-1999", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mask) + " <- " + c.set);
+        auto* m = new rt::MaskEdBox(p, "Fecha", 120, 2520, 1500, 315, c.mask);
+        m->setText(c.set);
+        EXPECT_EQ(m->Text(), c.shown);
+        EXPECT_EQ(m->holdsDate(), c.held);
+        EXPECT_EQ(m->isReadOnly(), c.held);
+        EXPECT_EQ(rt::ParseDate(m->Text()), rt::ParseDate(QString::fromLatin1(c.set)));
+        delete m;
+    }
+}
+
+// A held date stays through the keys that edit nothing (Enter reaches the handler, which
+// reads the held date) and through a mask set again; the first key that edits the field
+// gives the mask back, empty, and takes the key; Clear and a date the mask can show end it.
+TEST_F(Forms, HeldDateGivesWayToWhatTheUserTypes)
+{
+    Probe* p = shown();
+    QStringList leidas;
+    const rt::KeyFilters keys = rt::KeyFilters::of("Lanz_Gasto");
+    p->Date1->KeyPress = [&](int& k) {
+        if (k == rt::vbKeyReturn) leidas << p->Date1->Text();
+        k = keys.SOLONUMERO(k);
+    };
+    p->Date1->setFocus();
+
+    const struct {
+        const char* name;
+        std::function<void(rt::MaskEdBox*)> act;
+        const char* shown;
+        bool held;
+    } cases[] = {
+        {"enter", [](rt::MaskEdBox* m) { QTest::keyClick(m, Qt::Key_Return); }, "31/12/1999", true},
+        {"arrows", [](rt::MaskEdBox* m) { QTest::keyClick(m, Qt::Key_Left); QTest::keyClick(m, Qt::Key_End); },
+         "31/12/1999", true},
+        {"letter dropped", [](rt::MaskEdBox* m) { QTest::keyClick(m, 'a'); }, "31/12/1999", true},
+        {"cut", [](rt::MaskEdBox* m) { m->selectAll(); QTest::keyClick(m, Qt::Key_X, Qt::ControlModifier); },
+         "31/12/1999", true},
+        {"mask set again", [](rt::MaskEdBox* m) { m->setMask("##/##/20##"); }, "31/12/1999", true},
+        {"mask that shows it", [](rt::MaskEdBox* m) { m->setMask("##/##/####"); }, "31/12/1999", false},
+        {"typed", [](rt::MaskEdBox* m) { QTest::keyClicks(m, "150324"); }, "15/03/2024", false},
+        {"backspace", [](rt::MaskEdBox* m) { QTest::keyClick(m, Qt::Key_Backspace); }, "__/__/20__", false},
+        {"delete", [](rt::MaskEdBox* m) { QTest::keyClick(m, Qt::Key_Delete); }, "__/__/20__", false},
+        {"clear", [](rt::MaskEdBox* m) { m->Clear(); }, "__/__/20__", false},
+        {"date it shows", [](rt::MaskEdBox* m) { m->setText("02/01/2020"); }, "02/01/2020", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        p->Date1->setMask("##/##/20##");
+        p->Date1->setText("31/12/1999");
+        ASSERT_EQ(p->Date1->Text(), "31/12/1999");
+        c.act(p->Date1);
+        EXPECT_EQ(p->Date1->Text(), c.shown);
+        EXPECT_EQ(p->Date1->holdsDate(), c.held);
+        EXPECT_EQ(p->Date1->isReadOnly(), c.held);
+    }
+    EXPECT_EQ(leidas, QStringList{"31/12/1999"});
     EXPECT_EQ(Boxes::pending(), 0);
 }
 
