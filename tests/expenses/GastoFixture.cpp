@@ -152,6 +152,15 @@ void GastoTest::elegirCaja(GastoPanel* f, const QString& caja)
     elegir(f->Combo1, caja);
 }
 
+void GastoTest::pagar(Lanz_Gasto* f, qint64 lanz, const QString& caja)
+{
+    cargar(f, lanz);
+    f->Command2->click();
+    elegirCaja(f, caja);
+    testsupport::Boxes::expect("Esta seguro que desea COBRAR", rt::vbYes);
+    f->Command6->click();
+}
+
 QStringList GastoTest::columna(const QString& sql, const QVariantList& binds)
 {
     QSqlQuery q(testsupport::db());

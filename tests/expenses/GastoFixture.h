@@ -63,6 +63,8 @@ protected:
     static void elegir(rt::ComboBox* c, const QString& text);
     // PAGAR, the box chosen by name.
     static void elegirCaja(GastoPanel* f, const QString& caja);
+    // The document clicked in the list, PAGAR from the box chosen by name, COBRAR answered Yes.
+    static void pagar(Lanz_Gasto* f, qint64 lanz, const QString& caja);
 
     // One column of the rows a query returns, as texts.
     static QStringList columna(const QString& sql, const QVariantList& binds = {});

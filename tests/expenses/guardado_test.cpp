@@ -75,11 +75,7 @@ TEST_F(Saving, ConfirmationKeepsThePaymentsDescription)
         e.tipo = c.tipo;
         e.proyecto = c.proyecto;
         const qint64 lanz = guardar(f, e);
-        cargar(f, lanz);
-        f->Command2->click();
-        elegirCaja(f, "CAJA CENTRAL");
-        Boxes::expect("Esta seguro que desea COBRAR", rt::vbYes);
-        f->Command6->click();
+        pagar(f, lanz, "CAJA CENTRAL");
         ASSERT_EQ(fila("Serie = 'C_G' AND Lanz = ?", {lanz})["Cliente"], "PAGO PROVEEDOR: FERRETERIA CENTRAL");
         cargar(f, lanz);
         f->Command10->click();

@@ -9,7 +9,6 @@
 namespace {
 
 using namespace gastotest;
-using testsupport::Boxes;
 
 class DiaGasto : public GastoTest {};
 
@@ -22,11 +21,7 @@ TEST_F(DiaGasto, ACashExpensePaidAtOnceIsPaidOnTheStationsDay)
     Entrada e;
     e.fecha = rt::FormatDate(hoy);
     const qint64 lanz = guardar(f, e);
-    cargar(f, lanz);
-    f->Command2->click();
-    elegirCaja(f, "CAJA CENTRAL");
-    Boxes::expect("Esta seguro que desea COBRAR", rt::vbYes);
-    f->Command6->click();
+    pagar(f, lanz, "CAJA CENTRAL");
     EXPECT_TRUE(f->Timer1->fireIfArmed());
 
     EXPECT_EQ(estado(lanz), "01") << "posted";
