@@ -294,7 +294,7 @@ void Control_Viaticos::MSHFlexGrid1_Click()
                            {n});
     if (!q.next()) return;
     Label6->setCaption(codigo);
-    const QDateTime fecha = q.value(2).toDateTime();
+    const QDateTime fecha = db::wallClock(q.value(2));
     Text3->setText(FormatDate(fecha.date()));
     MaskEdBox2->setText(Format(fecha.time(), QStringLiteral("hh:mm")));
     Text1->setText(q.value(3).toString());

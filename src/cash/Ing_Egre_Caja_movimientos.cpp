@@ -458,7 +458,7 @@ void Ing_Egre_Caja::detalleTransferencia()
                                               "ORDER BY Cod_Movimientos LIMIT 1"),
                                {doc, claveDetalle_, claveDetalle_});
         const bool hay = p.next();
-        Label28->setCaption(hay ? Format(p.value(0).toDateTime(), QStringLiteral("dd-mm-yyyy hh:mm")) : QString());
+        Label28->setCaption(hay ? Format(db::wallClock(p.value(0)), QStringLiteral("dd-mm-yyyy hh:mm")) : QString());
         Label30->setCaption(hay ? p.value(1).toString() : QString());
     }
     Frame7->setVisible(true);

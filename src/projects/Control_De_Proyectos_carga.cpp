@@ -30,7 +30,7 @@ QString texto(const QVariant& v)
     if (v.isNull()) return QString();
     switch (v.metaType().id()) {
     case QMetaType::QDate: return FormatDate(v.toDate());
-    case QMetaType::QDateTime: return FormatDate(v.toDateTime().date());
+    case QMetaType::QDateTime: return FormatDate(db::wallClock(v).date());
     default: break;
     }
     return v.toString();

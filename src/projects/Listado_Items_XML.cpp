@@ -53,7 +53,7 @@ void Listado_Items_XML::Timer1_Timer()
         for (int c = 0; c < 8; ++c) MSHFlexGrid1->setTextMatrix(fila, c, q.value(c).toString());
         MSHFlexGrid1->setTextMatrix(fila, 8, Format(precio, QStringLiteral("#,##0.#0")));
         MSHFlexGrid1->setTextMatrix(fila, 9, q.value(9).toString());
-        MSHFlexGrid1->setTextMatrix(fila, 10, Format(q.value(10).toDateTime(), QStringLiteral("dd/mm/yyyy hh:mm")));
+        MSHFlexGrid1->setTextMatrix(fila, 10, Format(db::wallClock(q.value(10)), QStringLiteral("dd/mm/yyyy hh:mm")));
         ++fila;
     }
     Label10->setCaption(Format(total, QStringLiteral("#,##0.#0")));

@@ -1,9 +1,11 @@
 #include "runtime/Db.h"
 #include "runtime/Failpoint.h"
 
+#include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QHash>
+#include <QTimeZone>
 #include <QRandomGenerator>
 #include <QThread>
 #include <atomic>
@@ -191,16 +193,90 @@ void setMeanwhile(std::function<void()> work)
 const char* const kSessionMode =
     "STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ZERO_DATE,NO_ZERO_IN_DATE,NO_ENGINE_SUBSTITUTION";
 
+namespace {
+
+// The station's offset from UTC now, in seconds.
+int stationOffset()
+{
+    return QDateTime::currentDateTime().offsetFromUtc();
+}
+
+// An offset as the server takes it: "+hh:mm", "-03:00".
+QString zoneOffset(int seconds)
+{
+    const int minutes = (seconds < 0 ? -seconds : seconds) / 60;
+    return QStringLiteral("%1%2:%3")
+        .arg(seconds < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+// The station's offset each connection's session was last set to (by connection name).
+QHash<QString, int>& sessionZones()
+{
+    thread_local QHash<QString, int> zones;
+    return zones;
+}
+
+// Sets the session's time zone to the station's offset now. The server takes an offset
+// between -12:59 and +13:00 without its time-zone tables; a station beyond that range is
+// named by its zone instead, which needs the tables. A statement of the connection's own
+// set-up: no failpoint counts it.
+bool setSessionZone(QSqlDatabase& conn)
+{
+    const int offset = stationOffset();
+    QSqlQuery q(conn);
+    bool ok = q.exec(QStringLiteral("SET SESSION time_zone = '%1'").arg(zoneOffset(offset)));
+    if (!ok) {
+        const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+        ok = !zone.isEmpty() && q.prepare(QStringLiteral("SET SESSION time_zone = ?"));
+        if (ok) {
+            q.addBindValue(zone);
+            ok = q.exec();
+        }
+    }
+    if (ok) sessionZones()[conn.connectionName()] = offset;
+    return ok;
+}
+
+// Before a statement: when the station's offset changed since the session's zone was set
+// (summer time began or ended while the program runs), the session follows it.
+void keepSessionZone(QSqlDatabase& conn)
+{
+    const auto it = sessionZones().constFind(conn.connectionName());
+    if (it != sessionZones().constEnd() && *it != stationOffset()) setSessionZone(conn);
+}
+
+}  // namespace
+
 bool open(QSqlDatabase& conn)
 {
+    sessionZones().remove(conn.connectionName());
     if (!conn.open()) return false;
     // A statement of the connection's own set-up: no failpoint counts it.
     QSqlQuery q(conn);
-    if (!q.exec(QStringLiteral("SET SESSION sql_mode = '%1'").arg(QLatin1String(kSessionMode)))) {
+    if (!q.exec(QStringLiteral("SET SESSION sql_mode = '%1'").arg(QLatin1String(kSessionMode))) ||
+        !setSessionZone(conn)) {
         conn.close();
         return false;
     }
     return true;
+}
+
+QDateTime wallClock(const QVariant& stored)
+{
+    // An invalid QDateTime of a gap still holds the date and time it was built from.
+    QDate day;
+    QTime time(0, 0);
+    if (stored.metaType().id() == QMetaType::QDate) {
+        day = stored.toDate();
+    } else {
+        const QDateTime dt = stored.toDateTime();
+        day = dt.date();
+        if (dt.time().isValid()) time = dt.time();
+    }
+    if (stored.isNull() || !day.isValid()) return {};
+    return QDateTime(day, time, Qt::UTC);
 }
 
 bool isConnectionLost(int code)
@@ -222,6 +298,7 @@ QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds)
     TxState& tx = txStates()[conn.connectionName()];
     if (tx.open && tx.broken)
         throw DbError(QStringLiteral("SE PERDIO LA CONEXION CON LA BASE DE DATOS. LA OPERACION NO FUE GUARDADA"));
+    keepSessionZone(conn);
     QSqlError err;
 #ifdef MARVO_FAILPOINTS
     const QString injected = failpointBefore(conn, sql, tx.open);

@@ -5,6 +5,7 @@
 
 #include "runtime/Errors.h"
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -72,6 +73,13 @@ qint64 nextNumbers(QSqlDatabase conn, const QString& table, const QString& colum
 // a locking read holds writers on one server only.
 void takeTurn(QSqlDatabase conn, const QString& key);
 
+// A stored DATETIME (or DATE) as the wall-clock value it holds, for showing and printing.
+// The driver reads it in the station's zone, where a time of a summer-time gap (00:30 on a
+// night whose clocks went from 00:00 to 01:00) does not exist and its QDateTime is invalid;
+// the result keeps the stored date and time as they are, in UTC, which no gap touches.
+// Invalid for NULL.
+QDateTime wallClock(const QVariant& stored);
+
 // True when a statement failed because the server went away (the caller may reopen).
 bool isConnectionLost(int nativeCode);
 
@@ -80,10 +88,14 @@ bool isConnectionLost(int nativeCode);
 // mangled), and without NO_BACKSLASH_ESCAPES, so that the escapes of likeEscape() work.
 extern const char* const kSessionMode;
 
-// Opens the connection and sets its session up (kSessionMode). False when either step
-// failed; the connection is then left closed, so that no statement runs in a session
-// that is not the program's. Every opening of a connection goes through here, the
-// reopening after a lost connection included.
+// Opens the connection and sets its session up: kSessionMode, and the station's time zone
+// (its offset from UTC now, "-03:00"), so that NOW(), CURDATE() and the defaults of the
+// server's clock name the day and hour of the station's calendar, whatever zone the server
+// keeps. False when a step failed; the connection is then left closed, so that no statement
+// runs in a session that is not the program's. Every opening of a connection goes through
+// here, the reopening after a lost connection included. When the station's offset changes
+// while the program runs (summer time), the next statement on the connection sets the
+// session's zone again first.
 bool open(QSqlDatabase& conn);
 
 // Hooks the program sets to (re)open its named connections.

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include "runtime/Db.h"
 #include "runtime/Errors.h"
 #include "runtime/Formats.h"
 #include "runtime/FlexGridModel.h"
@@ -157,7 +158,7 @@ size_t appendValue(std::string& buf, size_t pos, const QVariant& v, int decimals
         return size_t(writeDate(p, d) - buf.data());
     }
     case QMetaType::QDateTime: {
-        const QDateTime& dt = *static_cast<const QDateTime*>(v.constData());
+        const QDateTime dt = db::wallClock(v);
         if (!dt.isValid()) return pos;
         char* p = reserveAt(buf, pos, 40);
         p = writeDate(p, dt.date());

@@ -1,6 +1,7 @@
 #include "session/Central_Mensajes.h"
 
 #include "runtime/Db.h"
+#include "runtime/Formats.h"
 #include "runtime/MsgBox.h"
 #include "session/Comandos_Consultas.h"
 #include "session/Session.h"
@@ -553,7 +554,7 @@ void Central_Mensajes::MSHFlexGrid1_Click()
                            {code, usuarioSesion()});
     if (!q.next()) return;
     Frame7->setVisible(false);
-    Text8->setText(q.value(1).toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+    Text8->setText(FormatDateTime(db::wallClock(q.value(1))));
     Label17->setCaption(q.value(0).toString());
     Text9->setText(q.value(2).toString());
     Text2->setText(q.value(3).toString());

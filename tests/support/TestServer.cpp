@@ -88,13 +88,25 @@ QSqlDatabase admin(const QString& database)
     return c;
 }
 
+QStringList& addedOptions()
+{
+    static QStringList options;
+    return options;
+}
+
 QStringList serverOptions()
 {
-    return {QStringLiteral("--innodb-flush-log-at-trx-commit=0"), QStringLiteral("--innodb-doublewrite=0"),
-            QStringLiteral("--skip-log-bin"), QStringLiteral("--innodb-buffer-pool-size=64M")};
+    return QStringList{QStringLiteral("--innodb-flush-log-at-trx-commit=0"), QStringLiteral("--innodb-doublewrite=0"),
+                       QStringLiteral("--skip-log-bin"), QStringLiteral("--innodb-buffer-pool-size=64M")} +
+           addedOptions();
 }
 
 }  // namespace
+
+void addServerOptions(const QStringList& options)
+{
+    addedOptions() += options;
+}
 
 void startServer()
 {

@@ -16,6 +16,9 @@ namespace testsupport {
 // settings file, loads the schema, and replaces message boxes, the program's end and
 // external programs with recorders. stopServer() stops it and removes the folder.
 void startServer();
+// Options a test program adds to its private server's before it starts (a server that keeps
+// another time zone than the stations: "--default-time-zone=-12:00").
+void addServerOptions(const QStringList& options);
 void stopServer();
 // Stops the private server and starts it again on the same folder and options (the
 // program's connections break as in a real restart; the test's own ones are opened anew).
