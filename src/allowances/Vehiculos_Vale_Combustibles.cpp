@@ -311,7 +311,10 @@ void Vehiculos_Vale_Combustibles::Limpiar_Vale()
     for (TextBox* t : {Text1, Text4, Text5, Text6, Text7, Text8, Text9, Text10, Text11, Text12, Text13, Text14,
                        Text15, Text22, Text23, Text24, Text25})
         t->setText(QString());
-    for (ComboBox* c : {Text2, Combo1, Combo2, Combo4, Combo5}) c->setText(QString());
+    for (ComboBox* c : {Text2, Combo1, Combo2, Combo4, Combo5}) {
+        c->setText(QString());
+        c->forget();
+    }
     Text3->Clear();
     MaskEdBox1->Clear();
 }

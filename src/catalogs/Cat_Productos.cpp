@@ -272,6 +272,7 @@ void Cat_Productos::limpiarRegistro()
     Text4->setText(QString());
     Combo1->Clear();
     Combo1->setText(QString());
+    for (ComboBox* c : {Text1, Combo1, Text4}) c->forget();
     grupoElegido_.clear();
     precioMostrado_.clear();
 }

@@ -534,7 +534,6 @@ ComboBox::ComboBox(QWidget* parent, const char* name, int left, int top, int wid
 
 void ComboBox::setText(const QString& t)
 {
-    if (t != held_) held_.clear();
     if (isEditable()) {
         setEditText(t);
         return;

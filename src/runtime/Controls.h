@@ -408,9 +408,10 @@ public:
     bool inList(bool orEmpty = false) const;
     // Shows a value the document already holds (read from its row, or preset by the
     // program) and keeps it as held: `inList` takes it as it is, even when today's list no
-    // longer offers it. Setting another text from code (a new document) forgets it. An
-    // editable combo shows any value; a list-only one shows only its items.
+    // longer offers it, until the screen starts another document (`forget`). An editable
+    // combo shows any value; a list-only one shows only its items.
     void hold(const QString& t);
+    void forget() { held_.clear(); }
     QString Held() const { return held_; }
     // Whether the text shown is the held value.
     bool holding() const { return !held_.isEmpty() && currentText() == held_; }

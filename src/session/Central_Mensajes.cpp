@@ -675,6 +675,7 @@ void Central_Mensajes::Command10_Click()
         codigosDestino_.insert(q.value(0).toString(), q.value(1).toLongLong());
     }
     Combo1->setText(kSeleccione);
+    Combo1->forget();
     Command8->setCaption(QStringLiteral("ENVIAR"));
     Command8->setEnabled(true);
     Text11->setText(QString());
