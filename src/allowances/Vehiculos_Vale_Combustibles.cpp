@@ -313,7 +313,10 @@ void Vehiculos_Vale_Combustibles::Limpiar_Vale()
     for (TextBox* t : {Text1, Text4, Text5, Text6, Text7, Text8, Text9, Text10, Text11, Text12, Text13, Text14,
                        Text15, Text22, Text23, Text24, Text25})
         t->setText(QString());
-    for (ComboBox* c : {Text2, Combo1, Combo2, Combo4, Combo5}) c->setText(QString());
+    for (ComboBox* c : {Text2, Combo1, Combo2, Combo4, Combo5}) {
+        c->setText(QString());
+        c->forget();
+    }
     Text3->Clear();
     MaskEdBox1->Clear();
 }
@@ -361,19 +364,20 @@ void Vehiculos_Vale_Combustibles::MSHFlexGrid1_Click()
     };
     Text3->setText(FormatDate(q.value("Fecha_Vale").toDate()));
     Text1->setText(text("Cod_Vehiculo"));
-    Combo2->setText(text("Vehiculo"));
+    // What the voucher holds stays valid without a new choice in the lists.
+    Combo2->hold(text("Vehiculo"));
     Text12->setText(text("Chapa"));
     Text5->setText(amount("Valor_Vale"));
     Text4->setText(text("Kilometrage"));
-    Text2->setText(text("Combustible"));
+    Text2->hold(text("Combustible"));
     Text13->setText(text("Cod_Funcionario"));
     Text14->setText(text("Funcionario"));
     Text9->setText(text("Cod_Surtidor"));
-    Combo1->setText(text("Surtidor"));
+    Combo1->hold(text("Surtidor"));
 
     if (const auto tipo = vale::tipoGasto(MYCONEX(), text("Cod_Tipo_Gasto"))) {
         Text6->setText(tipo->codigo);
-        Combo4->setText(tipo->descripcion);
+        Combo4->hold(tipo->descripcion);
         Text15->setText(tipo->codCentro);
         Combo5->setText(tipo->centro);
         Frame7->setVisible(centroConProyecto());

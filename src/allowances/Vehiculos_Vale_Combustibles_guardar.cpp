@@ -68,8 +68,8 @@ bool Vehiculos_Vale_Combustibles::datosDelValeCompletos()
 {
     // A date must be a real calendar date and the value a number above 0; anything else
     // counts as not filled.
-    // A list's text is one it offers (the optional ones may stay empty): a typed or pasted
-    // text counts as not filled.
+    // A list's text is one it offers or the one the voucher holds (the station and the
+    // expense type may stay empty): a typed or pasted text counts as not filled.
     const bool completo = lleno(Text1->Text()) && lleno(Text13->Text()) && lleno(Text2->Text()) &&
                           lleno(Text4->Text()) && importe(Text5->Text()) && IsDate(Text3->Text()) &&
                           Combo2->inList() && Text2->inList() && Combo1->inList(true) && Combo4->inList(true);

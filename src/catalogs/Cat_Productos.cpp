@@ -272,7 +272,7 @@ void Cat_Productos::limpiarRegistro()
     Text4->setText(QString());
     Combo1->Clear();
     Combo1->setText(QString());
-    for (ComboBox* c : {Text1, Combo1, Text4}) c->Tag.clear();
+    for (ComboBox* c : {Text1, Combo1, Text4}) c->forget();
     grupoElegido_.clear();
     precioMostrado_.clear();
 }
@@ -330,13 +330,12 @@ void Cat_Productos::MSHFlexGrid1_Click()
 
     Text2->setText(q.value(0).toString());
     Text10->setText(q.value(1).toString());
-    Text1->setText(q.value(2).toString());
+    // What the product holds stays valid without a choice in the lists.
+    Text1->hold(q.value(2).toString());
     grupoElegido_ = q.value(2).toString();
     Text3->setText(q.value(3).toString());
-    Combo1->setText(q.value(4).toString());
-    Text4->setText(q.value(5).toString());
-    // What the product holds stays valid without a choice in the lists.
-    for (ComboBox* c : {Text1, Combo1, Text4}) c->Tag = c->Text();
+    Combo1->hold(q.value(4).toString());
+    Text4->hold(q.value(5).toString());
     Text6->setText(costoMostrado(q.value(6).toString()));
     precioMostrado_ = Text6->Text();
     Text15->setText(q.value(7).toString());
@@ -376,17 +375,16 @@ void Cat_Productos::Command21_Click()
 {
     if (Text9->Text().isEmpty()) Text9->setText(QStringLiteral("0"));
     // A list's text is one of its items, or what the product was loaded with.
-    const auto elegido = [](const ComboBox* c) { return c->inList() || (!c->Text().isEmpty() && c->Text() == c->Tag); };
-    if (Text10->Text().isEmpty() || !elegido(Text1)) {
+    if (Text10->Text().isEmpty() || !Text1->inList()) {
         MsgBox(QStringLiteral("POR FAVOR, INFORME EL GRUPO"), vbOKOnly);
         return;
     }
-    if (Text3->Text().isEmpty() || !elegido(Combo1)) {
+    if (Text3->Text().isEmpty() || !Combo1->inList()) {
         MsgBox(QStringLiteral("POR FAVOR, INFORME EL SUB-GRUPO"), vbOKOnly);
         return;
     }
     // The unit may stay empty; a unit given is one of the list's.
-    if (!Text4->Text().isEmpty() && !elegido(Text4)) {
+    if (!Text4->inList(true)) {
         MsgBox(QStringLiteral("POR FAVOR, INFORME LA UNIDAD"), vbOKOnly);
         return;
     }

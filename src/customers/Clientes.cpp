@@ -96,8 +96,7 @@ void ponerTexto(QWidget* w, const QString& text)
     else if (auto* a = dynamic_cast<TextArea*>(w)) a->setText(text);
     else if (auto* c = dynamic_cast<ComboBox*>(w)) {
         // The branch has no list: the one the screen sets is the only one the save takes.
-        c->setText(text);
-        c->Tag = text;
+        c->hold(text);
     }
 }
 
@@ -474,8 +473,7 @@ void Clientes::Command1_Click()
         Frame16->setVisible(true);
         Frame22->setEnabled(true);
         Command8->setCaption(kOk);
-        Text9->setText(sucursalDeSesion());
-        Text9->Tag = Text9->Text();
+        Text9->hold(sucursalDeSesion());
         Text8->SetFocus();
     } else if (modo == kModificar) {
         MSHFlexGrid1->setEnabled(false);
@@ -563,7 +561,7 @@ void Clientes::Command27_Click()
 
 void Clientes::Command8_Click()
 {
-    if (Text9->Text().isEmpty() || Text9->Text() != Text9->Tag) {
+    if (!Text9->inList()) {
         MsgBox(QStringLiteral("POR FAVOR INFORME LA SUCURSAL"), vbOKOnly);
         return;
     }

@@ -515,6 +515,7 @@ void GastoPanel::Limpiar_Gasto()
     Text18->setText(QString());
     Combo3->setText(QString());
     Combo4->setText(QString());
+    for (ComboBox* c : {Combo2, Combo3, Combo4}) c->forget();
     for (TextBox* t : {Text9, Text22, Text23, Text24, Text25, Text15, Text8}) t->setText(QString());
     Combo6->setText(travel() ? QStringLiteral("ELEGIR") : QStringLiteral("NO"));
     Combo4->setVisible(false);

@@ -210,18 +210,19 @@ void Lanz_Gasto::cargarDocumento(qint64 lanz, qint64 linea)
     if (!monto("Valor_Iva_10").isZero()) Option5->setChecked(true);
     if (!monto("Valor_Iva_100").isZero()) Option7->setChecked(true);
     Text1->setText(Option6->Value() ? val("Recibo") : val("Factura_Legal"));
-    Combo2->setText(val("Moneda"));
+    // What the document holds stays valid without a new choice in the lists.
+    Combo2->hold(val("Moneda"));
     Text6->setText(Format(monto("Valor"), Combo2->Text() == ledger::kGs ? QStringLiteral("#,##0") : QStringLiteral("#,####.#0")));
     Text5->setText(val("Cod_Proveedor"));
     Text2->setText(val("Proveedor"));
     Text19->setText(val("Ruc"));
     Text8->setText(val("Ciudad"));
     Text9->setText(val("Cod_Central_Costo"));
-    Combo3->setText(val("Central_Costo"));
+    Combo3->hold(val("Central_Costo"));
     Text11->setText(val("Cod_Tipo_Gasto"));
     Text7->setText(val("Tipo_Gasto"));
     Text10->setText(val("Cod_Vehiculo"));
-    Combo4->setText(val("Vehiculo"));
+    Combo4->hold(val("Vehiculo"));
     Text18->setText(val("Obs"));
     Text24->setText(val("Cod_Cliente"));
     Text25->setText(val("Cliente"));

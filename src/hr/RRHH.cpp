@@ -471,13 +471,14 @@ void RRHH::MSHFlexGrid1_Click()
     MaskEdBox6->setText(salida.toDate().isValid() ? FormatDate(salida.toDate()) : QString());
     Text7->setText(cell(F_Cargo));
     Text8->setText(cell(F_Telefono));
-    Combo4->setText(cell(F_Sucursal));
+    // What the record holds stays valid without a new choice in the lists.
+    Combo4->hold(cell(F_Sucursal));
     Check5->setValue(cell(F_Vendedor).toInt());
     Check4->setValue(cell(F_Montador).toInt());
     Text18->setText(cell(F_Ci));
     Combo7->setText(cell(F_Habilitado) == QLatin1String("2") ? QStringLiteral("NO") : QStringLiteral("SI"));
-    Combo8->setText(cell(F_Dpto));
-    Combo9->setText(cell(F_Hierarquia));
+    Combo8->hold(cell(F_Dpto));
+    Combo9->hold(cell(F_Hierarquia));
     Check3->setValue(cell(F_Proyectista).toInt());
     Check8->setValue(cell(F_Gerencia).toInt());
     Check7->setValue(cell(F_Financiero).toInt());

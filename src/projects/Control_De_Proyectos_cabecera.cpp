@@ -282,6 +282,7 @@ void Control_De_Proyectos::Command1_Click()
     Frame17->setEnabled(true);
     Frame9->setVisible(false);
     Combo1->setText(QStringLiteral("ELEGIR"));
+    for (ComboBox* c : {Combo1, Combo7}) c->forget();
     Combo3->setText(QString());
     Label4->setCaption(kNuevo);
     Label29->setVisible(false);
@@ -412,6 +413,7 @@ void Control_De_Proyectos::prepararAmbienteNuevo()
     Text20->setText(QString());
     for (TextBox* t : {Text7, Text18, Text8, Text10, Text9, Text12, Text19, Text22, Text28}) t->setText(QString());
     Combo2->setText(QString());
+    Combo2->forget();
     Text6->setText(QString());
     Text23->setText(QString());
     Frame16->setVisible(false);

@@ -49,14 +49,6 @@ Decimal valor(const QVariant& v)
     return Decimal::fromVariant(v);
 }
 
-// Writes a combo's text; a value that is not among its entries becomes one, so that the
-// box shows it and a later save writes it back unchanged.
-void ponerCombo(ComboBox* c, const QString& t)
-{
-    if (!t.isEmpty() && c->findText(t, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0) c->AddItem(t);
-    c->setText(t);
-}
-
 void ponerFecha(MaskEdBox* m, const QVariant& v)
 {
     if (v.isNull() || !v.toDate().isValid())
@@ -114,7 +106,9 @@ void Control_De_Proyectos::Timer10_Timer()
     Text14->setText(texto(col(10)));
     const QString estado = texto(col(11));
     Label30->setCaption(estado);
-    ponerCombo(Combo1, texto(col(17)));
+    // What the project holds: a later save writes it back unchanged, also when its list
+    // does not offer it.
+    Combo1->hold(texto(col(17)));
     Text16->setText(texto(col(18)));
     Text45->setText(texto(col(25)));
     Text43->setText(texto(col(26)));
@@ -124,7 +118,7 @@ void Control_De_Proyectos::Timer10_Timer()
     Text29->setText(texto(col(30)));
     Text34->setText(texto(col(31)));
     Text51->setText(texto(col(32)));
-    ponerCombo(Combo7, texto(col(33)));
+    Combo7->hold(texto(col(33)));
     ponerFecha(MaskEdBox5, col(34));
 
     botonesPorEstado(estado);
@@ -325,7 +319,7 @@ void Control_De_Proyectos::abrirAmbiente(int row)
         }
         Text7->setText(texto(r.value(3)));
         Text18->setText(texto(r.value(4)));
-        ponerCombo(Combo2, texto(r.value(5)));
+        Combo2->hold(texto(r.value(5)));
         Text8->setText(texto(r.value(6)));
         Text10->setText(texto(r.value(7)));
         Text9->setText(texto(r.value(8)));

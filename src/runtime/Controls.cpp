@@ -781,7 +781,16 @@ bool ComboBox::inList(bool orEmpty) const
 {
     const QString t = currentText();
     if (orEmpty && t.isEmpty()) return true;
+    if (holding()) return true;
     return findText(t, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0;
+}
+
+void ComboBox::hold(const QString& t)
+{
+    held_ = t;
+    setText(t);
+    // As the control shows it (in upper case where it forces it).
+    held_ = currentText();
 }
 
 void ComboBox::setMaxLength(int n, const QString& fieldName)

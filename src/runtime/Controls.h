@@ -336,6 +336,7 @@ private:
     void onTextChanged();
     bool inUpper_ = false;
     int maxLength_ = 0;
+    QString held_;
 };
 
 // A field that shows what the screen fills in and takes no typing: locked, on the back
@@ -444,10 +445,20 @@ public:
     int ListIndex() const { return currentIndex(); }
     void setListIndex(int i) { setCurrentIndex(i); }
     bool UpperCase = false;
-    // Whether the text is one of the list's items, exactly (or empty, for an optional
-    // choice): an editable combo's text may have been typed or pasted, and a save stores
-    // only what its list offers.
+    // Whether the text is one of the list's items, exactly, or the value the document
+    // already holds (or empty, for an optional choice): an editable combo's text may have
+    // been typed or pasted, and a save stores only what its list offers or what the
+    // document held before.
     bool inList(bool orEmpty = false) const;
+    // Shows a value the document already holds (read from its row, or preset by the
+    // program) and keeps it as held: `inList` takes it as it is, even when today's list no
+    // longer offers it, until the screen starts another document (`forget`). An editable
+    // combo shows any value; a list-only one shows only its items.
+    void hold(const QString& t);
+    void forget() { held_.clear(); }
+    QString Held() const { return held_; }
+    // Whether the text shown is the held value.
+    bool holding() const { return !held_.isEmpty() && currentText() == held_; }
     // As a text box's (an editable combo only).
     int MaxLength() const { return maxLength_; }
     void setMaxLength(int n, const QString& fieldName = {});
@@ -460,6 +471,7 @@ private:
     void onTextChanged();
     bool inUpper_ = false;
     int maxLength_ = 0;
+    QString held_;
 };
 
 class Frame : public Control<QGroupBox> {

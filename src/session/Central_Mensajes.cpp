@@ -622,7 +622,7 @@ void Central_Mensajes::Command14_Click()
     Frame8->setEnabled(true);
     Frame8->setVisible(false);
     arm(Timer8);
-    Combo1->setText(Text9->Text());
+    Combo1->hold(Text9->Text());
     Command8->setCaption(QStringLiteral("ENVIAR"));
     Command8->setEnabled(true);
     Text11->setText(Text12->Text());
@@ -676,6 +676,7 @@ void Central_Mensajes::Command10_Click()
         codigosDestino_.insert(q.value(0).toString(), q.value(1).toLongLong());
     }
     Combo1->setText(kSeleccione);
+    Combo1->forget();
     Command8->setCaption(QStringLiteral("ENVIAR"));
     Command8->setEnabled(true);
     Text11->setText(QString());
@@ -862,9 +863,9 @@ Central_Mensajes::Envio Central_Mensajes::enviar(const QString& grupo, const QSt
 void Central_Mensajes::Command8_Click()
 {
     const QString para = Combo1->Text();
-    // A recipient is one the list offers; an answer's only one is its sender, set with an
+    // A recipient is one the list offers; an answer's only one is its sender, held with an
     // empty list.
-    if (para == kSeleccione || para.isEmpty() || (Combo1->ListCount() > 0 && !Combo1->inList())) {
+    if (para == kSeleccione || !Combo1->inList()) {
         MsgBox(QStringLiteral("POR FAVOR INFORME DESTINATARIO"), vbOKOnly);
         return;
     }
