@@ -336,7 +336,6 @@ private:
     void onTextChanged();
     bool inUpper_ = false;
     int maxLength_ = 0;
-    QString held_;
 };
 
 // A field that shows what the screen fills in and takes no typing: locked, on the back

@@ -43,7 +43,7 @@ bool verify(const QString& typed, const QString& stored)
     if (stored.isEmpty()) return false;
     const QString up = typed.toUpper();
     if (!isHash(stored)) {
-        // Clear text compares as the earlier server compared it: whatever the case, and
+        // Clear text compares as a padding collation compares it: whatever the case, and
         // with the spaces that end either side ignored.
         const QByteArray a = withoutTrailingSpaces(up).toUtf8(), b = withoutTrailingSpaces(stored.toUpper()).toUtf8();
         return a.size() == b.size() && sodium_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
