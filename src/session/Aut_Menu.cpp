@@ -47,7 +47,8 @@ bool Aut_Menu::claveEspecialCorrecta(const QString& tipeada)
     if (!entrada.isValid() || entrada.isNull()) return false;
     const QDate d = entrada.toDate();
     if (!d.isValid()) return false;
-    // The hire date first, then the login password, checked against its stored hash.
+    // The hire date first, then the login password, checked against its stored hash as
+    // the login checks it (its trailing spaces never count).
     const QString prefijo = d.toString(QStringLiteral("ddMMyyyy"));
     if (!tipeada.startsWith(prefijo)) return false;
     const QString clave = tipeada.mid(prefijo.size());

@@ -520,7 +520,7 @@ bool Crear_Usuario::validar(bool nuevo, QString& sucursal)
     }
     // The login is stored trimmed.
     if (!fits(Text6->Text().trimmed(), Text6->MaxLength(), Text6->FieldName, Text6)) return false;
-    if (nuevo && Text7->Text().isEmpty()) {
+    if (nuevo && Passwords::significant(Text7->Text()).isEmpty()) {
         MsgBox(QStringLiteral("POR FAVOR INFORME UNA CLAVE"), vbOKOnly);
         focusIfPossible(Text7);
         return false;
@@ -552,7 +552,9 @@ void Crear_Usuario::Command1_Click()
     const QString usuario = Text6->Text().trimmed();
     const QString empleado = Text2->Text().trimmed();
     const QVariant codEmpleado = empleado.isEmpty() ? sinFuncionario() : QVariant(empleado);
-    const QString clave = Text7->Text().isEmpty() ? QString() : Passwords::hash(Text7->Text());
+    // Trailing spaces of a password never count: only spaces is no new password.
+    const QString clave =
+        Passwords::significant(Text7->Text()).isEmpty() ? QString() : Passwords::hash(Text7->Text());
     const QString codigo = Text1->Text().trimmed();
 
     enum class Resultado { Guardado, Duplicado, NoExiste, Modificado };

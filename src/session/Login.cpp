@@ -218,14 +218,17 @@ void Login::iniciarSesion()
     }
 
     // 3. User: the stored password is a salted hash checked here; a stored clear-text
-    // password is accepted once and replaced by its hash below.
+    // password, or the hash of one with trailing spaces, is accepted and replaced by the
+    // hash of the password below.
     const QString typed = Text2->Text();
     std::optional<QSqlRecord> user;
+    Passwords::Match coincide = Passwords::Match::None;
     {
         QSqlQuery q = db::exec(BD_S(), QStringLiteral("SELECT * FROM Usuarios WHERE Usuario = ? ORDER BY Cod_Usuario"),
                                {Text1->Text()});
         while (q.next()) {
-            if (Passwords::verify(typed, q.value(3).toString())) {
+            coincide = Passwords::match(typed, q.value(3).toString());
+            if (coincide != Passwords::Match::None) {
                 user = q.record();
                 break;
             }
@@ -271,14 +274,14 @@ void Login::iniciarSesion()
         }
     }
 
-    // 5. Login time (and the hash in place of a clear-text password), one statement,
-    // written only once every read of the login has succeeded.
+    // 5. Login time (and the hash in place of a clear-text password or of an outdated
+    // hash), one statement, written only once every read of the login has succeeded.
     const QString stored = user->value(3).toString();
-    if (Passwords::isHash(stored)) {
+    if (coincide == Passwords::Match::Current) {
         db::exec(BD_S(), QStringLiteral("UPDATE Usuarios SET Online = ? WHERE Cod_Usuario = ?"),
                  {FECHA_SERVIDOR, codUsuario});
     } else {
-        // Only the clear text just checked is replaced, never a password changed meanwhile.
+        // Only the value just checked is replaced, never a password changed meanwhile.
         db::exec(BD_S(),
                  QStringLiteral("UPDATE Usuarios SET Online = ?, Password = IF(Password = ?, ?, Password) "
                                 "WHERE Cod_Usuario = ?"),

@@ -14,17 +14,24 @@ void initSodium()
     if (!ok) throw std::runtime_error("libsodium could not be initialised");
 }
 
-QString withoutTrailingSpaces(QString text)
+bool hashOpens(const QByteArray& h, const QString& password)
 {
+    const QByteArray pw = password.toUtf8();
+    return crypto_pwhash_str_verify(h.constData(), pw.constData(), quint64(pw.size())) == 0;
+}
+}  // namespace
+
+QString significant(const QString& typed)
+{
+    QString text = typed;
     while (text.endsWith(QLatin1Char(' '))) text.chop(1);
     return text;
 }
-}  // namespace
 
 QString hash(const QString& typed)
 {
     initSodium();
-    const QByteArray pw = typed.toUpper().toUtf8();
+    const QByteArray pw = significant(typed).toUpper().toUtf8();
     char out[crypto_pwhash_STRBYTES];
     // Interactive limits: a login takes a fraction of a second.
     if (crypto_pwhash_str(out, pw.constData(), quint64(pw.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
@@ -38,20 +45,32 @@ bool isHash(const QString& stored)
     return stored.startsWith(QLatin1String("$argon2"));
 }
 
-bool verify(const QString& typed, const QString& stored)
+Match match(const QString& typed, const QString& stored)
 {
-    if (stored.isEmpty()) return false;
-    const QString up = typed.toUpper();
+    const QString up = significant(typed).toUpper();
+    if (up.isEmpty() || significant(stored).isEmpty()) return Match::None;
     if (!isHash(stored)) {
         // Clear text compares as a padding collation compares it: whatever the case, and
         // with the spaces that end either side ignored.
-        const QByteArray a = withoutTrailingSpaces(up).toUtf8(), b = withoutTrailingSpaces(stored.toUpper()).toUtf8();
-        return a.size() == b.size() && sodium_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
+        const QByteArray a = up.toUtf8(), b = significant(stored.toUpper()).toUtf8();
+        const bool equal = a.size() == b.size() && sodium_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
+        return equal ? Match::Outdated : Match::None;
     }
     initSodium();
-    const QByteArray pw = up.toUtf8();
     const QByteArray h = stored.toLatin1();
-    return crypto_pwhash_str_verify(h.constData(), pw.constData(), quint64(pw.size())) == 0;
+    if (hashOpens(h, up)) return Match::Current;
+    // Hashes written while trailing spaces still counted: the password with one trailing
+    // space, or with the spaces typed now.
+    const QString asTyped = typed.toUpper();
+    const QString oneSpace = up + QLatin1Char(' ');
+    if (hashOpens(h, oneSpace)) return Match::Outdated;
+    if (asTyped != oneSpace && asTyped != up && hashOpens(h, asTyped)) return Match::Outdated;
+    return Match::None;
+}
+
+bool verify(const QString& typed, const QString& stored)
+{
+    return match(typed, stored) != Match::None;
 }
 
 QString random(int length)

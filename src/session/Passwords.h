@@ -1,15 +1,32 @@
 // Stored passwords: a salted, slow hash (Argon2id) of the upper-cased password.
+// Trailing spaces of a password never count (the earlier server compared passwords in a
+// padding collation): a password is hashed and compared without them.
 #pragma once
 
 #include <QString>
 
 namespace Passwords {
 
-// The hash to store for a typed password (upper-cased first).
+// The password as it counts: the typed text without its trailing spaces. Empty when
+// nothing but spaces was typed.
+QString significant(const QString& typed);
+// The hash to store for a typed password (upper-cased, without its trailing spaces).
 QString hash(const QString& typed);
-// True when the typed password matches the stored value. A stored value that is still
-// clear text (written before hashing) matches when equal apart from case and trailing
-// spaces; callers then store hash() of the password as typed.
+
+// What a typed password does against a stored value.
+enum class Match {
+    None,      // refused
+    Current,   // opens, and the stored value is the hash hash() makes of it
+    Outdated,  // opens, but the stored value is clear text, or the hash of the password
+               // with trailing spaces: the caller may store hash() of it in its place
+};
+// Clear text matches when equal apart from case and trailing spaces. A hash matches the
+// password without its trailing spaces. A hash made before trailing spaces stopped
+// counting, of a password typed with them, matches it typed with those same spaces, and a
+// hash of it with one trailing space matches it whatever its trailing spaces (Outdated).
+// An empty password (or only spaces) never matches.
+Match match(const QString& typed, const QString& stored);
+// True when the typed password opens the stored value.
 bool verify(const QString& typed, const QString& stored);
 // True when the stored value is a hash of this module (not clear text).
 bool isHash(const QString& stored);

@@ -60,18 +60,20 @@ void Usuario_Cambiar_Clave::Command20_Click()
         MsgBox(QStringLiteral("LA CLAVE ANTIGUA ESTA INCORRECTA"), vbOKOnly);
         return;
     }
-    if (Text16->Text() != Text17->Text()) {
+    // Trailing spaces of a password never count.
+    const QString nueva = Passwords::significant(Text16->Text());
+    if (nueva != Passwords::significant(Text17->Text())) {
         MsgBox(QStringLiteral("LA CLAVE NUEVA NO SE ESCRIBIO CORRECTAMENTE"), vbOKOnly);
         return;
     }
     // An empty password would let anyone who knows the login name in.
-    if (Text16->Text().isEmpty()) {
+    if (nueva.isEmpty()) {
         MsgBox(QStringLiteral("POR FAVOR INFORME UNA CLAVE NUEVA"), vbOKOnly);
         return;
     }
 
     // The user's own row, by the session's user code; exactly that one row must change.
-    const QString hash = Passwords::hash(Text16->Text());
+    const QString hash = Passwords::hash(nueva);
     bool cambiada = false;
     if (!usuario.isEmpty()) {
         db::Transaction tx(Comandos_Consultas::BD_S());

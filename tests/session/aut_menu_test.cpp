@@ -4,6 +4,7 @@
 #include "session/Aut_Menu.h"
 #include "session/Crear_Usuario.h"
 #include "session/Usuario_Cambiar_Clave.h"
+#include "support/password_hashes.h"
 
 #include <QTest>
 
@@ -88,6 +89,39 @@ TEST_F(SpecialPassword, WrongEmptyAndUnbuildableEntriesAreRefused)
         ASSERT_TRUE(Aut_Menu::isLoaded());
         EXPECT_EQ(a->Text1->Text(), c.tipeado);
         EXPECT_FALSE(Crear_Usuario::isLoaded());
+    }
+}
+
+// The login password in the special password follows the login: its trailing spaces
+// never count, a leading space does. The stored password is a hash of exactly `guardada`
+// (the previous version hashed a password with the spaces it was typed with); the prompt
+// only reads it.
+TEST_F(SpecialPassword, TrailingSpacesOfThePasswordNeverCount)
+{
+    struct Case {
+        const char* guardada;
+        const char* tipeado;
+        bool abre;
+    };
+    const Case cases[] = {
+        {"ADMIN", "01022010admin ", true},    {"ADMIN", "01022010ADMIN  ", true},
+        {"ADMIN ", "01022010admin", true},    {"ADMIN ", "01022010ADMIN ", true},
+        {"ADMIN", "01022010 ADMIN", false},   {"ADMIN ", "01022010 ADMIN ", false},
+        {"ADMIN", "01022010ADMINX ", false},  {"ADMIN", "01022010   ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.guardada + "' / '" + c.tipeado + "'");
+        testsupport::resetProgram();
+        usuarios::iniciarSesion("ADMIN", c.guardada, admin, "TODOS", "1");
+        const QString stored = testsupport::hashOf(c.guardada);
+        testsupport::exec("UPDATE Usuarios SET Password = ? WHERE Cod_Usuario = ?", {stored, admin});
+        Aut_Menu* a = abrir();
+        if (!c.abre) Boxes::expect("CLAVE INCORRECTA");
+        entrar(a, c.tipeado);
+        EXPECT_EQ(Boxes::pending(), 0);
+        EXPECT_EQ(Aut_Menu::isLoaded(), !c.abre);
+        EXPECT_EQ(Crear_Usuario::isLoaded(), c.abre);
+        EXPECT_EQ(testsupport::scalar("SELECT Password FROM Usuarios WHERE Cod_Usuario = ?", {admin}).toString(), stored);
     }
 }
 

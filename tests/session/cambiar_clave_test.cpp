@@ -3,6 +3,7 @@
 
 #include "session/Aut_Menu.h"
 #include "session/Usuario_Cambiar_Clave.h"
+#include "support/password_hashes.h"
 
 #include <QApplication>
 #include <QTest>
@@ -125,6 +126,47 @@ TEST_F(PasswordChange, SuccessStoresTheHashOnTheOwnRowAndEndsTheSession)
     EXPECT_FALSE(session::Session::current().active());
     EXPECT_TRUE(session::Session::current().login.isEmpty());
     EXPECT_EQ(rt::Form::loadedForms().size(), 2);
+}
+
+// Trailing spaces never count in the old, the new or the repeated password; a leading
+// space does. The stored password is a hash of exactly `guardada` (the previous version
+// hashed a password with the spaces it was typed with).
+TEST_F(PasswordChange, TrailingSpacesNeverCount)
+{
+    struct Case {
+        const char* guardada;
+        const char* vieja;
+        const char* nueva;
+        const char* repetida;
+        const char* mensaje;  // "" = changed: the session ends
+        const char* hashDe;   // what the stored hash is then of, exactly
+    };
+    const Case cases[] = {
+        {"ADMIN", "admin ", "nueva ", "nueva", "", "NUEVA"},
+        {"ADMIN", "admin", "nueva", "nueva  ", "", "NUEVA"},
+        {"ADMIN ", "admin", "nueva", "nueva", "", "NUEVA"},
+        {"ADMIN ", "admin ", "nueva ", "nueva ", "", "NUEVA"},
+        {"ADMIN", " admin", "nueva", "nueva", "LA CLAVE ANTIGUA ESTA INCORRECTA", "ADMIN"},
+        {"ADMIN", "admin", " nueva", "nueva", "LA CLAVE NUEVA NO SE ESCRIBIO CORRECTAMENTE", "ADMIN"},
+        {"ADMIN", "admin", "   ", "   ", "POR FAVOR INFORME UNA CLAVE NUEVA", "ADMIN"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string("'") + k.guardada + "' / '" + k.vieja + "' / '" + k.nueva + "' / '" + k.repetida + "'");
+        testsupport::resetProgram();
+        usuarios::iniciarSesion("ADMIN", k.guardada, admin, "TODOS", "1");
+        Menu_Principal::get()->Show();
+        Login::get()->Hide();
+        testsupport::exec("UPDATE Usuarios SET Password = ? WHERE Cod_Usuario = ?", {testsupport::hashOf(k.guardada), admin});
+        Usuario_Cambiar_Clave* c = abrir();
+        tipear(c, k.vieja, k.nueva, k.repetida);
+        Boxes::expect("Esta seguro que desea CAMBIAR TU CLAVE?", rt::vbYes);
+        if (*k.mensaje) Boxes::expect(k.mensaje);
+        c->Command20->click();
+        EXPECT_EQ(Boxes::pending(), 0);
+        EXPECT_TRUE(testsupport::isHashOf(clave(admin), k.hashDe)) << clave(admin).toStdString();
+        EXPECT_EQ(session::Session::current().active(), *k.mensaje != 0);
+        EXPECT_EQ(clave(otro), antesOtro);
+    }
 }
 
 TEST_F(PasswordChange, AUserWithoutARowKeepsHisSessionWithAMessage)

@@ -5,6 +5,7 @@
 #include "session/Central_Mensajes.h"
 #include "session/Comandos_Consultas.h"
 #include "session/Crear_Usuario.h"
+#include "support/password_hashes.h"
 
 #include <QTest>
 #include <QTimer>
@@ -265,6 +266,29 @@ TEST_F(Register, ChangeWithANewPasswordStoresItsHash)
     EXPECT_FALSE(Passwords::verify("CLAVE", stored));
 }
 
+// A password is stored without its trailing spaces; only spaces is no new password.
+TEST_F(Register, APasswordIsStoredWithoutItsTrailingSpaces)
+{
+    struct Case {
+        const char* tecleada;
+        const char* hashDe;  // what the stored hash is then of, exactly
+    };
+    const Case cases[] = {{"nueva ", "NUEVA"}, {"nueva  ", "NUEVA"}, {" nueva", " NUEVA"}, {"   ", "CLAVE"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.tecleada + "'");
+        reiniciar();
+        testsupport::exec("DELETE FROM Usuarios WHERE Usuario = 'PEDRO'");
+        const qint64 pedro = usuarios::crearUsuario("PEDRO", "CLAVE", "QUELMA", "2");
+        Crear_Usuario* f = elegir(pedro);
+        modificar(f);
+        QTest::keyClicks(f->Text7, c.tecleada);
+        Boxes::expect("Esta seguro que desea Modificar", rt::vbYes);
+        f->Command1->click();
+        const QString stored = testsupport::scalar("SELECT Password FROM Usuarios WHERE Cod_Usuario = ?", {pedro}).toString();
+        EXPECT_TRUE(testsupport::isHashOf(stored, c.hashDe)) << stored.toStdString();
+    }
+}
+
 TEST_F(Register, GuardarAnsweredNoWritesNothingAndKeepsTheChange)
 {
     const qint64 pedro = conPermisos("PEDRO");
@@ -367,6 +391,7 @@ TEST_F(Register, EmptyNameEmptyPasswordAndUnknownScopeAreRefused)
         {"", "X", "QUELMA", "POR FAVOR INFORME EL USUARIO"},
         {"   ", "X", "QUELMA", "POR FAVOR INFORME EL USUARIO"},
         {"JUAN", "", "QUELMA", "POR FAVOR INFORME UNA CLAVE"},
+        {"JUAN", "   ", "QUELMA", "POR FAVOR INFORME UNA CLAVE"},
         {"JUAN", "X", "Elegir Sucursal", "POR FAVOR ELIJA UNA SUCURSAL"},
         {"JUAN", "X", "MARTE", "POR FAVOR ELIJA UNA SUCURSAL"},
         {"JUAN", "X", "", "POR FAVOR ELIJA UNA SUCURSAL"},

@@ -12,12 +12,14 @@
 #include "app/Menu_Principal.h"
 #include "session/Passwords.h"
 #include "session/Permisos.h"
+#include "support/password_hashes.h"
 
 #include <gtest/gtest.h>
 
 #include <QTest>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 using testsupport::Boxes;
 using testsupport::ProgramEvents;
@@ -333,7 +335,7 @@ TEST_F(LoginTest, ClaveEnClaroSeReemplazaPorSuHash)
 
 // A clear-text password is checked as the earlier server compared it: case and the spaces
 // that end the stored or the typed password do not count, any other difference does. Once
-// in, the row holds the hash of the password as typed.
+// in, the row holds the hash of the password as typed, without its trailing spaces.
 TEST_F(LoginTest, ClaveEnClaroSeComparaSinLosEspaciosDelFinal)
 {
     struct Caso {
@@ -364,12 +366,99 @@ TEST_F(LoginTest, ClaveEnClaroSeComparaSinLosEspaciosDelFinal)
             EXPECT_EQ(Login::get()->Text4->Text(), QStringLiteral("QUELMA"));
             EXPECT_TRUE(Boxes::texts().isEmpty());
             EXPECT_TRUE(Passwords::isHash(stored)) << stored.toStdString();
-            EXPECT_TRUE(Passwords::verify(tecleada, stored));
+            EXPECT_TRUE(testsupport::isHashOf(stored, tecleada.trimmed().toUpper()));
+            EXPECT_FALSE(testsupport::isHashOf(stored, tecleada.trimmed().toUpper() + QLatin1Char(' ')));
         } else {
             EXPECT_EQ(Boxes::texts(), QStringList{Login::mensajeClaveIncorrecta()});
             EXPECT_EQ(Login::get()->Text3->Text(), QString());
             EXPECT_FALSE(session::Session::current().active());
             EXPECT_EQ(stored, guardada);
+        }
+    }
+}
+
+// Trailing spaces of a password never count, stored in clear or hashed: two logins in a
+// row, each row of the table saying whether each opens and what the row then holds. A
+// hash of a password with a trailing space (as the previous version stored what was typed)
+// opens with or without it, and is replaced by the hash without it.
+TEST_F(LoginTest, LosEspaciosDelFinalDeUnaClaveNoCuentan)
+{
+    // A stored password: clear text, or a hash of exactly this text.
+    struct Guardada {
+        bool hash;
+        const char* texto;
+    };
+    struct Caso {
+        const char* nombre;
+        Guardada antes;
+        const char* primera;
+        bool entraPrimera;
+        Guardada trasPrimera;
+        const char* segunda;
+        bool entraSegunda;
+        Guardada trasSegunda;
+    };
+    constexpr bool claro = false, hash = true;
+    const Caso casos[] = {
+        {"claro, con espacio y al dia siguiente sin el", {claro, "CLAVE"}, "CLAVE ", true, {hash, "CLAVE"}, "CLAVE", true,
+         {hash, "CLAVE"}},
+        {"claro con espacio, sin el y con dos", {claro, "CLAVE "}, "clave", true, {hash, "CLAVE"}, "CLAVE  ", true,
+         {hash, "CLAVE"}},
+        {"hash, con espacio y sin el", {hash, "CLAVE"}, "CLAVE ", true, {hash, "CLAVE"}, "CLAVE", true, {hash, "CLAVE"}},
+        {"hash con espacio, sin el y con el", {hash, "CLAVE "}, "CLAVE", true, {hash, "CLAVE"}, "CLAVE ", true,
+         {hash, "CLAVE"}},
+        {"hash con espacio, con el y sin el", {hash, "CLAVE "}, "CLAVE ", true, {hash, "CLAVE"}, "clave", true,
+         {hash, "CLAVE"}},
+        {"hash con espacio, con dos", {hash, "CLAVE "}, "CLAVE  ", true, {hash, "CLAVE"}, "CLAVE", true, {hash, "CLAVE"}},
+        {"hash con dos espacios, con ellos y sin ellos", {hash, "CLAVE  "}, "CLAVE  ", true, {hash, "CLAVE"}, "CLAVE",
+         true, {hash, "CLAVE"}},
+        {"claro, espacio delante y otra", {claro, "CLAVE"}, " CLAVE", false, {claro, "CLAVE"}, "CLAVEX", false,
+         {claro, "CLAVE"}},
+        {"hash, espacio delante y luego bien", {hash, "CLAVE"}, " CLAVE", false, {hash, "CLAVE"}, "CLAVE ", true,
+         {hash, "CLAVE"}},
+        {"hash, otra con y sin espacio", {hash, "CLAVE"}, "CLAVEX", false, {hash, "CLAVE"}, "CLAVEX ", false,
+         {hash, "CLAVE"}},
+        {"hash con espacio, espacio delante y otra", {hash, "CLAVE "}, " CLAVE ", false, {hash, "CLAVE "}, "CLAVEX ",
+         false, {hash, "CLAVE "}},
+        {"claro solo espacios", {claro, " "}, " ", false, {claro, " "}, "", false, {claro, " "}},
+    };
+    const auto guardada = [] {
+        return testsupport::scalar(QStringLiteral("SELECT Password FROM Usuarios WHERE Usuario = 'LUIS'")).toString();
+    };
+    // The row holds what `g` says; a hash is kept as it was when `g` is what was there.
+    const auto comprobar = [](const QString& stored, const Guardada& g, const QString& anterior, const Guardada& antes) {
+        const QString texto = QString::fromLatin1(g.texto);
+        if (!g.hash) {
+            EXPECT_EQ(stored, texto);
+            return;
+        }
+        EXPECT_TRUE(testsupport::isHashOf(stored, texto)) << "not a hash of '" << g.texto << "': " << stored.toStdString();
+        if (antes.hash && QString::fromLatin1(antes.texto) == texto) EXPECT_EQ(stored, anterior);
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        testsupport::resetProgram();
+        fixtures::limpiar();
+        const QString inicial = QString::fromLatin1(c.antes.texto);
+        fixtures::crearUsuario({.nombre = QStringLiteral("LUIS"), .clave = inicial, .claveEnClaro = true});
+        if (c.antes.hash)
+            testsupport::exec(QStringLiteral("UPDATE Usuarios SET Password = ? WHERE Usuario = 'LUIS'"),
+                              {testsupport::hashOf(inicial)});
+        QString antes = guardada();
+        Guardada estado = c.antes;
+        for (const auto& [tecleada, entra, despues] :
+             {std::tuple{c.primera, c.entraPrimera, c.trasPrimera}, std::tuple{c.segunda, c.entraSegunda, c.trasSegunda}}) {
+            SCOPED_TRACE(std::string("'") + tecleada + "'");
+            testsupport::resetProgram();
+            if (!entra) Boxes::expect(Login::mensajeClaveIncorrecta());
+            fixtures::entrar(QStringLiteral("LUIS"), QString::fromLatin1(tecleada));
+            EXPECT_EQ(Boxes::pending(), 0);
+            EXPECT_EQ(session::Session::current().active(), entra);
+            EXPECT_EQ(Menu_Principal::isLoaded() && Menu_Principal::get()->isVisible(), entra);
+            const QString ahora = guardada();
+            comprobar(ahora, despues, antes, estado);
+            antes = ahora;
+            estado = despues;
         }
     }
 }
