@@ -121,15 +121,6 @@ Cluster::Cluster(int nodos, SinIniciar)
     : nodos_(nodos)
 {
     preparar();
-    programPassword_ = QString::number(QRandomGenerator::system()->generate64(), 36);
-    for (int i = 0; i < nodos; ++i) {
-        rt::DbSettings s;
-        s.socket = dir(i) + QStringLiteral("/mysqld.sock");
-        s.database = QStringLiteral("marvo");
-        s.user = QStringLiteral("marvo");
-        s.password = programPassword_;
-        rt::Settings::write(settings(i), s, QString());
-    }
 }
 
 void Cluster::preparar()
@@ -166,6 +157,16 @@ void Cluster::preparar()
             QStringLiteral("--tmpdir=") + dir(0) + "/tmp", QStringLiteral("--lower-case-table-names=1"),
             QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-name-resolve"),
             QStringLiteral("--skip-test-db")});
+    // The program's settings for each node, with the password its account will have.
+    programPassword_ = QString::number(QRandomGenerator::system()->generate64(), 36);
+    for (int i = 0; i < nodos; ++i) {
+        rt::DbSettings s;
+        s.socket = dir(i) + QStringLiteral("/mysqld.sock");
+        s.database = QStringLiteral("marvo");
+        s.user = QStringLiteral("marvo");
+        s.password = programPassword_;
+        rt::Settings::write(settings(i), s, QString());
+    }
 }
 
 void Cluster::iniciar(const std::function<void(QSqlDatabase)>& antesDeUnir)
@@ -177,7 +178,6 @@ void Cluster::iniciar(const std::function<void(QSqlDatabase)>& antesDeUnir)
     arrancar(0, QStringLiteral("gcomm://"), true);
     esperarSocket(0, 120);
     // Root's password, the database, the schema and the program's account, on the first node.
-    programPassword_ = QString::number(QRandomGenerator::system()->generate64(), 36);
     claveRaiz(0);
     const QString rootCnf = QStringLiteral("--defaults-file=") + dir(0) + QStringLiteral("/root.cnf");
     correr(QStringLiteral("mariadb"), {rootCnf},
@@ -187,14 +187,6 @@ void Cluster::iniciar(const std::function<void(QSqlDatabase)>& antesDeUnir)
         QFile schema(testsupport::sourceDir() + QStringLiteral("/db/schema.sql"));
         if (!schema.open(QIODevice::ReadOnly)) fallar(QStringLiteral("cannot read db/schema.sql"));
         correr(QStringLiteral("mariadb"), {rootCnf, QStringLiteral("marvo")}, schema.readAll());
-    }
-    for (int i = 0; i < nodos; ++i) {
-        rt::DbSettings s;
-        s.socket = dir(i) + QStringLiteral("/mysqld.sock");
-        s.database = QStringLiteral("marvo");
-        s.user = QStringLiteral("marvo");
-        s.password = programPassword_;
-        rt::Settings::write(settings(i), s, QString());
     }
     if (antesDeUnir) antesDeUnir(admin(0));
     // The others join, each receiving the first node's data by rsync.
