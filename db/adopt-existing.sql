@@ -33,6 +33,35 @@
 -- Kept in step with db/schema.sql: the install test compares the tables it leaves with
 -- those of a new database, column by column and key by key.
 
+-- On a node of a running Galera cluster (replication on, a provider loaded) the cluster
+-- replicates the rows of InnoDB tables only: a table of another engine (the MyISAM tables of
+-- a dump of the earlier server) reaches every node empty, and the first change of its rows
+-- after it becomes InnoDB is refused by the other nodes, which then expel this one. So while
+-- the database holds such a table, nothing here runs on a node of a running cluster: the
+-- database is loaded and moved on a server that replicates nothing, and the cluster starts
+-- from it (README, "Moving an existing database to a Galera cluster"). A new database (no
+-- table) and a database already moved (every table InnoDB) pass.
+DELIMITER ;;
+BEGIN NOT ATOMIC
+  DECLARE otras INT;
+  DECLARE primera VARCHAR(64);
+  DECLARE mensaje VARCHAR(512);
+  IF @@GLOBAL.wsrep_on AND @@GLOBAL.wsrep_provider <> 'none' THEN
+    SELECT COUNT(*), MIN(TABLE_NAME) INTO otras, primera
+      FROM information_schema.TABLES
+     WHERE TABLE_SCHEMA = DATABASE() AND TABLE_TYPE = 'BASE TABLE' AND COALESCE(ENGINE, '') <> 'InnoDB';
+    IF otras > 0 THEN
+      SET mensaje = CONCAT('This server is a node of a running Galera cluster, which replicates ',
+        'no row of a table that is not InnoDB, and ', otras, ' table(s) of database ', DATABASE(),
+        ' are not InnoDB (', primera, ' among them). Nothing was changed. Load and move the ',
+        'database on a server that replicates nothing, then start the cluster from it: README, ',
+        '"Moving an existing database to a Galera cluster".');
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = mensaje;
+    END IF;
+  END IF;
+END;;
+DELIMITER ;
+
 SET NAMES utf8mb4;
 
 -- The repairs that come before any copy of a table.
@@ -111,15 +140,12 @@ END;;
 DELIMITER ;
 
 -- The tables, one by one.
+-- Each statement below changes only what differs from db/schema.sql (the engine and the
+-- character set are the first part's): on a database already moved it writes no row and
+-- copies no table, so that bringing a running cluster to a new version of the program sends
+-- no row to the other nodes and rebuilds no table on them. `version` and `Sucursal` need
+-- nothing more than the first part.
 SET SESSION sql_mode = 'STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ZERO_DATE,NO_ZERO_IN_DATE,NO_ENGINE_SUBSTITUTION';
-
--- version
-ALTER TABLE version
-  ENGINE=InnoDB;
-
--- Sucursal
-ALTER TABLE Sucursal
-  ENGINE=InnoDB;
 
 -- Usuarios
 ALTER TABLE Usuarios
@@ -135,7 +161,6 @@ UPDATE Usuarios SET
   Password = COALESCE(Password, ''),
   Estado = COALESCE(Estado, '0');
 ALTER TABLE Usuarios
-  ENGINE=InnoDB,
   MODIFY COLUMN Usuario VARCHAR(60) NOT NULL DEFAULT '',
   MODIFY COLUMN Sucursal VARCHAR(60) NOT NULL DEFAULT '',
   MODIFY COLUMN Password VARCHAR(255) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NOT NULL DEFAULT '',
@@ -152,7 +177,6 @@ UPDATE Usuario_Permisos SET
   Cod_Usuario = COALESCE(Cod_Usuario, 0),
   Permisos = COALESCE(Permisos, 0);
 ALTER TABLE Usuario_Permisos
-  ENGINE=InnoDB,
   MODIFY COLUMN Cod_Usuario INT NOT NULL DEFAULT 0,
   MODIFY COLUMN Permisos INT NOT NULL DEFAULT 0,
   ADD KEY IF NOT EXISTS idx_usuario_permisos_usuario (Cod_Usuario, Permisos),
@@ -170,7 +194,6 @@ UPDATE menu SET
   orden = COALESCE(orden, 0),
   Modulo = COALESCE(Modulo, '');
 ALTER TABLE menu
-  ENGINE=InnoDB,
   MODIFY COLUMN Descripcion VARCHAR(255) NOT NULL DEFAULT '',
   MODIFY COLUMN Autor VARCHAR(1) NOT NULL DEFAULT '',
   MODIFY COLUMN orden INT NOT NULL DEFAULT 0,
@@ -189,7 +212,6 @@ UPDATE usuarios_permisos_cajas SET
   Acceso = COALESCE(Acceso, ''),
   Transferencia = COALESCE(Transferencia, '');
 ALTER TABLE usuarios_permisos_cajas
-  ENGINE=InnoDB,
   MODIFY COLUMN Cod_Caja VARCHAR(20) NOT NULL DEFAULT '0',
   MODIFY COLUMN Cod_Usuario INT NOT NULL DEFAULT 0,
   MODIFY COLUMN Acceso VARCHAR(1) NOT NULL DEFAULT '',
@@ -208,7 +230,6 @@ UPDATE Usuarios_Permisos_Depositos SET
   Acceder = COALESCE(Acceder, ''),
   Transferir = COALESCE(Transferir, '');
 ALTER TABLE Usuarios_Permisos_Depositos
-  ENGINE=InnoDB,
   MODIFY COLUMN Cod_Usuario INT NOT NULL DEFAULT 0,
   MODIFY COLUMN Cod_Deposito VARCHAR(20) NOT NULL DEFAULT '0',
   MODIFY COLUMN Acceder VARCHAR(1) NOT NULL DEFAULT '',
@@ -227,7 +248,6 @@ UPDATE Lembretes SET
   Titulo = COALESCE(Titulo, ''),
   Texto = COALESCE(Texto, '');
 ALTER TABLE Lembretes
-  ENGINE=InnoDB,
   MODIFY COLUMN Cod_Funcionario VARCHAR(20) NOT NULL DEFAULT '0',
   MODIFY COLUMN Estado CHAR(1) NOT NULL DEFAULT '0',
   MODIFY COLUMN Titulo VARCHAR(255) NOT NULL DEFAULT '',
@@ -252,7 +272,6 @@ UPDATE Mensages SET
   Reservado_6 = COALESCE(Reservado_6, ''),
   Asunto = COALESCE(Asunto, '');
 ALTER TABLE Mensages
-  ENGINE=InnoDB,
   MODIFY COLUMN Fecha_Envio DATETIME NULL DEFAULT NULL,
   MODIFY COLUMN Emisor VARCHAR(60) NOT NULL DEFAULT '',
   MODIFY COLUMN Receptor VARCHAR(60) NOT NULL DEFAULT '',
@@ -271,7 +290,6 @@ ALTER TABLE Cambio
 UPDATE Cambio SET
   USD_GS = COALESCE(USD_GS, 0);
 ALTER TABLE Cambio
-  ENGINE=InnoDB,
   MODIFY COLUMN Fecha DATE NULL DEFAULT NULL,
   MODIFY COLUMN USD_GS DECIMAL(18,2) NOT NULL DEFAULT 0,
   ADD KEY IF NOT EXISTS idx_cambio_fecha (Fecha);
@@ -440,7 +458,6 @@ UPDATE Movimientos SET
   Tipo_Serv = COALESCE(Tipo_Serv, ''),
   Internet_Venta_Servicio = COALESCE(Internet_Venta_Servicio, '');
 ALTER TABLE Movimientos
-  ENGINE=InnoDB,
   MODIFY COLUMN Serie VARCHAR(10) NOT NULL DEFAULT '',
   MODIFY COLUMN Fecha DATE NULL DEFAULT NULL,
   MODIFY COLUMN Venc DATE NULL DEFAULT NULL,
@@ -553,7 +570,6 @@ UPDATE Cuentas SET
   Banco = COALESCE(Banco, '0'),
   Orden = COALESCE(Orden, 0);
 ALTER TABLE Cuentas
-  ENGINE=InnoDB,
   MODIFY COLUMN Descripcion VARCHAR(255) NOT NULL DEFAULT '',
   MODIFY COLUMN Moneda VARCHAR(5) NOT NULL DEFAULT '',
   MODIFY COLUMN Sucursal VARCHAR(60) NOT NULL DEFAULT '',
@@ -580,7 +596,6 @@ UPDATE Chequeras SET
   N_ch_Inicio = COALESCE(N_ch_Inicio, 0),
   N_Ch_Fin = COALESCE(N_Ch_Fin, 0);
 ALTER TABLE Chequeras
-  ENGINE=InnoDB,
   MODIFY COLUMN N_chequera VARCHAR(30) NOT NULL DEFAULT '',
   MODIFY COLUMN Tipo_Cheque VARCHAR(30) NOT NULL DEFAULT '',
   MODIFY COLUMN Cod_Banco VARCHAR(20) NOT NULL DEFAULT '0',
@@ -601,7 +616,6 @@ UPDATE ruc_set SET
   Razon_Social = COALESCE(Razon_Social, ''),
   Digito_Verificador = COALESCE(Digito_Verificador, '');
 ALTER TABLE ruc_set
-  ENGINE=InnoDB,
   MODIFY COLUMN ci BIGINT NOT NULL DEFAULT 0,
   MODIFY COLUMN Razon_Social VARCHAR(255) NOT NULL DEFAULT '',
   MODIFY COLUMN Digito_Verificador VARCHAR(2) NOT NULL DEFAULT '',
@@ -653,7 +667,6 @@ UPDATE Proveedores SET
   Obs = COALESCE(Obs, ''),
   Fecha_Registro = COALESCE(Fecha_Registro, CURRENT_TIMESTAMP);
 ALTER TABLE Proveedores
-  ENGINE=InnoDB,
   MODIFY COLUMN Ci VARCHAR(30) NOT NULL DEFAULT '',
   MODIFY COLUMN Ruc VARCHAR(30) NOT NULL DEFAULT '',
   MODIFY COLUMN Ruc_Id VARCHAR(5) NOT NULL DEFAULT '',
@@ -684,7 +697,6 @@ ALTER TABLE Central_Costo
 UPDATE Central_Costo SET
   Descripcion = COALESCE(Descripcion, '');
 ALTER TABLE Central_Costo
-  ENGINE=InnoDB,
   MODIFY COLUMN Descripcion VARCHAR(255) NOT NULL DEFAULT '',
   ADD KEY IF NOT EXISTS idx_central_costo_descripcion (Descripcion);
 
@@ -702,7 +714,6 @@ UPDATE Tipo_Gasto SET
   Clasificacion_Contable = COALESCE(Clasificacion_Contable, ''),
   Modulo_Custo = COALESCE(Modulo_Custo, '');
 ALTER TABLE Tipo_Gasto
-  ENGINE=InnoDB,
   MODIFY COLUMN Descripcion VARCHAR(255) NOT NULL DEFAULT '',
   MODIFY COLUMN Cod_Central_Costo VARCHAR(20) NOT NULL DEFAULT '0',
   MODIFY COLUMN Central_Costo VARCHAR(255) NOT NULL DEFAULT '',
@@ -734,7 +745,6 @@ UPDATE Vehiculos SET
   Habilitado = COALESCE(Habilitado, '0'),
   Chasis = COALESCE(Chasis, '');
 ALTER TABLE Vehiculos
-  ENGINE=InnoDB,
   MODIFY COLUMN Descripcion VARCHAR(255) NOT NULL DEFAULT '',
   MODIFY COLUMN Sucursal VARCHAR(60) NOT NULL DEFAULT '',
   MODIFY COLUMN Antiguedad DATE NULL DEFAULT NULL,
@@ -771,7 +781,6 @@ UPDATE Depositos SET
   Reservado_9 = COALESCE(Reservado_9, ''),
   AUX = COALESCE(AUX, '');
 ALTER TABLE Depositos
-  ENGINE=InnoDB,
   MODIFY COLUMN Descripcion VARCHAR(255) NOT NULL DEFAULT '',
   MODIFY COLUMN Sucursal VARCHAR(60) NOT NULL DEFAULT '',
   MODIFY COLUMN Cod_Vehiculo VARCHAR(20) NOT NULL DEFAULT '0',
@@ -793,7 +802,6 @@ UPDATE Sub_Grupo SET
   Cod_Grupo = COALESCE(Cod_Grupo, '0'),
   Grupo = COALESCE(Grupo, '');
 ALTER TABLE Sub_Grupo
-  ENGINE=InnoDB,
   MODIFY COLUMN Sub_Grupo VARCHAR(255) NOT NULL DEFAULT '',
   MODIFY COLUMN Cod_Grupo VARCHAR(20) NOT NULL DEFAULT '0',
   MODIFY COLUMN Grupo VARCHAR(255) NOT NULL DEFAULT '',
@@ -871,7 +879,6 @@ UPDATE produtos SET
   Reservado_33 = COALESCE(Reservado_33, ''),
   Autorizado = COALESCE(Autorizado, '0');
 ALTER TABLE produtos
-  ENGINE=InnoDB,
   MODIFY COLUMN Produto VARCHAR(255) NOT NULL DEFAULT '',
   MODIFY COLUMN Cod_Grupo VARCHAR(20) NOT NULL DEFAULT '0',
   MODIFY COLUMN Grupo VARCHAR(255) NOT NULL DEFAULT '',
@@ -975,7 +982,6 @@ UPDATE Clientes SET
   Departamento = COALESCE(Departamento, ''),
   Profesion = COALESCE(Profesion, '');
 ALTER TABLE Clientes
-  ENGINE=InnoDB,
   MODIFY COLUMN CI VARCHAR(30) NOT NULL DEFAULT '',
   MODIFY COLUMN Ruc VARCHAR(30) NOT NULL DEFAULT '',
   MODIFY COLUMN Nombre VARCHAR(255) NOT NULL DEFAULT '',
@@ -1089,7 +1095,6 @@ UPDATE proyectos SET
   Activo = COALESCE(Activo, '0'),
   ESTADO_CONF = COALESCE(ESTADO_CONF, '0');
 ALTER TABLE proyectos
-  ENGINE=InnoDB,
   MODIFY COLUMN Cod_Proyecto INT NOT NULL DEFAULT 0,
   MODIFY COLUMN Fecha_Ini_Proyecto DATE NULL DEFAULT NULL,
   MODIFY COLUMN Cod_Cliente VARCHAR(20) NOT NULL DEFAULT '0',
@@ -1147,7 +1152,6 @@ UPDATE proyectos_presentaciones SET
   Detalles = COALESCE(Detalles, ''),
   Usuario = COALESCE(Usuario, '');
 ALTER TABLE proyectos_presentaciones
-  ENGINE=InnoDB,
   MODIFY COLUMN Cod_Proyecto INT NOT NULL DEFAULT 0,
   MODIFY COLUMN Fecha_Presentacion DATE NULL DEFAULT NULL,
   MODIFY COLUMN Presentado_Por VARCHAR(255) NOT NULL DEFAULT '',
@@ -1161,7 +1165,6 @@ ALTER TABLE tipo_mueble_linea
 UPDATE tipo_mueble_linea SET
   Descripcion = COALESCE(Descripcion, '');
 ALTER TABLE tipo_mueble_linea
-  ENGINE=InnoDB,
   MODIFY COLUMN Descripcion VARCHAR(255) NOT NULL DEFAULT '';
 
 -- proyectos_itens
@@ -1215,7 +1218,6 @@ UPDATE proyectos_itens SET
   Reservado_23 = COALESCE(Reservado_23, ''),
   Estado_Conf = COALESCE(Estado_Conf, '0');
 ALTER TABLE proyectos_itens
-  ENGINE=InnoDB,
   MODIFY COLUMN Cod_Proyecto INT NOT NULL DEFAULT 0,
   MODIFY COLUMN TIPO CHAR(1) NOT NULL DEFAULT '0',
   MODIFY COLUMN Orden_Produto VARCHAR(20) NOT NULL DEFAULT '',
@@ -1271,7 +1273,6 @@ UPDATE proyectos_reservas SET
   Proveedor = COALESCE(Proveedor, ''),
   Comisiona = COALESCE(Comisiona, '0');
 ALTER TABLE proyectos_reservas
-  ENGINE=InnoDB,
   MODIFY COLUMN Produto VARCHAR(255) NOT NULL DEFAULT '',
   MODIFY COLUMN Cantidad DECIMAL(18,2) NOT NULL DEFAULT 0,
   MODIFY COLUMN Precio DECIMAL(18,2) NOT NULL DEFAULT 0,
@@ -1309,7 +1310,6 @@ UPDATE proyectos_forma_pago SET
   Valor = COALESCE(Valor, 0),
   Usuario = COALESCE(Usuario, '');
 ALTER TABLE proyectos_forma_pago
-  ENGINE=InnoDB,
   MODIFY COLUMN Cod_Proyecto INT NOT NULL DEFAULT 0,
   MODIFY COLUMN Cod_Forma_pago INT NOT NULL DEFAULT 0,
   MODIFY COLUMN Porcentaje_Entrada DECIMAL(18,2) NOT NULL DEFAULT 0,
@@ -1356,7 +1356,6 @@ UPDATE lista_produtos_xml SET
   PRECIO = COALESCE(PRECIO, 0),
   USUARIO = COALESCE(USUARIO, '');
 ALTER TABLE lista_produtos_xml
-  ENGINE=InnoDB,
   MODIFY COLUMN Cod_Ambiente INT NOT NULL DEFAULT 0,
   MODIFY COLUMN Cod_Proyecto INT NOT NULL DEFAULT 0,
   MODIFY COLUMN Cod_Modif_Iten VARCHAR(20) NOT NULL DEFAULT '0',
@@ -1392,7 +1391,6 @@ UPDATE auditoria_control_impresion_contratos SET
   Cod_Ord = COALESCE(Cod_Ord, 0),
   Tipo_Impresion = COALESCE(Tipo_Impresion, '0');
 ALTER TABLE auditoria_control_impresion_contratos
-  ENGINE=InnoDB,
   MODIFY COLUMN cod_imp INT NOT NULL DEFAULT 0,
   MODIFY COLUMN Usuario VARCHAR(60) NOT NULL DEFAULT '',
   MODIFY COLUMN Fecha_Contrato DATE NULL DEFAULT NULL,
@@ -1433,7 +1431,6 @@ UPDATE orden_compra SET
   Cod_Responsable = COALESCE(Cod_Responsable, '0'),
   Responsable = COALESCE(Responsable, '');
 ALTER TABLE orden_compra
-  ENGINE=InnoDB,
   MODIFY COLUMN Sucursal VARCHAR(60) NOT NULL DEFAULT '',
   MODIFY COLUMN Fecha_Orden DATE NULL DEFAULT NULL,
   MODIFY COLUMN Cod_Provedor VARCHAR(20) NOT NULL DEFAULT '0',
@@ -1475,7 +1472,6 @@ UPDATE orden_compra_itens SET
   Cod_Cliente = COALESCE(Cod_Cliente, ''),
   Cliente = COALESCE(Cliente, '');
 ALTER TABLE orden_compra_itens
-  ENGINE=InnoDB,
   MODIFY COLUMN Cod_Orden INT NOT NULL DEFAULT 0,
   MODIFY COLUMN Cod_Produto VARCHAR(20) NOT NULL DEFAULT '',
   MODIFY COLUMN Produto VARCHAR(255) NOT NULL DEFAULT '',
@@ -1521,7 +1517,6 @@ UPDATE control_viaticos SET
   Lanz_Caja = COALESCE(Lanz_Caja, 0),
   Usuario_Cierre = COALESCE(Usuario_Cierre, '');
 ALTER TABLE control_viaticos
-  ENGINE=InnoDB,
   MODIFY COLUMN Sucursal VARCHAR(60) NOT NULL DEFAULT '',
   MODIFY COLUMN Fecha_Viatico DATETIME NULL DEFAULT NULL,
   MODIFY COLUMN Cod_Caja VARCHAR(20) NOT NULL DEFAULT '0',
@@ -1591,7 +1586,6 @@ UPDATE control_vale_combustibles SET
   Cod_Proyecto = COALESCE(Cod_Proyecto, '0'),
   Proyecto = COALESCE(Proyecto, '');
 ALTER TABLE control_vale_combustibles
-  ENGINE=InnoDB,
   MODIFY COLUMN Fecha_Vale DATE NULL DEFAULT NULL,
   MODIFY COLUMN Cod_Vehiculo VARCHAR(20) NOT NULL DEFAULT '0',
   MODIFY COLUMN Vehiculo VARCHAR(255) NOT NULL DEFAULT '',
@@ -1668,7 +1662,6 @@ UPDATE Funcionarios SET
   Hora_Extra = COALESCE(Hora_Extra, '0'),
   Noc = COALESCE(Noc, '0');
 ALTER TABLE Funcionarios
-  ENGINE=InnoDB,
   MODIFY COLUMN Nombre VARCHAR(255) NOT NULL DEFAULT '',
   MODIFY COLUMN Fecha_Nascimiento DATE NULL DEFAULT NULL,
   MODIFY COLUMN Fecha_Entrada DATE NULL DEFAULT NULL,
@@ -1706,7 +1699,6 @@ UPDATE rrhh_Servicios SET
   Debito_Credito = COALESCE(Debito_Credito, 0),
   Cod_Tipo_Gasto = COALESCE(Cod_Tipo_Gasto, '0');
 ALTER TABLE rrhh_Servicios
-  ENGINE=InnoDB,
   MODIFY COLUMN Descripcion VARCHAR(255) NOT NULL DEFAULT '',
   MODIFY COLUMN Debito_Credito INT NOT NULL DEFAULT 0,
   MODIFY COLUMN Cod_Tipo_Gasto VARCHAR(20) NOT NULL DEFAULT '0',
@@ -1718,7 +1710,6 @@ ALTER TABLE numeradores
 UPDATE numeradores SET
   ultimo = COALESCE(ultimo, 0);
 ALTER TABLE numeradores
-  ENGINE=InnoDB,
   MODIFY COLUMN ultimo BIGINT NOT NULL DEFAULT 0;
 
 

@@ -32,6 +32,35 @@
 -- updates that number's row in the table `numeradores` inside its own
 -- transaction (see the end of this file).
 
+-- On a node of a running Galera cluster (replication on, a provider loaded) the cluster
+-- replicates the rows of InnoDB tables only: a table of another engine (the MyISAM tables of
+-- a dump of the earlier server) reaches every node empty, and the first change of its rows
+-- after it becomes InnoDB is refused by the other nodes, which then expel this one. So while
+-- the database holds such a table, nothing here runs on a node of a running cluster: the
+-- database is loaded and moved on a server that replicates nothing, and the cluster starts
+-- from it (README, "Moving an existing database to a Galera cluster"). A new database (no
+-- table) and a database already moved (every table InnoDB) pass.
+DELIMITER ;;
+BEGIN NOT ATOMIC
+  DECLARE otras INT;
+  DECLARE primera VARCHAR(64);
+  DECLARE mensaje VARCHAR(512);
+  IF @@GLOBAL.wsrep_on AND @@GLOBAL.wsrep_provider <> 'none' THEN
+    SELECT COUNT(*), MIN(TABLE_NAME) INTO otras, primera
+      FROM information_schema.TABLES
+     WHERE TABLE_SCHEMA = DATABASE() AND TABLE_TYPE = 'BASE TABLE' AND COALESCE(ENGINE, '') <> 'InnoDB';
+    IF otras > 0 THEN
+      SET mensaje = CONCAT('This server is a node of a running Galera cluster, which replicates ',
+        'no row of a table that is not InnoDB, and ', otras, ' table(s) of database ', DATABASE(),
+        ' are not InnoDB (', primera, ' among them). Nothing was changed. Load and move the ',
+        'database on a server that replicates nothing, then start the cluster from it: README, ',
+        '"Moving an existing database to a Galera cluster".');
+      SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = mensaje;
+    END IF;
+  END IF;
+END;;
+DELIMITER ;
+
 SET NAMES utf8mb4;
 
 -- A database without any table is a new one: it gets the `estructura` row at the end

@@ -864,3 +864,9 @@ TEST_F(InstallOldMySqlDump, TheDuplicateQueriesListWhatTheUniqueKeysMeet)
 }
 
 }  // namespace
+
+// The earlier server's dump as built above, for the test that moves it onto a cluster.
+QByteArray oldMySqlDumpOfTheEarlierServer()
+{
+    return oldMySqlDump();
+}

@@ -117,11 +117,15 @@ Cluster::Cluster(int nodos, const std::function<void(QSqlDatabase)>& antesDeUnir
     }
 }
 
-void Cluster::iniciar(const std::function<void(QSqlDatabase)>& antesDeUnir)
+Cluster::Cluster(int nodos, SinIniciar)
+    : nodos_(nodos)
+{
+    preparar();
+}
+
+void Cluster::preparar()
 {
     const int nodos = nodos_;
-    QElapsedTimer t;
-    t.start();
     if (!QFileInfo::exists(kProveedor)) fallar(QStringLiteral("the Galera provider %1 is not installed").arg(kProveedor));
     if (QStandardPaths::findExecutable(QStringLiteral("rsync")).isEmpty())
         fallar(QStringLiteral("rsync is not installed (the nodes' state transfer needs it)"));
@@ -153,32 +157,8 @@ void Cluster::iniciar(const std::function<void(QSqlDatabase)>& antesDeUnir)
             QStringLiteral("--tmpdir=") + dir(0) + "/tmp", QStringLiteral("--lower-case-table-names=1"),
             QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-name-resolve"),
             QStringLiteral("--skip-test-db")});
-    arrancar(0, QStringLiteral("gcomm://"), true);
-    esperarSocket(0, 120);
-    // Root's password, the database, the schema and the program's account, on the first node.
-    rootPassword_ = QString::number(QRandomGenerator::system()->generate64(), 36);
+    // The program's settings for each node, with the password its account will have.
     programPassword_ = QString::number(QRandomGenerator::system()->generate64(), 36);
-    correr(QStringLiteral("mariadb"),
-           {QStringLiteral("--no-defaults"), QStringLiteral("-uroot"), QStringLiteral("--socket=") + dir(0) + "/mysqld.sock"},
-           QStringLiteral("ALTER USER 'root'@'localhost' IDENTIFIED BY '%1';\n").arg(rootPassword_).toUtf8());
-    for (int i = 0; i < nodos; ++i) {
-        QFile cnf(dir(i) + QStringLiteral("/root.cnf"));
-        if (!cnf.open(QIODevice::WriteOnly)) fallar(QStringLiteral("cannot write root.cnf"));
-        cnf.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        cnf.write(QStringLiteral("[client]\nuser=root\npassword=%1\nsocket=%2/mysqld.sock\n").arg(rootPassword_, dir(i)).toUtf8());
-    }
-    const QString rootCnf = QStringLiteral("--defaults-file=") + dir(0) + QStringLiteral("/root.cnf");
-    correr(QStringLiteral("mariadb"), {rootCnf},
-           QStringLiteral("CREATE DATABASE marvo CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;\n"
-                          "CREATE USER 'marvo'@'localhost' IDENTIFIED BY '%1';\n"
-                          "GRANT SELECT, INSERT, UPDATE, DELETE ON marvo.* TO 'marvo'@'localhost';\n")
-               .arg(programPassword_)
-               .toUtf8());
-    {
-        QFile schema(testsupport::sourceDir() + QStringLiteral("/db/schema.sql"));
-        if (!schema.open(QIODevice::ReadOnly)) fallar(QStringLiteral("cannot read db/schema.sql"));
-        correr(QStringLiteral("mariadb"), {rootCnf, QStringLiteral("marvo")}, schema.readAll());
-    }
     for (int i = 0; i < nodos; ++i) {
         rt::DbSettings s;
         s.socket = dir(i) + QStringLiteral("/mysqld.sock");
@@ -186,6 +166,27 @@ void Cluster::iniciar(const std::function<void(QSqlDatabase)>& antesDeUnir)
         s.user = QStringLiteral("marvo");
         s.password = programPassword_;
         rt::Settings::write(settings(i), s, QString());
+    }
+}
+
+void Cluster::iniciar(const std::function<void(QSqlDatabase)>& antesDeUnir)
+{
+    const int nodos = nodos_;
+    QElapsedTimer t;
+    t.start();
+    preparar();
+    arrancar(0, QStringLiteral("gcomm://"), true);
+    esperarSocket(0, 120);
+    // Root's password, the database, the schema and the program's account, on the first node.
+    claveRaiz(0);
+    const QString rootCnf = QStringLiteral("--defaults-file=") + dir(0) + QStringLiteral("/root.cnf");
+    correr(QStringLiteral("mariadb"), {rootCnf},
+           QByteArrayLiteral("CREATE DATABASE marvo CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;\n"));
+    cuentaPrograma(0);
+    {
+        QFile schema(testsupport::sourceDir() + QStringLiteral("/db/schema.sql"));
+        if (!schema.open(QIODevice::ReadOnly)) fallar(QStringLiteral("cannot read db/schema.sql"));
+        correr(QStringLiteral("mariadb"), {rootCnf, QStringLiteral("marvo")}, schema.readAll());
     }
     if (antesDeUnir) antesDeUnir(admin(0));
     // The others join, each receiving the first node's data by rsync.
@@ -210,11 +211,52 @@ void Cluster::iniciar(const std::function<void(QSqlDatabase)>& antesDeUnir)
     inicio_ = t.elapsed() / 1000.0;
 }
 
-void Cluster::arrancar(int i, const QString& direccion, bool nuevo)
+void Cluster::claveRaiz(int i)
+{
+    rootPassword_ = QString::number(QRandomGenerator::system()->generate64(), 36);
+    correr(QStringLiteral("mariadb"),
+           {QStringLiteral("--no-defaults"), QStringLiteral("-uroot"), QStringLiteral("--socket=") + dir(i) + "/mysqld.sock"},
+           QStringLiteral("ALTER USER 'root'@'localhost' IDENTIFIED BY '%1';\n").arg(rootPassword_).toUtf8());
+    for (int n = 0; n < nodos_; ++n) {
+        QFile cnf(dir(n) + QStringLiteral("/root.cnf"));
+        if (!cnf.open(QIODevice::WriteOnly)) fallar(QStringLiteral("cannot write root.cnf"));
+        cnf.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        cnf.write(QStringLiteral("[client]\nuser=root\npassword=%1\nsocket=%2/mysqld.sock\n").arg(rootPassword_, dir(n)).toUtf8());
+    }
+}
+
+void Cluster::cuentaPrograma(int i)
+{
+    correr(QStringLiteral("mariadb"), {QStringLiteral("--defaults-file=") + dir(i) + QStringLiteral("/root.cnf")},
+           QStringLiteral("CREATE USER 'marvo'@'localhost' IDENTIFIED BY '%1';\n"
+                          "GRANT SELECT, INSERT, UPDATE, DELETE ON marvo.* TO 'marvo'@'localhost';\n")
+               .arg(programPassword_)
+               .toUtf8());
+}
+
+void Cluster::adoptar(int i)
+{
+    // A connection to the server it replaces is stale.
+    const QString name = QStringLiteral("cluster_admin_%1_%2").arg(puerto_).arg(i);
+    if (QSqlDatabase::contains(name)) {
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+    QFile f(dir(i) + QStringLiteral("/mysqld.pid"));
+    if (!f.open(QIODevice::ReadOnly)) fallar(QStringLiteral("node %1 left no pid file").arg(i));
+    pids_[size_t(i)] = f.readAll().trimmed().toLongLong();
+}
+
+QStringList Cluster::opciones(int i) const
+{
+    return opciones(i, QStringLiteral("gcomm://127.0.0.1:%1").arg(puerto_));
+}
+
+QStringList Cluster::opciones(int i, const QString& direccion) const
 {
     const Cuenta cuenta = cuentaServidor();
     const int p = puerto_ + i * 10;
-    QStringList args = {
+    return {
         QStringLiteral("--no-defaults"),
         QStringLiteral("--user=") + cuenta.nombre,
         QStringLiteral("--datadir=") + dir(i) + QStringLiteral("/data"),
@@ -248,6 +290,11 @@ void Cluster::arrancar(int i, const QString& direccion, bool nuevo)
         QStringLiteral("--wsrep-sst-receive-address=127.0.0.1:%1").arg(p + 2),
         QStringLiteral("--wsrep-cluster-address=") + direccion,
     };
+}
+
+void Cluster::arrancar(int i, const QString& direccion, bool nuevo)
+{
+    QStringList args = opciones(i, direccion);
     if (nuevo) args << QStringLiteral("--wsrep-new-cluster");
     qint64 pid = 0;
     QProcess server;

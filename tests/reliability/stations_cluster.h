@@ -19,6 +19,11 @@ public:
     // Starts the nodes; `antesDeUnir` runs against the first node before the others join
     // (the seed). Throws std::runtime_error with the reason when the cluster cannot run.
     explicit Cluster(int nodos, const std::function<void(QSqlDatabase)>& antesDeUnir = {});
+    // Only the nodes' folders, ports and settings files, and the first node's data folder:
+    // nothing runs. The test starts each node with opciones() as a company's administrator
+    // does, sets root's password (claveRaiz) and registers each server it starts (adoptar).
+    struct SinIniciar {};
+    Cluster(int nodos, SinIniciar);
     ~Cluster();
     Cluster(const Cluster&) = delete;
     Cluster& operator=(const Cluster&) = delete;
@@ -35,13 +40,25 @@ public:
     qint64 conflictos();
     // Seconds the start took.
     double segundosInicio() const { return inicio_; }
+    // Node i's folder (its data folder is "data", its socket "mysqld.sock").
+    QString dir(int i) const;
+    // The server options of node i as a node of this cluster, joining the first node (which
+    // starts a new cluster only with --wsrep-new-cluster added).
+    QStringList opciones(int i) const;
+    // Root's password, given on node i (running, root without one) and written for every node.
+    void claveRaiz(int i);
+    // The program's account, made on node i.
+    void cuentaPrograma(int i);
+    // The server now running in node i's folder (its pid file), stopped with the cluster.
+    void adoptar(int i);
+    void parar(int i);
 
 private:
     void iniciar(const std::function<void(QSqlDatabase)>& antesDeUnir);
     void arrancar(int i, const QString& direccion, bool nuevo);
+    void preparar();
+    QStringList opciones(int i, const QString& direccion) const;
     void esperarSocket(int i, int segundos);
-    void parar(int i);
-    QString dir(int i) const;
 
     int nodos_;
     std::unique_ptr<QTemporaryDir> base_;
