@@ -518,6 +518,13 @@ protected:
                 QStringLiteral("--port=%1").arg(port_), QStringLiteral("--user=instalador"), database};
     }
 
+    // Logs in as the earlier program's manager; whether the main window opened.
+    bool logsIn()
+    {
+        fixtures::entrar(QStringLiteral("GERENTE"), QStringLiteral("CLAVE1"));
+        return Menu_Principal::get()->isVisible();
+    }
+
     QString server_;
     QStringList serverOptions_;  // besides those of a company's server reached by TCP
     int port_ = 0;
@@ -742,13 +749,6 @@ protected:
         const QStringList queries = codeBlocks(readmeSection(), QStringLiteral("sql"));
         EXPECT_EQ(queries.size(), 2);
         return queries.value(1);
-    }
-
-    // Logs in and tells what the program said when the main window did not open.
-    bool logsIn()
-    {
-        fixtures::entrar(QStringLiteral("GERENTE"), QStringLiteral("CLAVE1"));
-        return Menu_Principal::get()->isVisible();
     }
 
     static QString times() { return QStringLiteral("SELECT Cod_Movimientos, hora_registro FROM Movimientos ORDER BY 1"); }
@@ -1001,6 +1001,76 @@ TEST_F(InstallOldMySqlDump, TheDuplicateQueriesListWhatTheUniqueKeysMeet)
     const Salida r = runReadmeStep();
     EXPECT_NE(r.code, 0);
     EXPECT_TRUE(r.err.contains(QStringLiteral("Duplicate entry"))) << r.err.toStdString();
+}
+
+// A file of the checkout as it stood at a commit of its history.
+QByteArray fileAtCommit(const QString& commit, const QString& path)
+{
+    const Salida r = run(QStringLiteral("git"), {QStringLiteral("-C"), testsupport::sourceDir(), QStringLiteral("show"),
+                                                 commit + QLatin1Char(':') + path});
+    EXPECT_EQ(r.code, 0) << "the checkout's history lacks " << commit.toStdString() << ":" << path.toStdString() << " "
+                         << r.err.toStdString();
+    return r.code == 0 ? r.out.toUtf8() : QByteArray();
+}
+
+TEST_F(InstallOldDatabase, TheLoginsAdviceFinishesADatabaseMovedBeforeTheRecordOfAFinishedMove)
+{
+    // The earlier program's database moved with the files of a2ed856, which kept no record
+    // of a finished move: the login refuses it, and what its message says, done word for
+    // word (the command it names, or the files it names in the order it names them), opens
+    // the login.
+    struct Case {
+        const char* what;
+        bool command;
+    };
+    const Case cases[] = {{"the command it names", true}, {"the files it names, in its order", false}};
+    startServer();
+    ASSERT_FALSE(HasFatalFailure());
+    makeAccount();
+    ASSERT_FALSE(HasFatalFailure());
+    useSettings();
+    QList<QByteArray> before;
+    for (const char* file : {"db/schema.sql", "db/adopt-existing.sql", "db/reference.sql"}) {
+        before << fileAtCommit(QStringLiteral("a2ed856"), QString::fromLatin1(file));
+        ASSERT_FALSE(before.last().isEmpty()) << file;
+        ASSERT_FALSE(before.last().contains("estructura")) << file;
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::resetProgram();
+        sql(QStringLiteral("DROP DATABASE marvo; CREATE DATABASE marvo"));
+        loadFile(QStringLiteral("tests/app/old_database.sql"));
+        for (const QByteArray& file : before) {
+            const Salida r = run(QStringLiteral("mariadb"), client(QStringLiteral("marvo")), file,
+                                 {{QStringLiteral("MYSQL_PWD"), adminPassword_}});
+            ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        }
+        ASSERT_EQ(sql(QStringLiteral("SHOW TABLES LIKE 'estructura'")), QString());
+
+        testsupport::Boxes::expect(Login::mensajeEstructura());
+        EXPECT_FALSE(logsIn());
+        const QStringList said = testsupport::Boxes::texts();
+        ASSERT_EQ(said, QStringList{kMoveNotFinished});
+        testsupport::resetProgram();
+
+        if (c.command) {
+            // The command, on this server by host and port, as README gives it.
+            ASSERT_TRUE(said[0].contains(QStringLiteral(" scripts/marvo-db move,")));
+            const Salida r = run(testsupport::sourceDir() + QStringLiteral("/scripts/marvo-db"),
+                                 {QStringLiteral("move"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
+                                  QStringLiteral("--port"), QString::number(port_), QStringLiteral("--admin"),
+                                  QStringLiteral("instalador")},
+                                 (adminPassword_ + QLatin1Char('\n')).toUtf8());
+            ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        } else {
+            QStringList files;
+            const QRegularExpression named(QStringLiteral("\\b(db/[a-z-]+\\.sql)\\b"));
+            for (auto it = named.globalMatch(said[0]); it.hasNext();) files << it.next().captured(1);
+            ASSERT_FALSE(files.isEmpty());
+            for (const QString& file : files) loadFile(file);
+        }
+        EXPECT_TRUE(logsIn()) << testsupport::Boxes::texts().join(QStringLiteral(" | ")).toStdString();
+    }
 }
 
 }  // namespace
