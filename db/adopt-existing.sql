@@ -26,9 +26,10 @@
 --      (`proyectos.Cod_Proyecto`).
 -- A value that does not fit its column's new type, or a login name or project number
 -- held twice, stops the load with the server's error at that table: mend those rows and
--- load the file again. Loading it again changes nothing that is done already. Its last
--- statement records that the database has the program's tables (`estructura`): the
--- login refuses a database where it has not run to its end.
+-- load the file again. Loading it again changes nothing that is done already. Its first
+-- change marks the database as being moved (`estructura` without its row), its last
+-- statement that its tables are done; only db/reference.sql, loaded after it, marks the
+-- move finished: the login refuses the database until then.
 --
 -- Kept in step with db/schema.sql: the install test compares the tables it leaves with
 -- those of a new database, column by column and key by key.
@@ -68,19 +69,29 @@ SET NAMES utf8mb4;
 SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 ALTER DATABASE CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;
 
+-- From here on the database is being moved: the login refuses it until db/reference.sql,
+-- loaded after this file has run to its end, records the end of the move.
+DELETE FROM estructura;
+
+-- A TIMESTAMP of the earlier server becomes a DATETIME holding the time as the dump wrote
+-- it: the dump holds the earlier server's wall clock (made with --skip-tz-utc) and was
+-- loaded in a session at UTC (README), so this session reads it back at UTC, an offset
+-- that no summer time moves.
+SET SESSION time_zone = '+00:00';
+
 DELIMITER ;;
 BEGIN NOT ATOMIC
   DECLARE fin INT DEFAULT 0;
   DECLARE tabla VARCHAR(64);
   DECLARE cambios TEXT;
   DECLARE columna VARCHAR(64);
-  DECLARE nula INT;
   DECLARE conservar TEXT;
+  DECLARE filas BIGINT;
   DECLARE tablas CURSOR FOR
     SELECT TABLE_NAME FROM information_schema.TABLES
      WHERE TABLE_SCHEMA = DATABASE() AND TABLE_TYPE = 'BASE TABLE' ORDER BY TABLE_NAME;
   DECLARE fechas CURSOR FOR
-    SELECT COLUMN_NAME, IS_NULLABLE = 'YES' FROM information_schema.COLUMNS
+    SELECT COLUMN_NAME FROM information_schema.COLUMNS
      WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = tabla
        AND DATA_TYPE IN ('date', 'datetime', 'timestamp')
      ORDER BY ORDINAL_POSITION;
@@ -92,17 +103,26 @@ BEGIN NOT ATOMIC
     FETCH tablas INTO tabla;
     IF fin THEN LEAVE cada_tabla; END IF;
 
+    -- Where the move is: the table and its rows.
+    EXECUTE IMMEDIATE CONCAT('SELECT COUNT(*) INTO @marvo_filas FROM `', tabla, '`');
+    SET filas = @marvo_filas;
+    SELECT CONCAT('db/adopt-existing.sql: table ', tabla, ', ', filas, ' rows: engine, character set and dates')
+      AS `the move`;
+
     -- One copy of the table: engine, character set, and the date columns that must
-    -- accept NULL (a NOT NULL date whose default is not the server's clock, or any date
-    -- whose default is zeros).
+    -- accept NULL: a TIMESTAMP (which becomes a DATETIME and leaves the server's "on
+    -- update" until the table takes its definition below), a NOT NULL date (whatever its
+    -- default: a date of zeros becomes no date, never the day of the move), and any date
+    -- whose default is zeros.
     SELECT CONCAT_WS(', ',
              IF(t.ENGINE <> 'InnoDB', 'ENGINE=InnoDB', NULL),
-             (SELECT GROUP_CONCAT(CONCAT('MODIFY COLUMN `', c.COLUMN_NAME, '` ', c.COLUMN_TYPE, ' NULL DEFAULT NULL')
+             (SELECT GROUP_CONCAT(CONCAT('MODIFY COLUMN `', c.COLUMN_NAME, '` ',
+                                         REPLACE(c.COLUMN_TYPE, 'timestamp', 'datetime'), ' NULL DEFAULT NULL')
                                   ORDER BY c.ORDINAL_POSITION SEPARATOR ', ')
                 FROM information_schema.COLUMNS c
                WHERE c.TABLE_SCHEMA = t.TABLE_SCHEMA AND c.TABLE_NAME = t.TABLE_NAME
                  AND c.DATA_TYPE IN ('date', 'datetime', 'timestamp')
-                 AND ((c.IS_NULLABLE = 'NO' AND COALESCE(c.COLUMN_DEFAULT, '') NOT LIKE 'current_timestamp%')
+                 AND (c.DATA_TYPE = 'timestamp' OR c.IS_NULLABLE = 'NO'
                       OR c.COLUMN_DEFAULT LIKE '%0000-00-00%')),
              IF(t.TABLE_COLLATION <> 'utf8mb4_general_ci'
                   OR EXISTS (SELECT 1 FROM information_schema.COLUMNS c
@@ -116,20 +136,20 @@ BEGIN NOT ATOMIC
       EXECUTE IMMEDIATE CONCAT('ALTER TABLE `', tabla, '` ', cambios);
     END IF;
 
-    -- Dates of zeros, each column in its own statement; the columns the server keeps
-    -- "on update" are set to themselves, so that they keep their value.
+    -- Dates of zeros become NULL, each column in its own statement and only in the rows
+    -- that hold one; the columns the server keeps "on update" are set to themselves, so
+    -- that they keep their value.
     OPEN fechas;
     cada_fecha: LOOP
       SET fin = 0;
-      FETCH fechas INTO columna, nula;
+      FETCH fechas INTO columna;
       IF fin THEN LEAVE cada_fecha; END IF;
       SELECT GROUP_CONCAT(CONCAT(', `', COLUMN_NAME, '` = `', COLUMN_NAME, '`') SEPARATOR '')
         INTO conservar
         FROM information_schema.COLUMNS
        WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = tabla AND COLUMN_NAME <> columna
          AND EXTRA LIKE '%on update%';
-      EXECUTE IMMEDIATE CONCAT('UPDATE `', tabla, '` SET `', columna, '` = ',
-                               IF(nula, 'NULL', 'CURRENT_TIMESTAMP'), COALESCE(conservar, ''),
+      EXECUTE IMMEDIATE CONCAT('UPDATE `', tabla, '` SET `', columna, '` = NULL', COALESCE(conservar, ''),
                                ' WHERE YEAR(`', columna, '`) = 0 OR MONTH(`', columna, '`) = 0',
                                ' OR DAYOFMONTH(`', columna, '`) = 0');
     END LOOP;
@@ -148,6 +168,8 @@ DELIMITER ;
 SET SESSION sql_mode = 'STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ZERO_DATE,NO_ZERO_IN_DATE,NO_ENGINE_SUBSTITUTION';
 
 -- Usuarios
+SELECT CONCAT('db/adopt-existing.sql: table Usuarios, ', (SELECT COUNT(*) FROM Usuarios), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE Usuarios
   ADD COLUMN IF NOT EXISTS Usuario VARCHAR(60) NOT NULL DEFAULT '' AFTER Cod_Usuario,
   ADD COLUMN IF NOT EXISTS Sucursal VARCHAR(60) NOT NULL DEFAULT '' AFTER Usuario,
@@ -170,6 +192,8 @@ ALTER TABLE Usuarios
   ADD UNIQUE KEY IF NOT EXISTS uq_usuarios_usuario (Usuario);
 
 -- Usuario_Permisos
+SELECT CONCAT('db/adopt-existing.sql: table Usuario_Permisos, ', (SELECT COUNT(*) FROM Usuario_Permisos), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE Usuario_Permisos
   ADD COLUMN IF NOT EXISTS Cod_Usuario INT NOT NULL DEFAULT 0 AFTER Cod_Usuario_Permiso,
   ADD COLUMN IF NOT EXISTS Permisos INT NOT NULL DEFAULT 0 AFTER Cod_Usuario;
@@ -183,6 +207,8 @@ ALTER TABLE Usuario_Permisos
   ADD KEY IF NOT EXISTS idx_usuario_permisos_permiso (Permisos);
 
 -- menu
+SELECT CONCAT('db/adopt-existing.sql: table menu, ', (SELECT COUNT(*) FROM menu), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE menu
   ADD COLUMN IF NOT EXISTS Descripcion VARCHAR(255) NOT NULL DEFAULT '' AFTER Cod_Permiso,
   ADD COLUMN IF NOT EXISTS Autor VARCHAR(1) NOT NULL DEFAULT '' AFTER Descripcion,
@@ -201,6 +227,8 @@ ALTER TABLE menu
   ADD KEY IF NOT EXISTS idx_menu_orden (orden);
 
 -- usuarios_permisos_cajas
+SELECT CONCAT('db/adopt-existing.sql: table usuarios_permisos_cajas, ', (SELECT COUNT(*) FROM usuarios_permisos_cajas), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE usuarios_permisos_cajas
   ADD COLUMN IF NOT EXISTS Cod_Caja VARCHAR(20) NOT NULL DEFAULT '0' AFTER Cod_Permiso_Caja,
   ADD COLUMN IF NOT EXISTS Cod_Usuario INT NOT NULL DEFAULT 0 AFTER Cod_Caja,
@@ -219,6 +247,8 @@ ALTER TABLE usuarios_permisos_cajas
   ADD KEY IF NOT EXISTS idx_permisos_cajas_usuario (Cod_Usuario, Cod_Caja);
 
 -- Usuarios_Permisos_Depositos
+SELECT CONCAT('db/adopt-existing.sql: table Usuarios_Permisos_Depositos, ', (SELECT COUNT(*) FROM Usuarios_Permisos_Depositos), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE Usuarios_Permisos_Depositos
   ADD COLUMN IF NOT EXISTS Cod_Usuario INT NOT NULL DEFAULT 0 AFTER Cod_Permiso_Deposito,
   ADD COLUMN IF NOT EXISTS Cod_Deposito VARCHAR(20) NOT NULL DEFAULT '0' AFTER Cod_Usuario,
@@ -237,6 +267,8 @@ ALTER TABLE Usuarios_Permisos_Depositos
   ADD KEY IF NOT EXISTS idx_permisos_depositos_usuario (Cod_Usuario, Cod_Deposito);
 
 -- Lembretes
+SELECT CONCAT('db/adopt-existing.sql: table Lembretes, ', (SELECT COUNT(*) FROM Lembretes), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE Lembretes
   ADD COLUMN IF NOT EXISTS Cod_Funcionario VARCHAR(20) NOT NULL DEFAULT '0' AFTER Cod_Lembrete,
   ADD COLUMN IF NOT EXISTS Estado CHAR(1) NOT NULL DEFAULT '0' AFTER Cod_Funcionario,
@@ -255,6 +287,8 @@ ALTER TABLE Lembretes
   ADD KEY IF NOT EXISTS idx_lembretes_funcionario (Cod_Funcionario, Estado);
 
 -- Mensages
+SELECT CONCAT('db/adopt-existing.sql: table Mensages, ', (SELECT COUNT(*) FROM Mensages), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE Mensages
   ADD COLUMN IF NOT EXISTS Fecha_Envio DATETIME NULL DEFAULT NULL AFTER Cod_Mensage,
   ADD COLUMN IF NOT EXISTS Emisor VARCHAR(60) NOT NULL DEFAULT '' AFTER Fecha_Envio,
@@ -284,6 +318,8 @@ ALTER TABLE Mensages
   ADD KEY IF NOT EXISTS idx_mensages_emisor (Emisor, Estado, Fecha_Envio);
 
 -- Cambio
+SELECT CONCAT('db/adopt-existing.sql: table Cambio, ', (SELECT COUNT(*) FROM Cambio), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE Cambio
   ADD COLUMN IF NOT EXISTS Fecha DATE NULL DEFAULT NULL AFTER Cod_Cambio,
   ADD COLUMN IF NOT EXISTS USD_GS DECIMAL(18,2) NOT NULL DEFAULT 0 AFTER Fecha;
@@ -295,6 +331,8 @@ ALTER TABLE Cambio
   ADD KEY IF NOT EXISTS idx_cambio_fecha (Fecha);
 
 -- Movimientos
+SELECT CONCAT('db/adopt-existing.sql: table Movimientos, ', (SELECT COUNT(*) FROM Movimientos), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE Movimientos
   ADD COLUMN IF NOT EXISTS Serie VARCHAR(10) NOT NULL DEFAULT '' AFTER Cod_Movimientos,
   ADD COLUMN IF NOT EXISTS Fecha DATE NULL DEFAULT NULL AFTER Serie,
@@ -367,8 +405,8 @@ ALTER TABLE Movimientos
   ADD COLUMN IF NOT EXISTS Pago_Cheque CHAR(1) NOT NULL DEFAULT '0' AFTER Kilometrage,
   ADD COLUMN IF NOT EXISTS Fobrix CHAR(1) NOT NULL DEFAULT '0' AFTER Pago_Cheque,
   ADD COLUMN IF NOT EXISTS Cod_Viatico VARCHAR(20) NOT NULL DEFAULT '0' AFTER Fobrix,
-  ADD COLUMN IF NOT EXISTS hora_registro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP AFTER Cod_Viatico,
-  ADD COLUMN IF NOT EXISTS Fecha_Generado DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP AFTER hora_registro,
+  ADD COLUMN IF NOT EXISTS hora_registro DATETIME NULL DEFAULT NULL AFTER Cod_Viatico,
+  ADD COLUMN IF NOT EXISTS Fecha_Generado DATETIME NULL DEFAULT NULL AFTER hora_registro,
   ADD COLUMN IF NOT EXISTS Pago_Adelantado_Credito DECIMAL(18,2) NOT NULL DEFAULT 0 AFTER Fecha_Generado,
   ADD COLUMN IF NOT EXISTS Stock_Entrada DECIMAL(18,2) NOT NULL DEFAULT 0 AFTER Pago_Adelantado_Credito,
   ADD COLUMN IF NOT EXISTS Stock_Salida DECIMAL(18,2) NOT NULL DEFAULT 0 AFTER Stock_Entrada,
@@ -446,8 +484,7 @@ UPDATE Movimientos SET
   Pago_Cheque = COALESCE(Pago_Cheque, '0'),
   Fobrix = COALESCE(Fobrix, '0'),
   Cod_Viatico = COALESCE(Cod_Viatico, '0'),
-  hora_registro = COALESCE(hora_registro, CURRENT_TIMESTAMP),
-  Fecha_Generado = COALESCE(Fecha_Generado, CURRENT_TIMESTAMP),
+  hora_registro = hora_registro,
   Pago_Adelantado_Credito = COALESCE(Pago_Adelantado_Credito, 0),
   Stock_Entrada = COALESCE(Stock_Entrada, 0),
   Stock_Salida = COALESCE(Stock_Salida, 0),
@@ -529,8 +566,8 @@ ALTER TABLE Movimientos
   MODIFY COLUMN Pago_Cheque CHAR(1) NOT NULL DEFAULT '0',
   MODIFY COLUMN Fobrix CHAR(1) NOT NULL DEFAULT '0',
   MODIFY COLUMN Cod_Viatico VARCHAR(20) NOT NULL DEFAULT '0',
-  MODIFY COLUMN hora_registro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
-  MODIFY COLUMN Fecha_Generado DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  MODIFY COLUMN hora_registro DATETIME NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  MODIFY COLUMN Fecha_Generado DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
   MODIFY COLUMN Pago_Adelantado_Credito DECIMAL(18,2) NOT NULL DEFAULT 0,
   MODIFY COLUMN Stock_Entrada DECIMAL(18,2) NOT NULL DEFAULT 0,
   MODIFY COLUMN Stock_Salida DECIMAL(18,2) NOT NULL DEFAULT 0,
@@ -555,6 +592,8 @@ ALTER TABLE Movimientos
   ADD KEY IF NOT EXISTS idx_mov_chequera (Cod_Chequera, Cod_Cuenta);
 
 -- Cuentas
+SELECT CONCAT('db/adopt-existing.sql: table Cuentas, ', (SELECT COUNT(*) FROM Cuentas), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE Cuentas
   ADD COLUMN IF NOT EXISTS Descripcion VARCHAR(255) NOT NULL DEFAULT '' AFTER Cod_Cuenta,
   ADD COLUMN IF NOT EXISTS Moneda VARCHAR(5) NOT NULL DEFAULT '' AFTER Descripcion,
@@ -580,6 +619,8 @@ ALTER TABLE Cuentas
   ADD KEY IF NOT EXISTS idx_cuentas_banco_orden (Banco, Orden);
 
 -- Chequeras
+SELECT CONCAT('db/adopt-existing.sql: table Chequeras, ', (SELECT COUNT(*) FROM Chequeras), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE Chequeras
   ADD COLUMN IF NOT EXISTS N_chequera VARCHAR(30) NOT NULL DEFAULT '' AFTER Cod_Chequera,
   ADD COLUMN IF NOT EXISTS Tipo_Cheque VARCHAR(30) NOT NULL DEFAULT '' AFTER N_chequera,
@@ -607,6 +648,8 @@ ALTER TABLE Chequeras
   ADD KEY IF NOT EXISTS idx_chequeras_numero (N_chequera);
 
 -- ruc_set
+SELECT CONCAT('db/adopt-existing.sql: table ruc_set, ', (SELECT COUNT(*) FROM ruc_set), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE ruc_set
   ADD COLUMN IF NOT EXISTS ci BIGINT NOT NULL DEFAULT 0 AFTER Cod_Ruc,
   ADD COLUMN IF NOT EXISTS Razon_Social VARCHAR(255) NOT NULL DEFAULT '' AFTER ci,
@@ -622,6 +665,8 @@ ALTER TABLE ruc_set
   ADD KEY IF NOT EXISTS idx_ruc_set_ci (ci);
 
 -- Proveedores
+SELECT CONCAT('db/adopt-existing.sql: table Proveedores, ', (SELECT COUNT(*) FROM Proveedores), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE Proveedores
   ADD COLUMN IF NOT EXISTS Ci VARCHAR(30) NOT NULL DEFAULT '' AFTER Cod_Proveedores,
   ADD COLUMN IF NOT EXISTS Ruc VARCHAR(30) NOT NULL DEFAULT '' AFTER Ci,
@@ -643,7 +688,7 @@ ALTER TABLE Proveedores
   ADD COLUMN IF NOT EXISTS Contacto_4 VARCHAR(255) NOT NULL DEFAULT '' AFTER Contacto_3_Dato,
   ADD COLUMN IF NOT EXISTS Contacto_4_Dato VARCHAR(255) NOT NULL DEFAULT '' AFTER Contacto_4,
   ADD COLUMN IF NOT EXISTS Obs TEXT NOT NULL DEFAULT '' AFTER Contacto_4_Dato,
-  ADD COLUMN IF NOT EXISTS Fecha_Registro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP AFTER Obs;
+  ADD COLUMN IF NOT EXISTS Fecha_Registro DATETIME NULL DEFAULT NULL AFTER Obs;
 UPDATE Proveedores SET
   Ci = COALESCE(Ci, ''),
   Ruc = COALESCE(Ruc, ''),
@@ -664,8 +709,7 @@ UPDATE Proveedores SET
   Contacto_3_Dato = COALESCE(Contacto_3_Dato, ''),
   Contacto_4 = COALESCE(Contacto_4, ''),
   Contacto_4_Dato = COALESCE(Contacto_4_Dato, ''),
-  Obs = COALESCE(Obs, ''),
-  Fecha_Registro = COALESCE(Fecha_Registro, CURRENT_TIMESTAMP);
+  Obs = COALESCE(Obs, '');
 ALTER TABLE Proveedores
   MODIFY COLUMN Ci VARCHAR(30) NOT NULL DEFAULT '',
   MODIFY COLUMN Ruc VARCHAR(30) NOT NULL DEFAULT '',
@@ -687,11 +731,13 @@ ALTER TABLE Proveedores
   MODIFY COLUMN Contacto_4 VARCHAR(255) NOT NULL DEFAULT '',
   MODIFY COLUMN Contacto_4_Dato VARCHAR(255) NOT NULL DEFAULT '',
   MODIFY COLUMN Obs TEXT NOT NULL DEFAULT '',
-  MODIFY COLUMN Fecha_Registro DATETIME NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  MODIFY COLUMN Fecha_Registro DATETIME NULL DEFAULT CURRENT_TIMESTAMP,
   ADD KEY IF NOT EXISTS idx_proveedores_ruc (Ruc),
   ADD KEY IF NOT EXISTS idx_proveedores_nombre (Proveedor);
 
 -- Central_Costo
+SELECT CONCAT('db/adopt-existing.sql: table Central_Costo, ', (SELECT COUNT(*) FROM Central_Costo), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE Central_Costo
   ADD COLUMN IF NOT EXISTS Descripcion VARCHAR(255) NOT NULL DEFAULT '' AFTER Cod_Central_Costos;
 UPDATE Central_Costo SET
@@ -701,6 +747,8 @@ ALTER TABLE Central_Costo
   ADD KEY IF NOT EXISTS idx_central_costo_descripcion (Descripcion);
 
 -- Tipo_Gasto
+SELECT CONCAT('db/adopt-existing.sql: table Tipo_Gasto, ', (SELECT COUNT(*) FROM Tipo_Gasto), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE Tipo_Gasto
   ADD COLUMN IF NOT EXISTS Descripcion VARCHAR(255) NOT NULL DEFAULT '' AFTER Cod_Tipo_Gasto,
   ADD COLUMN IF NOT EXISTS Cod_Central_Costo VARCHAR(20) NOT NULL DEFAULT '0' AFTER Descripcion,
@@ -723,6 +771,8 @@ ALTER TABLE Tipo_Gasto
   ADD KEY IF NOT EXISTS idx_tipo_gasto_descripcion (Descripcion);
 
 -- Vehiculos
+SELECT CONCAT('db/adopt-existing.sql: table Vehiculos, ', (SELECT COUNT(*) FROM Vehiculos), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE Vehiculos
   ADD COLUMN IF NOT EXISTS Descripcion VARCHAR(255) NOT NULL DEFAULT '' AFTER Cod_Vehiculo,
   ADD COLUMN IF NOT EXISTS Sucursal VARCHAR(60) NOT NULL DEFAULT '' AFTER Descripcion,
@@ -758,6 +808,8 @@ ALTER TABLE Vehiculos
   ADD KEY IF NOT EXISTS idx_vehiculos_descripcion (Descripcion, Habilitado);
 
 -- Depositos
+SELECT CONCAT('db/adopt-existing.sql: table Depositos, ', (SELECT COUNT(*) FROM Depositos), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE Depositos
   ADD COLUMN IF NOT EXISTS Descripcion VARCHAR(255) NOT NULL DEFAULT '' AFTER Cod_Deposito,
   ADD COLUMN IF NOT EXISTS Sucursal VARCHAR(60) NOT NULL DEFAULT '' AFTER Descripcion,
@@ -793,6 +845,8 @@ ALTER TABLE Depositos
   MODIFY COLUMN AUX VARCHAR(1) NOT NULL DEFAULT '';
 
 -- Sub_Grupo
+SELECT CONCAT('db/adopt-existing.sql: table Sub_Grupo, ', (SELECT COUNT(*) FROM Sub_Grupo), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE Sub_Grupo
   ADD COLUMN IF NOT EXISTS Sub_Grupo VARCHAR(255) NOT NULL DEFAULT '' AFTER Cod_Sub_Grupo,
   ADD COLUMN IF NOT EXISTS Cod_Grupo VARCHAR(20) NOT NULL DEFAULT '0' AFTER Sub_Grupo,
@@ -808,6 +862,8 @@ ALTER TABLE Sub_Grupo
   ADD KEY IF NOT EXISTS idx_sub_grupo_grupo (Grupo);
 
 -- produtos
+SELECT CONCAT('db/adopt-existing.sql: table produtos, ', (SELECT COUNT(*) FROM produtos), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE produtos
   ADD COLUMN IF NOT EXISTS Produto VARCHAR(255) NOT NULL DEFAULT '' AFTER Cod_Produtos,
   ADD COLUMN IF NOT EXISTS Cod_Grupo VARCHAR(20) NOT NULL DEFAULT '0' AFTER Produto,
@@ -916,6 +972,8 @@ ALTER TABLE produtos
   ADD KEY IF NOT EXISTS idx_produtos_produto (Produto);
 
 -- Clientes
+SELECT CONCAT('db/adopt-existing.sql: table Clientes, ', (SELECT COUNT(*) FROM Clientes), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE Clientes
   ADD COLUMN IF NOT EXISTS CI VARCHAR(30) NOT NULL DEFAULT '' AFTER Cod_Cliente,
   ADD COLUMN IF NOT EXISTS Ruc VARCHAR(30) NOT NULL DEFAULT '' AFTER CI,
@@ -1020,6 +1078,8 @@ ALTER TABLE Clientes
   ADD KEY IF NOT EXISTS idx_clientes_sucursal (Sucursal, Estado_Cliente);
 
 -- proyectos
+SELECT CONCAT('db/adopt-existing.sql: table proyectos, ', (SELECT COUNT(*) FROM proyectos), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE proyectos
   ADD COLUMN IF NOT EXISTS Cod_Proyecto INT NOT NULL DEFAULT 0 AFTER Cod_Mov,
   ADD COLUMN IF NOT EXISTS Fecha_Ini_Proyecto DATE NULL DEFAULT NULL AFTER Cod_Proyecto,
@@ -1140,6 +1200,8 @@ ALTER TABLE proyectos
   ADD KEY IF NOT EXISTS idx_proyectos_conf (ESTADO_CONF);
 
 -- proyectos_presentaciones
+SELECT CONCAT('db/adopt-existing.sql: table proyectos_presentaciones, ', (SELECT COUNT(*) FROM proyectos_presentaciones), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE proyectos_presentaciones
   ADD COLUMN IF NOT EXISTS Cod_Proyecto INT NOT NULL DEFAULT 0 AFTER Cod_Ord,
   ADD COLUMN IF NOT EXISTS Fecha_Presentacion DATE NULL DEFAULT NULL AFTER Cod_Proyecto,
@@ -1160,6 +1222,8 @@ ALTER TABLE proyectos_presentaciones
   ADD KEY IF NOT EXISTS idx_presentaciones_proyecto (Cod_Proyecto);
 
 -- tipo_mueble_linea
+SELECT CONCAT('db/adopt-existing.sql: table tipo_mueble_linea, ', (SELECT COUNT(*) FROM tipo_mueble_linea), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE tipo_mueble_linea
   ADD COLUMN IF NOT EXISTS Descripcion VARCHAR(255) NOT NULL DEFAULT '' AFTER Cod_Linea;
 UPDATE tipo_mueble_linea SET
@@ -1168,6 +1232,8 @@ ALTER TABLE tipo_mueble_linea
   MODIFY COLUMN Descripcion VARCHAR(255) NOT NULL DEFAULT '';
 
 -- proyectos_itens
+SELECT CONCAT('db/adopt-existing.sql: table proyectos_itens, ', (SELECT COUNT(*) FROM proyectos_itens), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE proyectos_itens
   ADD COLUMN IF NOT EXISTS Cod_Proyecto INT NOT NULL DEFAULT 0 AFTER Cod_Ord,
   ADD COLUMN IF NOT EXISTS TIPO CHAR(1) NOT NULL DEFAULT '0' AFTER Cod_Proyecto,
@@ -1246,6 +1312,8 @@ ALTER TABLE proyectos_itens
   ADD KEY IF NOT EXISTS idx_itens_orden (Cod_Proyecto, Orden_Produto);
 
 -- proyectos_reservas
+SELECT CONCAT('db/adopt-existing.sql: table proyectos_reservas, ', (SELECT COUNT(*) FROM proyectos_reservas), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE proyectos_reservas
   ADD COLUMN IF NOT EXISTS Produto VARCHAR(255) NOT NULL DEFAULT '' AFTER Cod_Mov,
   ADD COLUMN IF NOT EXISTS Cantidad DECIMAL(18,2) NOT NULL DEFAULT 0 AFTER Produto,
@@ -1288,6 +1356,8 @@ ALTER TABLE proyectos_reservas
   ADD KEY IF NOT EXISTS idx_reservas_ambiente (Cod_proyecto, Cod_Ambiente);
 
 -- proyectos_forma_pago
+SELECT CONCAT('db/adopt-existing.sql: table proyectos_forma_pago, ', (SELECT COUNT(*) FROM proyectos_forma_pago), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE proyectos_forma_pago
   ADD COLUMN IF NOT EXISTS Cod_Proyecto INT NOT NULL DEFAULT 0 AFTER Cod_Mov,
   ADD COLUMN IF NOT EXISTS Cod_Forma_pago INT NOT NULL DEFAULT 0 AFTER Cod_Proyecto,
@@ -1324,6 +1394,8 @@ ALTER TABLE proyectos_forma_pago
   ADD KEY IF NOT EXISTS idx_forma_pago_proyecto (Cod_Proyecto, Cod_Forma_pago);
 
 -- lista_produtos_xml
+SELECT CONCAT('db/adopt-existing.sql: table lista_produtos_xml, ', (SELECT COUNT(*) FROM lista_produtos_xml), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE lista_produtos_xml
   ADD COLUMN IF NOT EXISTS Cod_Ambiente INT NOT NULL DEFAULT 0 AFTER Cod,
   ADD COLUMN IF NOT EXISTS Cod_Proyecto INT NOT NULL DEFAULT 0 AFTER Cod_Ambiente,
@@ -1374,6 +1446,8 @@ ALTER TABLE lista_produtos_xml
   ADD KEY IF NOT EXISTS idx_xml_upload (Cod_Proyecto, Cod_Ambiente, Cod_Ord_xml);
 
 -- auditoria_control_impresion_contratos
+SELECT CONCAT('db/adopt-existing.sql: table auditoria_control_impresion_contratos, ', (SELECT COUNT(*) FROM auditoria_control_impresion_contratos), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE auditoria_control_impresion_contratos
   ADD COLUMN IF NOT EXISTS cod_imp INT NOT NULL DEFAULT 0 AFTER Cod_Mov,
   ADD COLUMN IF NOT EXISTS Usuario VARCHAR(60) NOT NULL DEFAULT '' AFTER cod_imp,
@@ -1402,6 +1476,8 @@ ALTER TABLE auditoria_control_impresion_contratos
   ADD KEY IF NOT EXISTS idx_auditoria_proyecto (Cod_Proyecto, cod_imp);
 
 -- orden_compra
+SELECT CONCAT('db/adopt-existing.sql: table orden_compra, ', (SELECT COUNT(*) FROM orden_compra), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE orden_compra
   ADD COLUMN IF NOT EXISTS Sucursal VARCHAR(60) NOT NULL DEFAULT '' AFTER Cod_Mov_Orden,
   ADD COLUMN IF NOT EXISTS Fecha_Orden DATE NULL DEFAULT NULL AFTER Sucursal,
@@ -1449,6 +1525,8 @@ ALTER TABLE orden_compra
   ADD KEY IF NOT EXISTS idx_orden_compra_lanz (Lanz_Gasto);
 
 -- orden_compra_itens
+SELECT CONCAT('db/adopt-existing.sql: table orden_compra_itens, ', (SELECT COUNT(*) FROM orden_compra_itens), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE orden_compra_itens
   ADD COLUMN IF NOT EXISTS Cod_Orden INT NOT NULL DEFAULT 0 AFTER Cod_Mov,
   ADD COLUMN IF NOT EXISTS Cod_Produto VARCHAR(20) NOT NULL DEFAULT '' AFTER Cod_Orden,
@@ -1486,6 +1564,8 @@ ALTER TABLE orden_compra_itens
   ADD KEY IF NOT EXISTS idx_orden_itens_produto (Cod_Produto);
 
 -- control_viaticos
+SELECT CONCAT('db/adopt-existing.sql: table control_viaticos, ', (SELECT COUNT(*) FROM control_viaticos), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE control_viaticos
   ADD COLUMN IF NOT EXISTS Sucursal VARCHAR(60) NOT NULL DEFAULT '' AFTER Cod_Mov_Viatico,
   ADD COLUMN IF NOT EXISTS Fecha_Viatico DATETIME NULL DEFAULT NULL AFTER Sucursal,
@@ -1535,6 +1615,8 @@ ALTER TABLE control_viaticos
   ADD KEY IF NOT EXISTS idx_viaticos_sucursal (Sucursal, ESTADO);
 
 -- control_vale_combustibles
+SELECT CONCAT('db/adopt-existing.sql: table control_vale_combustibles, ', (SELECT COUNT(*) FROM control_vale_combustibles), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE control_vale_combustibles
   ADD COLUMN IF NOT EXISTS Fecha_Vale DATE NULL DEFAULT NULL AFTER Cod_Vale,
   ADD COLUMN IF NOT EXISTS Cod_Vehiculo VARCHAR(20) NOT NULL DEFAULT '0' AFTER Fecha_Vale,
@@ -1614,6 +1696,8 @@ ALTER TABLE control_vale_combustibles
   ADD KEY IF NOT EXISTS idx_vales_sucursal (Sucursal, Estado);
 
 -- Funcionarios
+SELECT CONCAT('db/adopt-existing.sql: table Funcionarios, ', (SELECT COUNT(*) FROM Funcionarios), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE Funcionarios
   ADD COLUMN IF NOT EXISTS Nombre VARCHAR(255) NOT NULL DEFAULT '' AFTER Cod_Funcionario,
   ADD COLUMN IF NOT EXISTS Fecha_Nascimiento DATE NULL DEFAULT NULL AFTER Nombre,
@@ -1690,6 +1774,8 @@ ALTER TABLE Funcionarios
   ADD KEY IF NOT EXISTS idx_funcionarios_habilitado (Habilitado, Sucursal);
 
 -- rrhh_Servicios
+SELECT CONCAT('db/adopt-existing.sql: table rrhh_Servicios, ', (SELECT COUNT(*) FROM rrhh_Servicios), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE rrhh_Servicios
   ADD COLUMN IF NOT EXISTS Descripcion VARCHAR(255) NOT NULL DEFAULT '' AFTER Cod_Servicios,
   ADD COLUMN IF NOT EXISTS Debito_Credito INT NOT NULL DEFAULT 0 AFTER Descripcion,
@@ -1705,6 +1791,8 @@ ALTER TABLE rrhh_Servicios
   ADD KEY IF NOT EXISTS idx_rrhh_servicios_descripcion (Descripcion);
 
 -- numeradores
+SELECT CONCAT('db/adopt-existing.sql: table numeradores, ', (SELECT COUNT(*) FROM numeradores), ' rows: columns, types and keys')
+  AS `the move`;
 ALTER TABLE numeradores
   ADD COLUMN IF NOT EXISTS ultimo BIGINT NOT NULL DEFAULT 0 AFTER nombre;
 UPDATE numeradores SET
@@ -1713,6 +1801,6 @@ ALTER TABLE numeradores
   MODIFY COLUMN ultimo BIGINT NOT NULL DEFAULT 0;
 
 
--- The move has run to its end: the login opens this database from now on.
-INSERT INTO estructura (Nivel) VALUES (1)
+-- The tables have run to their end: db/reference.sql, loaded next, finishes the move.
+INSERT INTO estructura (Nivel) VALUES (0)
   ON DUPLICATE KEY UPDATE Nivel = Nivel;

@@ -14,6 +14,8 @@
 
 SET NAMES utf8mb4;
 
+SELECT 'db/reference.sql: the rows every installation needs' AS `the move`;
+
 START TRANSACTION;
 
 -- Program version expected by the login.
@@ -115,5 +117,10 @@ INSERT INTO rrhh_Servicios (Cod_Servicios, Descripcion, Debito_Credito, Cod_Tipo
 INSERT INTO Proveedores (Cod_Proveedores, Proveedor, Proveedor_Fantasia, Produtos) VALUES
   (7, 'ESTACION DE SERVICIO', 'ESTACION DE SERVICIO', 'COMBUSTIBLES')
   ON DUPLICATE KEY UPDATE Cod_Proveedores = Cod_Proveedores;
+
+-- A database whose tables are done (a new one made by db/schema.sql, or one that
+-- db/adopt-existing.sql has run through to its end) has now finished its installation or
+-- its move: the login opens it.
+UPDATE estructura SET Nivel = 1 WHERE Nivel = 0;
 
 COMMIT;

@@ -68,6 +68,22 @@ SET NAMES utf8mb4;
 -- gets it only from db/adopt-existing.sql, run to its end.
 SET @marvo_base_nueva = (SELECT COUNT(*) = 0 FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE());
 
+SELECT 'db/schema.sql: the tables the database lacks' AS `the move`;
+
+-- The state of the tables: one row, whose `Nivel` says how far the last installation or
+-- move went. None while a move is under way (this file, db/adopt-existing.sql, or a
+-- move stopped in either); 0 once this file has made a new database, or
+-- db/adopt-existing.sql has run to its end; 1 once db/reference.sql, loaded after them,
+-- has run to its end: the tables are the program's. The login refuses a database
+-- without the row of level 1 and says how to finish the move.
+CREATE TABLE IF NOT EXISTS estructura (
+  Nivel INT NOT NULL,
+  PRIMARY KEY (Nivel)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- From here on the database is being moved (or made).
+DELETE FROM estructura;
+
 -- ---------------------------------------------------------------------------
 -- Session, users and permissions
 -- ---------------------------------------------------------------------------
@@ -269,9 +285,9 @@ CREATE TABLE IF NOT EXISTS Movimientos (
   Fobrix                  CHAR(1)       NOT NULL DEFAULT '0',          -- 70
   Cod_Viatico             VARCHAR(20)   NOT NULL DEFAULT '0',          -- 71
   -- addressed by name only
-  hora_registro           DATETIME      NOT NULL DEFAULT CURRENT_TIMESTAMP
-                                        ON UPDATE CURRENT_TIMESTAMP,   -- time of the row's last write
-  Fecha_Generado          DATETIME      NOT NULL DEFAULT CURRENT_TIMESTAMP, -- time the row was created
+  hora_registro           DATETIME      NULL DEFAULT CURRENT_TIMESTAMP
+                                        ON UPDATE CURRENT_TIMESTAMP,   -- time of the row's last write; NULL: none recorded
+  Fecha_Generado          DATETIME      NULL DEFAULT CURRENT_TIMESTAMP, -- time the row was created; NULL: none recorded
   Pago_Adelantado_Credito DECIMAL(18,2) NOT NULL DEFAULT 0,
   Stock_Entrada           DECIMAL(18,2) NOT NULL DEFAULT 0,
   Stock_Salida            DECIMAL(18,2) NOT NULL DEFAULT 0,
@@ -368,7 +384,7 @@ CREATE TABLE IF NOT EXISTS Proveedores (
   Contacto_4          VARCHAR(255) NOT NULL DEFAULT '',                -- 18
   Contacto_4_Dato     VARCHAR(255) NOT NULL DEFAULT '',                -- 19
   Obs                 TEXT         NOT NULL DEFAULT '',                -- 20
-  Fecha_Registro      DATETIME     NOT NULL DEFAULT CURRENT_TIMESTAMP, -- 21 kept by the server; the list's hidden last column
+  Fecha_Registro      DATETIME     NULL DEFAULT CURRENT_TIMESTAMP,     -- 21 kept by the server (NULL: none recorded); the list's hidden last column
   PRIMARY KEY (Cod_Proveedores),
   KEY idx_proveedores_ruc (Ruc),
   KEY idx_proveedores_nombre (Proveedor)
@@ -876,18 +892,7 @@ CREATE TABLE IF NOT EXISTS numeradores (
   PRIMARY KEY (nombre)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
--- ---------------------------------------------------------------------------
--- State of the tables
--- ---------------------------------------------------------------------------
-
--- The tables are the program's: one row, written by a new installation (the end of this
--- file, on a database that had no table) or by the last statement of
--- db/adopt-existing.sql, never by a half-run move. The login refuses a database without
--- it and says which file to load.
-CREATE TABLE IF NOT EXISTS estructura (
-  Nivel INT NOT NULL,
-  PRIMARY KEY (Nivel)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
-
-INSERT INTO estructura (Nivel) SELECT 1 FROM DUAL WHERE @marvo_base_nueva
+-- A new database has its tables: db/reference.sql finishes it (`estructura` above). A
+-- database that had tables waits for db/adopt-existing.sql.
+INSERT INTO estructura (Nivel) SELECT 0 FROM DUAL WHERE @marvo_base_nueva
   ON DUPLICATE KEY UPDATE Nivel = Nivel;

@@ -25,8 +25,9 @@ using namespace Comandos_Consultas;
 
 namespace {
 
-// The level of the tables' state this program needs (`estructura`, written by db/schema.sql on
-// a new database and by the last statement of db/adopt-existing.sql).
+// The level of the tables' state this program needs (`estructura`): written by the end of
+// db/reference.sql once db/schema.sql has made a new database or db/adopt-existing.sql has
+// run to its end; a move that starts removes it.
 constexpr int kNivelEstructura = 1;
 
 // The menu items bound to permissions, by name, in the order they are hidden at login
@@ -91,7 +92,7 @@ bool versionAceptada(const QVariant& maxima)
     return v && *v == Decimal(Login::kVersion);
 }
 
-// The row that a new installation, or the end of a move of an existing database, writes.
+// The row that the end of a new installation, or of a move of an existing database, writes.
 bool estructuraCompleta(QSqlDatabase conn)
 {
     if (db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES "
@@ -171,8 +172,11 @@ QString Login::mensajeVersion()
 
 QString Login::mensajeEstructura()
 {
-    return QStringLiteral("LA BASE DE DATOS NO TERMINO DE RECIBIR LAS TABLAS DE ESTE SISTEMA: CARGUE "
-                          "db/adopt-existing.sql Y DESPUES db/reference.sql. NO ES POSIBLE INICIAR LA SESION");
+    // The way it names works on every database it is shown for: one that never had the
+    // record, one whose move or installation stopped in any of the files.
+    return QStringLiteral("LA BASE DE DATOS NO TERMINO DE RECIBIR LAS TABLAS DE ESTE SISTEMA: EJECUTE "
+                          "scripts/marvo-db move, O CARGUE db/schema.sql, DESPUES db/adopt-existing.sql Y "
+                          "DESPUES db/reference.sql. NO ES POSIBLE INICIAR LA SESION");
 }
 
 QString Login::mensajeSinConexion()

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -34,6 +35,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
+#include <cstdlib>
+#include <ctime>
 #include <map>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -281,13 +285,13 @@ TEST_F(InstallTest, TheDatabaseCommandNeverRepeatsWhatWasTypedAndNamesAMissingVa
 
 // ---------------------------------------------------------------- an existing database
 
-// The README's section on moving an existing database.
-QString readmeSection()
+// A section of the README, by its title: by default the one on moving an existing database.
+QString readmeSection(const QString& title = QStringLiteral("Moving an existing database"))
 {
     QFile f(testsupport::sourceDir() + QStringLiteral("/README.md"));
     if (!f.open(QIODevice::ReadOnly)) return {};
     const QString all = QString::fromUtf8(f.readAll());
-    const qsizetype from = all.indexOf(QStringLiteral("## Moving an existing database"));
+    const qsizetype from = all.indexOf(QStringLiteral("## ") + title);
     if (from < 0) return {};
     const qsizetype to = all.indexOf(QStringLiteral("\n## "), from + 1);
     return all.mid(from, to < 0 ? -1 : to - from);
@@ -383,8 +387,10 @@ protected:
         server_ = dir_.path() + QStringLiteral("/server");
         port_ = freePort();
         ASSERT_GT(port_, 0);
-        Salida r = run(script_, {QStringLiteral("start"), server_, QStringLiteral("--skip-networking=0"),
-                                 QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--port=%1").arg(port_)});
+        Salida r = run(script_, QStringList{QStringLiteral("start"), server_, QStringLiteral("--skip-networking=0"),
+                                            QStringLiteral("--bind-address=127.0.0.1"),
+                                            QStringLiteral("--port=%1").arg(port_)} +
+                                    serverOptions_);
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         r = run(QStringLiteral("mariadb"), {QStringLiteral("--defaults-file=") + server_ + QStringLiteral("/root.cnf")},
                 (QStringLiteral("CREATE USER 'instalador'@'127.0.0.1' IDENTIFIED BY %1;\n"
@@ -427,6 +433,13 @@ protected:
         const QStringList blocks = codeBlocks(readmeSection(), QStringLiteral("sh"));
         EXPECT_EQ(blocks.size(), 1);
         if (blocks.isEmpty()) return {};
+        return runAsWritten(blocks[0], testsupport::sourceDir());
+    }
+
+    // Shell commands of the README run as they are written, in a folder, by a shell whose
+    // `mariadb` is the client pointed at this server as its administrator.
+    Salida runAsWritten(const QString& commands, const QString& folder)
+    {
         const QString bin = dir_.path() + QStringLiteral("/bin");
         QDir().mkpath(bin);
         QFile client(bin + QStringLiteral("/mariadb"));
@@ -448,7 +461,7 @@ protected:
         }
         return run(QStringLiteral("bash"),
                    {QStringLiteral("-c"), QStringLiteral("cd \"$1\" || exit 1; eval \"$2\""), QStringLiteral("bash"),
-                    testsupport::sourceDir(), blocks[0]},
+                    folder, commands},
                    {},
                    {{QStringLiteral("MYSQL_PWD"), adminPassword_},
                     {QStringLiteral("PATH"), bin + QLatin1Char(':') + qEnvironmentVariable("PATH")}});
@@ -505,7 +518,15 @@ protected:
                 QStringLiteral("--port=%1").arg(port_), QStringLiteral("--user=instalador"), database};
     }
 
+    // Logs in as the earlier program's manager; whether the main window opened.
+    bool logsIn()
+    {
+        fixtures::entrar(QStringLiteral("GERENTE"), QStringLiteral("CLAVE1"));
+        return Menu_Principal::get()->isVisible();
+    }
+
     QString server_;
+    QStringList serverOptions_;  // besides those of a company's server reached by TCP
     int port_ = 0;
     const QString adminPassword_ = randomPassword() + QStringLiteral("'\"#\\");
     QString programPassword_;
@@ -590,12 +611,23 @@ TEST_F(InstallOldDatabase, SharedNumberActionConfined)
 
 // ------------------------------------------------- a dump of an older MySQL server on Windows
 
-// The dump an older MySQL server on Windows writes of the earlier program's database: the
-// tables of tests/app/old_database.sql as that server kept them (latin1 MyISAM tables, dates
-// NOT NULL with a default of zeros, `hora_registro` kept "on update", project numbers held as
-// text, a ledger without its last column), with the rows of tests/app/old_mysql_rows.sql
-// (zeros in the dates, codes with trailing spaces, accents and ñ in the Windows code page,
-// clear-text passwords).
+// The README's command that makes the dump on the earlier server.
+QString readmeDumpCommand()
+{
+    for (const QString& block : codeBlocks(readmeSection(QStringLiteral("Taking the database from the earlier server")),
+                                           QStringLiteral("sh")))
+        if (block.trimmed().startsWith(QStringLiteral("mysqldump "))) return block.trimmed();
+    return {};
+}
+
+// The dump an older MySQL server on Windows writes of the earlier program's database with
+// the README's command: the tables of tests/app/old_database.sql as that server kept them
+// (latin1 MyISAM tables, dates NOT NULL with a default of zeros, `hora_registro` a TIMESTAMP
+// kept "on update", project numbers held as text, a ledger without its last column), with
+// the rows of tests/app/old_mysql_rows.sql (zeros in the dates, codes with trailing spaces,
+// accents and ñ in the Windows code page, clear-text passwords). That server kept
+// Asunción's time: mysqldump writes a TIMESTAMP as the earlier program showed it with
+// --skip-tz-utc, and otherwise in UTC, after its line SET TIME_ZONE='+00:00'.
 QByteArray oldMySqlDump()
 {
     QFile tablesFile(testsupport::sourceDir() + QStringLiteral("/tests/app/old_database.sql"));
@@ -607,7 +639,7 @@ QByteArray oldMySqlDump()
     if (from < 0 || to < from) return {};
     QString tables = all.mid(from, to - from);
     tables.replace(QStringLiteral("hora_registro DATETIME NULL DEFAULT NULL"),
-                   QStringLiteral("hora_registro datetime NOT NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP"))
+                   QStringLiteral("hora_registro timestamp NOT NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP"))
         .replace(QRegularExpression(QStringLiteral("\\bDATE NULL DEFAULT NULL")),
                  QStringLiteral("date NOT NULL DEFAULT '0000-00-00'"))
         .replace(QRegularExpression(QStringLiteral("\\bDATETIME NULL DEFAULT NULL")),
@@ -615,14 +647,57 @@ QByteArray oldMySqlDump()
         .replace(QStringLiteral("ENGINE=InnoDB DEFAULT CHARSET=utf8mb4"), QStringLiteral("ENGINE=MyISAM DEFAULT CHARSET=latin1"))
         .replace(QStringLiteral("  Cod_Proyecto INT NULL DEFAULT NULL,"), QStringLiteral("  Cod_Proyecto VARCHAR(10) NULL DEFAULT NULL,"))
         .replace(QStringLiteral("  Internet_Venta_Servicio VARCHAR(60) NULL DEFAULT NULL,\n"), QString());
-    QByteArray dump = rowsFile.readAll();  // Windows-1252, as the server wrote it
-    const qsizetype rows = dump.indexOf("\n-- The rows.\n");
-    if (rows < 0) return {};
-    return dump.insert(rows, tables.toLatin1());
+    // Windows-1252, as the server wrote it: one character a byte.
+    QString rows = QString::fromLatin1(rowsFile.readAll());
+    if (readmeDumpCommand().contains(QStringLiteral("--skip-tz-utc"))) {
+        rows.remove(QRegularExpression(QStringLiteral("^.*TIME_ZONE.*\\n"), QRegularExpression::MultilineOption));
+    } else {
+        // The ledger's rows end with `hora_registro` and `Fecha_Generado`; the first is the
+        // TIMESTAMP. A time of zeros stays zeros.
+        const QTimeZone asuncion("America/Asuncion");
+        const QRegularExpression times(QStringLiteral("'(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)'(,'[^']*'\\)[,;])"));
+        QString out;
+        qsizetype at = 0;
+        for (auto it = times.globalMatch(rows); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QDateTime wall = QDateTime::fromString(m.captured(1), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            out += rows.mid(at, m.capturedStart(0) - at);
+            out += QLatin1Char('\'') +
+                   (wall.isValid() ? QDateTime(wall.date(), wall.time(), asuncion).toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                   : m.captured(1)) +
+                   QLatin1Char('\'') + m.captured(2);
+            at = m.capturedEnd(0);
+        }
+        rows = out + rows.mid(at);
+    }
+    const qsizetype at = rows.indexOf(QStringLiteral("\n-- The rows.\n"));
+    if (at < 0) return {};
+    return rows.insert(at, tables).toLatin1();
 }
 
 class InstallOldMySqlDump : public InstallOldDatabase {
 protected:
+    // The company's new server keeps UTC; its stations keep -03:00.
+    InstallOldMySqlDump() { serverOptions_ = {QStringLiteral("--default-time-zone=+00:00")}; }
+    void SetUp() override
+    {
+        InstallOldDatabase::SetUp();
+        const char* tz = std::getenv("TZ");
+        hadZone_ = tz != nullptr;
+        if (tz) zone_ = tz;
+        setenv("TZ", "<-03>3", 1);
+        tzset();
+    }
+    void TearDown() override
+    {
+        InstallOldDatabase::TearDown();
+        if (hadZone_)
+            setenv("TZ", zone_.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
     void prepareDump()
     {
         startServer();
@@ -644,15 +719,27 @@ protected:
         loadDump();
     }
 
+    // The dump as the README's command makes it, loaded as the README loads it.
     void loadDump()
     {
         const QByteArray dump = oldMySqlDump();
         ASSERT_TRUE(dump.contains("ENGINE=MyISAM DEFAULT CHARSET=latin1"));
-        ASSERT_TRUE(dump.contains("hora_registro datetime NOT NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP"));
+        ASSERT_TRUE(dump.contains("hora_registro timestamp NOT NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP"));
         ASSERT_TRUE(dump.contains("Fecha_Cobro date NOT NULL DEFAULT '0000-00-00'"));
         ASSERT_FALSE(dump.contains("Internet_Venta_Servicio"));
-        const Salida r = run(QStringLiteral("mariadb"), client(QStringLiteral("marvo")), dump,
-                             {{QStringLiteral("MYSQL_PWD"), adminPassword_}});
+        const QString folder = dir_.path() + QStringLiteral("/dump");
+        QDir().mkpath(folder);
+        QFile file(folder + QStringLiteral("/marvo-old.sql"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(dump);
+        file.close();
+        QString load;
+        for (const QString& block :
+             codeBlocks(readmeSection(QStringLiteral("Taking the database from the earlier server")), QStringLiteral("sh")))
+            if (block.trimmed().startsWith(QStringLiteral("mariadb ")) && block.contains(QStringLiteral("< marvo-old.sql")))
+                load = block.trimmed();
+        ASSERT_FALSE(load.isEmpty()) << "README has no command that loads marvo-old.sql";
+        const Salida r = runAsWritten(load, folder);
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
     }
 
@@ -664,14 +751,10 @@ protected:
         return queries.value(1);
     }
 
-    // Logs in and tells what the program said when the main window did not open.
-    bool logsIn()
-    {
-        fixtures::entrar(QStringLiteral("GERENTE"), QStringLiteral("CLAVE1"));
-        return Menu_Principal::get()->isVisible();
-    }
-
     static QString times() { return QStringLiteral("SELECT Cod_Movimientos, hora_registro FROM Movimientos ORDER BY 1"); }
+
+    bool hadZone_ = false;
+    std::string zone_;
 };
 
 TEST_F(InstallOldMySqlDump, TheMoveKeepsEveryRecordedTimeEveryFigureAndEveryLetter)
@@ -679,25 +762,45 @@ TEST_F(InstallOldMySqlDump, TheMoveKeepsEveryRecordedTimeEveryFigureAndEveryLett
     prepareDump();
     ASSERT_FALSE(HasFatalFailure());
 
-    // The rows' recorded times on the old server.
-    const QString timesBefore = sql(times());
-    ASSERT_EQ(timesBefore, QStringLiteral("1\t2015-12-31 08:00:00\n2\t2016-03-01 17:45:00\n3\t2016-01-04 07:30:00\n"
-                                          "4\t2016-03-02 09:15:00\n5\t2016-02-20 10:05:00\n6\t2016-02-21 11:20:00\n"
-                                          "7\t2016-02-25 16:00:00\n"));
-
-    // The README's step runs to its end, and a second time changes nothing.
+    // The README's step runs to its end, saying where it is, and a second time changes
+    // nothing.
     Salida r = runReadmeStep();
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    for (const char* line : {"db/schema.sql: the tables the database lacks\n",
+                             "db/adopt-existing.sql: table movimientos, 7 rows: engine, character set and dates\n",
+                             "db/adopt-existing.sql: table Movimientos, 7 rows: columns, types and keys\n",
+                             "db/adopt-existing.sql: table Proveedores, 2 rows: columns, types and keys\n",
+                             "db/reference.sql: the rows every installation needs\n"})
+        EXPECT_TRUE(r.out.contains(QString::fromUtf8(line))) << line << "\n" << r.out.toStdString();
     const QString rowsAfter = sql(QStringLiteral("CHECKSUM TABLE Movimientos, Usuarios, Clientes, Proveedores, Cambio"));
     r = runReadmeStep();
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(sql(QStringLiteral("CHECKSUM TABLE Movimientos, Usuarios, Clientes, Proveedores, Cambio")), rowsAfter);
 
-    // Every row keeps its recorded time; the dates of zeros are now empty.
-    EXPECT_EQ(sql(times()), timesBefore);
-    EXPECT_EQ(sql(QStringLiteral("SELECT Cod_Movimientos, Fecha, Venc, Fecha_Cobro, Cod_Cuenta FROM Movimientos "
+    // Every row keeps its recorded time as the earlier program showed it, in summer (-03:00
+    // there) and in winter (-04:00) alike, on a server that keeps UTC; a time of zeros is no
+    // time.
+    const QString wallClock = QStringLiteral("1\t2015-12-31 08:00:00\n2\t2016-03-01 17:45:00\n3\t2016-01-04 07:30:00\n"
+                                             "4\t2016-06-10 09:15:00\n5\t2016-02-20 10:05:00\n6\t2016-07-15 11:20:00\n"
+                                             "7\tNULL\n");
+    EXPECT_EQ(sql(times()), wallClock);
+    EXPECT_EQ(sql(QStringLiteral("SELECT @@global.time_zone")), QStringLiteral("+00:00\n"));
+    // A date of zeros is now empty in every column, never the day of the move.
+    EXPECT_EQ(sql(QStringLiteral("SELECT Cod_Movimientos, Fecha, Venc, Fecha_Cobro, Cod_Cuenta, Fecha_Generado FROM Movimientos "
                                  "WHERE Cod_Movimientos IN (1, 5, 7) ORDER BY 1")),
-              QStringLiteral("1\tNULL\tNULL\tNULL\t1 \n5\t2016-02-20\tNULL\tNULL\t0\n7\t2016-02-25\tNULL\tNULL\t0\n"));
+              QStringLiteral("1\tNULL\tNULL\tNULL\t1 \t2015-12-31 08:00:00\n5\t2016-02-20\tNULL\tNULL\t0\tNULL\n"
+                             "7\t2016-02-25\tNULL\tNULL\t0\t2016-02-25 16:00:00\n"));
+    EXPECT_EQ(sql(QStringLiteral("SELECT Cod_Proveedores, Fecha_Registro FROM Proveedores WHERE Cod_Proveedores IN (10, 11) ORDER BY 1")),
+              QStringLiteral("10\tNULL\n11\t2015-07-01 08:00:00\n"));
+    // The columns the server fills still fill a new row with the time of its writing.
+    EXPECT_EQ(sql(QStringLiteral("START TRANSACTION; "
+                                 "INSERT INTO Movimientos (Serie) VALUES ('X'); "
+                                 "INSERT INTO Proveedores (Proveedor) VALUES ('NUEVO'); "
+                                 "SELECT hora_registro > '2020-01-01', Fecha_Generado > '2020-01-01' FROM Movimientos "
+                                 "WHERE Serie = 'X'; "
+                                 "SELECT Fecha_Registro > '2020-01-01' FROM Proveedores WHERE Proveedor = 'NUEVO'; "
+                                 "ROLLBACK")),
+              QStringLiteral("1\t1\n1\n"));
 
     // The tables are those of a new database: InnoDB, utf8mb4, no text column in another
     // character set; every accent and ñ as the old program wrote it.
@@ -714,8 +817,18 @@ TEST_F(InstallOldMySqlDump, TheMoveKeepsEveryRecordedTimeEveryFigureAndEveryLett
                              "MARTA PEÑA\nPEDRO RAMÍREZ\n"
                              "PAGO – PEÑA\n"));
 
-    // The program on the moved database.
+    // The program on the moved database, at a station that keeps -03:00: the recorded
+    // times as its screens show them (the cash screen's "dd-mm-yyyy hh:mm").
+    ASSERT_EQ(QDateTime::currentDateTime().offsetFromUtc(), -3 * 3600);
     ASSERT_TRUE(logsIn()) << testsupport::Boxes::texts().join(QStringLiteral(" | ")).toStdString();
+    {
+        QStringList shown;
+        QSqlQuery q = rt::db::exec(Comandos_Consultas::MYCONEX(),
+                                   QStringLiteral("SELECT hora_registro FROM Movimientos WHERE Cod_Movimientos IN (1, 4, 6) "
+                                                  "ORDER BY Cod_Movimientos"));
+        while (q.next()) shown << rt::Format(rt::db::wallClock(q.value(0)), QStringLiteral("dd-mm-yyyy hh:mm"));
+        EXPECT_EQ(shown, (QStringList{"31-12-2015 08:00", "10-06-2016 09:15", "15-07-2016 11:20"}));
+    }
 
     // A customer with a Guaraní letter is stored, and found by a search that holds it.
     {
@@ -794,47 +907,74 @@ TEST_F(InstallOldMySqlDump, TheMoveKeepsEveryRecordedTimeEveryFigureAndEveryLett
     EXPECT_EQ(testsupport::Boxes::seen().size(), 0) << testsupport::Boxes::texts().join(QStringLiteral(" | ")).toStdString();
 }
 
+// The login's refusal of a database whose move or installation did not finish.
+const QString kMoveNotFinished = QStringLiteral(
+    "LA BASE DE DATOS NO TERMINO DE RECIBIR LAS TABLAS DE ESTE SISTEMA: EJECUTE scripts/marvo-db move, O CARGUE "
+    "db/schema.sql, DESPUES db/adopt-existing.sql Y DESPUES db/reference.sql. NO ES POSIBLE INICIAR LA SESION");
+
 TEST_F(InstallOldMySqlDump, TheProgramRefusesADatabaseWhoseMoveDidNotFinish)
 {
-    // A move that stopped after db/schema.sql, and one that the README's step stopped at a
-    // login name held twice (in the program's collation, a NULL name and an empty one):
-    // each file after the failing one is left out, and the login says what to load.
+    // Moves that stopped half-way, of the earlier program's database and of one already
+    // moved (a later version's move), and a new installation that stopped before its
+    // reference rows: each file after the one that stopped is left out, every login is
+    // refused with the message, and the README's step run again opens the login.
+    enum Base { Dump, Moved, Empty };
     struct Case {
         const char* what;
-        bool duplicates;
+        Base base;
+        const char* before;      // what breaks the move, before the files
+        QStringList files;       // the files loaded; none: the README's step, which fails
+        const char* mend;        // what mends the rows before the step runs again
     };
-    const Case cases[] = {{"stopped after db/schema.sql", false}, {"stopped by names held twice", true}};
+    const Case cases[] = {
+        {"stopped after db/schema.sql", Dump, "", {"db/schema.sql"}, ""},
+        {"stopped by names held twice", Dump,
+         "SET SESSION sql_mode = ''; INSERT INTO Usuarios (Cod_Usuario, Usuario, Password) VALUES (3, NULL, 'x'), (4, '', 'y')",
+         {}, "DELETE FROM Usuarios WHERE Cod_Usuario IN (3, 4)"},
+        {"stopped before db/reference.sql", Dump, "", {"db/schema.sql", "db/adopt-existing.sql"}, ""},
+        {"a later move stopped after db/schema.sql", Moved, "", {"db/schema.sql"}, ""},
+        {"a later move stopped in db/adopt-existing.sql", Moved,
+         "DROP TABLE menu; CREATE VIEW menu AS SELECT 1 AS Cod_Permiso", {}, "DROP VIEW menu"},
+        {"a new installation stopped before db/reference.sql", Empty, "", {"db/schema.sql"},
+         ""},
+    };
     prepareDump();
     ASSERT_FALSE(HasFatalFailure());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::resetProgram();
-        reloadDump();
-        ASSERT_FALSE(HasFatalFailure());
-        if (c.duplicates) {
-            sql(QStringLiteral("SET SESSION sql_mode = ''; "
-                               "INSERT INTO Usuarios (Cod_Usuario, Usuario, Password) VALUES (3, NULL, 'x'), (4, '', 'y')"));
+        if (c.base == Empty) {
+            sql(QStringLiteral("DROP DATABASE marvo; CREATE DATABASE marvo"));
+        } else {
+            reloadDump();
+            ASSERT_FALSE(HasFatalFailure());
+            if (c.base == Moved) {
+                const Salida r = runReadmeStep();
+                ASSERT_EQ(r.code, 0) << r.err.toStdString();
+                ASSERT_TRUE(logsIn()) << testsupport::Boxes::texts().join(QStringLiteral(" | ")).toStdString();
+                testsupport::resetProgram();
+            }
+        }
+        if (*c.before) sql(QString::fromUtf8(c.before));
+        if (c.files.isEmpty()) {
             const Salida r = runReadmeStep();
             EXPECT_NE(r.code, 0);
-            EXPECT_TRUE(r.err.contains(QStringLiteral("Duplicate entry"))) << r.err.toStdString();
-            EXPECT_EQ(sql(QStringLiteral("SELECT MAX(Version) FROM version")), QStringLiteral("11\n"));
         } else {
-            loadFile(QStringLiteral("db/schema.sql"));
+            for (const QString& file : c.files) loadFile(file);
         }
-        EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM estructura")), QStringLiteral("0\n"));
+        EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) FROM estructura WHERE Nivel >= 1")), QStringLiteral("0\n"));
 
         testsupport::Boxes::expect(Login::mensajeEstructura());
         EXPECT_FALSE(logsIn());
-        EXPECT_EQ(testsupport::Boxes::texts(),
-                  QStringList{QStringLiteral("LA BASE DE DATOS NO TERMINO DE RECIBIR LAS TABLAS DE ESTE SISTEMA: CARGUE "
-                                             "db/adopt-existing.sql Y DESPUES db/reference.sql. NO ES POSIBLE INICIAR "
-                                             "LA SESION")});
+        EXPECT_EQ(testsupport::Boxes::texts(), QStringList{kMoveNotFinished});
         testsupport::resetProgram();
 
         // The rows mended, the README's step run again: the login opens.
-        if (c.duplicates) sql(QStringLiteral("DELETE FROM Usuarios WHERE Cod_Usuario IN (3, 4)"));
+        if (*c.mend) sql(QString::fromUtf8(c.mend));
         const Salida r = runReadmeStep();
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        if (c.base == Empty)
+            sql(QStringLiteral("INSERT INTO Usuarios (Usuario, Sucursal, Password) VALUES ('GERENTE', 'TODOS', 'CLAVE1')"));
         EXPECT_TRUE(logsIn()) << testsupport::Boxes::texts().join(QStringLiteral(" | ")).toStdString();
     }
 }
@@ -861,6 +1001,76 @@ TEST_F(InstallOldMySqlDump, TheDuplicateQueriesListWhatTheUniqueKeysMeet)
     const Salida r = runReadmeStep();
     EXPECT_NE(r.code, 0);
     EXPECT_TRUE(r.err.contains(QStringLiteral("Duplicate entry"))) << r.err.toStdString();
+}
+
+// A file of the checkout as it stood at a commit of its history.
+QByteArray fileAtCommit(const QString& commit, const QString& path)
+{
+    const Salida r = run(QStringLiteral("git"), {QStringLiteral("-C"), testsupport::sourceDir(), QStringLiteral("show"),
+                                                 commit + QLatin1Char(':') + path});
+    EXPECT_EQ(r.code, 0) << "the checkout's history lacks " << commit.toStdString() << ":" << path.toStdString() << " "
+                         << r.err.toStdString();
+    return r.code == 0 ? r.out.toUtf8() : QByteArray();
+}
+
+TEST_F(InstallOldDatabase, TheLoginsAdviceFinishesADatabaseMovedBeforeTheRecordOfAFinishedMove)
+{
+    // The earlier program's database moved with the files of a2ed856, which kept no record
+    // of a finished move: the login refuses it, and what its message says, done word for
+    // word (the command it names, or the files it names in the order it names them), opens
+    // the login.
+    struct Case {
+        const char* what;
+        bool command;
+    };
+    const Case cases[] = {{"the command it names", true}, {"the files it names, in its order", false}};
+    startServer();
+    ASSERT_FALSE(HasFatalFailure());
+    makeAccount();
+    ASSERT_FALSE(HasFatalFailure());
+    useSettings();
+    QList<QByteArray> before;
+    for (const char* file : {"db/schema.sql", "db/adopt-existing.sql", "db/reference.sql"}) {
+        before << fileAtCommit(QStringLiteral("a2ed856"), QString::fromLatin1(file));
+        ASSERT_FALSE(before.last().isEmpty()) << file;
+        ASSERT_FALSE(before.last().contains("estructura")) << file;
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::resetProgram();
+        sql(QStringLiteral("DROP DATABASE marvo; CREATE DATABASE marvo"));
+        loadFile(QStringLiteral("tests/app/old_database.sql"));
+        for (const QByteArray& file : before) {
+            const Salida r = run(QStringLiteral("mariadb"), client(QStringLiteral("marvo")), file,
+                                 {{QStringLiteral("MYSQL_PWD"), adminPassword_}});
+            ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        }
+        ASSERT_EQ(sql(QStringLiteral("SHOW TABLES LIKE 'estructura'")), QString());
+
+        testsupport::Boxes::expect(Login::mensajeEstructura());
+        EXPECT_FALSE(logsIn());
+        const QStringList said = testsupport::Boxes::texts();
+        ASSERT_EQ(said, QStringList{kMoveNotFinished});
+        testsupport::resetProgram();
+
+        if (c.command) {
+            // The command, on this server by host and port, as README gives it.
+            ASSERT_TRUE(said[0].contains(QStringLiteral(" scripts/marvo-db move,")));
+            const Salida r = run(testsupport::sourceDir() + QStringLiteral("/scripts/marvo-db"),
+                                 {QStringLiteral("move"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
+                                  QStringLiteral("--port"), QString::number(port_), QStringLiteral("--admin"),
+                                  QStringLiteral("instalador")},
+                                 (adminPassword_ + QLatin1Char('\n')).toUtf8());
+            ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        } else {
+            QStringList files;
+            const QRegularExpression named(QStringLiteral("\\b(db/[a-z-]+\\.sql)\\b"));
+            for (auto it = named.globalMatch(said[0]); it.hasNext();) files << it.next().captured(1);
+            ASSERT_FALSE(files.isEmpty());
+            for (const QString& file : files) loadFile(file);
+        }
+        EXPECT_TRUE(logsIn()) << testsupport::Boxes::texts().join(QStringLiteral(" | ")).toStdString();
+    }
 }
 
 }  // namespace

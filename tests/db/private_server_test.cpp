@@ -405,6 +405,29 @@ TEST(PrivateServer, RunsStartingAtOnceShareOneServerAndARecordOfADeadRunHoldsNot
     other.waitForFinished();
 }
 
+// The lines a move prints as it goes, each file and each table with its rows, in order.
+const char* const kMoveLines[] = {
+    "db/schema\\.sql: the tables the database lacks\n",
+    "db/adopt-existing\\.sql: table movimientos, \\d+ rows: engine, character set and dates\n",
+    "db/adopt-existing\\.sql: table menu, \\d+ rows: columns, types and keys\n",
+    "db/adopt-existing\\.sql: table Movimientos, \\d+ rows: columns, types and keys\n",
+    "db/reference\\.sql: the rows every installation needs\n",
+};
+
+// Whether a move's output holds those lines in their order, and nothing but such lines.
+bool showsWhereTheMoveIs(const QString& out)
+{
+    qsizetype at = 0;
+    for (const char* line : kMoveLines) {
+        const QRegularExpressionMatch m = QRegularExpression(QString::fromUtf8(line)).match(out, at);
+        if (!m.hasMatch()) return false;
+        at = m.capturedEnd();
+    }
+    for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!line.startsWith(QStringLiteral("db/"))) return false;
+    return true;
+}
+
 TEST(PrivateServer, TheRunCommandBringsADatabaseOfAnOlderCheckoutToThisOne)
 {
     QTemporaryDir home;
@@ -456,6 +479,8 @@ TEST(PrivateServer, TheRunCommandBringsADatabaseOfAnOlderCheckoutToThisOne)
         EXPECT_TRUE(run->programUp()) << run->output().toStdString();
         const QString out = run->endProgram();
         EXPECT_TRUE(out.contains("Bringing the database to this version of the program")) << out.toStdString();
+        EXPECT_TRUE(showsWhereTheMoveIs(out.mid(out.indexOf("Bringing")).section(QLatin1Char('\n'), 1)))
+            << out.toStdString();
         EXPECT_EQ(rootScalar(data, c.check).toStdString(), expected.toStdString());
         EXPECT_EQ(rootScalar(data, definitions).toStdString(), definitionsBefore.toStdString());
         if (!*c.change) {
@@ -474,9 +499,9 @@ TEST(PrivateServer, TheRunCommandBringsADatabaseOfAnOlderCheckoutToThisOne)
     EXPECT_TRUE(waitFor([&] { return !serverRuns(data); }, 30000));
 }
 
-// Runs marvo-db with ARGS, INPUT on its standard input; its exit code, and its error output
-// in `err`.
-int runDbScript(const QStringList& args, const QByteArray& input, QString* err)
+// Runs marvo-db with ARGS, INPUT on its standard input; its exit code, its error output in
+// `err` and, when asked, its output in `out`.
+int runDbScript(const QStringList& args, const QByteArray& input, QString* err, QString* out = nullptr)
 {
     QProcess p;
     p.start(testsupport::sourceDir() + "/scripts/marvo-db", args);
@@ -484,6 +509,7 @@ int runDbScript(const QStringList& args, const QByteArray& input, QString* err)
     p.closeWriteChannel();
     p.waitForFinished(300000);
     *err = QString::fromUtf8(p.readAllStandardError());
+    if (out) *out = QString::fromUtf8(p.readAllStandardOutput());
     return p.exitCode();
 }
 
@@ -535,7 +561,9 @@ TEST(PrivateServer, TheMoveCommandLoadsTheFilesInOrderAndStopsAtTheFirstThatFail
         // checkout, twice over with nothing to change the second time.
         rootScalar(data, "DROP TABLE numeradores; UPDATE version SET Version = Version - 1");
         for (int i = 0; i < 2; ++i) {
-            EXPECT_EQ(move(&err), 0) << err.toStdString();
+            QString out;
+            EXPECT_EQ(runDbScript(f.args, f.input, &err, &out), 0) << err.toStdString();
+            EXPECT_TRUE(showsWhereTheMoveIs(out)) << out.toStdString();
             EXPECT_EQ(rootScalar(data, numeradores), "1");
             EXPECT_EQ(rootScalar(data, "SELECT MAX(Version) FROM version"), version);
         }

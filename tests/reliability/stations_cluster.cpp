@@ -186,7 +186,9 @@ void Cluster::iniciar(const std::function<void(QSqlDatabase)>& antesDeUnir)
     {
         QFile schema(testsupport::sourceDir() + QStringLiteral("/db/schema.sql"));
         if (!schema.open(QIODevice::ReadOnly)) fallar(QStringLiteral("cannot read db/schema.sql"));
-        correr(QStringLiteral("mariadb"), {rootCnf, QStringLiteral("marvo")}, schema.readAll());
+        // No reference rows here: the tables are marked finished as db/reference.sql's end marks them.
+        correr(QStringLiteral("mariadb"), {rootCnf, QStringLiteral("marvo")},
+               schema.readAll() + "\nUPDATE estructura SET Nivel = 1 WHERE Nivel = 0;\n");
     }
     if (antesDeUnir) antesDeUnir(admin(0));
     // The others join, each receiving the first node's data by rsync.

@@ -294,6 +294,9 @@ void resetDatabase(bool withDemo)
     db().close();
     Comandos_Consultas::closeAll();
     loadSqlFile(sourceDir() + QStringLiteral("/db/schema.sql"));
+    // The tests' database has no reference rows (each test's fixtures insert the rows it
+    // needs): its tables are marked finished as the end of db/reference.sql marks them.
+    exec(QStringLiteral("UPDATE estructura SET Nivel = 1 WHERE Nivel = 0"));
     if (withDemo) {
         loadSqlFile(sourceDir() + QStringLiteral("/db/reference.sql"));
         loadSqlFile(sourceDir() + QStringLiteral("/db/demo.sql"));
