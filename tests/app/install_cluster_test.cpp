@@ -314,8 +314,9 @@ TEST_F(InstallOnCluster, TheReadmeWayKeepsEveryRowOnEveryNodeAndTheWrongWayIsRef
     fixtures::restoreSettings();
 
     // An update of the program on the running cluster ("Updating the program", against the
-    // second node): the database is moved already, and the move writes no row that
-    // replicates and copies no table on any node.
+    // second node): the database is moved already, and the move copies no table on any node
+    // and writes no row but its own mark in `estructura` (a move under way, its tables done,
+    // its end: three commits of one row).
     {
         const QString antes = filas(1);
         const qint64 commits = cluster_->estado(1, QStringLiteral("wsrep_local_commits")).toLongLong();
@@ -324,7 +325,7 @@ TEST_F(InstallOnCluster, TheReadmeWayKeepsEveryRowOnEveryNodeAndTheWrongWayIsRef
         r = run(QStringLiteral("scripts/marvo-db move --host db2.example.com --port 3306 --admin root"), 1,
                 (root_ + QLatin1Char('\n')).toUtf8());
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
-        EXPECT_EQ(cluster_->estado(1, QStringLiteral("wsrep_local_commits")).toLongLong(), commits);
+        EXPECT_EQ(cluster_->estado(1, QStringLiteral("wsrep_local_commits")).toLongLong(), commits + 3);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(numerosDeTabla(i), numeros[i]) << "a table was copied on node " << i;
         EXPECT_EQ(filas(1), antes);
     }

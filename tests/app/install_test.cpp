@@ -1003,19 +1003,17 @@ TEST_F(InstallOldMySqlDump, TheDuplicateQueriesListWhatTheUniqueKeysMeet)
     EXPECT_TRUE(r.err.contains(QStringLiteral("Duplicate entry"))) << r.err.toStdString();
 }
 
-// A file of the checkout as it stood at a commit of its history.
-QByteArray fileAtCommit(const QString& commit, const QString& path)
+// A database file as the release before the record of a finished move shipped it.
+QByteArray earlierReleaseFile(const QString& file)
 {
-    const Salida r = run(QStringLiteral("git"), {QStringLiteral("-C"), testsupport::sourceDir(), QStringLiteral("show"),
-                                                 commit + QLatin1Char(':') + path});
-    EXPECT_EQ(r.code, 0) << "the checkout's history lacks " << commit.toStdString() << ":" << path.toStdString() << " "
-                         << r.err.toStdString();
-    return r.code == 0 ? r.out.toUtf8() : QByteArray();
+    QFile f(testsupport::sourceDir() + QStringLiteral("/tests/app/moved_before_the_record/") + file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+    return f.readAll();
 }
 
 TEST_F(InstallOldDatabase, TheLoginsAdviceFinishesADatabaseMovedBeforeTheRecordOfAFinishedMove)
 {
-    // The earlier program's database moved with the files of a2ed856, which kept no record
+    // The earlier program's database moved with the files of the release that kept no record
     // of a finished move: the login refuses it, and what its message says, done word for
     // word (the command it names, or the files it names in the order it names them), opens
     // the login.
@@ -1030,8 +1028,8 @@ TEST_F(InstallOldDatabase, TheLoginsAdviceFinishesADatabaseMovedBeforeTheRecordO
     ASSERT_FALSE(HasFatalFailure());
     useSettings();
     QList<QByteArray> before;
-    for (const char* file : {"db/schema.sql", "db/adopt-existing.sql", "db/reference.sql"}) {
-        before << fileAtCommit(QStringLiteral("a2ed856"), QString::fromLatin1(file));
+    for (const char* file : {"schema.sql", "adopt-existing.sql", "reference.sql"}) {
+        before << earlierReleaseFile(QString::fromLatin1(file));
         ASSERT_FALSE(before.last().isEmpty()) << file;
         ASSERT_FALSE(before.last().contains("estructura")) << file;
     }
