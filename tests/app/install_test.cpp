@@ -37,6 +37,7 @@
 #include <QTest>
 #include <QTimeZone>
 #include <cstdlib>
+#include <iostream>
 #include <ctime>
 #include <map>
 #include <netinet/in.h>
@@ -1003,17 +1004,36 @@ TEST_F(InstallOldMySqlDump, TheDuplicateQueriesListWhatTheUniqueKeysMeet)
     EXPECT_TRUE(r.err.contains(QStringLiteral("Duplicate entry"))) << r.err.toStdString();
 }
 
-// A database file as the release before the record of a finished move shipped it.
-QByteArray earlierReleaseFile(const QString& file)
+// The files that moved a database before the record of a finished move existed: those of
+// a2ed856 when the checkout's history holds them; in a checkout without that history, this
+// version's files followed by the removal of the record, which leaves the same kind of
+// database (the program's tables, no `estructura`).
+QList<QByteArray> filesBeforeTheRecord()
 {
-    QFile f(testsupport::sourceDir() + QStringLiteral("/tests/app/moved_before_the_record/") + file);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
-    return f.readAll();
+    QList<QByteArray> files;
+    for (const char* file : {"db/schema.sql", "db/adopt-existing.sql", "db/reference.sql"}) {
+        const Salida r = run(QStringLiteral("git"), {QStringLiteral("-C"), testsupport::sourceDir(), QStringLiteral("show"),
+                                                     QStringLiteral("a2ed856:") + QString::fromLatin1(file)});
+        if (r.code == 0 && !r.out.isEmpty() && !r.out.contains(QStringLiteral("estructura"))) {
+            files << r.out.toUtf8();
+            continue;
+        }
+        std::cerr << "no a2ed856:" << file << " in the checkout's history: this version's files, less the record\n";
+        files.clear();
+        for (const char* now : {"db/schema.sql", "db/adopt-existing.sql", "db/reference.sql"}) {
+            QFile f(testsupport::sourceDir() + QLatin1Char('/') + QString::fromLatin1(now));
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << now;
+            files << f.readAll();
+        }
+        files << QByteArrayLiteral("DROP TABLE estructura;\n");
+        break;
+    }
+    return files;
 }
 
 TEST_F(InstallOldDatabase, TheLoginsAdviceFinishesADatabaseMovedBeforeTheRecordOfAFinishedMove)
 {
-    // The earlier program's database moved with the files of the release that kept no record
+    // The earlier program's database moved with the files of a2ed856, which kept no record
     // of a finished move: the login refuses it, and what its message says, done word for
     // word (the command it names, or the files it names in the order it names them), opens
     // the login.
@@ -1027,12 +1047,8 @@ TEST_F(InstallOldDatabase, TheLoginsAdviceFinishesADatabaseMovedBeforeTheRecordO
     makeAccount();
     ASSERT_FALSE(HasFatalFailure());
     useSettings();
-    QList<QByteArray> before;
-    for (const char* file : {"schema.sql", "adopt-existing.sql", "reference.sql"}) {
-        before << earlierReleaseFile(QString::fromLatin1(file));
-        ASSERT_FALSE(before.last().isEmpty()) << file;
-        ASSERT_FALSE(before.last().contains("estructura")) << file;
-    }
+    const QList<QByteArray> before = filesBeforeTheRecord();
+    for (const QByteArray& file : before) ASSERT_FALSE(file.isEmpty());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::resetProgram();
