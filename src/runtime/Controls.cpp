@@ -90,22 +90,6 @@ void TextBox::keyPressEvent(QKeyEvent* e)
     if (!dispatchKey(this, *this, e, type)) type(e);
 }
 
-void TextBox::setQuantity(int decimals)
-{
-    quantity_ = [decimals] { return decimals; };
-}
-
-void TextBox::setQuantity(std::function<int()> decimals)
-{
-    quantity_ = std::move(decimals);
-}
-
-std::optional<int> TextBox::QuantityDecimals() const
-{
-    if (!quantity_) return std::nullopt;
-    return quantity_();
-}
-
 void TextBox::setPasswordChar(const QString& c)
 {
     setEchoMode(c.isEmpty() ? Normal : Password);

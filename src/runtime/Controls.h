@@ -19,7 +19,6 @@
 #include <QListWidget>
 #include <functional>
 #include <iterator>
-#include <optional>
 
 #include "runtime/Entry.h"
 #include "runtime/Errors.h"
@@ -231,7 +230,7 @@ private:
 
 // Text box (also multi-line). Change runs on every change of the text, typed or set by
 // code; UpperCase forces upper case with the caret at the end; PasswordChar "*" echoes stars.
-class TextBox : public Control<QLineEdit> {
+class TextBox : public Control<QLineEdit>, public QuantityField {
 public:
     TextBox(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& text = {});
     QString Text() const { return text(); }
@@ -252,15 +251,6 @@ public:
     void setSelLength(int n) { setSelection(cursorPosition(), n); }
     // The text alignment as VB numbers it: 0 left, 1 right, 2 centre.
     void setAlignmentVb(int a);
-    // The field holds one quantity (an amount, a price, a quantity, a rate, a kilometrage, a
-    // percentage) with at most `decimals` decimals: a paste or a drop is taken only when it
-    // reads as one number the field can hold (runtime/Entry.h). An amount whose decimals
-    // follow its currency gives them as a function:
-    // `Text6->setQuantity([this] { return CurrencyDecimals(Combo2->Text()); });`
-    void setQuantity(int decimals);
-    void setQuantity(std::function<int()> decimals);
-    // The decimals the field takes now; nullopt for a field that holds no quantity.
-    std::optional<int> QuantityDecimals() const;
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -270,7 +260,6 @@ private:
     void onTextChanged();
     bool inUpper_ = false;
     int maxLength_ = 0;
-    std::function<int()> quantity_;
 };
 
 // A field that shows what the screen fills in and takes no typing: locked, on the back
@@ -308,7 +297,7 @@ private:
 // character the field's KeyPress lets through, Backspace, Delete) drops it: the field is
 // empty with its mask again and takes the key, so what the user types follows the mask.
 // Until then the field is read-only: a paste or a cut changes nothing.
-class MaskEdBox : public Control<QLineEdit> {
+class MaskEdBox : public Control<QLineEdit>, public QuantityField {
 public:
     MaskEdBox(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& mask = {});
     QString Mask() const { return mask_; }

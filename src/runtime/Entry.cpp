@@ -130,8 +130,8 @@ MaskEdBox* maskedOf(QWidget* field)
 
 std::optional<int> quantityOf(QWidget* field)
 {
-    auto* t = dynamic_cast<TextBox*>(field);
-    return t ? t->QuantityDecimals() : std::nullopt;
+    auto* q = dynamic_cast<QuantityField*>(field);
+    return q ? q->QuantityDecimals() : std::nullopt;
 }
 
 int maxLengthOf(QWidget* field)

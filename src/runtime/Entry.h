@@ -22,6 +22,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QContextMenuEvent;
 class QDropEvent;
@@ -71,6 +72,29 @@ enum EditCodes : int {
     vbKeyCut = 24,
     vbKeyRedo = 25,
     vbKeyUndo = 26,
+};
+
+// A field that holds one quantity (an amount, a price, a quantity, a rate, a kilometrage, a
+// percentage) with at most so many decimals: a paste or a drop is taken only when it reads
+// as one number the field can hold (above). Text boxes and unmasked fields are declared so
+// in the screen's constructor; an amount whose decimals follow its currency gives them as a
+// function: `Text6->setQuantity([this] { return CurrencyDecimals(Combo2->Text()); });`.
+class QuantityField {
+public:
+    void setQuantity(int decimals)
+    {
+        quantity_ = [decimals] { return decimals; };
+    }
+    void setQuantity(std::function<int()> decimals) { quantity_ = std::move(decimals); }
+    // The decimals the field takes now; nullopt for a field that holds no quantity.
+    std::optional<int> QuantityDecimals() const
+    {
+        if (!quantity_) return std::nullopt;
+        return quantity_();
+    }
+
+private:
+    std::function<int()> quantity_;
 };
 
 // Runs the KeyPress/KeyDown protocol for one Qt key event. A character is asked with its

@@ -80,6 +80,11 @@ public:
         Corto = new rt::TextBox(this, "Corto", 2400, 2040, 2500, 315);
         Corto->setMaxLength(5, "TELEFONO");
         Libre = new rt::TextBox(this, "Libre", 5400, 120, 2500, 315);
+        // A percentage in an unmasked field, as the product register has it.
+        const rt::KeyFilters productos = rt::KeyFilters::of("Cat_Productos");
+        Porcentaje = new rt::MaskEdBox(this, "Porcentaje", 5400, 600, 1215, 315);
+        Porcentaje->KeyPress = [productos](int& k) { k = productos.SOLONUMERO(k); };
+        Porcentaje->setQuantity(2);
     }
     void Form_Load() override {}
     rt::ComboBox* Moneda;
@@ -93,6 +98,7 @@ public:
     rt::TextBox* Nombre;
     rt::TextBox* Corto;
     rt::TextBox* Libre;
+    rt::MaskEdBox* Porcentaje;
     int clicsArea = 0;
     int cambiosNombre = 0;
 };
@@ -230,6 +236,10 @@ TEST_F(EntryWays, APasteGivesTheFieldOneValueOrLeavesItAsItWas)
         {"Fecha", "", "15/01/2018", Todo, "12", "15/01/2018"},
         {"Fecha", "", "15/01/2018", Todo, "31/12/2026\t01/01/2027", "15/01/2018"},
         {"Fecha", "", "", Todo, "31/12/1999", "__/__/20__"},
+        // a percentage in an unmasked field
+        {"Porcentaje", "", "30", Todo, "12,5", "12,5"},
+        {"Porcentaje", "", "30", Todo, "12.5", "30"},
+        {"Porcentaje", "", "30", Todo, "12,555", "30"},
         // a pick-only field takes nothing
         {"Elegido", "", "11", Todo, "12", "11"},
     };
