@@ -161,28 +161,15 @@ bool readOnlyField(QWidget* field)
     return true;
 }
 
-// Asks the handler of each character as if typed: true when it lets every one through
-// (changed or not).
-bool takesEach(Events& ev, const QString& text)
+// Asks the handler of each character as if typed: true when it lets every one through, as
+// it is where `unchanged` (a number or a date must stay what it was), changed or not else.
+bool takesEach(Events& ev, const QString& text, bool unchanged)
 {
     if (!ev.KeyPress) return true;
     for (const char32_t c : text.toUcs4()) {
         int code = int(c);
         fire<int&>(ev.KeyPress, code);
-        if (code < 32 || code == 127) return false;
-    }
-    return true;
-}
-
-// Asks the handler of each character as if typed: true when it lets every one through as
-// it is.
-bool takesUnchanged(Events& ev, const QString& text)
-{
-    if (!ev.KeyPress) return true;
-    for (const char32_t c : text.toUcs4()) {
-        int code = int(c);
-        fire<int&>(ev.KeyPress, code);
-        if (code != int(c)) return false;
+        if (unchanged ? code != int(c) : code < 32 || code == 127) return false;
     }
     return true;
 }
@@ -327,7 +314,7 @@ bool inputMethodTyped(QWidget* field, Events& ev, QInputMethodEvent* e,
     }
     // The letter being composed shows only where the field would take it.
     const QString preedit = e->preeditString();
-    const bool showPreedit = preedit.isEmpty() || takesEach(ev, preedit);
+    const bool showPreedit = preedit.isEmpty() || takesEach(ev, preedit, false);
     if (!guard) return true;
     if (kept == commit && showPreedit) return false;
     QInputMethodEvent filtered(showPreedit ? preedit : QString(),
@@ -501,11 +488,11 @@ QString takenOf(QWidget* field, Events& ev, const QString& text, std::optional<S
         QString typed;
         for (qsizetype i = 0; i < value->size(); ++i)
             if (masked->Mask().at(i) == u'#') typed += value->at(i);
-        return takesUnchanged(ev, typed) ? *value : QString();
+        return takesEach(ev, typed, true) ? *value : QString();
     }
     if (const auto decimals = quantityOf(field)) {
         const auto number = pastedQuantity(text, *decimals);
-        if (!number || !takesUnchanged(ev, *number)) return {};
+        if (!number || !takesEach(ev, *number, true)) return {};
         QLineEdit* line = lineOf(field);
         if (!line) return *number;
         const Span at = span.value_or(pasteSpan(line));

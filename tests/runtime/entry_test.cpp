@@ -26,13 +26,8 @@ using testsupport::shownText;
 
 namespace {
 
-// A field that takes a drop as its window would hand it over.
 template <class C>
-class Soltable : public C {
-public:
-    using C::C;
-    void soltar(QDropEvent* e) { this->dropEvent(e); }
-};
+using Soltable = testsupport::Droppable<C>;
 
 class Entradas : public rt::FormOf<Entradas> {
 public:
@@ -103,23 +98,7 @@ public:
     int cambiosNombre = 0;
 };
 
-class EntryWays : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        testsupport::resetProgram();
-        Boxes::reset();
-        f = Entradas::get();
-        f->Show();
-        QApplication::setActiveWindow(f);
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(Boxes::pending(), 0);
-        testsupport::resetProgram();
-    }
-    Entradas* f = nullptr;
-};
+using EntryWays = testsupport::FieldsTest<Entradas>;
 
 void poner(QWidget* w, const QString& texto)
 {
@@ -294,8 +273,8 @@ TEST_F(EntryWays, TheMenuPasteAndADropFollowThePasteRule)
         datos.setText(QString::fromUtf8(c.texto));
         QDropEvent suelta(QPointF(w->width() - 2, 5), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
         suelta.setAccepted(false);
-        if (auto* m = dynamic_cast<Soltable<rt::MaskEdBox>*>(w)) m->soltar(&suelta);
-        else static_cast<Soltable<rt::TextBox>*>(w)->soltar(&suelta);
+        if (auto* m = dynamic_cast<Soltable<rt::MaskEdBox>*>(w)) m->drop(&suelta);
+        else static_cast<Soltable<rt::TextBox>*>(w)->drop(&suelta);
         const QString tras = c.tomado && c.campo == std::string("Monto") ? QString("7") + c.despues : QString::fromUtf8(c.despues);
         EXPECT_EQ(shownText(w), tras) << "drop " << caso;
         EXPECT_EQ(suelta.isAccepted(), c.tomado) << "drop " << caso;
