@@ -177,6 +177,8 @@ Control_Viaticos::Control_Viaticos()
     Text14->KeyPress = [this](int& k) { Text14_KeyPress(k); };
     Text26->KeyPress = [this](int& k) { Text26_KeyPress(k); };
     Text27->KeyPress = [this](int& k) { Text27_KeyPress(k); };
+    // The allowance, its movements and its advances keep the decimals of its currency.
+    for (TextBox* t : {Text8, Text10, Text26}) t->setQuantity([this] { return CurrencyDecimals(Text9->Text()); });
     blockDeleteOn({Combo1, Combo2});
 }
 

@@ -209,6 +209,10 @@ Vehiculos_Vale_Combustibles::Vehiculos_Vale_Combustibles()
     Text7->KeyPress = [this](int& k) { Text7_KeyPress(k); };
     Text8->KeyPress = [this](int& k) { Text8_KeyPress(k); };
     blockDeleteOn({Combo1, Combo2, Combo4, Text2});
+    // The voucher's and the fill's values are whole guaraníes, the kilometrage whole, the
+    // litres keep the two decimals of their column.
+    for (TextBox* t : {Text5, Text7, Text4}) t->setQuantity(0);
+    Text8->setQuantity(2);
 
     Text13->Change = [this] { Text13_Change(); };
     Combo1->Click = [this] { Combo1_Click(); };

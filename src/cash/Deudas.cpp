@@ -252,6 +252,10 @@ Deudas::Deudas(const char* name, const QString& caption, const Config& config)
     Command6->Click = [this] { Command6_Click(); };
     Text14->KeyDown = [](int& k, int) { blockDelete(k); };
     Label19->KeyPress = [this](int& k) { k = SOLONUMERO(k); };
+    // The amount typed over a line keeps the decimals of the list's currency; the day's rate
+    // keeps the four of every figure.
+    Text29->setQuantity([this] { return CurrencyDecimals(monedaTexto(Moneda_Lista)); });
+    Label19->setQuantity(4);
 }
 
 std::optional<Decimal> Deudas::tasa() const

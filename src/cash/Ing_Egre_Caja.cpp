@@ -208,6 +208,8 @@ Ing_Egre_Caja::Ing_Egre_Caja()
     MSHFlexGrid1->Click = [this] { MSHFlexGrid1_Click(); };
     Text6->KeyPress = [this](int& k) { Text6_KeyPress(k); };
     Text9->KeyPress = [this](int& k) { Text9_KeyPress(k); };
+    // The amounts moved keep the decimals of the box's currency.
+    for (TextBox* t : {Text6, Text9}) t->setQuantity([this] { return CurrencyDecimals(Label18->Caption()); });
     MaskEdBox9->KeyPress = [this](int& k) { enterMovesOn(k, Maskedbox1); };
     Maskedbox1->KeyPress = [this](int& k) { enterMovesOn(k, Command12); };
 }

@@ -112,6 +112,8 @@ Pagar_Cuentas::Pagar_Cuentas()
     Option1->Click = [this] { Option1_Click(); };
     Option2->Click = [this] { Option2_Click(); };
     Text5->KeyPress = [this](int& k) { Text5_KeyPress(k); };
+    // The discount keeps the decimals of the box's currency.
+    Text5->setQuantity([this] { return CurrencyDecimals(monedaTexto(Moneda_Caja)); });
     Text8->KeyPress = [this](int& k) { enterMovesOn(k, Text4); };
     Text4->KeyPress = [this](int& k) { enterMovesOn(k, Check1); };
     Check1->KeyPress = [this](int& k) { enterMovesOn(k, Option1); };

@@ -168,6 +168,8 @@ Cat_Productos::Cat_Productos()
     Text11->KeyPress = precio([this](int& k) { Text11_KeyPress(k); });
     Text7->KeyPress = precio([this](int& k) { Text7_KeyPress(k); });
     Text8->KeyPress = precio([this](int& k) { Text8_KeyPress(k); });
+    // The purchase and sale prices and their percentages keep the two decimals of their columns.
+    for (QuantityField* q : std::initializer_list<QuantityField*>{Text6, Text7, Text8, Text5, Text11}) q->setQuantity(2);
     focusColours({Text1, Combo1, Text2, Text4, Text6, Text7, Text8, Text15, Text5, Text11});
     // The sub-group field refills its list as it takes the focus (after the colour).
     auto colorCombo1 = Combo1->GotFocus;

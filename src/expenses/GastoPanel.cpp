@@ -353,6 +353,10 @@ void GastoPanel::wire()
     Text18->FieldName = QStringLiteral("OBS");
     Text1->setMaxLength(60, QStringLiteral("FACTURA"));
     Text15->setMaxLength(30, QStringLiteral("KILOMETRAGE"));
+    // The amount keeps the decimals of its currency (whole guaraníes, cents of a dollar), as
+    // the save stores it; the kilometrage is whole.
+    Text6->setQuantity([this] { return CurrencyDecimals(Combo2->Text()); });
+    Text15->setQuantity(0);
     Text23->KeyPress = [this](int& k) { Text23_KeyPress(k); };
     Text25->KeyPress = [this](int& k) { Text25_KeyPress(k); };
 

@@ -315,6 +315,11 @@ RRHH::RRHH()
     Timer1->OnTimer = [this] { Timer1_Timer(); };
     Timer3->OnTimer = [this] { Timer3_Timer(); };
     Text32->KeyPress = [this](int& k) { Text32_KeyPress(k); };
+    // The salaries keep the decimals of their currencies; the amount typed over an item is
+    // in whole guaraníes.
+    Text2->setQuantity([this] { return CurrencyDecimals(Combo5->Text()); });
+    Text6->setQuantity([this] { return CurrencyDecimals(Combo6->Text()); });
+    Text30->setQuantity(0);
     construirPagos();
 }
 

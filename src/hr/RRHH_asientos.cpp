@@ -94,6 +94,7 @@ void RRHH::crearAsientos()
     };
     for (ComboBox* c : {Text14, Combo1}) c->KeyDown = [](int& code, int) { blockDelete(code); };
     Text9->KeyPress = [this](int& k) { Text9_KeyPress(k); };
+    Text9->setQuantity(0);  // whole guaraníes
     Text10->KeyPress = [this](int& k) { Text10_KeyPress(k); };
 }
 

@@ -151,6 +151,12 @@ void Control_De_Proyectos::conectarCampos()
     Text30->KeyPress = [this](int& k) { Text30_KeyPress(k); };
     Text33->KeyPress = [this](int& k) { Text33_KeyPress(k); };
     Text32->KeyPress = [this](int& k) { Text32_KeyPress(k); };
+
+    // The quantities: commissions, percentages and quantities keep two decimals; the prices,
+    // totals and instalments those of the project's currency.
+    for (TextBox* t : {Text50, Text37, Text30, Text19, Text47}) t->setQuantity(2);
+    for (TextBox* t : {Text22, Text28, Text49, Text33})
+        t->setQuantity([this] { return CurrencyDecimals(Combo1->Text()); });
 }
 
 // ---------------------------------------------------------------- look-ups of the header

@@ -187,6 +187,8 @@ protected:
         s->Text14->KeyPress = [this](int& k) { Text14_KeyPress(k); };
         s->Text9->Change = [this] { Text9_Change(); };
         s->Text6->Change = [this] { Text6_Change(); };
+        // The quantity, the price and the invoice's value keep the two decimals of their columns.
+        for (rt::TextBox* t : {s->Text4, s->Text11, s->Text7}) t->setQuantity(2);
     }
 
 private:

@@ -3,17 +3,12 @@
 #include "runtime/Errors.h"
 #include "runtime/Formats.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMimeData>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTextCursor>
-#include <QTextDocument>
 #include <memory>
 #include <utility>
 
@@ -31,98 +26,6 @@ quint32 toVbColor(const QColor& c)
 
 namespace {
 
-// The VB key code of a physical key, for KeyDown/KeyUp.
-int vbKeyCode(const QKeyEvent* e)
-{
-    const int k = e->key();
-    switch (k) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: break;
-    }
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
-    if (k >= Qt::Key_0 && k <= Qt::Key_9) return 48 + (k - Qt::Key_0);
-    if (k >= Qt::Key_A && k <= Qt::Key_Z) return 65 + (k - Qt::Key_A);
-    return k & 0xFF;
-}
-
-int shiftState(const QKeyEvent* e)
-{
-    int s = 0;
-    if (e->modifiers() & Qt::ShiftModifier) s |= 1;
-    if (e->modifiers() & Qt::ControlModifier) s |= 2;
-    if (e->modifiers() & Qt::AltModifier) s |= 4;
-    return s;
-}
-
-// The character code a key press delivers (0 when it delivers no character). The editing
-// shortcuts deliver the control characters of their letters, as Ctrl+letter always does.
-int asciiOf(const QKeyEvent* e)
-{
-    if (e->matches(QKeySequence::Paste)) return vbKeyPaste;
-    if (e->matches(QKeySequence::Cut)) return vbKeyCut;
-    if (e->matches(QKeySequence::Copy)) return vbKeyCopy;
-    if (e->matches(QKeySequence::Redo)) return vbKeyRedo;
-    if (e->matches(QKeySequence::Undo)) return vbKeyUndo;
-    if (e->matches(QKeySequence::SelectAll)) return vbKeySelectAll;
-    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Backspace: return mods & Qt::ControlModifier ? 127 : 8;  // Ctrl+Backspace deletes a word
-    default: break;
-    }
-    if (mods == Qt::ControlModifier && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z) return 1 + (e->key() - Qt::Key_A);
-    const QString t = e->text();
-    if (t.size() != 1) return 0;
-    const ushort u = t.at(0).unicode();
-    if (u < 32 && u != 8 && u != 13 && u != 27) return 0;
-    return u <= 255 ? int(u) : 0;
-}
-
-// The widget a text field edits: a line (a text box, a masked field, an editable combo's
-// line) or a text area; null for anything else.
-QLineEdit* lineOf(QWidget* field)
-{
-    if (auto* combo = qobject_cast<QComboBox*>(field)) return combo->lineEdit();
-    return qobject_cast<QLineEdit*>(field);
-}
-
-bool textTarget(QWidget* field)
-{
-    return lineOf(field) || qobject_cast<QPlainTextEdit*>(field);
-}
-
-// Whether the runtime pastes into the field itself, character by character: a text field
-// with a key handler to ask, and a masked field (whose places a paste fills as typing does).
-bool ownPaste(QWidget* field, Events& ev)
-{
-    return textTarget(field) && (ev.KeyPress || dynamic_cast<MaskEdBox*>(field));
-}
-
-bool isEditCode(int code)
-{
-    return code > 0 && code < 32 && code != 8 && code != 13 && code != 27;
-}
-
 // A typed character that adds text (not a control or editing key).
 bool addsText(const QKeyEvent* k)
 {
@@ -138,268 +41,6 @@ bool hasRoom(const QKeyEvent* k, int maxLength, qsizetype length, qsizetype sele
 }
 
 }  // namespace
-
-bool dispatchKey(QWidget* w, Events& ev, QKeyEvent* e, const std::function<void(QKeyEvent*)>& deliver)
-{
-    if (ev.KeyDown) {
-        int code = vbKeyCode(e);
-        const int before = code;
-        fire<int&, int>(ev.KeyDown, code, shiftState(e));
-        if (code == 0 && before != 0) return true;  // the key has no effect
-    }
-    const int ascii = asciiOf(e);
-    if (ascii == vbKeyPaste && ownPaste(w, ev)) {
-        QPointer<QWidget> guard(w);
-        int code = ascii;
-        fire<int&>(ev.KeyPress, code);
-        if (guard) pasteTyped(w, ev, QApplication::clipboard()->text());
-        return true;
-    }
-    if (ascii == 0 || !ev.KeyPress) return false;
-    int code = ascii;
-    QPointer<QWidget> guard(w);
-    fire<int&>(ev.KeyPress, code);
-    if (!guard) return true;  // the handler closed the screen
-    // Selecting and copying change nothing, whatever a filter says of their codes.
-    if (ascii == vbKeySelectAll || ascii == vbKeyCopy) return false;
-    if (code == 0) return true;
-    if (code == ascii || isEditCode(ascii)) return false;
-    // The handler replaced the character: deliver the new one instead.
-    int key = 0;
-    QString text;
-    if (code == 13) {
-        key = Qt::Key_Return;
-        text = QStringLiteral("\r");
-    } else if (code == 8) {
-        key = Qt::Key_Backspace;
-        text = QStringLiteral("\b");
-    } else if (code == 27) {
-        key = Qt::Key_Escape;
-        text = QString(QChar(27));
-    } else {
-        text = QString(QChar(ushort(code)));
-        key = QChar(ushort(code)).toUpper().unicode();
-    }
-    QKeyEvent replaced(QEvent::KeyPress, key, e->modifiers(), text);
-    deliver(&replaced);
-    return true;
-}
-
-void dispatchKeyUp(Events& ev, QKeyEvent* e)
-{
-    if (!ev.KeyUp) return;
-    int code = vbKeyCode(e);
-    fire<int&, int>(ev.KeyUp, code, shiftState(e));
-}
-
-bool editAllowed(Events& ev, int code)
-{
-    if (code == vbKeyDelete) {
-        if (!ev.KeyDown) return true;
-        int k = vbKeyDelete;
-        fire<int&, int>(ev.KeyDown, k, 0);
-        return k != 0;
-    }
-    if (!ev.KeyPress) return true;
-    int k = code;
-    fire<int&>(ev.KeyPress, k);
-    return k != 0;
-}
-
-QString typedText(Events& ev, const QString& text, bool multiLine)
-{
-    if (!ev.KeyPress) return text;
-    QString kept;
-    for (const char32_t c : text.toUcs4()) {
-        if (c == U'\n' && multiLine) {
-            kept += QLatin1Char('\n');
-            continue;
-        }
-        if (c < 32 || c == 127) continue;
-        int code = int(c);
-        fire<int&>(ev.KeyPress, code);
-        if (code >= 32 && code != 127) {
-            const char32_t out = char32_t(code);
-            kept += QString::fromUcs4(&out, 1);
-        }
-    }
-    return kept;
-}
-
-bool takesTyping(Events& ev)
-{
-    if (!ev.KeyPress) return true;
-    for (int c = 32; c <= 255; ++c) {
-        if (c == 127) continue;
-        int code = c;
-        fire<int&>(ev.KeyPress, code);
-        if (code >= 32 && code != 127) return true;
-    }
-    return false;
-}
-
-namespace {
-bool readOnlyField(QWidget* field)
-{
-    if (QLineEdit* line = lineOf(field)) return line->isReadOnly();
-    if (auto* area = qobject_cast<QPlainTextEdit*>(field)) return area->isReadOnly();
-    return true;
-}
-}  // namespace
-
-bool pasteTyped(QWidget* field, Events& ev, const QString& text)
-{
-    if (!textTarget(field) || readOnlyField(field)) return false;
-    QPointer<QWidget> guard(field);
-    auto* area = qobject_cast<QPlainTextEdit*>(field);
-    const QString kept = typedText(ev, text, area != nullptr);
-    if (!guard || kept.isEmpty()) return false;
-    if (area)
-        area->insertPlainText(kept);
-    else if (auto* masked = dynamic_cast<MaskEdBox*>(field))
-        masked->insertPasted(kept);
-    else
-        lineOf(field)->insert(kept);
-    return true;
-}
-
-bool acceptsDrop(QWidget* field, Events& ev, const QDropEvent* e)
-{
-    if (!ev.KeyPress || !textTarget(field)) return true;
-    const QMimeData* data = e->mimeData();
-    return data && data->hasText() && !typedText(ev, data->text(), qobject_cast<QPlainTextEdit*>(field) != nullptr).isEmpty();
-}
-
-bool dropTyped(QWidget* field, Events& ev, QDropEvent* e, const std::function<void(QDropEvent*)>& drop)
-{
-    if (!ev.KeyPress || !textTarget(field)) return false;
-    const QMimeData* data = e->mimeData();
-    const QString dropped = data && data->hasText() ? data->text() : QString();
-    QPointer<QWidget> guard(field);
-    const QString kept = typedText(ev, dropped, qobject_cast<QPlainTextEdit*>(field) != nullptr);
-    if (!guard) return true;
-    if (kept.isEmpty()) {
-        refuseEvent(e);
-        return true;
-    }
-    if (kept == dropped) {
-        drop(e);
-        return true;
-    }
-    // The widget drops what the field takes, where the text was let go.
-    QMimeData taken;
-    taken.setText(kept);
-    QDropEvent filtered(e->position(), e->possibleActions(), &taken, e->buttons(), e->modifiers());
-    filtered.setDropAction(e->proposedAction());
-    drop(&filtered);
-    e->setDropAction(filtered.dropAction());
-    e->setAccepted(filtered.isAccepted());
-    return true;
-}
-
-bool middlePasteTyped(QWidget* field, Events& ev, QMouseEvent* e)
-{
-    if (!ev.KeyPress || !textTarget(field)) return false;
-    QClipboard* clipboard = QApplication::clipboard();
-    if (!clipboard->supportsSelection()) return false;  // the widget pastes nothing either
-    // As the widgets do it: at the place clicked, over no selection.
-    if (auto* area = qobject_cast<QPlainTextEdit*>(field))
-        area->setTextCursor(area->cursorForPosition(e->position().toPoint()));
-    else
-        lineOf(field)->deselect();
-    pasteTyped(field, ev, clipboard->text(QClipboard::Selection));
-    return true;
-}
-
-QMenu* editMenu(QWidget* field, Events& ev)
-{
-    auto* combo = qobject_cast<QComboBox*>(field);
-    QLineEdit* line = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(field);
-    auto* area = qobject_cast<QPlainTextEdit*>(field);
-    if (!line && !area) return nullptr;
-    const bool readOnly = line ? line->isReadOnly() : area->isReadOnly();
-    const bool selected = line ? line->hasSelectedText() : area->textCursor().hasSelection();
-    const bool shown = !line || line->echoMode() == QLineEdit::Normal;
-    const bool empty = line ? line->text().isEmpty() : area->document()->isEmpty();
-    const bool canUndo = line ? line->isUndoAvailable() : area->document()->isUndoAvailable();
-    const bool canRedo = line ? line->isRedoAvailable() : area->document()->isRedoAvailable();
-    // A paste is offered where the field takes typing, and can be chosen when it would
-    // take some of what the clipboard holds.
-    const bool pastes = takesTyping(ev);
-    const bool clipboard = pastes && !typedText(ev, QApplication::clipboard()->text(), area != nullptr).isEmpty();
-    // Each entry is the key that does the same, and the field's handlers decide as for the
-    // key; Delete is a cut without the clipboard, so it needs both.
-    const bool cut = editAllowed(ev, vbKeyCut);
-    const struct {
-        const char* name;
-        const char* caption;
-        bool allowed;
-        bool enabled;
-        std::function<void()> run;
-    } entries[] = {
-        {"edit-undo", "Deshacer", editAllowed(ev, vbKeyUndo), !readOnly && canUndo,
-         [line, area] { line ? line->undo() : area->undo(); }},
-        {"edit-redo", "Rehacer", editAllowed(ev, vbKeyRedo), !readOnly && canRedo,
-         [line, area] { line ? line->redo() : area->redo(); }},
-        {nullptr, nullptr, true, true, {}},
-        {"edit-cut", "Cortar", cut, !readOnly && selected && shown, [line, area] { line ? line->cut() : area->cut(); }},
-        {"edit-copy", "Copiar", true, selected && shown, [line, area] { line ? line->copy() : area->copy(); }},
-        {"edit-paste", "Pegar", pastes, !readOnly && clipboard,
-         [field, &ev, line, area] {
-             if (ownPaste(field, ev)) pasteTyped(field, ev, QApplication::clipboard()->text());
-             else line ? line->paste() : area->paste();
-         }},
-        {"edit-delete", "Eliminar", cut && editAllowed(ev, vbKeyDelete), !readOnly && selected,
-         [line, area] {
-             if (line) {
-                 line->del();
-                 return;
-             }
-             QTextCursor c = area->textCursor();
-             c.removeSelectedText();
-             area->setTextCursor(c);
-         }},
-        {nullptr, nullptr, true, true, {}},
-        {"select-all", "Seleccionar todo", true, !empty,
-         [line, area] { line ? line->selectAll() : area->selectAll(); }},
-    };
-    auto* menu = new QMenu(field);
-    menu->setObjectName(QStringLiteral("editMenu"));
-    for (const auto& en : entries) {
-        if (!en.name) {
-            // No separator at the top or twice in a row.
-            if (!menu->actions().isEmpty() && !menu->actions().constLast()->isSeparator()) menu->addSeparator();
-            continue;
-        }
-        if (!en.allowed) continue;
-        QAction* a = menu->addAction(QString::fromLatin1(en.caption));
-        a->setObjectName(QString::fromLatin1(en.name));
-        a->setEnabled(en.enabled);
-        QObject::connect(a, &QAction::triggered, field, en.run);
-    }
-    if (!menu->actions().isEmpty() && menu->actions().constLast()->isSeparator())
-        menu->removeAction(menu->actions().constLast());
-    return menu;
-}
-
-bool showEditMenu(QWidget* field, Events& ev, QContextMenuEvent* e)
-{
-    std::unique_ptr<QMenu> menu(editMenu(field, ev));
-    if (!menu) return false;
-    if (!menu->actions().isEmpty()) menu->exec(e->globalPos());
-    e->accept();
-    return true;
-}
-
-void refuseEvent(QEvent* e)
-{
-    e->ignore();
-}
-
-bool isMiddleButton(const QMouseEvent* e)
-{
-    return e->button() == Qt::MiddleButton;
-}
 
 // ---- TextBox
 
@@ -618,28 +259,11 @@ void MaskEdBox::setText(const QString& t)
     QLineEdit::setText(typed);
 }
 
-void MaskEdBox::insertPasted(const QString& t)
+void MaskEdBox::pasteWhole(const QString& shown)
 {
-    if (mask_.isEmpty()) {
-        insert(t);
-        return;
-    }
-    const int from = hasSelectedText() ? selectionStart() : cursorPosition();
-    QString places;  // the mask from the caret on, each place filled by the next digit
-    qsizetype digit = 0;
-    bool fills = true;
-    for (int i = from; i < mask_.size(); ++i) {
-        if (mask_.at(i) != QLatin1Char('#')) {
-            places += mask_.at(i);
-            continue;
-        }
-        if (digit >= t.size() || !t.at(digit).isDigit()) {
-            fills = false;
-            break;
-        }
-        places += t.at(digit++);
-    }
-    insert(fills && digit == t.size() ? places : t);
+    if (held_) return;  // read-only until a key is typed
+    selectAll();
+    insert(shown);
 }
 
 void MaskEdBox::Clear()
@@ -678,6 +302,19 @@ void MaskEdBox::keyPressEvent(QKeyEvent* e)
         QLineEdit::keyPressEvent(k);
     };
     if (!dispatchKey(this, *this, e, type)) type(e);
+}
+
+void MaskEdBox::inputMethodEvent(QInputMethodEvent* e)
+{
+    // A letter the field takes brings the mask back, as a typed key does.
+    const auto take = [this](QInputMethodEvent* m) {
+        if (held_ && !readOnlyBefore_ && !m->commitString().isEmpty()) {
+            release();
+            setCursorPosition(0);
+        }
+        QLineEdit::inputMethodEvent(m);
+    };
+    if (!inputMethodTyped(this, *this, e, take)) take(e);
 }
 
 // ---- Label

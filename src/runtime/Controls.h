@@ -20,12 +20,9 @@
 #include <functional>
 #include <iterator>
 
+#include "runtime/Entry.h"
 #include "runtime/Errors.h"
 
-class QKeyEvent;
-class QMenu;
-class QContextMenuEvent;
-class QDropEvent;
 
 namespace rt {
 
@@ -44,85 +41,6 @@ constexpr quint32 vbFocusYellow = 0xC0FFFF;
 // &H80000003, the system colour of inactive title bars, as the screens show it: the back
 // of the lookup dialogs and of the fields that are only read.
 constexpr quint32 vbInactiveTitleBar = 0xDBCDBF;
-
-// Key codes as the handlers see them.
-enum KeyCodes : int {
-    vbKeyBack = 8,
-    vbKeyReturn = 13,
-    vbKeyEscape = 27,
-    vbKeyComma = 44,
-    vbKeyDelete = 46,  // KeyDown code of the Delete key
-    vbKeyF1 = 112,
-    vbKeyLeft = 37,
-    vbKeyUp = 38,
-    vbKeyRight = 39,
-    vbKeyDown = 40,
-};
-
-// The events a control can raise; a screen assigns the ones it handles.
-struct Events {
-    std::function<void()> Change;
-    std::function<void()> Click;
-    std::function<void()> DblClick;
-    std::function<void()> GotFocus;
-    std::function<void()> LostFocus;
-    std::function<void(int& KeyAscii)> KeyPress;
-    std::function<void(int& KeyCode, int Shift)> KeyDown;
-    std::function<void(int& KeyCode, int Shift)> KeyUp;
-};
-
-// Runs the KeyPress/KeyDown protocol for one Qt key event. Returns true when the
-// event was consumed (dropped or replaced and delivered) and the widget must not see it.
-bool dispatchKey(QWidget* w, Events& ev, QKeyEvent* e, const std::function<void(QKeyEvent*)>& deliver);
-void dispatchKeyUp(Events& ev, QKeyEvent* e);
-
-// The editing keys as KeyPress sees them: Ctrl+A 1, Ctrl+C 3, Ctrl+V 22, Ctrl+X 24,
-// Ctrl+Y 25, Ctrl+Z 26. Select-all and copy change nothing: they work whatever the handler
-// does with their codes. A paste takes the characters the handler lets through, each asked
-// as if typed. A handler that drops cut, redo or undo cancels it.
-enum EditCodes : int {
-    vbKeySelectAll = 1,
-    vbKeyCopy = 3,
-    vbKeyPaste = 22,
-    vbKeyCut = 24,
-    vbKeyRedo = 25,
-    vbKeyUndo = 26,
-};
-
-// Whether the control's KeyPress (and, for Delete, KeyDown) lets the code through, asked
-// as if the key had been pressed.
-bool editAllowed(Events& ev, int code);
-
-// What a field takes of a pasted or dropped text: each character goes through the field's
-// KeyPress as if typed, and what the handler lets through, as it leaves it (upper case,
-// say), is kept. Line breaks stay in a text area and no other control character is typed.
-// Without a KeyPress handler the text is taken as it is.
-QString typedText(Events& ev, const QString& text, bool multiLine);
-// Whether the field takes any typed character at all (a pick-only field takes none).
-bool takesTyping(Events& ev);
-// Pastes into a text field what its handlers let through of the text, at the caret (over
-// the selection), never cut to the field's length. False when the field took nothing.
-bool pasteTyped(QWidget* field, Events& ev, const QString& text);
-
-// The right-click menu of a text field (a text box, a text area, an editable combo): the
-// program's own editing entries. Copying and selecting all are always offered; the entries
-// that change the text only when the field's key handlers let their key through (cut,
-// undo, delete, ...) and a paste only when the field takes some typing. The caller owns it.
-QMenu* editMenu(QWidget* field, Events& ev);
-
-// Shows the field's edit menu; false when the widget has none of its own.
-bool showEditMenu(QWidget* field, Events& ev, QContextMenuEvent* e);
-void refuseEvent(QEvent* e);
-bool isMiddleButton(const QMouseEvent* e);
-// A dragged text enters a field when the field takes some of it.
-bool acceptsDrop(QWidget* field, Events& ev, const QDropEvent* e);
-// Drops into a filtered text field what its handlers let through of the dropped text,
-// through the widget's own drop (`drop`); false when the field has no handler to ask and
-// the widget drops it as it is.
-bool dropTyped(QWidget* field, Events& ev, QDropEvent* e, const std::function<void(QDropEvent*)>& drop);
-// The middle-button paste of the selection into a filtered text field; false when the
-// widget pastes as it does.
-bool middlePasteTyped(QWidget* field, Events& ev, QMouseEvent* e);
 
 // Common VB-style properties on top of any QWidget.
 template <class W>
@@ -270,6 +188,12 @@ protected:
         dispatchKeyUp(*this, e);
         W::keyReleaseEvent(e);
     }
+    // A letter composed with a dead key or an input method meets KeyPress as a typed one.
+    void inputMethodEvent(QInputMethodEvent* e) override
+    {
+        if (!inputMethodTyped(this, *this, e, [this](QInputMethodEvent* m) { W::inputMethodEvent(m); }))
+            W::inputMethodEvent(e);
+    }
     void mouseDoubleClickEvent(QMouseEvent* e) override
     {
         W::mouseDoubleClickEvent(e);
@@ -306,7 +230,7 @@ private:
 
 // Text box (also multi-line). Change runs on every change of the text, typed or set by
 // code; UpperCase forces upper case with the caret at the end; PasswordChar "*" echoes stars.
-class TextBox : public Control<QLineEdit> {
+class TextBox : public Control<QLineEdit>, public QuantityField {
 public:
     TextBox(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& text = {});
     QString Text() const { return text(); }
@@ -373,7 +297,7 @@ private:
 // character the field's KeyPress lets through, Backspace, Delete) drops it: the field is
 // empty with its mask again and takes the key, so what the user types follows the mask.
 // Until then the field is read-only: a paste or a cut changes nothing.
-class MaskEdBox : public Control<QLineEdit> {
+class MaskEdBox : public Control<QLineEdit>, public QuantityField {
 public:
     MaskEdBox(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& mask = {});
     QString Mask() const { return mask_; }
@@ -382,16 +306,15 @@ public:
     void setText(const QString& t);
     // Empties the field the way the screens do it: no mask, empty text, mask back.
     void Clear();
-    // Puts a pasted text in at the caret (over the selection). Digits that fill exactly the
-    // places left from there go into those places, as typed (311226 is 31/12/2026 in
-    // "##/##/20##"); any other text is laid over the mask, its fixed characters matching
-    // the mask's (31122026 and 31/12/2026 are 31/12/2026 too).
-    void insertPasted(const QString& t);
+    // Puts a pasted or dropped whole value, as the mask shows it ("31/12/2026"), in place of
+    // what the field shows; Ctrl+Z takes it back. What a paste may give is in runtime/Entry.h.
+    void pasteWhole(const QString& shown);
     // Whether the field holds a date its mask cannot show (see above).
     bool holdsDate() const { return held_; }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
 
 private:
     void hold(const QString& date);

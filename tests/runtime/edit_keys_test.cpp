@@ -21,13 +21,8 @@ using testsupport::Boxes;
 
 namespace {
 
-// A field that takes a drop as its window would hand it over.
 template <class C>
-class Soltable : public C {
-public:
-    using C::C;
-    void soltar(QDropEvent* e) { this->dropEvent(e); }
-};
+using Soltable = testsupport::Droppable<C>;
 
 class Teclas : public rt::FormOf<Teclas> {
 public:
@@ -97,23 +92,7 @@ public:
     QList<int> vistos;
 };
 
-class EditKeys : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        testsupport::resetProgram();
-        Boxes::reset();
-        f = Teclas::get();
-        f->Show();
-        QApplication::setActiveWindow(f);
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(Boxes::pending(), 0);
-        testsupport::resetProgram();
-    }
-    Teclas* f = nullptr;
-};
+using EditKeys = testsupport::FieldsTest<Teclas>;
 
 enum Accion { Pegar, PegarShiftInsert, Cortar, Deshacer };
 
@@ -386,8 +365,8 @@ TEST_F(EditKeys, ADroppedTextGivesTheFieldWhatItsFilterTakes)
         QDropEvent suelta(QPointF(2, 2), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
         suelta.setAccepted(false);
         // What the window hands to the field under the mouse when the text is let go.
-        if (auto* combo = dynamic_cast<Soltable<rt::ComboBox>*>(w)) combo->soltar(&suelta);
-        else static_cast<Soltable<rt::TextBox>*>(w)->soltar(&suelta);
+        if (auto* combo = dynamic_cast<Soltable<rt::ComboBox>*>(w)) combo->drop(&suelta);
+        else static_cast<Soltable<rt::TextBox>*>(w)->drop(&suelta);
         EXPECT_EQ(testsupport::shownText(w), QString::fromUtf8(c.despues)) << c.campo;
         EXPECT_EQ(suelta.isAccepted(), c.aceptado) << c.campo;
     }

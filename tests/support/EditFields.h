@@ -1,7 +1,13 @@
-// The text fields as a user edits them: the line a field edits, the text it shows, and its
-// right-click menu.
+// The text fields as a user edits them: the line a field edits, the text it shows, its
+// right-click menu and a text dropped on it; a fixture that shows a small form of fields.
 #pragma once
 
+#include "support/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDropEvent>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +15,35 @@ class QLineEdit;
 class QWidget;
 
 namespace testsupport {
+
+// A field that takes a drop as its window would hand it over.
+template <class C>
+class Droppable : public C {
+public:
+    using C::C;
+    void drop(QDropEvent* e) { this->dropEvent(e); }
+};
+
+// A test over the fields of a small form F: each case starts with F loaded, shown and
+// active, and no message box pending at its end.
+template <class F>
+class FieldsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetProgram();
+        Boxes::reset();
+        f = F::get();
+        f->Show();
+        QApplication::setActiveWindow(f);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(Boxes::pending(), 0);
+        resetProgram();
+    }
+    F* f = nullptr;
+};
 
 // The line a text box, a masked field or an editable combo edits; null for anything else.
 QLineEdit* lineOf(QWidget* field);
