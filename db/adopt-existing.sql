@@ -47,7 +47,10 @@ BEGIN NOT ATOMIC
   DECLARE otras INT;
   DECLARE primera VARCHAR(64);
   DECLARE mensaje VARCHAR(512);
-  IF @@GLOBAL.wsrep_on AND @@GLOBAL.wsrep_provider <> 'none' THEN
+  -- Read from the variables' table, so that a server built without Galera passes too.
+  IF (SELECT COUNT(*) FROM information_schema.GLOBAL_VARIABLES
+       WHERE (VARIABLE_NAME = 'WSREP_ON' AND VARIABLE_VALUE = 'ON')
+          OR (VARIABLE_NAME = 'WSREP_PROVIDER' AND VARIABLE_VALUE NOT IN ('', 'none'))) = 2 THEN
     SELECT COUNT(*), MIN(TABLE_NAME) INTO otras, primera
       FROM information_schema.TABLES
      WHERE TABLE_SCHEMA = DATABASE() AND TABLE_TYPE = 'BASE TABLE' AND COALESCE(ENGINE, '') <> 'InnoDB';
