@@ -67,7 +67,6 @@ loaded=$(($(date +%s) - start))
 before=$(size "$server/data")
 tables=$(size "$server/data/marvo")
 
-peak=$before
 (
   while sleep 1; do size "$server/data"; done
 ) >"$work/sizes" &

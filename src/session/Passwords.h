@@ -1,6 +1,6 @@
 // Stored passwords: a salted, slow hash (Argon2id) of the upper-cased password.
-// Trailing spaces of a password never count (the earlier server compared passwords in a
-// padding collation): a password is hashed and compared without them.
+// Trailing spaces of a password never count, wherever a password is asked: it is hashed and
+// compared without them, so a password once typed with a trailing space opens without it.
 #pragma once
 
 #include <QString>
