@@ -895,6 +895,17 @@ CREATE TABLE IF NOT EXISTS numeradores (
   PRIMARY KEY (nombre)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
+-- Write marks: every transaction of the program that writes stores one row here, keyed by a
+-- token the station drew for it, in the same transaction. When the answer to its COMMIT is
+-- lost, the station reads the mark on a new connection and knows whether the write was
+-- stored, without sending it again. The program deletes marks older than 30 days.
+CREATE TABLE IF NOT EXISTS marcas_escritura (
+  marca  CHAR(32)  NOT NULL,
+  hora   DATETIME  NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (marca),
+  KEY idx_marcas_escritura_hora (hora)
+) ENGINE=InnoDB DEFAULT CHARSET=ascii COLLATE=ascii_bin;
+
 -- A new database has its tables: db/reference.sql finishes it (`estructura` above). A
 -- database that had tables waits for db/adopt-existing.sql.
 INSERT INTO estructura (Nivel) SELECT 0 FROM DUAL WHERE @marvo_base_nueva

@@ -1,7 +1,9 @@
 #include "runtime/Db.h"
 #include "runtime/Failpoint.h"
+#include "runtime/MsgBox.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QHash>
@@ -9,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 #include <atomic>
+#include <source_location>
 #include <stdexcept>
 
 namespace rt::db {
@@ -20,6 +23,9 @@ namespace {
 struct TxState {
     bool open = false;
     bool broken = false;
+    // The transaction's write mark: drawn when it begins, stored before its first write.
+    QString token;
+    bool marked = false;
 };
 
 QHash<QString, TxState>& txStates()
@@ -49,10 +55,77 @@ bool onlyReads(const QString& sql)
     return false;
 }
 
+// True for a statement that changes rows: it runs inside a transaction that stores the
+// write's mark with it.
+bool isWrite(const QString& sql)
+{
+    static const QStringList kWrites = {QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+                                        QStringLiteral("REPLACE")};
+    QString head = sql.trimmed();
+    while (head.startsWith(QLatin1Char('('))) head = head.mid(1).trimmed();
+    for (const QString& w : kWrites)
+        if (head.startsWith(w, Qt::CaseInsensitive)) return true;
+    return false;
+}
+
 QString lostMessage()
 {
     return QStringLiteral("SE PERDIO LA CONEXION CON LA BASE DE DATOS. LA OPERACION NO PUDO SER CONFIRMADA, "
                           "VERIFIQUE SI FUE GUARDADA");
+}
+
+// The server's connection id of each connection's session (by connection name), read when
+// it was opened: the session a lost COMMIT may still be running in.
+QHash<QString, qint64>& sessionIds()
+{
+    thread_local QHash<QString, qint64> ids;
+    return ids;
+}
+
+// Seconds a statement waits for its answer (the connections' read time-out), for telling a
+// server that did not answer from one that went away.
+std::atomic<int> statementLimit{0};
+
+// True when the failed statement waited its whole time-out.
+bool waitedItsLimit(const QElapsedTimer& t)
+{
+    const int limit = statementLimit.load();
+    return limit > 0 && t.elapsed() >= qint64(limit) * 1000 - 500;
+}
+
+QString withoutAnswer(const QString& message, bool timedOut)
+{
+    if (!timedOut) return message;
+    return QStringLiteral("LA BASE DE DATOS NO RESPONDIO EN %1 SEGUNDOS. ").arg(statementLimit.load()) + message;
+}
+
+// Writes whose COMMIT lost its answer and that could not be found out yet, by the place of
+// the program that runs them (connection and source line): the next run of that place
+// finds out first.
+struct PendingWrite {
+    QString token;
+    qint64 session = 0;
+};
+QHash<QString, PendingWrite>& pendingWrites()
+{
+    thread_local QHash<QString, PendingWrite> p;
+    return p;
+}
+
+// The place of the program whose transaction is being begun (set by transact()).
+thread_local QString beginningAt;
+
+QString placeKey(const QSqlDatabase& conn, const std::source_location& at)
+{
+    return conn.connectionName() + QLatin1Char('|') + QString::fromUtf8(at.file_name()) + QLatin1Char(':') +
+           QString::number(at.line());
+}
+
+QString drawToken()
+{
+    QString t;
+    for (int i = 0; i < 4; ++i) t += QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+    return t;
 }
 
 // The savepoint every transaction of the guard sets first. A transaction that the server
@@ -110,6 +183,7 @@ struct Failpoint {
     QStringList statements;
     std::function<void(QSqlDatabase&)> dropper;
     std::function<void()> meanwhile;
+    bool loseAnswer = false;  // the statement now running loses its answer (LoseAnswer)
 };
 
 Failpoint& fp()
@@ -128,10 +202,15 @@ QString failpointBefore(QSqlDatabase& conn, const QString& sql, bool inTx)
     f.statements << sql.simplified();
     if (f.fired || f.mode == failpoint::Mode::Count) return {};
     const bool deadlock = f.mode == failpoint::Mode::Deadlock;
-    if ((deadlock && f.k == 0) ? !sql.trimmed().startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive)
+    const bool atCommit = (deadlock || f.mode == failpoint::Mode::LoseAnswer) && f.k == 0;
+    if (atCommit ? !sql.trimmed().startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive)
                              : int(f.statements.size()) != f.k)
         return {};
     f.fired = true;
+    if (f.mode == failpoint::Mode::LoseAnswer) {
+        f.loseAnswer = true;
+        return {};
+    }
     if (f.mode == failpoint::Mode::ServerError)
         return QStringLiteral("SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'injected failure'");
     if (deadlock) {
@@ -147,6 +226,25 @@ QString failpointBefore(QSqlDatabase& conn, const QString& sql, bool inTx)
         q.exec(QStringLiteral("KILL CONNECTION CONNECTION_ID()"));
     }
     return {};
+}
+
+// LoseAnswer: the statement ran on the server; its answer is lost on the way back, as when
+// the network or the server's machine fails right then.
+void failpointAfter(QSqlDatabase& conn, const QString& sql, QSqlError& err)
+{
+    Q_UNUSED(sql);
+    Failpoint& f = fp();
+    if (!f.loseAnswer) return;
+    f.loseAnswer = false;
+    if (f.dropper) {
+        f.dropper(conn);
+    } else {
+        QSqlQuery q(conn);
+        q.exec(QStringLiteral("KILL CONNECTION CONNECTION_ID()"));
+    }
+    err = QSqlError(QStringLiteral("Lost connection to server during query"),
+                    QStringLiteral("Lost connection to server during query (injected)"), QSqlError::ConnectionError,
+                    QStringLiteral("2013"));
 }
 #endif
 
@@ -256,10 +354,11 @@ bool open(QSqlDatabase& conn)
     // A statement of the connection's own set-up: no failpoint counts it.
     QSqlQuery q(conn);
     if (!q.exec(QStringLiteral("SET SESSION sql_mode = '%1'").arg(QLatin1String(kSessionMode))) ||
-        !setSessionZone(conn)) {
+        !setSessionZone(conn) || !q.exec(QStringLiteral("SELECT CONNECTION_ID()")) || !q.next()) {
         conn.close();
         return false;
     }
+    sessionIds()[conn.connectionName()] = q.value(0).toLongLong();
     return true;
 }
 
@@ -291,40 +390,66 @@ void setReopener(std::function<bool(QSqlDatabase&)> reopen)
     reopener() = std::move(reopen);
 }
 
-QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds)
+QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds, std::source_location at)
 {
-    if (!conn.isValid() || !conn.isOpen())
+    if (!conn.isValid())
         throw DbError(QStringLiteral("NO HAY CONEXION CON LA BASE DE DATOS (%1)").arg(conn.connectionName()));
     TxState& tx = txStates()[conn.connectionName()];
-    if (tx.open && tx.broken)
-        throw DbError(QStringLiteral("SE PERDIO LA CONEXION CON LA BASE DE DATOS. LA OPERACION NO FUE GUARDADA"));
+    if (tx.open && tx.broken) throw DbError(notStoredMessage());
+    if (!conn.isOpen()) {
+        // A connection that closed (a reopening that failed, a server that was down) is
+        // opened again on every use, so that the screen works again once the server is
+        // back. Nothing was sent: a write says that nothing was stored.
+        if (conn.databaseName().isEmpty() || !reopener()(conn)) {
+            const QString none = QStringLiteral("NO HAY CONEXION CON LA BASE DE DATOS (%1)").arg(conn.connectionName());
+            throw DbError(onlyReads(sql) && !sql.trimmed().startsWith(QLatin1String("START"), Qt::CaseInsensitive)
+                              ? none
+                              : none + QStringLiteral(". LA OPERACION NO FUE GUARDADA"));
+        }
+    }
+    // A write outside a transaction runs in one of its own, which stores its mark, so that
+    // a lost answer can be found out like any other write's.
+    if (!tx.open && isWrite(sql)) {
+        QSqlQuery result;
+        transact(conn, [&] { result = exec(conn, sql, binds, at); }, at);
+        return result;
+    }
+    if (tx.open && !tx.marked && isWrite(sql)) {
+        // The write's mark goes first: what follows is stored with it or not at all.
+        tx.marked = true;
+        exec(conn, QStringLiteral("INSERT INTO marcas_escritura (marca) VALUES (?)"), {tx.token}, at);
+    }
     keepSessionZone(conn);
     QSqlError err;
+    QElapsedTimer took;
+    took.start();
 #ifdef MARVO_FAILPOINTS
     const QString injected = failpointBefore(conn, sql, tx.open);
     QSqlQuery q = injected.isEmpty() ? runOnce(conn, sql, binds, err) : runOnce(conn, injected, {}, err);
+    failpointAfter(conn, sql, err);
 #else
     QSqlQuery q = runOnce(conn, sql, binds, err);
 #endif
     if (err.isValid() && isConnectionLost(nativeCode(err))) {
-        if (tx.open) {
-            // The server rolled the transaction back when the connection ended; nothing of it
-            // may run again on a fresh connection, COMMIT least of all.
-            // A COMMIT lost on its way back may have been applied: the user is told to look.
-            tx.broken = true;
-            const bool commit = sql.trimmed().startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive);
-            throw DbError(commit && nativeCode(err) != 2006
-                              ? lostMessage()
-                              : QStringLiteral("SE PERDIO LA CONEXION CON LA BASE DE DATOS. LA OPERACION NO FUE GUARDADA"),
-                          err.databaseText().isEmpty() ? err.text() : err.databaseText(), nativeCode(err));
-        }
-        // Open it again for this and later statements. A statement that never reached the
-        // server (2006), or one that only reads, runs once more; a write that was lost on its
-        // way back (2013 and the like) may already be stored and is never sent twice.
         const int code = nativeCode(err);
         const QString text = err.databaseText().isEmpty() ? err.text() : err.databaseText();
+        const bool timedOut = waitedItsLimit(took);
+        if (tx.open) {
+            // The server rolls the transaction back when the connection ends; nothing of it
+            // may run again on a fresh connection, COMMIT least of all. A COMMIT whose answer
+            // was lost may have been applied: the transaction guard finds it out by its mark.
+            tx.broken = true;
+            throw DbError(withoutAnswer(notStoredMessage(), timedOut), text, code);
+        }
+        // Open it again for this and later statements. A statement that never reached the
+        // server (2006), or one that only reads, runs once more; one that waited its whole
+        // time-out is not sent again (the wait would only double).
         const bool reopened = reopener()(conn);
-        if (!reopened) throw DbError(lostMessage(), text, code);
+        const bool starts = sql.trimmed().startsWith(QLatin1String("START"), Qt::CaseInsensitive);
+        if (!reopened || timedOut)
+            throw DbError(withoutAnswer(starts ? notStoredMessage() : QStringLiteral("SE PERDIO LA CONEXION CON LA BASE DE DATOS"),
+                                        timedOut),
+                          text, code);
         if (code != 2006 && !onlyReads(sql)) throw DbError(lostMessage(), text, code);
         q = runOnce(conn, sql, binds, err);
     }
@@ -334,22 +459,22 @@ QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds)
     return q;
 }
 
-QVariant scalar(QSqlDatabase conn, const QString& sql, const QVariantList& binds)
+QVariant scalar(QSqlDatabase conn, const QString& sql, const QVariantList& binds, std::source_location at)
 {
-    QSqlQuery q = exec(conn, sql, binds);
+    QSqlQuery q = exec(conn, sql, binds, at);
     if (q.next()) return q.value(0);
     return {};
 }
 
-bool exists(QSqlDatabase conn, const QString& sql, const QVariantList& binds)
+bool exists(QSqlDatabase conn, const QString& sql, const QVariantList& binds, std::source_location at)
 {
-    QSqlQuery q = exec(conn, sql, binds);
+    QSqlQuery q = exec(conn, sql, binds, at);
     return q.next();
 }
 
-int execAffected(QSqlDatabase conn, const QString& sql, const QVariantList& binds)
+int execAffected(QSqlDatabase conn, const QString& sql, const QVariantList& binds, std::source_location at)
 {
-    QSqlQuery q = exec(conn, sql, binds);
+    QSqlQuery q = exec(conn, sql, binds, at);
     return q.numRowsAffected();
 }
 
@@ -386,10 +511,127 @@ bool inTransaction(QSqlDatabase conn)
     return txStates().value(conn.connectionName()).open;
 }
 
-Transaction::Transaction(QSqlDatabase conn)
-    : conn_(conn)
+namespace {
+
+enum class Outcome { Stored, NotStored, Unknown };
+
+// Whether the write marked `token` is stored, asked on a connection opened afresh. The
+// session the write ran in is ended first, and the mark is read with a locking read: a
+// COMMIT still under way there holds the mark's row until it ends, so the answer is its
+// final one. Unknown when the server cannot be reached or does not answer in time.
+Outcome findOut(QSqlDatabase& conn, const QString& token, qint64 session)
 {
-    if (!conn_.isValid() || !conn_.isOpen())
+    auto ask = [&](bool& lost) -> Outcome {
+        lost = false;
+        QSqlQuery q(conn);
+        if (session > 0 && session != sessionIds().value(conn.connectionName()))
+            q.exec(QStringLiteral("KILL CONNECTION %1").arg(session));  // gone already: nothing to do
+        // A COMMIT under way ends at once once its session is killed; a lock held longer is
+        // not waited for here.
+        q.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 10"));
+        const bool ok = q.prepare(QStringLiteral("SELECT 1 FROM marcas_escritura WHERE marca = ? LOCK IN SHARE MODE")) &&
+                        (q.addBindValue(token), q.exec());
+        const int code = ok ? 0 : nativeCode(q.lastError());
+        QSqlQuery(conn).exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = DEFAULT"));
+        if (!ok) {
+            lost = isConnectionLost(code);
+            return Outcome::Unknown;
+        }
+        return q.next() ? Outcome::Stored : Outcome::NotStored;
+    };
+    bool lost = true;
+    if (conn.isOpen()) {
+        const Outcome o = ask(lost);
+        if (!lost) return o;
+    }
+    if (!reopener()(conn)) return Outcome::Unknown;
+    return ask(lost);
+}
+
+QString storedAfterAll()
+{
+    return QStringLiteral("SE PERDIO LA CONEXION CON LA BASE DE DATOS, PERO LA OPERACION FUE GUARDADA");
+}
+
+// The answer of a COMMIT was lost: finds out whether the write is stored. Returns when it
+// is (after telling the user); throws when it is not, or when it cannot be known yet and
+// the user leaves it for later (the place's next run finds out first).
+void settleLostCommit(QSqlDatabase& conn, const QString& place, const QString& token, qint64 session, const DbError& lost)
+{
+    const bool timedOut = lost.message().startsWith(QLatin1String("LA BASE DE DATOS NO RESPONDIO"));
+    for (;;) {
+        switch (findOut(conn, token, session)) {
+        case Outcome::Stored:
+            pendingWrites().remove(place);
+            MsgBox(withoutAnswer(storedAfterAll(), timedOut), vbInformation, QStringLiteral(" MARVO "));
+            return;
+        case Outcome::NotStored:
+            pendingWrites().remove(place);
+            throw DbError(withoutAnswer(notStoredMessage(), timedOut), lost.driverText(), lost.nativeCode());
+        case Outcome::Unknown:
+            break;
+        }
+        if (MsgBox(withoutAnswer(unknownQuestion(), timedOut), vbRetryCancel + vbExclamation, QStringLiteral(" MARVO ")) ==
+            vbRetry)
+            continue;
+        pendingWrites()[place] = PendingWrite{token, session};
+        throw DbError(pendingMessage(), lost.driverText(), lost.nativeCode());
+    }
+}
+
+}  // namespace
+
+QString notStoredMessage()
+{
+    return QStringLiteral("SE PERDIO LA CONEXION CON LA BASE DE DATOS. LA OPERACION NO FUE GUARDADA");
+}
+
+QString storedMessage()
+{
+    return storedAfterAll();
+}
+
+QString unknownQuestion()
+{
+    return QStringLiteral("SE PERDIO LA CONEXION CON LA BASE DE DATOS Y TODAVIA NO SE PUEDE SABER SI LA OPERACION FUE "
+                          "GUARDADA. REINTENTAR: VERIFICARLO AHORA. CANCELAR: VERIFICARLO AL VOLVER A PRESIONAR EL BOTON");
+}
+
+QString pendingMessage()
+{
+    return QStringLiteral("LA OPERACION QUEDO PENDIENTE: AL VOLVER A PRESIONAR EL BOTON, EL SISTEMA VERIFICARA PRIMERO "
+                          "SI FUE GUARDADA");
+}
+
+QString pendingStoredMessage()
+{
+    return QStringLiteral("LA OPERACION QUE QUEDO PENDIENTE FUE GUARDADA. NO SE GUARDO DE NUEVO");
+}
+
+QString pendingUnknownMessage()
+{
+    return QStringLiteral("TODAVIA NO SE PUEDE SABER SI LA OPERACION QUE QUEDO PENDIENTE FUE GUARDADA. NO SE GUARDO "
+                          "NADA DE NUEVO");
+}
+
+bool pending(QSqlDatabase conn)
+{
+    const QString prefix = conn.connectionName() + QLatin1Char('|');
+    for (auto it = pendingWrites().cbegin(); it != pendingWrites().cend(); ++it)
+        if (it.key().startsWith(prefix)) return true;
+    return false;
+}
+
+void setStatementLimit(int seconds)
+{
+    statementLimit = seconds;
+}
+
+Transaction::Transaction(QSqlDatabase conn)
+    : conn_(conn), place_(beginningAt)
+{
+    beginningAt.clear();
+    if (!conn_.isValid())
         throw DbError(QStringLiteral("NO HAY CONEXION CON LA BASE DE DATOS (%1)").arg(conn_.connectionName()));
     // A transaction inside another one on the same connection would commit the outer one
     // early (the server has no nesting): a fault of the calling code.
@@ -397,9 +639,11 @@ Transaction::Transaction(QSqlDatabase conn)
         throw std::logic_error(QStringLiteral("transaction already open on connection %1")
                                    .arg(conn_.connectionName())
                                    .toStdString());
-    // Begin through exec so that a connection that broke is opened again first.
+    if (place_.isEmpty()) place_ = conn_.connectionName() + QStringLiteral("|");
+    // Begin through exec so that a connection that broke or closed is opened again first.
     exec(conn_, QStringLiteral("START TRANSACTION"));
-    txStates()[conn_.connectionName()] = TxState{true, false};
+    txStates()[conn_.connectionName()] = TxState{true, false, drawToken(), false};
+    session_ = sessionIds().value(conn_.connectionName());
     // Should the server end the transaction without the error reaching us, the statements
     // that follow must not be stored one by one: with autocommit off they wait for a COMMIT
     // that the savepoint's check refuses.
@@ -450,15 +694,24 @@ void Transaction::commit()
                           QStringLiteral("the server ended the transaction without reporting it"), 1213);
         throw;
     }
+    const TxState state = txStates().value(conn_.connectionName());
     // COMMIT is sent while the transaction is still marked open, so a lost connection
     // fails it instead of running it on a fresh, empty connection.
     try {
         exec(conn_, QStringLiteral("COMMIT"));
-    } catch (...) {
-        // A COMMIT the server refused leaves the transaction open on the connection: it is
-        // rolled back here, or the next START TRANSACTION would commit it without a word.
-        abandon();
-        throw;
+    } catch (const DbError& e) {
+        if (!isConnectionLost(e.nativeCode()) || !state.marked) {
+            // A COMMIT the server refused leaves the transaction open on the connection: it
+            // is rolled back here, or the next START TRANSACTION would commit it without a
+            // word. A transaction that wrote nothing has nothing to find out.
+            abandon();
+            throw;
+        }
+        // The COMMIT was sent and its answer lost: the write may be stored. Its mark tells.
+        done_ = true;
+        txStates().remove(conn_.connectionName());
+        settleLostCommit(conn_, place_, state.token, session_, e);
+        return;
     }
     end();
     quiet(conn_, QStringLiteral("SET autocommit = 1"));
@@ -473,15 +726,33 @@ int retries()
     return retryCount.load();
 }
 
-void transact(QSqlDatabase conn, const std::function<void()>& work)
+void transact(QSqlDatabase conn, const std::function<void()>& work, std::source_location at)
 {
+    const QString place = placeKey(conn, at);
+    // A write of this place whose COMMIT lost its answer, not yet found out: it is found out
+    // before anything is sent again, so that one press never stores its document twice.
+    if (pendingWrites().contains(place)) {
+        const PendingWrite p = pendingWrites().value(place);
+        switch (findOut(conn, p.token, p.session)) {
+        case Outcome::Stored:
+            pendingWrites().remove(place);
+            throw DbError(pendingStoredMessage());
+        case Outcome::NotStored:
+            pendingWrites().remove(place);
+            break;
+        case Outcome::Unknown:
+            throw DbError(pendingUnknownMessage());
+        }
+    }
     for (int attempt = 1;; ++attempt) {
         try {
+            beginningAt = place;
             Transaction tx(conn);
             work();
             tx.commit();
             return;
         } catch (const DbError& e) {
+            beginningAt.clear();
             // 1213 deadlock (also a cluster's certification conflict), 1205 lock wait time-out,
             // 1180/1614 commit conflicts of a cluster. A lock wait has already cost its time-out,
             // so it is tried five times in all; a conflict fails at once and is tried ten times,
@@ -493,6 +764,9 @@ void transact(QSqlDatabase conn, const std::function<void()>& work)
             // A pause that grows and differs between stations, so that writers who
             // collided do not meet again at the same moment.
             QThread::msleep(20 * attempt + QRandomGenerator::global()->bounded(20 * attempt));
+        } catch (...) {
+            beginningAt.clear();
+            throw;
         }
     }
 }

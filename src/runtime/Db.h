@@ -11,18 +11,25 @@
 #include <QSqlRecord>
 #include <QVariant>
 #include <functional>
+#include <source_location>
 
 namespace rt::db {
 
 // Runs one statement with bound values (positional "?" placeholders). An empty text binds
-// as '' even when it is a null QString; pass an invalid QVariant() for NULL.
-QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds = {});
+// as '' even when it is a null QString; pass an invalid QVariant() for NULL. A write
+// (INSERT, UPDATE, DELETE, REPLACE) outside a transaction runs in a transaction of its own,
+// which stores its mark (see transact); `at` names the place of the program that runs it.
+QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds = {},
+               std::source_location at = std::source_location::current());
 // The first column of the first row, or an invalid QVariant when there is no row.
-QVariant scalar(QSqlDatabase conn, const QString& sql, const QVariantList& binds = {});
+QVariant scalar(QSqlDatabase conn, const QString& sql, const QVariantList& binds = {},
+                std::source_location at = std::source_location::current());
 // True when the statement returns at least one row.
-bool exists(QSqlDatabase conn, const QString& sql, const QVariantList& binds = {});
+bool exists(QSqlDatabase conn, const QString& sql, const QVariantList& binds = {},
+            std::source_location at = std::source_location::current());
 // Rows affected by an INSERT/UPDATE/DELETE.
-int execAffected(QSqlDatabase conn, const QString& sql, const QVariantList& binds = {});
+int execAffected(QSqlDatabase conn, const QString& sql, const QVariantList& binds = {},
+                 std::source_location at = std::source_location::current());
 // "?, ?, ?": the placeholders of `n` bound values (a list for IN or VALUES).
 QString placeholders(qsizetype n);
 
@@ -46,6 +53,8 @@ private:
     // Ends it without committing: rolled back, autocommit on again.
     void abandon();
     QSqlDatabase conn_;
+    QString place_;       // the place of the program that runs it (see transact)
+    qint64 session_ = 0;  // the server's id of the session it runs in
     bool done_ = false;
 };
 
@@ -55,7 +64,33 @@ private:
 bool inTransaction(QSqlDatabase conn);
 
 // Runs work inside one transaction; a deadlock or lock time-out is retried a few times.
-void transact(QSqlDatabase conn, const std::function<void()>& work);
+//
+// Every transaction that writes stores a mark of its own with its first write (a row of
+// `marcas_escritura` keyed by a token drawn for it), so that a COMMIT whose answer is lost
+// (the connection broke, or the server did not answer within the statement time-out) is
+// found out instead of guessed: the connection is opened again and the mark read.
+// - stored: the user is told so (storedMessage()) and transact returns as after an
+//   answered COMMIT, so the screen goes on exactly as after a save;
+// - not stored: transact throws notStoredMessage(); the same press then stores it once;
+// - not known yet (the server cannot be reached): the user is asked to try again
+//   (unknownQuestion(), Retry/Cancel); on Cancel the write stays pending for its place of
+//   the program (`at`: the source line of this call, on this connection) and transact
+//   throws pendingMessage(). The next run of that place finds out first: stored, it throws
+//   pendingStoredMessage() and sends nothing; not stored, it runs; still unknown, it throws
+//   pendingUnknownMessage().
+void transact(QSqlDatabase conn, const std::function<void()>& work,
+              std::source_location at = std::source_location::current());
+QString notStoredMessage();
+QString storedMessage();
+QString unknownQuestion();
+QString pendingMessage();
+QString pendingStoredMessage();
+QString pendingUnknownMessage();
+// True while a write on the connection waits to be found out.
+bool pending(QSqlDatabase conn);
+// The statement time-out the connections were given (seconds; 0: none), for telling a
+// server that did not answer from one that went away in the messages.
+void setStatementLimit(int seconds);
 // Transactions that transact() ran again after a deadlock, a lock time-out or a cluster
 // conflict, since the program started (for the program's log and its tests).
 int retries();

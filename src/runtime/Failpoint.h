@@ -11,6 +11,8 @@
 //   transaction is rolled back first, as the server does with a deadlock's victim, then
 //   the hook set by setMeanwhile() runs (what another station does while this one waits
 //   to run its transaction again). With k = 0 the statement is the first COMMIT.
+// - LoseAnswer: run on the server, then the connection is dropped before its answer is
+//   read (the answer lost on its way back). With k = 0 the statement is the first COMMIT.
 // Count only counts. The failpoint fires once, then only counts.
 #pragma once
 
@@ -23,7 +25,7 @@
 
 namespace rt::db::failpoint {
 
-enum class Mode { Count, ServerError, Drop, Deadlock };
+enum class Mode { Count, ServerError, Drop, Deadlock, LoseAnswer };
 
 void arm(Mode mode, int k = 0);
 void disarm();

@@ -56,6 +56,9 @@ DbSettings Settings::database()
     d.database = s.value(QStringLiteral("database"), d.database).toString();
     d.user = s.value(QStringLiteral("user"), d.user).toString();
     d.password = s.value(QStringLiteral("password"), d.password).toString();
+    bool ok = false;
+    const int timeout = s.value(QStringLiteral("timeout")).toInt(&ok);
+    if (ok && timeout > 0) d.timeout = timeout;
     return d;
 }
 

@@ -14,6 +14,11 @@ struct DbSettings {
     QString database = QStringLiteral("marvo");
     QString user = QStringLiteral("marvo");
     QString password;
+    // Seconds a statement waits for the server's answer (read and write time-out of both
+    // connections); past it the statement fails as a lost connection. Above the longest
+    // statement the program runs (a report over a large ledger).
+    int timeout = kDefaultTimeout;
+    static constexpr int kDefaultTimeout = 600;
 };
 
 class Settings {

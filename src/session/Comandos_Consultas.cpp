@@ -7,6 +7,8 @@
 
 #include <QSqlError>
 
+#include <algorithm>
+
 namespace Comandos_Consultas {
 
 QDateTime FECHA_SERVIDOR;
@@ -15,6 +17,8 @@ namespace {
 
 const QString kMyconex = QStringLiteral("MYCONEX");
 const QString kBdS = QStringLiteral("BD_S");
+// Seconds an opening of MYCONEX waits for the server (BD_S gives its own).
+constexpr int kConnectTimeout = 60;
 
 QSqlDatabase named(const QString& name)
 {
@@ -32,6 +36,20 @@ void openWithRetry(QSqlDatabase& c, const QString& question)
     }
 }
 
+// The write marks of the stations are kept 30 days, far longer than a lost answer stays
+// unsettled; older ones are deleted once a program run, a bounded batch at a time.
+void forgetOldMarks(QSqlDatabase& c)
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    try {
+        rt::db::exec(c, QStringLiteral("DELETE FROM marcas_escritura WHERE hora < NOW() - INTERVAL 30 DAY LIMIT 10000"));
+    } catch (const rt::DbError&) {
+        // A database that is not ready yet (its move did not finish) keeps them: the login says why.
+    }
+}
+
 }  // namespace
 
 void configurar(QSqlDatabase& c, int timeoutSeconds)
@@ -46,7 +64,15 @@ void configurar(QSqlDatabase& c, int timeoutSeconds)
     c.setNumericalPrecisionPolicy(QSql::HighPrecision);
     QStringList options;
     if (!s.socket.trimmed().isEmpty()) options << QStringLiteral("UNIX_SOCKET=") + s.socket.trimmed();
-    if (timeoutSeconds > 0) options << QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(timeoutSeconds);
+    // Every wait on the server is bounded: the connect by the screen's time-out (never
+    // longer than a statement's), every statement by the settings' time-out, so that a
+    // server or network that goes silent never freezes the program.
+    const int limit = s.timeout > 0 ? s.timeout : rt::DbSettings::kDefaultTimeout;
+    const int connect = timeoutSeconds > 0 ? std::min(timeoutSeconds, limit) : std::min(kConnectTimeout, limit);
+    rt::db::setStatementLimit(limit);
+    options << QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(connect)
+            << QStringLiteral("MYSQL_OPT_READ_TIMEOUT=%1").arg(limit)
+            << QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=%1").arg(limit);
     c.setConnectOptions(options.join(QLatin1Char(';')));
 }
 
@@ -77,6 +103,7 @@ void Abrir_BD_S()
     if (c.isOpen()) return;
     configurar(c, 60);
     openWithRetry(c, QStringLiteral("ERROR EN LA CONEXION BD_S, DESEA REINTENTAR?"));
+    if (c.isOpen()) forgetOldMarks(c);
 }
 
 void Hora_Servidor()

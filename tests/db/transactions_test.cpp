@@ -5,10 +5,15 @@
 
 #include "runtime/Db.h"
 #include "runtime/Failpoint.h"
+#include "runtime/Settings.h"
 #include "session/Comandos_Consultas.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QThread>
@@ -16,6 +21,7 @@
 #include <thread>
 
 using namespace Comandos_Consultas;
+using testsupport::Boxes;
 
 namespace {
 
@@ -69,9 +75,9 @@ TEST_F(Transactions, ACommitOnAConnectionThatBrokeFailsAndStoresNothing)
 TEST_F(Transactions, ACommitTheServerRefusesLeavesNothingOpenForTheNextOneToCommit)
 {
     namespace fp = rt::db::failpoint;
-    // START TRANSACTION, autocommit off, the savepoint, two INSERTs, the savepoint released, COMMIT:
-    // the COMMIT is refused by the server.
-    fp::arm(fp::Mode::ServerError, 7);
+    // START TRANSACTION, autocommit off, the savepoint, the write's mark, two INSERTs, the
+    // savepoint released, COMMIT: the COMMIT is refused by the server.
+    fp::arm(fp::Mode::ServerError, 8);
     EXPECT_THROW(rt::db::transact(MYCONEX(),
                                   [] {
                                       rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {1});
@@ -239,6 +245,252 @@ TEST_F(Transactions, TwoStationsThatReadFirstTakeDifferentNumbersInTurn)
     EXPECT_EQ(second, 6);
     EXPECT_EQ(testsupport::scalar("SELECT COUNT(DISTINCT v) FROM tx_probe").toInt(), 3);
     EXPECT_EQ(testsupport::scalar("SELECT ultimo FROM numeradores WHERE nombre = 'tx_probe.v'").toInt(), 6);
+}
+
+}  // namespace
+
+namespace {
+
+// A COMMIT whose answer never came back: the station finds out by the write's mark whether
+// it was stored, tells the truth and never stores it twice.
+class LostAnswers : public Transactions {
+protected:
+    void TearDown() override
+    {
+        rt::db::failpoint::setDropper({});
+        testsupport::exec("ALTER USER 'marvo'@'localhost' ACCOUNT UNLOCK");
+        EXPECT_EQ(Boxes::pending(), 0) << "scripted boxes that never showed";
+        Boxes::reset();
+        Transactions::TearDown();
+    }
+    // One press of an action that stores a document of two rows; always the same place of
+    // the program, as a button's handler is.
+    void press(int v)
+    {
+        rt::db::transact(MYCONEX(), [&] {
+            ++runs;
+            rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {v});
+            rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {v + 1});
+        });
+    }
+    static QString pressFails(const std::function<void()>& f)
+    {
+        try {
+            f();
+        } catch (const rt::DbError& e) {
+            return e.message();
+        }
+        return QStringLiteral("(no failure)");
+    }
+    static int marks() { return testsupport::scalar("SELECT COUNT(*) FROM marcas_escritura").toInt(); }
+    int runs = 0;
+};
+
+TEST_F(LostAnswers, AStoredWriteGoesOnAsAnsweredAndSaysSo)
+{
+    namespace fp = rt::db::failpoint;
+    const int marksBefore = marks();
+    fp::arm(fp::Mode::LoseAnswer, 0);
+    Boxes::expect(rt::db::storedMessage(), rt::vbOK);
+    press(10);  // returns as after an answered COMMIT
+    fp::disarm();
+    ASSERT_TRUE(fp::fired());
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(testsupport::scalar("SELECT GROUP_CONCAT(v ORDER BY v) FROM tx_probe").toString(), "10,11");
+    EXPECT_EQ(marks(), marksBefore + 1);
+    EXPECT_FALSE(rt::db::inTransaction(MYCONEX()));
+    EXPECT_FALSE(rt::db::pending(MYCONEX()));
+    // The connection works on, in a new session.
+    EXPECT_EQ(rt::db::scalar(MYCONEX(), "SELECT COUNT(*) FROM tx_probe").toInt(), 2);
+}
+
+TEST_F(LostAnswers, AWriteThatDidNotReachItsCommitSaysNotStoredAndTheSamePressStoresItOnce)
+{
+    namespace fp = rt::db::failpoint;
+    // Statements: START, autocommit, savepoint, mark, insert, insert, release, COMMIT.
+    const struct {
+        const char* what;
+        fp::Mode mode;
+        int k;
+    } cases[] = {
+        {"answer of the second INSERT lost", fp::Mode::LoseAnswer, 6},
+        {"connection dropped before COMMIT", fp::Mode::Drop, 8},
+        {"connection dropped before the mark", fp::Mode::Drop, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::exec("DELETE FROM tx_probe");
+        fp::arm(c.mode, c.k);
+        EXPECT_EQ(pressFails([&] { press(20); }).toStdString(), rt::db::notStoredMessage().toStdString());
+        fp::disarm();
+        ASSERT_TRUE(fp::fired());
+        EXPECT_EQ(rows(), 0);
+        EXPECT_FALSE(rt::db::pending(MYCONEX()));
+        press(20);
+        EXPECT_EQ(testsupport::scalar("SELECT GROUP_CONCAT(v ORDER BY v) FROM tx_probe").toString(), "20,21");
+    }
+}
+
+TEST_F(LostAnswers, UntilTheServerCanBeAskedTheWriteStaysPendingAndTheNextPressFindsOutFirst)
+{
+    namespace fp = rt::db::failpoint;
+    // The answer is lost and the server cannot be reached again (the account is refused).
+    fp::setDropper([](QSqlDatabase& c) {
+        testsupport::exec("ALTER USER 'marvo'@'localhost' ACCOUNT LOCK");
+        QSqlQuery(c).exec("KILL CONNECTION CONNECTION_ID()");
+    });
+    fp::arm(fp::Mode::LoseAnswer, 0);
+    Boxes::expect(rt::db::unknownQuestion(), rt::vbCancel);
+    EXPECT_EQ(pressFails([&] { press(30); }).toStdString(), rt::db::pendingMessage().toStdString());
+    fp::disarm();
+    EXPECT_TRUE(rt::db::pending(MYCONEX()));
+    EXPECT_EQ(rows(), 2);  // it was stored; the station does not know it yet
+
+    // Still unreachable: the press finds out first and sends nothing.
+    EXPECT_EQ(pressFails([&] { press(30); }).toStdString(), rt::db::pendingUnknownMessage().toStdString());
+    EXPECT_EQ(runs, 1);
+
+    // Reachable: the press finds it stored and stores nothing again.
+    testsupport::exec("ALTER USER 'marvo'@'localhost' ACCOUNT UNLOCK");
+    EXPECT_EQ(pressFails([&] { press(30); }).toStdString(), rt::db::pendingStoredMessage().toStdString());
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(rows(), 2);
+    EXPECT_FALSE(rt::db::pending(MYCONEX()));
+
+    // Another place of the program was never held back by it.
+    rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {99});
+    EXPECT_EQ(rows(), 3);
+}
+
+TEST_F(LostAnswers, RetryFindsOutOnceTheServerIsBackAndThePressGoesOn)
+{
+    namespace fp = rt::db::failpoint;
+    fp::setDropper([](QSqlDatabase& c) {
+        testsupport::exec("ALTER USER 'marvo'@'localhost' ACCOUNT LOCK");
+        QSqlQuery(c).exec("KILL CONNECTION CONNECTION_ID()");
+    });
+    fp::arm(fp::Mode::LoseAnswer, 0);
+    Boxes::expect(rt::db::unknownQuestion(), rt::vbRetry);  // still unreachable: asked again
+    Boxes::expect(rt::db::unknownQuestion(), rt::vbRetry,
+                  [] { testsupport::exec("ALTER USER 'marvo'@'localhost' ACCOUNT UNLOCK"); });
+    Boxes::expect(rt::db::storedMessage(), rt::vbOK);
+    press(40);
+    fp::disarm();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(rows(), 2);
+    EXPECT_FALSE(rt::db::pending(MYCONEX()));
+}
+
+TEST_F(LostAnswers, ASingleRowWriteStoresItsMarkAndIsFoundOutToo)
+{
+    namespace fp = rt::db::failpoint;
+    const int before = marks();
+    rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {1});
+    EXPECT_EQ(marks(), before + 1);
+    // A read, and a transaction that only reads, store none.
+    rt::db::scalar(MYCONEX(), "SELECT COUNT(*) FROM tx_probe");
+    rt::db::transact(MYCONEX(), [] { rt::db::scalar(MYCONEX(), "SELECT COUNT(*) FROM tx_probe FOR UPDATE"); });
+    EXPECT_EQ(marks(), before + 1);
+
+    fp::arm(fp::Mode::LoseAnswer, 0);
+    Boxes::expect(rt::db::storedMessage(), rt::vbOK);
+    EXPECT_EQ(rt::db::execAffected(MYCONEX(), "UPDATE tx_probe SET v = ? WHERE v = ?", {2, 1}), 1);
+    fp::disarm();
+    EXPECT_EQ(testsupport::scalar("SELECT GROUP_CONCAT(v) FROM tx_probe").toString(), "2");
+}
+
+TEST_F(LostAnswers, AClosedConnectionOpensAgainOnEveryUseTheFirstAfterAFailedReopeningIncluded)
+{
+    testsupport::exec("ALTER USER 'marvo'@'localhost' ACCOUNT LOCK");
+    kill(connectionId(MYCONEX()));
+    // Down: every use says so, a write that nothing was stored.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(pressFails([&] { rt::db::scalar(MYCONEX(), "SELECT 1"); }).startsWith("SE PERDIO LA CONEXION") ||
+                    !MYCONEX().isOpen());
+        const QString m = pressFails([&] { press(50); });
+        EXPECT_TRUE(m.startsWith("NO HAY CONEXION CON LA BASE DE DATOS (MYCONEX)") ||
+                    m == rt::db::notStoredMessage())
+            << m.toStdString();
+        EXPECT_TRUE(m.endsWith("LA OPERACION NO FUE GUARDADA")) << m.toStdString();
+    }
+    EXPECT_EQ(runs, 0);
+    // Back: the same connection, no screen reopened, stores once.
+    testsupport::exec("ALTER USER 'marvo'@'localhost' ACCOUNT UNLOCK");
+    press(50);
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(LostAnswers, AServerThatHoldsItsAnswerBackIsLeftWithinTheLimitAndFoundOutAfter)
+{
+    // The settings' time-out: 2 seconds.
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/marvo.ini";
+    ASSERT_TRUE(QFile::copy(testsupport::settingsFile(), file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        QSettings s(file, QSettings::IniFormat);
+        s.setValue("database/timeout", 2);
+    }
+    rt::Settings::setFile(file);
+    testsupport::resetProgram();
+    Abrir_MYCONEX();
+    ASSERT_TRUE(MYCONEX().isOpen());
+
+    QElapsedTimer t;
+    qint64 toldAfter = -1;
+    bool frozen = false;
+    struct Thaw {
+        bool& frozen;
+        ~Thaw()
+        {
+            if (frozen) testsupport::freezeServer(false);
+        }
+    } thaw{frozen};
+    namespace fp = rt::db::failpoint;
+    // The server stops answering just as the COMMIT (statement 7: START, autocommit,
+    // savepoint, mark, INSERT, release, COMMIT) is sent.
+    fp::setDropper([&](QSqlDatabase&) {
+        testsupport::freezeServer(true);
+        frozen = true;
+        t.start();
+    });
+    fp::arm(fp::Mode::Drop, 7);
+    Boxes::expect(QString("LA BASE DE DATOS NO RESPONDIO EN 2 SEGUNDOS. ") + rt::db::unknownQuestion(), rt::vbRetry, [&] {
+        toldAfter = t.elapsed();
+        testsupport::freezeServer(false);
+        frozen = false;
+    });
+    Boxes::answerAll(rt::vbOK);
+    QString failure;
+    try {
+        rt::db::transact(MYCONEX(), [&] {
+            ++runs;
+            rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {60});
+        });
+    } catch (const rt::DbError& e) {
+        failure = e.message();
+    }
+    fp::disarm();
+    ASSERT_TRUE(fp::fired());
+    // The press was given back within the limit and the reopening's wait (2 s each).
+    EXPECT_GE(toldAfter, 1900);
+    EXPECT_LE(toldAfter, 2 * 2000 + 1500);
+    EXPECT_EQ(runs, 1);
+    // Once the server answers again, the station tells what it finds, and it is the truth:
+    // the COMMIT the server had received was run, or ended with its session.
+    const QStringList told = Boxes::texts();
+    ASSERT_GE(told.size(), 1);
+    if (failure.isEmpty()) {
+        ASSERT_EQ(told.size(), 2);
+        EXPECT_EQ(told[1].toStdString(), ("LA BASE DE DATOS NO RESPONDIO EN 2 SEGUNDOS. " + rt::db::storedMessage()).toStdString());
+        EXPECT_EQ(rows(), 1);
+    } else {
+        EXPECT_EQ(failure.toStdString(), ("LA BASE DE DATOS NO RESPONDIO EN 2 SEGUNDOS. " + rt::db::notStoredMessage()).toStdString());
+        EXPECT_EQ(rows(), 0);
+    }
+    EXPECT_FALSE(rt::db::pending(MYCONEX()));
+    rt::Settings::setFile(testsupport::settingsFile());
 }
 
 }  // namespace

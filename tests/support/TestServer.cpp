@@ -17,6 +17,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <csignal>
 #include <netinet/in.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -191,6 +192,18 @@ void restartServer(const std::function<void()>& whileDown)
         throw std::runtime_error("the private server did not stop");
     if (whileDown) whileDown();
     runOrThrow(dbScript(), QStringList{QStringLiteral("start"), d} + serverOptions());
+}
+
+void freezeServer(bool frozen)
+{
+    if (!st().dir) throw std::runtime_error("no private server to freeze");
+    QProcess p;
+    p.start(dbScript(), {QStringLiteral("pid"), st().dir->path()});
+    p.waitForFinished(30000);
+    bool ok = false;
+    const qint64 pid = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed().toLongLong(&ok);
+    if (!ok || pid <= 0 || ::kill(pid_t(pid), frozen ? SIGSTOP : SIGCONT) != 0)
+        throw std::runtime_error("cannot signal the private server");
 }
 
 namespace {

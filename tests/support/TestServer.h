@@ -24,6 +24,9 @@ void stopServer();
 // program's connections break as in a real restart; the test's own ones are opened anew).
 // `whileDown` runs while the server is stopped.
 void restartServer(const std::function<void()>& whileDown = {});
+// Stops the private server's process where it stands (SIGSTOP) or lets it go on (SIGCONT):
+// a server that holds every answer back, as a hung machine or a silent network does.
+void freezeServer(bool frozen);
 // Registers start and stop around a GoogleTest run (the test main does this).
 void installServerEnvironment();
 
