@@ -1,6 +1,8 @@
 #include "faults_harness.h"
 
+#include "runtime/Db.h"
 #include "runtime/Failpoint.h"
+#include "session/Comandos_Consultas.h"
 #include "runtime/MsgBox.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +183,12 @@ Result run(const Operation& op)
     }
     EXPECT_TRUE(check(r.statements >= 2)) << name << " wrote outside a transaction (" << r.statements << " statements)";
     if (!ok) return r;
+    {
+        // What the same press stores once a save was answered.
+        const auto stored = checksums();
+        act(op);
+        r.pressedAgainStores = !changed(stored, checksums()).isEmpty();
+    }
 
     fp::setDropper([](QSqlDatabase&) { dropProgramConnections(); });
     for (fp::Mode mode : {fp::Mode::ServerError, fp::Mode::Drop}) {
@@ -238,6 +246,39 @@ Result run(const Operation& op)
             if (::testing::Test::HasFatalFailure()) return r;
         }
     }
+
+    // Each COMMIT reaches the server and its answer is lost on the way back.
+    for (int k = 1; k <= r.statements; ++k) {
+        if (!statements.value(k - 1).startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive)) continue;
+        const std::string where = name + ", answer of COMMIT (statement " + std::to_string(k) + ") lost";
+        fresh();
+        before = checksums();
+        fp::arm(fp::Mode::LoseAnswer, k);
+        const auto boxes = act(op);
+        fp::disarm();
+        ++r.answersLost;
+        EXPECT_TRUE(fp::fired()) << where << ": the operation took another path (" << fp::counted() << " statements)";
+        const auto after = checksums();
+        EXPECT_FALSE(changed(before, after).isEmpty()) << where << ": nothing stored";
+        if (op.stored) {
+            EXPECT_TRUE(op.stored()) << where << ": stored not what it should";
+        }
+        EXPECT_EQ(openTransactions(), 0) << where << ": a transaction was left open";
+        // Told once that it was stored; every other box as after an answered save.
+        EXPECT_EQ(failureBoxes(boxes), 0) << where << ": " << describe(boxes).toStdString();
+        QStringList told, others;
+        for (const auto& b : boxes) (b.text == rt::db::storedMessage() ? told : others) << b.text;
+        EXPECT_EQ(told.size(), 1) << where << ": " << describe(boxes).toStdString();
+        QStringList answered;
+        for (const auto& b : okBoxes) answered << b.text;
+        EXPECT_EQ(others, answered) << where << ": " << describe(boxes).toStdString();
+        EXPECT_FALSE(rt::db::pending(Comandos_Consultas::BD_S())) << where;
+        // The same press again: what it stores after an answered save, never the document twice.
+        act(op);
+        EXPECT_EQ(!changed(after, checksums()).isEmpty(), r.pressedAgainStores)
+            << where << ", then again: " << (r.pressedAgainStores ? "stored nothing" : "stored it a second time");
+        if (::testing::Test::HasFatalFailure()) return r;
+    }
     fp::setDropper({});
     testsupport::resetProgram();
     snap.restore();
@@ -252,14 +293,18 @@ void record(const Result& r)
 void printTable()
 {
     if (results().isEmpty()) return;
-    std::printf("\n%-44s %10s %14s %11s %9s\n", "operation", "statements", "points tried", "reopened", "half-writes");
-    int tried = 0, half = 0;
+    std::printf("\n%-44s %10s %14s %11s %11s %12s %14s\n", "operation", "statements", "points tried", "reopened",
+                "half-writes", "answer lost", "pressed again");
+    int tried = 0, half = 0, lost = 0;
     for (const Result& r : results()) {
-        std::printf("%-44s %10d %14d %11d %9d\n", r.name.toUtf8().constData(), r.statements, r.tried, r.reopened, r.halfWrites);
+        std::printf("%-44s %10d %14d %11d %11d %12s %14s\n", r.name.toUtf8().constData(), r.statements, r.tried,
+                    r.reopened, r.halfWrites, r.answersLost ? qPrintable(QStringLiteral("stored x%1").arg(r.answersLost)) : "-",
+                    r.pressedAgainStores ? "new document" : "nothing");
         tried += r.tried;
         half += r.halfWrites;
+        lost += r.answersLost;
     }
-    std::printf("%-44s %10s %14d %11s %9d\n\n", "total", "", tried, "", half);
+    std::printf("%-44s %10s %14d %11s %11d %12d\n\n", "total", "", tried, "", half, lost);
     std::fflush(stdout);
 }
 

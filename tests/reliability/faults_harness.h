@@ -48,9 +48,15 @@ struct Result {
     int tried = 0;
     int halfWrites = 0;
     int reopened = 0;  // drops before START TRANSACTION: opened again and done
+    int answersLost = 0;       // COMMITs whose answer was lost: found stored, told, went on
+    bool pressedAgainStores = false;  // after an answered save, the same press stores again
 };
 
 // Runs the operation with every failure point; failures are reported through GoogleTest.
+// Besides the failures that leave nothing stored, every COMMIT of the operation reaches the
+// server and loses its answer on the way back: the station must find the write stored, say
+// so once, show every other box as after an answered save, and the same press must then
+// store what it stores after an answered save (nothing, where the screen cleared its work).
 Result run(const Operation& op);
 
 // Kept for the table printed at the end of the run.
