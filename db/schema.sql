@@ -901,10 +901,10 @@ CREATE TABLE IF NOT EXISTS numeradores (
 -- stored, without sending it again. The program deletes marks older than 30 days.
 CREATE TABLE IF NOT EXISTS marcas_escritura (
   marca  CHAR(32)  NOT NULL,
-  hora   DATETIME  NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  hora   DATETIME  NULL DEFAULT CURRENT_TIMESTAMP,
   PRIMARY KEY (marca),
   KEY idx_marcas_escritura_hora (hora)
-) ENGINE=InnoDB DEFAULT CHARSET=ascii COLLATE=ascii_bin;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- A new database has its tables: db/reference.sql finishes it (`estructura` above). A
 -- database that had tables waits for db/adopt-existing.sql.

@@ -417,7 +417,7 @@ QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds,
     if (tx.open && !tx.marked && isWrite(sql)) {
         // The write's mark goes first: what follows is stored with it or not at all.
         tx.marked = true;
-        exec(conn, QStringLiteral("INSERT INTO marcas_escritura (marca) VALUES (?)"), {tx.token}, at);
+        exec(conn, QStringLiteral("INSERT INTO marcas_escritura (marca, hora) VALUES (?, NOW())"), {tx.token}, at);
     }
     keepSessionZone(conn);
     QSqlError err;

@@ -160,9 +160,17 @@ TEST_F(Connections, ServerClockKeepsTheLastRead)
     EXPECT_GT(FECHA_SERVIDOR, first);
 }
 
-TEST_F(Connections, ClockOnAClosedConnectionFailsClearly)
+TEST_F(Connections, ClockOnAClosedConnectionOpensItAgainOrFailsClearly)
 {
+    Abrir_MYCONEX();
+    closeAll();
+    testsupport::exec("ALTER USER 'marvo'@'localhost' ACCOUNT LOCK");
     EXPECT_THROW(Hora_Servidor(), rt::DbError);
+    testsupport::exec("ALTER USER 'marvo'@'localhost' ACCOUNT UNLOCK");
+    // Nobody has to open it: its next use does.
+    Hora_Servidor();
+    EXPECT_TRUE(MYCONEX().isOpen());
+    EXPECT_TRUE(FECHA_SERVIDOR.isValid());
 }
 
 TEST_F(Connections, TransactionGuardRollsBackOnFailure)

@@ -123,8 +123,11 @@ TEST_F(PermisosTest, CodigosGuardadosSeLeenComoNumeros)
 TEST_F(PermisosTest, UnaConsultaFallidaSeInforma)
 {
     sesion(1, QStringLiteral("QUELMA"));
+    // A closed connection is opened again on its next use; one that cannot be opened fails.
     Comandos_Consultas::closeAll();
+    testsupport::exec("ALTER USER 'marvo'@'localhost' ACCOUNT LOCK");
     EXPECT_THROW(Permisos::tiene(22), rt::DbError);
+    testsupport::exec("ALTER USER 'marvo'@'localhost' ACCOUNT UNLOCK");
 }
 
 }  // namespace
