@@ -1,5 +1,6 @@
 #include "stations_cluster.h"
 
+#include "runtime/Db.h"
 #include "runtime/Settings.h"
 #include "support/TestServer.h"
 
@@ -17,6 +18,7 @@
 
 #include <arpa/inet.h>
 #include <csignal>
+#include <cstdio>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <pwd.h>
@@ -382,6 +384,69 @@ void Cluster::parar(int i)
     while (vivo(pid) && t.elapsed() < 60000) QThread::msleep(100);
     if (vivo(pid)) ::kill(pid_t(pid), SIGKILL);
     while (vivo(pid) && t.elapsed() < 70000) QThread::msleep(100);
+}
+
+bool abortadaPorElCluster(int codigo)
+{
+    return codigo == 1213 || codigo == 1180 || codigo == 1614;
+}
+
+Bloqueo::Bloqueo(Cluster& cluster, int nodo, const QString& sql, const QVariantList& binds)
+    : cluster_(cluster), nodo_(nodo)
+{
+    static int n = 0;
+    nombre_ = QStringLiteral("cluster_bloqueo_%1").arg(++n);
+    QSqlDatabase c = QSqlDatabase::cloneDatabase(cluster.admin(nodo), nombre_);
+    if (!c.open()) fallar(QStringLiteral("node %1: %2").arg(nodo).arg(c.lastError().text()));
+    // Like the administrator connection, it reads everything the cluster committed: rows
+    // written on another node just before are locked too.
+    rt::db::exec(c, QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
+    rt::db::exec(c, QStringLiteral("START TRANSACTION"));
+    rt::db::exec(c, sql, binds);
+}
+
+Bloqueo::~Bloqueo()
+{
+    {
+        QSqlDatabase c = QSqlDatabase::database(nombre_, false);
+        if (!suelto_ && c.isOpen()) QSqlQuery(c).exec(QStringLiteral("ROLLBACK"));
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(nombre_);
+}
+
+bool Bloqueo::esperaUnaEstacion()
+{
+    QSqlDatabase c = cluster_.admin(nodo_);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 90000) {
+        const int enEspera =
+            rt::db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_state = 'LOCK WAIT'"))
+                .toInt();
+        const int retenidas =
+            rt::db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() "
+                                             "AND COMMAND IN ('Query', 'Execute') AND INFO IS NOT NULL AND TIME_MS > 1000"))
+                .toInt();
+        if (enEspera >= 1 || retenidas >= 1) return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+void Bloqueo::soltar()
+{
+    if (suelto_) return;
+    suelto_ = true;
+    try {
+        rt::db::exec(QSqlDatabase::database(nombre_, false), QStringLiteral("COMMIT"));
+    } catch (const rt::DbError& e) {
+        if (!abortadaPorElCluster(e.nativeCode())) throw;
+        abortado_ = true;
+        std::printf("the test's lock on node %d was taken away by a replicated write (%d: %s)\n", nodo_, e.nativeCode(),
+                    qPrintable(e.driverText()));
+        std::fflush(stdout);
+    }
 }
 
 Cluster::~Cluster()

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariantList>
 #include <functional>
 #include <memory>
 
@@ -68,5 +69,38 @@ private:
     std::vector<qint64> pids_;
     double inicio_ = 0;
 };
+
+// A lock the test holds on one node: a connection of its own there opens a transaction and
+// runs a locking read, whose rows stay locked until soltar(), so that a station on that
+// node waits on them. A node takes such a lock away when a write replicated from another
+// node needs its rows (it aborts the local holder, a brute-force abort): the lock is then
+// gone, as soltar() would leave it, and the holder's next statement fails as a deadlock.
+// That is no fault of the stations: it is tolerated, and told by abortado().
+class Bloqueo {
+public:
+    Bloqueo(Cluster& cluster, int nodo, const QString& sql, const QVariantList& binds = {});
+    ~Bloqueo();
+    Bloqueo(const Bloqueo&) = delete;
+    Bloqueo& operator=(const Bloqueo&) = delete;
+    // Waits (at most 90 s) until a station waits on the node: a transaction there waits on
+    // a lock, or a statement has run longer than a second. Asked on the node's
+    // administrator connection, never on the holder's, which a brute-force abort may have
+    // ended.
+    bool esperaUnaEstacion();
+    // Ends the holder's transaction, and with it the lock.
+    void soltar();
+    bool abortado() const { return abortado_; }
+
+private:
+    Cluster& cluster_;
+    int nodo_;
+    QString nombre_;
+    bool suelto_ = false;
+    bool abortado_ = false;
+};
+
+// True for the error a node gives the next statement of a local transaction it aborted for
+// a replicated write (1213, or 1180 / 1614 when it came on the way to a commit).
+bool abortadaPorElCluster(int codigo);
 
 }  // namespace stations

@@ -162,37 +162,17 @@ TEST(EstacionesEnCluster, LiquidacionYEliminacionDelMismoAsientoEnDosNodos)
     const QString bloqueo = QStringLiteral("SELECT * FROM Movimientos WHERE Lanz_rh = ? FOR UPDATE");
     // Station 1 settles on node 0, station 2 deletes on node 1.
     const QStringList ajustes{cluster->settings(0), cluster->settings(1)};
-    std::vector<QSqlDatabase> nodo;
-    for (int n = 0; n < 2; ++n) {
-        nodo.push_back(QSqlDatabase::cloneDatabase(cluster->admin(n), QStringLiteral("carrera_asiento_%1").arg(n)));
-        ASSERT_TRUE(nodo.back().open());
-        rt::db::exec(nodo.back(), QStringLiteral("START TRANSACTION"));
-        rt::db::exec(nodo.back(), bloqueo, {item});
-    }
-    const auto esperando = [](QSqlDatabase c) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 90000) {
-            const int n = rt::db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> "
-                                                           "CONNECTION_ID() AND COMMAND IN ('Query', 'Execute') AND "
-                                                           "INFO IS NOT NULL AND TIME_MS > 1000"))
-                              .toInt();
-            if (n >= 1) return true;
-            QThread::msleep(50);
-        }
-        return false;
-    };
+    Bloqueo b0(*cluster, 0, bloqueo, {item});
+    Bloqueo b1(*cluster, 1, bloqueo, {item});
     bool ambas = false;
     const Corrida r = correrUna(ajustes,
                                 {{1, {QStringLiteral("liquidacion"), QString::number(empleado)}},
                                  {2, {QStringLiteral("eliminar_asiento"), QString::number(empleado), QString::number(item)}}},
                                 240, [&] {
-                                    ambas = esperando(nodo[0]) && esperando(nodo[1]);
-                                    for (QSqlDatabase& c : nodo) rt::db::exec(c, QStringLiteral("COMMIT"));
+                                    ambas = b0.esperaUnaEstacion() && b1.esperaUnaEstacion();
+                                    b0.soltar();
+                                    b1.soltar();
                                 });
-    for (QSqlDatabase& c : nodo) c.close();
-    nodo.clear();
-    for (int n = 0; n < 2; ++n) QSqlDatabase::removeDatabase(QStringLiteral("carrera_asiento_%1").arg(n));
 
     EXPECT_TRUE(r.errores.isEmpty()) << r.errores.join('\n').toStdString();
     ASSERT_EQ(r.ops.size(), 2u);
@@ -243,6 +223,45 @@ TEST(EstacionesEnCluster, LiquidacionYEliminacionDelMismoAsientoEnDosNodos)
     for (int n = 1; n < cluster->nodos(); ++n) EXPECT_EQ(suma(cluster->admin(n), QStringLiteral("Movimientos")), primero);
 }
 
+// The test's own lock on a node, taken away by a write replicated from another node (the
+// node aborts the local holder): the holder's next statement fails as a deadlock, and the
+// lock is gone, which is what releasing it would have done. That is no failure of a race
+// test; a lock that nothing took is released as such.
+TEST(EstacionesEnCluster, UnBloqueoDelTestQuitadoPorLaEscrituraDeOtroNodoQuedaSuelto)
+{
+    std::unique_ptr<Cluster> cluster;
+    try {
+        cluster = std::make_unique<Cluster>(3);
+    } catch (const std::exception& e) {
+        FAIL() << "the Galera cluster could not run: " << e.what();
+    }
+    rt::db::exec(cluster->admin(0), QStringLiteral("INSERT INTO Movimientos (Serie, Obs, Usuario) VALUES ('G', 'ANTES', 'SEMILLA')"));
+    const qint64 fila =
+        rt::db::scalar(cluster->admin(0), QStringLiteral("SELECT MAX(Cod_Movimientos) FROM Movimientos")).toLongLong();
+    const QString bloqueo = QStringLiteral("SELECT * FROM Movimientos WHERE Cod_Movimientos = ? FOR UPDATE");
+    {
+        Bloqueo b(*cluster, 0, bloqueo, {fila});
+        rt::db::exec(cluster->admin(1), QStringLiteral("UPDATE Movimientos SET Obs = 'NODO 1' WHERE Cod_Movimientos = ?"),
+                     {fila});
+        // Read once node 0 has applied the write: the holder is aborted by then.
+        EXPECT_EQ(rt::db::scalar(cluster->admin(0), QStringLiteral("SELECT Obs FROM Movimientos WHERE Cod_Movimientos = ?"),
+                                 {fila})
+                      .toString(),
+                  "NODO 1");
+        EXPECT_NO_THROW(b.soltar());
+        EXPECT_TRUE(b.abortado());
+    }
+    {
+        Bloqueo b(*cluster, 0, bloqueo, {fila});
+        EXPECT_NO_THROW(b.soltar());
+        EXPECT_FALSE(b.abortado());
+        // Released: a write on the same node is no longer held back.
+        EXPECT_EQ(rt::db::execAffected(cluster->admin(0),
+                                       QStringLiteral("UPDATE Movimientos SET Obs = 'NODO 0' WHERE Cod_Movimientos = ?"), {fila}),
+                  1);
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- races across nodes
@@ -260,25 +279,6 @@ namespace {
 
 using namespace stations;
 
-// Waits (at most 90 s) until a station waits on a lock on the node of `c`.
-bool esperaEnNodo(QSqlDatabase c)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 90000) {
-        const int enEspera =
-            rt::db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_state = 'LOCK WAIT'"))
-                .toInt();
-        const int retenidas =
-            rt::db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() "
-                                             "AND COMMAND IN ('Query', 'Execute') AND INFO IS NOT NULL AND TIME_MS > 1000"))
-                .toInt();
-        if (enEspera >= 1 || retenidas >= 1) return true;
-        QThread::msleep(50);
-    }
-    return false;
-}
-
 struct Retencion {
     QString sql;
     QVariantList binds;
@@ -289,16 +289,13 @@ struct Retencion {
 Corrida enDosNodos(Cluster& cl, const QStringList& uno, const QStringList& otro, const Retencion& r0, const Retencion& r1,
                    bool& ambas)
 {
-    QSqlDatabase n0 = cl.admin(0), n1 = cl.admin(1);
-    rt::db::exec(n0, QStringLiteral("START TRANSACTION"));
-    rt::db::exec(n0, r0.sql, r0.binds);
-    rt::db::exec(n1, QStringLiteral("START TRANSACTION"));
-    rt::db::exec(n1, r1.sql, r1.binds);
+    Bloqueo b0(cl, 0, r0.sql, r0.binds);
+    Bloqueo b1(cl, 1, r1.sql, r1.binds);
     ambas = false;
     return correrUna({cl.settings(0), cl.settings(1)}, {{1, uno}, {2, otro}}, 240, [&] {
-        ambas = esperaEnNodo(n0) && esperaEnNodo(n1);
-        rt::db::exec(n0, QStringLiteral("COMMIT"));
-        rt::db::exec(n1, QStringLiteral("COMMIT"));
+        ambas = b0.esperaUnaEstacion() && b1.esperaUnaEstacion();
+        b0.soltar();
+        b1.soltar();
     });
 }
 
