@@ -18,7 +18,7 @@ struct DbSettings {
     // connections); past it the statement fails as a lost connection. Above the longest
     // statement the program runs (a report over a large ledger).
     int timeout = kDefaultTimeout;
-    static constexpr int kDefaultTimeout = 600;
+    static constexpr int kDefaultTimeout = 60;
 };
 
 class Settings {

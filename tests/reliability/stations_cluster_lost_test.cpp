@@ -1,0 +1,88 @@
+// A COMMIT whose answer is lost on a node of a Galera cluster: the station asks the same node
+// and knows; what it stores reaches every node once, and what it did not store reaches none.
+#include "stations_cluster.h"
+
+#include "runtime/Db.h"
+#include "runtime/Failpoint.h"
+#include "runtime/Settings.h"
+#include "session/Comandos_Consultas.h"
+#include "support/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+
+#include <memory>
+
+namespace {
+
+using testsupport::Boxes;
+
+QString valores(QSqlDatabase c)
+{
+    return rt::db::scalar(c, QStringLiteral("SELECT COALESCE(GROUP_CONCAT(v ORDER BY v), '') FROM respuesta_probe")).toString();
+}
+
+TEST(RespuestaPerdidaEnCluster, ElNodoDiceSiElCommitSinRespuestaFueGuardado)
+{
+    namespace fp = rt::db::failpoint;
+    std::unique_ptr<stations::Cluster> cluster;
+    try {
+        cluster = std::make_unique<stations::Cluster>(3);
+    } catch (const std::exception& e) {
+        FAIL() << "the Galera cluster could not run: " << e.what();
+    }
+    rt::db::exec(cluster->admin(0), QStringLiteral("CREATE TABLE respuesta_probe (id INT AUTO_INCREMENT PRIMARY KEY, v INT)"));
+    rt::Settings::setFile(cluster->settings(0));
+    testsupport::resetProgram();
+    Comandos_Consultas::Abrir_MYCONEX();
+    ASSERT_TRUE(Comandos_Consultas::MYCONEX().isOpen());
+    int corridas = 0;
+    const auto presionar = [&](int v) {
+        rt::db::transact(Comandos_Consultas::MYCONEX(), [&] {
+            ++corridas;
+            rt::db::exec(Comandos_Consultas::MYCONEX(), QStringLiteral("INSERT INTO respuesta_probe (v) VALUES (?)"), {v});
+            rt::db::exec(Comandos_Consultas::MYCONEX(), QStringLiteral("INSERT INTO respuesta_probe (v) VALUES (?)"), {v + 1});
+        });
+    };
+
+    // The COMMIT was certified and applied; its answer never came back.
+    fp::arm(fp::Mode::LoseAnswer, 0);
+    Boxes::expect(rt::db::storedMessage(), rt::vbOK);
+    presionar(1);
+    fp::disarm();
+    ASSERT_TRUE(fp::fired());
+    EXPECT_EQ(corridas, 1);
+    for (int n = 0; n < 3; ++n) EXPECT_EQ(valores(cluster->admin(n)).toStdString(), "1,2") << "node " << n;
+
+    // The connection dropped before the COMMIT: nothing of it on any node; the same press
+    // then stores it once.
+    // START, autocommit, savepoint, mark, two INSERTs, release, COMMIT. The node ends the
+    // station's session from outside, as a broken network does.
+    fp::setDropper([&](QSqlDatabase&) {
+        QSqlQuery admin(cluster->admin(0));
+        admin.exec(QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE USER = 'marvo'"));
+        QList<qint64> ids;
+        while (admin.next()) ids << admin.value(0).toLongLong();
+        for (qint64 i : ids) QSqlQuery(cluster->admin(0)).exec(QStringLiteral("KILL CONNECTION %1").arg(i));
+    });
+    fp::arm(fp::Mode::Drop, 8);
+    try {
+        presionar(3);
+        ADD_FAILURE() << "a COMMIT that never reached the node was reported as done";
+    } catch (const rt::DbError& e) {
+        EXPECT_EQ(e.message().toStdString(), rt::db::notStoredMessage().toStdString());
+    }
+    fp::disarm();
+    fp::setDropper({});
+    ASSERT_TRUE(fp::fired());
+    for (int n = 0; n < 3; ++n) EXPECT_EQ(valores(cluster->admin(n)).toStdString(), "1,2") << "node " << n;
+    presionar(3);
+    for (int n = 0; n < 3; ++n) EXPECT_EQ(valores(cluster->admin(n)).toStdString(), "1,2,3,4") << "node " << n;
+    EXPECT_EQ(Boxes::pending(), 0);
+
+    testsupport::resetProgram();
+    rt::Settings::setFile(testsupport::settingsFile());
+}
+
+}  // namespace
