@@ -1804,6 +1804,109 @@ ALTER TABLE numeradores
   MODIFY COLUMN ultimo BIGINT NOT NULL DEFAULT 0;
 
 
+-- The codes of the parties as their registers hold them. The earlier program stored a code
+-- as it was typed ("007", " 7" or "7 " for supplier 7, whose register code is the number 7),
+-- while the program finds a party's rows by comparing the stored text with the register's
+-- code ("7"), on the indexes of those columns. Every column that names a supplier, customer,
+-- employee, box, cost centre, expense type, project, product, vehicle or deposit by its
+-- code takes the register's form of a code that is a number written with leading zeros or
+-- blanks at either end; any other code (not a number, or already in that form) stays as it
+-- is, and no other column changes, so no figure does. The rows' recorded time is kept.
+-- Cheap tests (a leading zero, a blank at either end) pick the candidates before the
+-- pattern, so that a moved database is read once per table and has no row written.
+SELECT 'db/adopt-existing.sql: codes of the parties as their registers hold them' AS `the move`;
+UPDATE Movimientos SET
+  Cod_Cliente = IF(((Cod_Cliente LIKE '0_%' OR Cod_Cliente LIKE ' %' OR Cod_Cliente LIKE '% ') AND TRIM(Cod_Cliente) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Cliente)), ''), '0'), Cod_Cliente),
+  Cod_Produto = IF(((Cod_Produto LIKE '0_%' OR Cod_Produto LIKE ' %' OR Cod_Produto LIKE '% ') AND TRIM(Cod_Produto) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Produto)), ''), '0'), Cod_Produto),
+  Cod_Cuenta = IF(((Cod_Cuenta LIKE '0_%' OR Cod_Cuenta LIKE ' %' OR Cod_Cuenta LIKE '% ') AND TRIM(Cod_Cuenta) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Cuenta)), ''), '0'), Cod_Cuenta),
+  Cod_Vendedor = IF(((Cod_Vendedor LIKE '0_%' OR Cod_Vendedor LIKE ' %' OR Cod_Vendedor LIKE '% ') AND TRIM(Cod_Vendedor) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Vendedor)), ''), '0'), Cod_Vendedor),
+  Cod_Central_Costo = IF(((Cod_Central_Costo LIKE '0_%' OR Cod_Central_Costo LIKE ' %' OR Cod_Central_Costo LIKE '% ') AND TRIM(Cod_Central_Costo) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Central_Costo)), ''), '0'), Cod_Central_Costo),
+  Cod_Tipo_Gasto = IF(((Cod_Tipo_Gasto LIKE '0_%' OR Cod_Tipo_Gasto LIKE ' %' OR Cod_Tipo_Gasto LIKE '% ') AND TRIM(Cod_Tipo_Gasto) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Tipo_Gasto)), ''), '0'), Cod_Tipo_Gasto),
+  Cod_Vehiculo = IF(((Cod_Vehiculo LIKE '0_%' OR Cod_Vehiculo LIKE ' %' OR Cod_Vehiculo LIKE '% ') AND TRIM(Cod_Vehiculo) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Vehiculo)), ''), '0'), Cod_Vehiculo),
+  Cod_Funcionario = IF(((Cod_Funcionario LIKE '0_%' OR Cod_Funcionario LIKE ' %' OR Cod_Funcionario LIKE '% ') AND TRIM(Cod_Funcionario) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Funcionario)), ''), '0'), Cod_Funcionario),
+  Cod_Proveedor = IF(((Cod_Proveedor LIKE '0_%' OR Cod_Proveedor LIKE ' %' OR Cod_Proveedor LIKE '% ') AND TRIM(Cod_Proveedor) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Proveedor)), ''), '0'), Cod_Proveedor),
+  Cod_proyecto = IF(((Cod_proyecto LIKE '0_%' OR Cod_proyecto LIKE ' %' OR Cod_proyecto LIKE '% ') AND TRIM(Cod_proyecto) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_proyecto)), ''), '0'), Cod_proyecto),
+  hora_registro = hora_registro
+WHERE ((Cod_Cliente LIKE '0_%' OR Cod_Cliente LIKE ' %' OR Cod_Cliente LIKE '% ') AND TRIM(Cod_Cliente) REGEXP '^[0-9]+$')
+   OR ((Cod_Produto LIKE '0_%' OR Cod_Produto LIKE ' %' OR Cod_Produto LIKE '% ') AND TRIM(Cod_Produto) REGEXP '^[0-9]+$')
+   OR ((Cod_Cuenta LIKE '0_%' OR Cod_Cuenta LIKE ' %' OR Cod_Cuenta LIKE '% ') AND TRIM(Cod_Cuenta) REGEXP '^[0-9]+$')
+   OR ((Cod_Vendedor LIKE '0_%' OR Cod_Vendedor LIKE ' %' OR Cod_Vendedor LIKE '% ') AND TRIM(Cod_Vendedor) REGEXP '^[0-9]+$')
+   OR ((Cod_Central_Costo LIKE '0_%' OR Cod_Central_Costo LIKE ' %' OR Cod_Central_Costo LIKE '% ') AND TRIM(Cod_Central_Costo) REGEXP '^[0-9]+$')
+   OR ((Cod_Tipo_Gasto LIKE '0_%' OR Cod_Tipo_Gasto LIKE ' %' OR Cod_Tipo_Gasto LIKE '% ') AND TRIM(Cod_Tipo_Gasto) REGEXP '^[0-9]+$')
+   OR ((Cod_Vehiculo LIKE '0_%' OR Cod_Vehiculo LIKE ' %' OR Cod_Vehiculo LIKE '% ') AND TRIM(Cod_Vehiculo) REGEXP '^[0-9]+$')
+   OR ((Cod_Funcionario LIKE '0_%' OR Cod_Funcionario LIKE ' %' OR Cod_Funcionario LIKE '% ') AND TRIM(Cod_Funcionario) REGEXP '^[0-9]+$')
+   OR ((Cod_Proveedor LIKE '0_%' OR Cod_Proveedor LIKE ' %' OR Cod_Proveedor LIKE '% ') AND TRIM(Cod_Proveedor) REGEXP '^[0-9]+$')
+   OR ((Cod_proyecto LIKE '0_%' OR Cod_proyecto LIKE ' %' OR Cod_proyecto LIKE '% ') AND TRIM(Cod_proyecto) REGEXP '^[0-9]+$');
+UPDATE usuarios_permisos_cajas SET
+  Cod_Caja = IF(((Cod_Caja LIKE '0_%' OR Cod_Caja LIKE ' %' OR Cod_Caja LIKE '% ') AND TRIM(Cod_Caja) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Caja)), ''), '0'), Cod_Caja)
+WHERE ((Cod_Caja LIKE '0_%' OR Cod_Caja LIKE ' %' OR Cod_Caja LIKE '% ') AND TRIM(Cod_Caja) REGEXP '^[0-9]+$');
+UPDATE Usuarios_Permisos_Depositos SET
+  Cod_Deposito = IF(((Cod_Deposito LIKE '0_%' OR Cod_Deposito LIKE ' %' OR Cod_Deposito LIKE '% ') AND TRIM(Cod_Deposito) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Deposito)), ''), '0'), Cod_Deposito)
+WHERE ((Cod_Deposito LIKE '0_%' OR Cod_Deposito LIKE ' %' OR Cod_Deposito LIKE '% ') AND TRIM(Cod_Deposito) REGEXP '^[0-9]+$');
+UPDATE Usuarios SET
+  Cod_Funcionario = IF(((Cod_Funcionario LIKE '0_%' OR Cod_Funcionario LIKE ' %' OR Cod_Funcionario LIKE '% ') AND TRIM(Cod_Funcionario) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Funcionario)), ''), '0'), Cod_Funcionario)
+WHERE ((Cod_Funcionario LIKE '0_%' OR Cod_Funcionario LIKE ' %' OR Cod_Funcionario LIKE '% ') AND TRIM(Cod_Funcionario) REGEXP '^[0-9]+$');
+UPDATE Lembretes SET
+  Cod_Funcionario = IF(((Cod_Funcionario LIKE '0_%' OR Cod_Funcionario LIKE ' %' OR Cod_Funcionario LIKE '% ') AND TRIM(Cod_Funcionario) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Funcionario)), ''), '0'), Cod_Funcionario)
+WHERE ((Cod_Funcionario LIKE '0_%' OR Cod_Funcionario LIKE ' %' OR Cod_Funcionario LIKE '% ') AND TRIM(Cod_Funcionario) REGEXP '^[0-9]+$');
+UPDATE Chequeras SET
+  Cod_Banco = IF(((Cod_Banco LIKE '0_%' OR Cod_Banco LIKE ' %' OR Cod_Banco LIKE '% ') AND TRIM(Cod_Banco) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Banco)), ''), '0'), Cod_Banco)
+WHERE ((Cod_Banco LIKE '0_%' OR Cod_Banco LIKE ' %' OR Cod_Banco LIKE '% ') AND TRIM(Cod_Banco) REGEXP '^[0-9]+$');
+UPDATE Tipo_Gasto SET
+  Cod_Central_Costo = IF(((Cod_Central_Costo LIKE '0_%' OR Cod_Central_Costo LIKE ' %' OR Cod_Central_Costo LIKE '% ') AND TRIM(Cod_Central_Costo) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Central_Costo)), ''), '0'), Cod_Central_Costo)
+WHERE ((Cod_Central_Costo LIKE '0_%' OR Cod_Central_Costo LIKE ' %' OR Cod_Central_Costo LIKE '% ') AND TRIM(Cod_Central_Costo) REGEXP '^[0-9]+$');
+UPDATE Depositos SET
+  Cod_Vehiculo = IF(((Cod_Vehiculo LIKE '0_%' OR Cod_Vehiculo LIKE ' %' OR Cod_Vehiculo LIKE '% ') AND TRIM(Cod_Vehiculo) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Vehiculo)), ''), '0'), Cod_Vehiculo)
+WHERE ((Cod_Vehiculo LIKE '0_%' OR Cod_Vehiculo LIKE ' %' OR Cod_Vehiculo LIKE '% ') AND TRIM(Cod_Vehiculo) REGEXP '^[0-9]+$');
+UPDATE produtos SET
+  Cod_Provedor = IF(((Cod_Provedor LIKE '0_%' OR Cod_Provedor LIKE ' %' OR Cod_Provedor LIKE '% ') AND TRIM(Cod_Provedor) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Provedor)), ''), '0'), Cod_Provedor)
+WHERE ((Cod_Provedor LIKE '0_%' OR Cod_Provedor LIKE ' %' OR Cod_Provedor LIKE '% ') AND TRIM(Cod_Provedor) REGEXP '^[0-9]+$');
+UPDATE proyectos SET
+  Cod_Cliente = IF(((Cod_Cliente LIKE '0_%' OR Cod_Cliente LIKE ' %' OR Cod_Cliente LIKE '% ') AND TRIM(Cod_Cliente) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Cliente)), ''), '0'), Cod_Cliente),
+  Cod_Proyectista = IF(((Cod_Proyectista LIKE '0_%' OR Cod_Proyectista LIKE ' %' OR Cod_Proyectista LIKE '% ') AND TRIM(Cod_Proyectista) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Proyectista)), ''), '0'), Cod_Proyectista),
+  Cod_Conferente = IF(((Cod_Conferente LIKE '0_%' OR Cod_Conferente LIKE ' %' OR Cod_Conferente LIKE '% ') AND TRIM(Cod_Conferente) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Conferente)), ''), '0'), Cod_Conferente),
+  Cod_Indicador = IF(((Cod_Indicador LIKE '0_%' OR Cod_Indicador LIKE ' %' OR Cod_Indicador LIKE '% ') AND TRIM(Cod_Indicador) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Indicador)), ''), '0'), Cod_Indicador)
+WHERE ((Cod_Cliente LIKE '0_%' OR Cod_Cliente LIKE ' %' OR Cod_Cliente LIKE '% ') AND TRIM(Cod_Cliente) REGEXP '^[0-9]+$')
+   OR ((Cod_Proyectista LIKE '0_%' OR Cod_Proyectista LIKE ' %' OR Cod_Proyectista LIKE '% ') AND TRIM(Cod_Proyectista) REGEXP '^[0-9]+$')
+   OR ((Cod_Conferente LIKE '0_%' OR Cod_Conferente LIKE ' %' OR Cod_Conferente LIKE '% ') AND TRIM(Cod_Conferente) REGEXP '^[0-9]+$')
+   OR ((Cod_Indicador LIKE '0_%' OR Cod_Indicador LIKE ' %' OR Cod_Indicador LIKE '% ') AND TRIM(Cod_Indicador) REGEXP '^[0-9]+$');
+UPDATE proyectos_reservas SET
+  Cod_Proveedor = IF(((Cod_Proveedor LIKE '0_%' OR Cod_Proveedor LIKE ' %' OR Cod_Proveedor LIKE '% ') AND TRIM(Cod_Proveedor) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Proveedor)), ''), '0'), Cod_Proveedor)
+WHERE ((Cod_Proveedor LIKE '0_%' OR Cod_Proveedor LIKE ' %' OR Cod_Proveedor LIKE '% ') AND TRIM(Cod_Proveedor) REGEXP '^[0-9]+$');
+UPDATE orden_compra SET
+  Cod_Provedor = IF(((Cod_Provedor LIKE '0_%' OR Cod_Provedor LIKE ' %' OR Cod_Provedor LIKE '% ') AND TRIM(Cod_Provedor) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Provedor)), ''), '0'), Cod_Provedor),
+  Cod_Responsable = IF(((Cod_Responsable LIKE '0_%' OR Cod_Responsable LIKE ' %' OR Cod_Responsable LIKE '% ') AND TRIM(Cod_Responsable) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Responsable)), ''), '0'), Cod_Responsable)
+WHERE ((Cod_Provedor LIKE '0_%' OR Cod_Provedor LIKE ' %' OR Cod_Provedor LIKE '% ') AND TRIM(Cod_Provedor) REGEXP '^[0-9]+$')
+   OR ((Cod_Responsable LIKE '0_%' OR Cod_Responsable LIKE ' %' OR Cod_Responsable LIKE '% ') AND TRIM(Cod_Responsable) REGEXP '^[0-9]+$');
+UPDATE orden_compra_itens SET
+  Cod_Produto = IF(((Cod_Produto LIKE '0_%' OR Cod_Produto LIKE ' %' OR Cod_Produto LIKE '% ') AND TRIM(Cod_Produto) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Produto)), ''), '0'), Cod_Produto),
+  Cod_proyecto = IF(((Cod_proyecto LIKE '0_%' OR Cod_proyecto LIKE ' %' OR Cod_proyecto LIKE '% ') AND TRIM(Cod_proyecto) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_proyecto)), ''), '0'), Cod_proyecto),
+  Cod_Cliente = IF(((Cod_Cliente LIKE '0_%' OR Cod_Cliente LIKE ' %' OR Cod_Cliente LIKE '% ') AND TRIM(Cod_Cliente) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Cliente)), ''), '0'), Cod_Cliente)
+WHERE ((Cod_Produto LIKE '0_%' OR Cod_Produto LIKE ' %' OR Cod_Produto LIKE '% ') AND TRIM(Cod_Produto) REGEXP '^[0-9]+$')
+   OR ((Cod_proyecto LIKE '0_%' OR Cod_proyecto LIKE ' %' OR Cod_proyecto LIKE '% ') AND TRIM(Cod_proyecto) REGEXP '^[0-9]+$')
+   OR ((Cod_Cliente LIKE '0_%' OR Cod_Cliente LIKE ' %' OR Cod_Cliente LIKE '% ') AND TRIM(Cod_Cliente) REGEXP '^[0-9]+$');
+UPDATE control_viaticos SET
+  Cod_Caja = IF(((Cod_Caja LIKE '0_%' OR Cod_Caja LIKE ' %' OR Cod_Caja LIKE '% ') AND TRIM(Cod_Caja) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Caja)), ''), '0'), Cod_Caja),
+  Cod_Responsable = IF(((Cod_Responsable LIKE '0_%' OR Cod_Responsable LIKE ' %' OR Cod_Responsable LIKE '% ') AND TRIM(Cod_Responsable) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Responsable)), ''), '0'), Cod_Responsable)
+WHERE ((Cod_Caja LIKE '0_%' OR Cod_Caja LIKE ' %' OR Cod_Caja LIKE '% ') AND TRIM(Cod_Caja) REGEXP '^[0-9]+$')
+   OR ((Cod_Responsable LIKE '0_%' OR Cod_Responsable LIKE ' %' OR Cod_Responsable LIKE '% ') AND TRIM(Cod_Responsable) REGEXP '^[0-9]+$');
+UPDATE control_vale_combustibles SET
+  Cod_Vehiculo = IF(((Cod_Vehiculo LIKE '0_%' OR Cod_Vehiculo LIKE ' %' OR Cod_Vehiculo LIKE '% ') AND TRIM(Cod_Vehiculo) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Vehiculo)), ''), '0'), Cod_Vehiculo),
+  Cod_Funcionario = IF(((Cod_Funcionario LIKE '0_%' OR Cod_Funcionario LIKE ' %' OR Cod_Funcionario LIKE '% ') AND TRIM(Cod_Funcionario) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Funcionario)), ''), '0'), Cod_Funcionario),
+  Cod_Surtidor = IF(((Cod_Surtidor LIKE '0_%' OR Cod_Surtidor LIKE ' %' OR Cod_Surtidor LIKE '% ') AND TRIM(Cod_Surtidor) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Surtidor)), ''), '0'), Cod_Surtidor),
+  Cod_Tipo_Gasto = IF(((Cod_Tipo_Gasto LIKE '0_%' OR Cod_Tipo_Gasto LIKE ' %' OR Cod_Tipo_Gasto LIKE '% ') AND TRIM(Cod_Tipo_Gasto) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Tipo_Gasto)), ''), '0'), Cod_Tipo_Gasto),
+  Cod_Cliente = IF(((Cod_Cliente LIKE '0_%' OR Cod_Cliente LIKE ' %' OR Cod_Cliente LIKE '% ') AND TRIM(Cod_Cliente) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Cliente)), ''), '0'), Cod_Cliente),
+  Cod_Proyecto = IF(((Cod_Proyecto LIKE '0_%' OR Cod_Proyecto LIKE ' %' OR Cod_Proyecto LIKE '% ') AND TRIM(Cod_Proyecto) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Proyecto)), ''), '0'), Cod_Proyecto)
+WHERE ((Cod_Vehiculo LIKE '0_%' OR Cod_Vehiculo LIKE ' %' OR Cod_Vehiculo LIKE '% ') AND TRIM(Cod_Vehiculo) REGEXP '^[0-9]+$')
+   OR ((Cod_Funcionario LIKE '0_%' OR Cod_Funcionario LIKE ' %' OR Cod_Funcionario LIKE '% ') AND TRIM(Cod_Funcionario) REGEXP '^[0-9]+$')
+   OR ((Cod_Surtidor LIKE '0_%' OR Cod_Surtidor LIKE ' %' OR Cod_Surtidor LIKE '% ') AND TRIM(Cod_Surtidor) REGEXP '^[0-9]+$')
+   OR ((Cod_Tipo_Gasto LIKE '0_%' OR Cod_Tipo_Gasto LIKE ' %' OR Cod_Tipo_Gasto LIKE '% ') AND TRIM(Cod_Tipo_Gasto) REGEXP '^[0-9]+$')
+   OR ((Cod_Cliente LIKE '0_%' OR Cod_Cliente LIKE ' %' OR Cod_Cliente LIKE '% ') AND TRIM(Cod_Cliente) REGEXP '^[0-9]+$')
+   OR ((Cod_Proyecto LIKE '0_%' OR Cod_Proyecto LIKE ' %' OR Cod_Proyecto LIKE '% ') AND TRIM(Cod_Proyecto) REGEXP '^[0-9]+$');
+UPDATE rrhh_Servicios SET
+  Cod_Tipo_Gasto = IF(((Cod_Tipo_Gasto LIKE '0_%' OR Cod_Tipo_Gasto LIKE ' %' OR Cod_Tipo_Gasto LIKE '% ') AND TRIM(Cod_Tipo_Gasto) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Tipo_Gasto)), ''), '0'), Cod_Tipo_Gasto)
+WHERE ((Cod_Tipo_Gasto LIKE '0_%' OR Cod_Tipo_Gasto LIKE ' %' OR Cod_Tipo_Gasto LIKE '% ') AND TRIM(Cod_Tipo_Gasto) REGEXP '^[0-9]+$');
+
 -- The tables have run to their end: db/reference.sql, loaded next, finishes the move.
 INSERT INTO estructura (Nivel) VALUES (0)
   ON DUPLICATE KEY UPDATE Nivel = Nivel;

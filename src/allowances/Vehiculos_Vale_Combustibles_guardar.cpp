@@ -169,7 +169,7 @@ void Vehiculos_Vale_Combustibles::finalizar()
     g.set("Cod_Vehiculo", Text1->Text())
         .set("Vehiculo", Combo2->Text())
         .set("Moneda", ledger::kGs)
-        .set("Cod_Proveedor", Text9->Text())
+        .set("Cod_Proveedor", estacion->codigo)  // the register's code, whatever the voucher holds
         .set("Proveedor", Combo1->Text())
         .set("Ruc", estacion->ruc)
         .set("Kilometrage", Text4->Text());

@@ -85,7 +85,7 @@ void Cobrar_Cuentas::Form_Load()
 
 std::vector<Documento> Cobrar_Cuentas::consultar(const QString& moneda) const
 {
-    return leerDocumentos(lado(), Text1->Text().trimmed(), moneda);
+    return leerDocumentos(lado(), codigoParte(), moneda);
 }
 
 void Cobrar_Cuentas::recargarLista()
@@ -242,7 +242,7 @@ void Cobrar_Cuentas::Command4_Click()
     if (MsgBox(preguntaCobrar(), vbYesNo, QStringLiteral(" MARVO ")) != vbYes) return;
 
     const int monedaCaja = monedaDe(Label3->Caption()).value_or(GS);
-    const QString cliente = Text1->Text().trimmed();
+    const QString cliente = codigoParte();
     const QString nombre = Text7->Text();
     const QString usuario = session::Session::current().login;
     const QString cuenta = Text13->Text();

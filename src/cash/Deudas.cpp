@@ -1,6 +1,7 @@
 #include "cash/Deudas.h"
 
 #include "cash/CashRights.h"
+#include "lookup/Lookup.h"
 #include "runtime/Db.h"
 #include "runtime/Formats.h"
 #include "runtime/MsgBox.h"
@@ -274,7 +275,7 @@ ledger::OpenScope Deudas::alcance() const
 {
     ledger::OpenScope a;
     a.side = lado();
-    a.party = Text1->Text().trimmed();
+    a.party = codigoParte();
     a.moneda = monedaTexto(Moneda_Lista);
     return a;
 }
@@ -310,6 +311,13 @@ std::vector<Documento> Deudas::leerDocumentos(ledger::OpenScope::Side lado, cons
         docs.push_back(std::move(d));
     }
     return docs;
+}
+
+QString Deudas::codigoParte() const
+{
+    const QString typed = Text1->Text().trimmed();
+    const auto reg = lado() == ledger::OpenScope::Receivable ? lookup::Register::Clientes : lookup::Register::Proveedores;
+    return lookup::partyCode(MYCONEX(), reg, typed).value_or(typed);
 }
 
 bool Deudas::cargarParte(const QString& sql)
@@ -687,8 +695,8 @@ void Deudas::Command6_Click()
 
 void Deudas::Command1_Click()
 {
-    const QString code = Text1->Text().trimmed();
-    if (code.isEmpty()) return;
+    if (Text1->Text().trimmed().isEmpty()) return;
+    const QString code = codigoParte();
     FlexGrid* g = MSHFlexGrid2;
     g->setVisible(false);
     QSqlQuery q = db::exec(

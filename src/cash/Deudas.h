@@ -206,6 +206,10 @@ protected:
     // no party. Returns whether it was found.
     bool cargarParte(const QString& sql);
     bool parteEncontrada() const { return parte_; }
+    // The party's code as its register holds it, found by the number typed in Text1 ("007"
+    // is supplier 7): the code the ledger's rows of the party carry, that every list, total
+    // and posting of the screen uses. A text that names no party stays as typed (trimmed).
+    QString codigoParte() const;
 
     // Start-up pieces: the latest rate into Label19, the user's boxes into Text14.
     void leerCambio();

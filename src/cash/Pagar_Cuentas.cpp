@@ -134,7 +134,7 @@ void Pagar_Cuentas::Form_Load()
 
 std::vector<Documento> Pagar_Cuentas::consultar(const QString& moneda) const
 {
-    return leerDocumentos(lado(), Text1->Text().trimmed(), moneda);
+    return leerDocumentos(lado(), codigoParte(), moneda);
 }
 
 void Pagar_Cuentas::recargarLista()
@@ -461,7 +461,7 @@ void Pagar_Cuentas::Command4_Click()
         return;
     }
     const Decimal descuentoLista = *descuentoConvertido;
-    const QString proveedor = Text1->Text().trimmed();
+    const QString proveedor = codigoParte();
     const QString nombre = Text7->Text();
     const QString usuario = session::Session::current().login;
     const QString caja = Text14->Text();

@@ -405,6 +405,9 @@ void Cat_Productos::Command21_Click()
         }
         proveedor = *nombre;
         Text22->setText(proveedor);
+        // Found by number ("007" is supplier 7): the product keeps the register's own code.
+        codProveedor = lookup::partyCode(lookup::Register::Proveedores, codProveedor).value_or(codProveedor);
+        Text23->setText(codProveedor);
     } else {
         codProveedor = QStringLiteral("0");
     }

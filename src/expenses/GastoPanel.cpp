@@ -726,13 +726,16 @@ void GastoPanel::Text5_KeyPress(int& KeyAscii)
 
 bool GastoPanel::refrescarProveedor()
 {
-    const auto code = lookup::codeOf(Text5->Text());
+    // Found by number ("007" is supplier 7); the field then holds the supplier's own code,
+    // the one the expense stores and the payments screen finds.
+    const auto code = lookup::partyCode(lookup::Register::Proveedores, Text5->Text());
     if (!code) return false;
     QSqlQuery q = db::exec(MYCONEX(),
                            QStringLiteral("SELECT Ci, Ruc, Ruc_Id, Proveedor, Ciudad FROM Proveedores "
                                           "WHERE Cod_Proveedores = ? ORDER BY Proveedor"),
                            {*code});
     if (!q.next()) return false;
+    if (Text5->Text() != *code) Text5->setText(*code);
     const QString ruc = q.value(1).toString();
     Text19->setText(!ruc.isEmpty() ? ruc + QLatin1Char('-') + q.value(2).toString() : q.value(0).toString());
     Text8->setText(q.value(4).toString());

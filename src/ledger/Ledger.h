@@ -248,7 +248,7 @@ int deleteCashOperation(QSqlDatabase conn, const CashOperation& op);
 struct OpenScope {
     enum Side { Receivable, Payable };
     Side side = Receivable;
-    QString party;   // `Cod_Cliente` / `Cod_Proveedor`
+    QString party;   // `Cod_Cliente` / `Cod_Proveedor`: the register's own code ("7", never a typed "007")
     QString moneda;
 };
 // The condition on the rows of a side's documents, with one placeholder for the party and

@@ -1,6 +1,8 @@
 #include "lookup/Lookup.h"
 
+#include "runtime/Db.h"
 #include "runtime/Fields.h"
+#include "session/Comandos_Consultas.h"
 #include "runtime/Formats.h"
 
 #include <QHash>
@@ -66,6 +68,35 @@ std::optional<qlonglong> codeOf(const QString& text)
     for (QChar c : t)
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
     return t.toLongLong();
+}
+
+std::optional<QString> partyCode(QSqlDatabase conn, Register reg, const QString& typed)
+{
+    const auto n = codeOf(typed);
+    if (!n) return std::nullopt;
+    QString sql;
+    switch (reg) {
+    case Register::Proveedores: sql = QStringLiteral("SELECT Cod_Proveedores FROM Proveedores WHERE Cod_Proveedores = ?"); break;
+    case Register::Clientes: sql = QStringLiteral("SELECT Cod_Cliente FROM Clientes WHERE Cod_Cliente = ?"); break;
+    case Register::Funcionarios: sql = QStringLiteral("SELECT Cod_Funcionario FROM Funcionarios WHERE Cod_Funcionario = ?"); break;
+    case Register::Cuentas: sql = QStringLiteral("SELECT Cod_Cuenta FROM Cuentas WHERE Cod_Cuenta = ?"); break;
+    case Register::Central_Costo:
+        sql = QStringLiteral("SELECT Cod_Central_Costos FROM Central_Costo WHERE Cod_Central_Costos = ?");
+        break;
+    case Register::Tipo_Gasto: sql = QStringLiteral("SELECT Cod_Tipo_Gasto FROM Tipo_Gasto WHERE Cod_Tipo_Gasto = ?"); break;
+    case Register::proyectos: sql = QStringLiteral("SELECT Cod_Proyecto FROM proyectos WHERE Cod_Proyecto = ? LIMIT 1"); break;
+    case Register::produtos: sql = QStringLiteral("SELECT Cod_Produtos FROM produtos WHERE Cod_Produtos = ?"); break;
+    case Register::Vehiculos: sql = QStringLiteral("SELECT Cod_Vehiculo FROM Vehiculos WHERE Cod_Vehiculo = ?"); break;
+    case Register::Depositos: sql = QStringLiteral("SELECT Cod_Deposito FROM Depositos WHERE Cod_Deposito = ?"); break;
+    }
+    const QVariant v = rt::db::scalar(conn, sql, {*n});
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    return v.toString().trimmed();
+}
+
+std::optional<QString> partyCode(Register reg, const QString& typed)
+{
+    return partyCode(Comandos_Consultas::MYCONEX(), reg, typed);
 }
 
 void clearToEmptyRow(rt::FlexGrid* grid)

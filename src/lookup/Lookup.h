@@ -14,6 +14,7 @@
 #include "runtime/FlexGrid.h"
 #include "runtime/Form.h"
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -63,6 +64,28 @@ bool pickable(const rt::FlexGrid* grid, int row, int codeCol);
 // A typed code read as a whole number: digits only (blanks at both ends ignored),
 // small enough for 64 bits. Anything else is no code.
 std::optional<qlonglong> codeOf(const QString& text);
+
+// The registers whose parties a screen finds by a typed number.
+enum class Register {
+    Proveedores,    // suppliers, `Cod_Proveedores`
+    Clientes,       // customers, `Cod_Cliente`
+    Funcionarios,   // employees, `Cod_Funcionario`
+    Cuentas,        // boxes and bank accounts, `Cod_Cuenta`
+    Central_Costo,  // cost centres, `Cod_Central_Costos`
+    Tipo_Gasto,     // expense types, `Cod_Tipo_Gasto`
+    proyectos,      // projects, `Cod_Proyecto`
+    produtos,       // products, `Cod_Produtos`
+    Vehiculos,      // vehicles, `Cod_Vehiculo`
+    Depositos,      // deposits, `Cod_Deposito`
+};
+
+// The register's own code of the party a typed code finds by number ("007", " 7" and "7 "
+// find supplier 7 and give "7"), asked of the register; none when the text is no number or
+// no party holds it. Whatever stores the party, or looks up its rows, takes this code, never
+// the typed text, so that every comparison of the stored codes finds the party.
+std::optional<QString> partyCode(QSqlDatabase conn, Register reg, const QString& typed);
+// The same on the reading connection.
+std::optional<QString> partyCode(Register reg, const QString& typed);
 
 // The grid after a search: one title row with the result's column names and one row per
 // record; a result without rows leaves the title row and one empty data row, with the

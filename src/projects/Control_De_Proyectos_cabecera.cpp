@@ -332,7 +332,8 @@ std::optional<proyectos::Cabecera> Control_De_Proyectos::cabeceraValida()
     }
     if (!lengthsFit(Frame3)) return std::nullopt;
     // The name stored with the project is the customer's own, read by the code now.
-    const auto codigo = lookup::codeOf(Text27->Text());
+    // The customer found by number is stored under the register's own code.
+    const auto codigo = lookup::partyCode(lookup::Register::Clientes, Text27->Text());
     const QVariant nombre =
         codigo ? db::scalar(MYCONEX(), QStringLiteral("SELECT Nombre FROM Clientes WHERE Cod_Cliente = ?"), {*codigo})
                : QVariant();
@@ -341,6 +342,7 @@ std::optional<proyectos::Cabecera> Control_De_Proyectos::cabeceraValida()
         return std::nullopt;
     }
     Text5->setText(nombre.toString());
+    if (Text27->Text() != *codigo) Text27->setText(*codigo);
     if (!comision(Text50, c.comisionIndicador) || !comision(Text37, c.comisionProyectista)) {
         MsgBox(QStringLiteral("EL VALOR DE LA COMISION NO ES VALIDO"));
         return std::nullopt;

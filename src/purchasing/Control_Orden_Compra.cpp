@@ -84,6 +84,7 @@ QString Control_Orden_Compra::mensajeNoPendiente()
 {
     return QStringLiteral("ESTA ORDEN YA NO ESTA PENDIENTE, NO SE GRABO NINGUN CAMBIO");
 }
+QString Control_Orden_Compra::mensajeProyecto() { return QStringLiteral("ERROR, NO ENCONTRAMOS EL PROYECTO"); }
 QString Control_Orden_Compra::mensajeSinItems()
 {
     return QStringLiteral("LA ORDEN SE GRABA CON SU PRIMER PRODUCTO, POR FAVOR ADICIONE UN PRODUCTO");
@@ -412,6 +413,7 @@ void Control_Orden_Compra::MSHFlexGrid2_Click()
     Text22->setText(q.value(6).toString());
     Text24->setText(q.value(7).toString());
     Text25->setText(q.value(8).toString());
+    proyectoCargado_ = q.value(5).toString();
     Frame8->Move(2040, 2400, Frame8->Width(), Frame8->Height());
     Frame8->setVisible(true);
     const bool cambio = Command3->Caption() == kConfirmar && Command3->Visible();
@@ -440,10 +442,35 @@ void Control_Orden_Compra::Command11_Click()
         MsgBox(mensajeNumeros(), vbOKOnly);
         return;
     }
+    // The project a line is bought for is one of the register, found by its number and
+    // stored as the register's code with its description and customer; no project is none.
+    orden_compra::ProyectoLinea proyecto;
+    const bool proyectoGuardado = Command11->Caption() == kModificar && Text23->Text() == proyectoCargado_;
+    if (!Text23->Text().trimmed().isEmpty()) {
+        const auto p = orden_compra::proyectoLinea(Text23->Text());
+        if (!p && proyectoGuardado) {
+            proyecto = {Text23->Text(), Text22->Text(), Text24->Text(), Text25->Text()};
+        } else if (!p) {
+            MsgBox(mensajeProyecto(), vbOKOnly);
+            return;
+        } else {
+            proyecto = *p;
+        }
+        Text23->setText(proyecto.codigo);
+        Text22->setText(proyecto.descripcion);
+        Text24->setText(proyecto.codCliente);
+        Text25->setText(proyecto.cliente);
+    } else {
+        for (TextBox* t : {Text23, Text22, Text24, Text25}) t->setText(QString());
+    }
+    // A registered product is stored under the register's code.
+    if (const auto codigo = lookup::partyCode(lookup::Register::produtos, Text6->Text()))
+        if (Text6->Text() != *codigo) Text6->setText(*codigo);
     recalcular(kFmtPrecio);
     const Decimal total = producto->round(2);
     const QVariantList linea = {Text6->Text(), Text5->Text(), cant->toSql(), precio->toSql(),
-                                total.toSql(), Text23->Text(), Text22->Text(), Text24->Text(), Text25->Text()};
+                                total.toSql(), proyecto.codigo, proyecto.descripcion, proyecto.codCliente,
+                                proyecto.cliente};
     const QString cols = QStringLiteral("Cod_Produto, Produto, Cantidad, Precio, Total, Cod_proyecto, Proyecto, "
                                         "Cod_Cliente, Cliente");
 
@@ -466,7 +493,7 @@ void Control_Orden_Compra::Command11_Click()
                     BD_S(),
                     QStringLiteral("INSERT INTO orden_compra (Sucursal, Fecha_Orden, Cod_Provedor, Proveedor, Obs, "
                                    "Telefone, USUARIO, Cod_Responsable, Responsable) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {Combo3->Text(), *fecha, Text9->Text(), Text1->Text(), Text14->Text(), Text8->Text(),
+                    {Combo3->Text(), *fecha, prov->codigo, Text1->Text(), Text14->Text(), Text8->Text(),
                      session::Session::current().login, Text18->Text().isEmpty() ? QStringLiteral("0") : Text18->Text(),
                      Text16->Text()});
                 orden = ins.lastInsertId().toLongLong();
@@ -620,7 +647,8 @@ void Control_Orden_Compra::guardarCabecera()
         MsgBox(mensajeSinItems(), vbOKOnly);
         return;
     }
-    if (!orden_compra::proveedor(Text9->Text())) {
+    const auto prov = orden_compra::proveedor(Text9->Text());
+    if (!prov) {
         MsgBox(mensajeProveedor(), vbOKOnly);
         return;
     }
@@ -632,7 +660,7 @@ void Control_Orden_Compra::guardarCabecera()
             QStringLiteral("UPDATE orden_compra SET Sucursal = ?, Fecha_Orden = ?, Cod_Provedor = ?, Proveedor = ?, "
                            "Obs = ?, Telefone = ?, USUARIO = ?, Cod_Responsable = ?, Responsable = ? "
                            "WHERE Cod_Mov_Orden = ? AND Estado = '0'"),
-            {Combo3->Text(), *fecha, Text9->Text(), Text1->Text(), Text14->Text(), Text8->Text(),
+            {Combo3->Text(), *fecha, prov->codigo, Text1->Text(), Text14->Text(), Text8->Text(),
              session::Session::current().login, Text18->Text().isEmpty() ? QStringLiteral("0") : Text18->Text(),
              Text16->Text(), *orden});
         if (cambiadas == 0)
@@ -751,7 +779,7 @@ void Control_Orden_Compra::finalizar()
                 .set("Hora", hora)
                 .set("Moneda", ledger::kGs)
                 .set("Credito_contado", "1")
-                .set("Cod_Proveedor", codProv)
+                .set("Cod_Proveedor", prov->codigo)
                 .set("Proveedor", nomProv)
                 .set("Cod_proyecto", gr.codProyecto)
                 .set("Proyecto", gr.proyecto)

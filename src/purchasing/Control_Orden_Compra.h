@@ -32,6 +32,7 @@ public:
     static QString mensajeValor();        // "EL VALOR DEL VALE NO COINCIDE"
     static QString mensajeNoPendiente();  // the order is no longer pending
     static QString mensajeSinItems();     // header save before the first line
+    static QString mensajeProyecto();     // "ERROR, NO ENCONTRAMOS EL PROYECTO"
     static QString preguntaEliminar();    // "Esta seguro que desea ELIMINAR "
 
     // ---- list
@@ -138,4 +139,7 @@ private:
     void abrirOrden(const QString& codigo);
     void guardarCabecera();
     void finalizar();
+    // The project code of the stored line opened for a change, as stored: it passes unchanged
+    // even when no project of the register holds it any more.
+    QString proyectoCargado_;
 };

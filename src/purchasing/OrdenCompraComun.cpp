@@ -27,12 +27,24 @@ std::optional<Proveedor> proveedor(const QString& codigo)
     const auto code = lookup::codeOf(codigo);
     if (!code) return std::nullopt;
     QSqlQuery q = rt::db::exec(MYCONEX(),
-                               QStringLiteral("SELECT Proveedor, Telefone_1, Ciudad, Ruc, Ruc_Id FROM Proveedores "
-                                              "WHERE Cod_Proveedores = ? ORDER BY Proveedor"),
+                               QStringLiteral("SELECT Proveedor, Telefone_1, Ciudad, Ruc, Ruc_Id, Cod_Proveedores "
+                                              "FROM Proveedores WHERE Cod_Proveedores = ? ORDER BY Proveedor"),
                                {*code});
     if (!q.next()) return std::nullopt;
     return Proveedor{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                     q.value(3).toString() + QLatin1Char('-') + q.value(4).toString()};
+                     q.value(3).toString() + QLatin1Char('-') + q.value(4).toString(), q.value(5).toString()};
+}
+
+std::optional<ProyectoLinea> proyectoLinea(const QString& codigo)
+{
+    const auto code = lookup::partyCode(lookup::Register::proyectos, codigo);
+    if (!code) return std::nullopt;
+    QSqlQuery q = rt::db::exec(MYCONEX(),
+                               QStringLiteral("SELECT Cod_Proyecto, Descripcion, Cod_Cliente, Cliente FROM proyectos "
+                                              "WHERE Cod_Proyecto = ? ORDER BY Cod_Mov DESC LIMIT 1"),
+                               {*code});
+    if (!q.next()) return std::nullopt;
+    return ProyectoLinea{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
 }
 
 std::optional<QString> nombreProducto(const QString& codigo)

@@ -23,8 +23,16 @@ struct Proveedor {
     QString telefono;
     QString ciudad;
     QString ruc;  // RUC, "-" and its check digit
+    QString codigo;  // the register's own code ("7" for a typed "007"), the one an order stores
 };
 std::optional<Proveedor> proveedor(const QString& codigo);
+
+// A project an order line is bought for, found by its typed number ("0230" is project 230):
+// its number as the register holds it, its description and its customer.
+struct ProyectoLinea {
+    QString codigo, descripcion, codCliente, cliente;
+};
+std::optional<ProyectoLinea> proyectoLinea(const QString& codigo);
 
 // The name of a registered product (`produtos.Produto`); nullopt when the code is none.
 std::optional<QString> nombreProducto(const QString& codigo);

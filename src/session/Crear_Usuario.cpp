@@ -550,7 +550,9 @@ void Crear_Usuario::Command1_Click()
         return;
 
     const QString usuario = Text6->Text().trimmed();
-    const QString empleado = Text2->Text().trimmed();
+    // An employee found by number ("007" is employee 7) is stored under the register's own code.
+    const QString tecleado = Text2->Text().trimmed();
+    const QString empleado = lookup::partyCode(lookup::Register::Funcionarios, tecleado).value_or(tecleado);
     const QVariant codEmpleado = empleado.isEmpty() ? sinFuncionario() : QVariant(empleado);
     // Trailing spaces of a password never count: only spaces is no new password.
     const QString clave =

@@ -786,10 +786,11 @@ TEST_F(InstallOldMySqlDump, TheMoveKeepsEveryRecordedTimeEveryFigureAndEveryLett
                                              "7\tNULL\n");
     EXPECT_EQ(sql(times()), wallClock);
     EXPECT_EQ(sql(QStringLiteral("SELECT @@global.time_zone")), QStringLiteral("+00:00\n"));
-    // A date of zeros is now empty in every column, never the day of the move.
+    // A date of zeros is now empty in every column, never the day of the move; the box code
+    // typed "1 " is the box's own code.
     EXPECT_EQ(sql(QStringLiteral("SELECT Cod_Movimientos, Fecha, Venc, Fecha_Cobro, Cod_Cuenta, Fecha_Generado FROM Movimientos "
                                  "WHERE Cod_Movimientos IN (1, 5, 7) ORDER BY 1")),
-              QStringLiteral("1\tNULL\tNULL\tNULL\t1 \t2015-12-31 08:00:00\n5\t2016-02-20\tNULL\tNULL\t0\tNULL\n"
+              QStringLiteral("1\tNULL\tNULL\tNULL\t1\t2015-12-31 08:00:00\n5\t2016-02-20\tNULL\tNULL\t0\tNULL\n"
                              "7\t2016-02-25\tNULL\tNULL\t0\t2016-02-25 16:00:00\n"));
     EXPECT_EQ(sql(QStringLiteral("SELECT Cod_Proveedores, Fecha_Registro FROM Proveedores WHERE Cod_Proveedores IN (10, 11) ORDER BY 1")),
               QStringLiteral("10\tNULL\n11\t2015-07-01 08:00:00\n"));
