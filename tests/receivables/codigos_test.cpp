@@ -5,10 +5,12 @@
 #include "Deudas_fixture.h"
 
 #include "expenses/Lanz_Gasto.h"
+#include "catalogs/Cat_Productos.h"
 #include "purchasing/Control_Orden_Compra.h"
 #include "reports/Informes_Proyectos_Costos.h"
 #include "runtime/Formats.h"
 #include "session/Comandos_Consultas.h"
+#include "session/Crear_Usuario.h"
 
 #include <iostream>
 
@@ -49,7 +51,7 @@ protected:
         sesion();
         testsupport::truncate({"Movimientos", "numeradores", "Cuentas", "Cambio", "Clientes", "Proveedores",
                                "usuarios_permisos_cajas", "Central_Costo", "Tipo_Gasto", "Sucursal", "proyectos",
-                               "orden_compra", "orden_compra_itens", "produtos"});
+                               "orden_compra", "orden_compra_itens", "produtos", "Sub_Grupo", "Funcionarios", "Usuarios"});
         exec("INSERT INTO Sucursal (Sucursal) VALUES ('QUELMA')");
         exec("INSERT INTO Central_Costo (Cod_Central_Costos, Descripcion) VALUES (1, 'ADMINISTRACION')");
         exec("INSERT INTO Tipo_Gasto (Cod_Tipo_Gasto, Descripcion, Cod_Central_Costo) VALUES (10, 'PAPELERIA', '1')");
@@ -57,6 +59,13 @@ protected:
         proveedor(12, "MADERAS DEL SUR");
         cliente(15, "CARLOS BENITEZ");
         cliente(5, "JUAN PEREZ");
+        exec("INSERT INTO Funcionarios (Cod_Funcionario, Nombre, Sucursal, Habilitado) VALUES (7, 'ANA SIETE', "
+             "'QUELMA', '1')");
+        exec("INSERT INTO Sub_Grupo (Cod_Sub_Grupo, Sub_Grupo, Cod_Grupo, Grupo) VALUES (1, 'VIDRIOS', '10', "
+             "'PRODUTO P/ MONTAGE')");
+        exec("INSERT INTO produtos (Cod_Produtos, Produto, Cod_Grupo, Grupo, Cod_Sub_Grupo, Subgrupo, Unidad, "
+             "Precio_Compra, Cod_Provedor, Provedor) VALUES (70, 'VIDRIO 4MM', '10', 'PRODUTO P/ MONTAGE', '1', "
+             "'VIDRIOS', 'UN', 1500, '12', 'MADERAS DEL SUR')");
         exec("INSERT INTO proyectos (Cod_Proyecto, Cod_Cliente, Cliente, Descripcion) VALUES (230, '5', 'JUAN PEREZ', "
              "'COCINA PEREZ')");
         cambio("7300");
@@ -338,6 +347,47 @@ TEST_F(Codigos, ACodeTypedWithZerosOrBlanksStoresFindsAndListsTheSameParty)
         const QString guardado = codigo("SELECT Cod_proyecto FROM orden_compra_itens WHERE Cod_Orden = ?", {o});
         EXPECT_EQ(guardado, "");
         tabla.push_back({"ORDENS DE COMPRA, PROYECTO of a line", "", guardado, "a line of no project"});
+    }
+
+    // CATASTRO DE PRODUCTOS, supplier of a product: the product keeps the supplier's code.
+    for (const QString& t : kSiete) {
+        SCOPED_TRACE(("product supplier " + t).toStdString());
+        preparar();
+        Cat_Productos* f = Cat_Productos::get();
+        f->Show();
+        f->Timer1->fireIfArmed();
+        for (int r = 1; r < f->MSHFlexGrid1->Rows(); ++r)
+            if (f->MSHFlexGrid1->TextMatrix(r, 0) == "70") f->MSHFlexGrid1->clickCell(r, 1);
+        f->Command2->click();
+        f->Text23->setText(t);
+        f->Command21->click();
+        const QString guardado = codigo("SELECT Cod_Provedor FROM produtos WHERE Cod_Produtos = 70");
+        EXPECT_EQ(guardado, "7");
+        const QString muestra = QStringLiteral("the product's supplier %1 %2")
+                                    .arg(f->Text23->Text(), codigo("SELECT Provedor FROM produtos WHERE Cod_Produtos = 70"));
+        EXPECT_EQ(muestra, "the product's supplier 7 VIDRIERIA SIETE");
+        tabla.push_back({"CATASTRO DE PRODUCTOS, PROVEEDOR", t, guardado, muestra});
+    }
+
+    // USUARIOS, employee of a new user: the user names the employee by the register's code.
+    for (const QString& t : kSiete) {
+        SCOPED_TRACE(("user employee " + t).toStdString());
+        preparar();
+        Crear_Usuario* f = Crear_Usuario::get();
+        f->Show();
+        f->Timer1->fireIfArmed();
+        f->Command6->click();
+        f->Text6->setText("CAJERA");
+        f->Text7->setText("X1");
+        f->Combo1->setText("QUELMA");
+        f->Text2->setText(t);
+        testsupport::press(f->Text2, Qt::Key_Return);
+        const QString nombre = f->Text3->Text();
+        f->Command1->click();
+        const QString guardado = codigo("SELECT Cod_Funcionario FROM Usuarios WHERE Usuario = 'CAJERA'");
+        EXPECT_EQ(guardado, "7");
+        EXPECT_EQ(nombre, "ANA SIETE");
+        tabla.push_back({"USUARIOS, FUNCIONARIO", t, guardado, "the employee found: " + nombre});
     }
 
     imprimir("Codes typed with leading zeros or blanks", tabla);
