@@ -2,8 +2,8 @@
 
 #include "runtime/Db.h"
 #include "runtime/Fields.h"
-#include "session/Comandos_Consultas.h"
 #include "runtime/Formats.h"
+#include "session/Comandos_Consultas.h"
 
 #include <QHash>
 #include <QSqlQuery>
