@@ -245,3 +245,38 @@ TEST_F(Items, ElTotalDeLaLineaEsLaCantidadPorElPrecioMostrado)
         EXPECT_EQ(f->MSHFlexGrid2->TextMatrix(1, 5), c.totalGrid);
     }
 }
+
+// A line's project is a project of the register, found by its number and stored under the
+// register's code with its description and customer; a number no project holds is refused.
+// A stored line opened for a change keeps the project it holds, even one the register no
+// longer has.
+TEST_F(Items, ElProyectoDeUnaLineaEsUnProyectoDelRegistro)
+{
+    proyecto(230, "0");
+    const int o = orden("QUELMA", "2024-03-01", 1, "FERRETERIA SUR");
+    item(o, "", "TORNILLO", "1", "10", "7", "COCINA VIEJA", "5", "JUAN PEREZ");
+    const QString linea = "SELECT CONCAT_WS('|', Cantidad, Cod_proyecto, Proyecto, Cod_Cliente, Cliente) "
+                          "FROM orden_compra_itens";
+    abrir();
+    elegir(o);
+    f->Command13->press();
+    auto abrirLinea = [&] {
+        f->MSHFlexGrid2->clickCell(1, 2);
+        ASSERT_EQ(f->Command11->Caption(), "MODIFICAR");
+    };
+    abrirLinea();
+    f->Text4->setText("2");
+    f->Command11->press();
+    EXPECT_EQ(uno(linea), "2.00|7|COCINA VIEJA|5|JUAN PEREZ") << "the stored project passes unchanged";
+
+    f->Timer1->fireIfArmed();
+    abrirLinea();
+    f->Text23->setText("8");
+    Boxes::expect(Control_Orden_Compra::mensajeProyecto());
+    f->Command11->press();
+    EXPECT_EQ(uno(linea), "2.00|7|COCINA VIEJA|5|JUAN PEREZ");
+
+    f->Text23->setText(" 0230");
+    f->Command11->press();
+    EXPECT_EQ(uno(linea), "2.00|230|COCINA 230|5|JUAN PEREZ");
+}
