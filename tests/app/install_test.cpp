@@ -271,7 +271,8 @@ TEST_F(InstallTest, TheDatabaseCommandNeverRepeatsWhatWasTypedAndNamesAMissingVa
         {{"account", "--host", "db", "clave1", "Secreto.91"}, "marvo-db account: argument 5 is one too many (not shown)\n"},
         {{"account", "--host", "db", "--port", "33o6", "-"}, "marvo-db account: the port must be a number\n"},
         {{"Secreto.91", dir_.path() + QStringLiteral("/nuevo")},
-         "marvo-db: unknown command (not shown)\nusage: marvo-db start|stop|running|pid|socket|account|move DIR [...]\n"},
+         "marvo-db: unknown command (not shown)\nusage: marvo-db start|stop|running|pid|socket|account|move|passwords DIR "
+         "[...], or copy|restore FILE DIR|--host HOST [...]\n"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.args.join(QLatin1Char(' ')).toStdString());
@@ -450,7 +451,7 @@ protected:
             EXPECT_TRUE(client.open(QIODevice::WriteOnly));
             client.write(QStringLiteral("#!/bin/bash\n"
                                         "args=()\n"
-                                        "for a in \"$@\"; do case \"$a\" in --host=*|--port=*|--user=*|-p) ;; "
+                                        "for a in \"$@\"; do case \"$a\" in --host=*|--port=*|--user=*|-p|--no-defaults|--protocol=*) ;; "
                                         "*) args+=(\"$a\") ;; esac; done\n"
                                         "exec %1 --no-defaults --protocol=TCP --host=127.0.0.1 --port=%2 "
                                         "--user=instalador \"${args[@]}\"\n")
@@ -460,10 +461,12 @@ protected:
             client.close();
             client.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         }
+        // A command that asks the administrator's password reads it from the first line of
+        // its standard input, as the terminal would give it.
         return run(QStringLiteral("bash"),
                    {QStringLiteral("-c"), QStringLiteral("cd \"$1\" || exit 1; eval \"$2\""), QStringLiteral("bash"),
                     folder, commands},
-                   {},
+                   (adminPassword_ + QLatin1Char('\n')).toUtf8(),
                    {{QStringLiteral("MYSQL_PWD"), adminPassword_},
                     {QStringLiteral("PATH"), bin + QLatin1Char(':') + qEnvironmentVariable("PATH")}});
     }
