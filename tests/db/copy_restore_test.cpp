@@ -263,7 +263,8 @@ void fillCompany(const Machine& m)
     m.sql("INSERT INTO Usuarios (Usuario, Sucursal, Password, Estado) VALUES ('GERENTE', 'TODOS', '" +
           Passwords::hash("Clave1") + "', '0'); "
           "INSERT INTO Movimientos (Serie, Fecha, Fecha_Cobro, Cod_Cuenta, Cuenta_Entrada, Valor, Obs) "
-          "SELECT 'TR_B', '2024-01-02', '2024-01-02', 1, seq, seq, REPEAT('X', 200) FROM seq_1_to_40000");
+          "SELECT 'TR_B', '2024-01-02', '2024-01-02', 1, seq, seq, REPEAT('X', 200) FROM seq_1_to_40000; "
+          "INSERT IGNORE INTO numeradores (nombre, ultimo) VALUES ('orden_compra.Cod_Orden', 41)");
 }
 
 // The table's row of one case.
@@ -276,6 +277,12 @@ QString firstLineOf(const QString& text, const QString& prefix)
     for (const QString& l : text.split('\n'))
         if (l.startsWith(prefix)) return l;
     return {};
+}
+
+// What a failed copy said: the dump's error and the command's own line.
+QString copyFailure(int code, const QString& err)
+{
+    return QString("status %1: %2 / %3").arg(code).arg(firstLineOf(err, "mariadb-dump:"), firstLineOf(err, "marvo-db copy:"));
 }
 
 // The mariadb-dump of a copy in progress on a machine, and whether it waits for a table.
@@ -402,7 +409,7 @@ TEST(CopyAndRestore, EveryCopyIsWholeOrNotThereAndEveryRestoreWholeOrRefused)
         ASSERT_TRUE(bare.waitForFinished(120000));
         EXPECT_NE(copy.exitCode(), 0);
         EXPECT_NE(bare.exitCode(), 0);
-        row.copySays = QString("status %1: %2").arg(copy.exitCode()).arg(firstLineOf(QString::fromUtf8(copy.readAllStandardError()), "marvo-db copy:"));
+        row.copySays = copyFailure(copy.exitCode(), QString::fromUtf8(copy.readAllStandardError()));
         row.underTheName = underTheName();
         EXPECT_EQ(fileBytes(file), older);
         EXPECT_TRUE(leftovers().isEmpty());
@@ -423,7 +430,7 @@ TEST(CopyAndRestore, EveryCopyIsWholeOrNotThereAndEveryRestoreWholeOrRefused)
         Row row{"a copy cut by a size limit"};
         r = m.shell("ulimit -f 512; exec scripts/marvo-db copy " + file + " " + m.data());
         EXPECT_EQ(r.code, 1);
-        row.copySays = QString("status %1: %2").arg(r.code).arg(firstLineOf(r.err, "marvo-db copy:"));
+        row.copySays = copyFailure(r.code, r.err);
         row.underTheName = underTheName();
         EXPECT_EQ(fileBytes(file), older);
         EXPECT_TRUE(leftovers().isEmpty());
@@ -500,7 +507,7 @@ TEST(CopyAndRestore, EveryCopyIsWholeOrNotThereAndEveryRestoreWholeOrRefused)
     {
         Row row{"a whole copy whose load stops"};
         QByteArray broken = fileBytes(file);
-        const qsizetype at = broken.indexOf("-- Dumping data for table `numeradores`");
+        const qsizetype at = broken.indexOf("-- Table structure for table `numeradores`");
         ASSERT_GT(at, 0);
         broken.insert(at, "INSERT INTO tabla_que_no_existe VALUES (1);\n");
         const QString brokenFile = m.home() + "/marvo-copia-rota.sql";
@@ -510,9 +517,17 @@ TEST(CopyAndRestore, EveryCopyIsWholeOrNotThereAndEveryRestoreWholeOrRefused)
         f.close();
         row.copySays = "(the whole copy above)";
         row.underTheName = "a whole copy";
+        // Rows changed since the copy: the ledger, before the stop, comes from the copy; the
+        // counters, after it, stay as they were.
+        m.sql("DELETE FROM Movimientos WHERE Cod_Movimientos % 3 = 0; UPDATE numeradores SET ultimo = ultimo + 5");
+        const QString counters = m.sql("CHECKSUM TABLE numeradores");
         const Out rr = restore(brokenFile, row, rowsNow, false);
         EXPECT_EQ(rr.code, 1);
         EXPECT_TRUE(rr.err.contains("the load stopped at the error above")) << rr.err.toStdString();
+        EXPECT_EQ(m.sql("SELECT COUNT(*) FROM Movimientos"), rowsNow.section('\t', 0, 0) + "\n");
+        EXPECT_EQ(m.sql("CHECKSUM TABLE numeradores"), counters);
+        EXPECT_EQ(m.sql("SHOW TABLES LIKE 'restauracion'"), "restauracion\n");
+        row.rowsAfter = "a part of the copy (the ledger loaded, the counters after the stop not), marked as being restored";
         EXPECT_EQ(row.login, "refused: " + Login::mensajeRestauracion());
         // The restore run again with the whole copy opens it.
         const Out again = m.db({"restore", file, m.data()});
@@ -606,6 +621,7 @@ TEST(CopyAndRestore, ARestoreRefusesWhatIsNotACopyOfThisDatabaseBeforeItChangesA
         EXPECT_TRUE(r.err.startsWith("marvo-db restore: " + path + " " + c.says)) << r.err.toStdString();
         EXPECT_TRUE(r.err.trimmed().endsWith("nothing was changed")) << r.err.toStdString();
         EXPECT_EQ(rowsOf(m), before);
+        EXPECT_EQ(r.out, "");
         EXPECT_EQ(m.sql("SHOW TABLES LIKE 'restauracion'"), "");
     }
 }
