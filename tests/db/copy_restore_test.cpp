@@ -363,12 +363,18 @@ TEST(CopyAndRestore, EveryCopyIsWholeOrNotThereAndEveryRestoreWholeOrRefused)
         ASSERT_TRUE(dumpsWaiting(m, 1));
         run.endProgram();
         EXPECT_TRUE(m.serverRuns()) << "the server was stopped under the copy";
+        // A program opened meanwhile keeps the server after the copy has ended, until it closes.
+        RunCommand second(m);
+        ASSERT_TRUE(second.programUp());
         lock->exec("UNLOCK TABLES");
         lock.reset();
         ASSERT_TRUE(copy.waitForFinished(120000));
         row.copySays = QString("status %1: %2").arg(copy.exitCode()).arg(QString::fromUtf8(copy.readAllStandardOutput()).trimmed().section('\n', -1));
         EXPECT_EQ(copy.exitCode(), 0) << copy.readAllStandardError().toStdString();
-        EXPECT_TRUE(waitFor([&] { return !m.serverRuns(); }, 30000)) << "the server outlived the copy";
+        QThread::msleep(3000);
+        EXPECT_TRUE(m.serverRuns()) << "the server was stopped under a program opened while the copy ran";
+        second.endProgram();
+        EXPECT_TRUE(waitFor([&] { return !m.serverRuns(); }, 30000)) << "the server outlived the copy and the programs";
         row.underTheName = underTheName();
         EXPECT_EQ(mode(), "600");
         EXPECT_TRUE(lastLine(file).startsWith("-- Dump completed")) << lastLine(file).toStdString();
