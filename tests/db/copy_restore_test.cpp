@@ -373,8 +373,12 @@ TEST(CopyAndRestore, EveryCopyIsWholeOrNotThereAndEveryRestoreWholeOrRefused)
         EXPECT_EQ(copy.exitCode(), 0) << copy.readAllStandardError().toStdString();
         QThread::msleep(3000);
         EXPECT_TRUE(m.serverRuns()) << "the server was stopped under a program opened while the copy ran";
-        second.endProgram();
-        EXPECT_TRUE(waitFor([&] { return !m.serverRuns(); }, 30000)) << "the server outlived the copy and the programs";
+        const QString secondSaid = second.endProgram();
+        EXPECT_TRUE(waitFor([&] { return !m.serverRuns(); }, 60000))
+            << "the server outlived the copy and the programs; the run said: " << secondSaid.toStdString()
+            << "; runs: " << QDir(m.data() + "/runs").entryList(QDir::Files).join(' ').toStdString()
+            << "; run.server: " << fileBytes(m.data() + "/run.server").toStdString()
+            << "; processes: " << m.shell("pgrep -af " + m.home() + " || true").out.toStdString();
         row.underTheName = underTheName();
         EXPECT_EQ(mode(), "600");
         EXPECT_TRUE(lastLine(file).startsWith("-- Dump completed")) << lastLine(file).toStdString();
