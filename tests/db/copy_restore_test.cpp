@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -269,7 +268,7 @@ void fillCompany(const Machine& m)
 
 // The table's row of one case.
 struct Row {
-    QString what, copySays, underTheName, restoreSays, rowsAfter, login;
+    QString what, copySays = {}, underTheName = {}, restoreSays = {}, rowsAfter = {}, login = {};
 };
 
 QString firstLineOf(const QString& text, const QString& prefix)
