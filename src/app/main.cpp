@@ -3,9 +3,12 @@
 #include "session/Administrador.h"
 #include "session/Comandos_Consultas.h"
 #include "session/Login.h"
+#include "session/Passwords.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QRegularExpression>
+#include <QTextStream>
 #include <cstdio>
 #include <memory>
 
@@ -16,8 +19,8 @@ bool wantsCommandLineOnly(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
-        if (a == "--create-admin" || a.startsWith("--create-admin=") || a == "--help" || a == "-h" ||
-            a == "--help-all")
+        if (a == "--create-admin" || a.startsWith("--create-admin=") || a == "--hash-passwords" || a == "--help" ||
+            a == "-h" || a == "--help-all")
             return true;
     }
     return false;
@@ -59,6 +62,42 @@ int createAdmin(const QString& name)
     return 0;
 }
 
+// `--hash-passwords`: the hash of every clear-text password of `Usuarios`, as the login
+// would store it at that user's next login (the end of a move). Reads the rows as the
+// command-line client prints `SELECT Cod_Usuario, HEX(Password)` (one a line, a tab
+// between), and writes the statements that put each hash in place of its clear text, for
+// that client to run: one transaction, each row changed only while it still holds the
+// value read. Nothing but digits, hex digits and the hash's own letters reaches the text.
+int hashPasswords()
+{
+    static const QRegularExpression row(QStringLiteral("^([0-9]+)\t((?:[0-9A-F]{2})*)$"));
+    static const QRegularExpression hashed(QStringLiteral("^[A-Za-z0-9$=,+/.-]+$"));
+    QTextStream in(stdin);
+    QTextStream out(stdout);
+    out << "START TRANSACTION;\n";
+    for (QString line; in.readLineInto(&line);) {
+        const QRegularExpressionMatch m = row.match(line);
+        if (!m.hasMatch()) {
+            std::fprintf(stderr, "--hash-passwords: a line that is no user's code and password (not shown)\n");
+            return 1;
+        }
+        const QByteArray hex = m.captured(2).toLatin1();
+        const QString stored = QString::fromUtf8(QByteArray::fromHex(hex));
+        if (Passwords::isHash(stored) || Passwords::significant(stored).isEmpty()) continue;
+        const QString h = Passwords::hash(stored);
+        if (!hashed.match(h).hasMatch()) {
+            std::fprintf(stderr, "--hash-passwords: an unexpected hash\n");
+            return 1;
+        }
+        out << "UPDATE Usuarios SET Password = '" << h << "' WHERE Cod_Usuario = " << m.captured(1)
+            << " AND Password = " << (hex.isEmpty() ? QStringLiteral("''") : QStringLiteral("UNHEX('%1')").arg(QString::fromLatin1(hex)))
+            << ";\n";
+    }
+    out << "COMMIT;\n";
+    out.flush();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -77,12 +116,18 @@ int main(int argc, char** argv)
                                                         "employee when NAME does not exist, and prints its password "
                                                         "and special password once."),
                                          QStringLiteral("NAME"));
+    QCommandLineOption hashPasswordsOption(QStringLiteral("hash-passwords"),
+                                           QStringLiteral("Reads users' codes and hexadecimal clear-text "
+                                                          "passwords and writes the SQL that stores their hashes "
+                                                          "(used by scripts/marvo-db)."));
     parser.addOption(settings);
     parser.addOption(createAdminOption);
+    parser.addOption(hashPasswordsOption);
     parser.process(*app);
     if (parser.isSet(settings)) rt::Settings::setFile(parser.value(settings));
 
     if (parser.isSet(createAdminOption)) return createAdmin(parser.value(createAdminOption));
+    if (parser.isSet(hashPasswordsOption)) return hashPasswords();
 
     // The program ends only by closing the login or the main window, or SALIR.
     QApplication::setQuitOnLastWindowClosed(false);

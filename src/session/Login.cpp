@@ -103,6 +103,16 @@ bool estructuraCompleta(QSqlDatabase conn)
                .toInt() > 0;
 }
 
+// The mark `scripts/marvo-db restore` sets before it loads a copy and removes once the load
+// and the move have run to their end: a table of its own, which no copy holds, so that
+// the load leaves it in place.
+bool restauracionPendiente(QSqlDatabase conn)
+{
+    return db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES "
+                                           "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'restauracion'"))
+               .toInt() > 0;
+}
+
 }  // namespace
 
 Login::Login()
@@ -170,6 +180,13 @@ QString Login::mensajeVersion()
     return QStringLiteral("POR FAVOR, REVISE LA VERSION DE TU SISTEMA.");
 }
 
+QString Login::mensajeRestauracion()
+{
+    return QStringLiteral("LA BASE DE DATOS SE ESTA RESTAURANDO DE UNA COPIA, O SU RESTAURACION NO TERMINO: "
+                          "EJECUTE DE NUEVO scripts/marvo-db restore CON UNA COPIA ENTERA. NO ES POSIBLE INICIAR "
+                          "LA SESION");
+}
+
 QString Login::mensajeEstructura()
 {
     // The way it names works on every database it is shown for: one that never had the
@@ -204,6 +221,13 @@ void Login::iniciarSesion()
         return;
     }
     Hora_Servidor();
+
+    // No copy is being restored into the database, nor was a restore left half-way: the
+    // tables may hold a part of the copy only.
+    if (restauracionPendiente(MYCONEX())) {
+        rechazar(mensajeRestauracion());
+        return;
+    }
 
     // The tables are the program's: a new installation, or a move of an existing database
     // that ran to its end (a half-moved one may hold tables the program cannot write to).

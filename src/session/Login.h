@@ -35,6 +35,7 @@ public:
     static QString mensajeVersion();
     static QString mensajeSinConexion();
     static QString mensajeEstructura();
+    static QString mensajeRestauracion();
 
 private:
     // The whole start-up of a login (Enter in the password field).

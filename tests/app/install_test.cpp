@@ -271,7 +271,8 @@ TEST_F(InstallTest, TheDatabaseCommandNeverRepeatsWhatWasTypedAndNamesAMissingVa
         {{"account", "--host", "db", "clave1", "Secreto.91"}, "marvo-db account: argument 5 is one too many (not shown)\n"},
         {{"account", "--host", "db", "--port", "33o6", "-"}, "marvo-db account: the port must be a number\n"},
         {{"Secreto.91", dir_.path() + QStringLiteral("/nuevo")},
-         "marvo-db: unknown command (not shown)\nusage: marvo-db start|stop|running|pid|socket|account|move DIR [...]\n"},
+         "marvo-db: unknown command (not shown)\nusage: marvo-db start|stop|running|pid|socket|account|move|passwords DIR "
+         "[...], or copy|restore FILE DIR|--host HOST [...]\n"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.args.join(QLatin1Char(' ')).toStdString());
@@ -450,7 +451,7 @@ protected:
             EXPECT_TRUE(client.open(QIODevice::WriteOnly));
             client.write(QStringLiteral("#!/bin/bash\n"
                                         "args=()\n"
-                                        "for a in \"$@\"; do case \"$a\" in --host=*|--port=*|--user=*|-p) ;; "
+                                        "for a in \"$@\"; do case \"$a\" in --host=*|--port=*|--user=*|-p|--no-defaults|--protocol=*) ;; "
                                         "*) args+=(\"$a\") ;; esac; done\n"
                                         "exec %1 --no-defaults --protocol=TCP --host=127.0.0.1 --port=%2 "
                                         "--user=instalador \"${args[@]}\"\n")
@@ -460,10 +461,12 @@ protected:
             client.close();
             client.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         }
+        // A command that asks the administrator's password reads it from the first line of
+        // its standard input, as the terminal would give it.
         return run(QStringLiteral("bash"),
                    {QStringLiteral("-c"), QStringLiteral("cd \"$1\" || exit 1; eval \"$2\""), QStringLiteral("bash"),
                     folder, commands},
-                   {},
+                   (adminPassword_ + QLatin1Char('\n')).toUtf8(),
                    {{QStringLiteral("MYSQL_PWD"), adminPassword_},
                     {QStringLiteral("PATH"), bin + QLatin1Char(':') + qEnvironmentVariable("PATH")}});
     }
@@ -978,6 +981,86 @@ TEST_F(InstallOldMySqlDump, TheProgramRefusesADatabaseWhoseMoveDidNotFinish)
         if (c.base == Empty)
             sql(QStringLiteral("INSERT INTO Usuarios (Usuario, Sucursal, Password) VALUES ('GERENTE', 'TODOS', 'CLAVE1')"));
         EXPECT_TRUE(logsIn()) << testsupport::Boxes::texts().join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
+TEST_F(InstallOldMySqlDump, NoPasswordStaysInClearTextAfterAMoveNorInACopyOfIt)
+{
+    // The earlier program's users kept their passwords in clear text: GERENTE's "Clave1",
+    // CAJERO's "CAJA22", who never logged in since, and a disabled user's, who never will.
+    // Each way of moving the database README gives hashes them all before it ends; each
+    // user logs in with his password as he always typed it.
+    struct Way {
+        const char* what;
+        bool readmeStep;  // README's four commands; otherwise `marvo-db move --host`
+    };
+    const Way ways[] = {{"README's step 4, the client and `marvo-db passwords`", true},
+                        {"marvo-db move --host", false}};
+    prepareDump();
+    ASSERT_FALSE(HasFatalFailure());
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.what);
+        testsupport::resetProgram();
+        reloadDump();
+        ASSERT_FALSE(HasFatalFailure());
+        sql(QStringLiteral("SET SESSION sql_mode = ''; INSERT INTO Usuarios (Cod_Usuario, Usuario, Sucursal, Password, Estado) "
+                           "VALUES (3, 'BAJA', 'QUELMA', 'Baja.33 ', '1')"));
+        const QString clear = QStringLiteral("SELECT COUNT(*) FROM Usuarios WHERE Password NOT LIKE '$argon2%' "
+                                             "AND TRIM(Password) <> ''");
+        ASSERT_EQ(sql(clear), QStringLiteral("3\n"));
+        Salida r;
+        if (w.readmeStep) {
+            r = runReadmeStep();
+        } else {
+            r = run(testsupport::sourceDir() + QStringLiteral("/scripts/marvo-db"),
+                    {QStringLiteral("move"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                     QString::number(port_), QStringLiteral("--admin"), QStringLiteral("instalador")},
+                    (adminPassword_ + QLatin1Char('\n')).toUtf8());
+        }
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("Usuarios: 3 clear-text passwords replaced by their hash"))) << r.out.toStdString();
+        EXPECT_EQ(sql(clear), QStringLiteral("0\n"));
+        const QString hashes = sql(QStringLiteral("SELECT Password FROM Usuarios ORDER BY Cod_Usuario"));
+        for (const QString& h : hashes.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) EXPECT_TRUE(Passwords::isHash(h)) << h.toStdString();
+        EXPECT_TRUE(Passwords::verify(QStringLiteral("baja.33"), hashes.split(QLatin1Char('\n')).value(2)));
+
+        // The users log in with their old passwords, whatever their capitals and trailing spaces.
+        for (const auto& [user, password] : {std::pair{"CAJERO", "caja22"}, std::pair{"GERENTE", "CLAVE1  "}}) {
+            testsupport::resetProgram();
+            fixtures::entrar(QString::fromLatin1(user), QString::fromLatin1(password));
+            EXPECT_TRUE(Menu_Principal::get()->isVisible())
+                << user << ": " << testsupport::Boxes::texts().join(QStringLiteral(" | ")).toStdString();
+        }
+        testsupport::resetProgram();
+
+        // A copy made now holds none of them.
+        const QString copy = dir_.path() + QStringLiteral("/marvo-copia.sql");
+        r = run(testsupport::sourceDir() + QStringLiteral("/scripts/marvo-db"),
+                {QStringLiteral("copy"), copy, QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                 QString::number(port_), QStringLiteral("--admin"), QStringLiteral("instalador")},
+                (adminPassword_ + QLatin1Char('\n')).toUtf8());
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        EXPECT_TRUE(bytes.contains("'GERENTE'"));
+        for (const char* password : {"Clave1", "CAJA22", "Baja.33"}) EXPECT_FALSE(bytes.contains(password)) << password;
+        EXPECT_EQ(f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+
+        // Restored on the company's server over a user deleted since: he is back and logs in.
+        sql(QStringLiteral("DELETE FROM Usuarios WHERE Usuario = 'CAJERO'"));
+        r = run(testsupport::sourceDir() + QStringLiteral("/scripts/marvo-db"),
+                {QStringLiteral("restore"), copy, QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                 QString::number(port_), QStringLiteral("--admin"), QStringLiteral("instalador")},
+                (adminPassword_ + QLatin1Char('\n')).toUtf8());
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("marvo-db restore: the database marvo was restored from ") + copy))
+            << r.out.toStdString();
+        EXPECT_EQ(sql(QStringLiteral("SHOW TABLES LIKE 'restauracion'")), QString());
+        testsupport::resetProgram();
+        fixtures::entrar(QStringLiteral("CAJERO"), QStringLiteral("CAJA22"));
+        EXPECT_TRUE(Menu_Principal::get()->isVisible()) << testsupport::Boxes::texts().join(QStringLiteral(" | ")).toStdString();
+        testsupport::resetProgram();
     }
 }
 

@@ -249,7 +249,7 @@ QString fakeBuild(const QString& home)
     QFile f(build + "/marvo");
     if (!f.open(QIODevice::WriteOnly)) return {};
     f.write("#!/bin/sh\n"
-            "case \" $* \" in *\" --create-admin \"*) exit 0 ;; esac\n"
+            "case \" $* \" in *\" --create-admin \"* | *\" --hash-passwords \"*) exit 0 ;; esac\n"
             "echo $$ > \"$MARVO_FAKE_PID.new\" && mv \"$MARVO_FAKE_PID.new\" \"$MARVO_FAKE_PID\"\n"
             "exec sleep 100000\n");
     f.close();
