@@ -7,6 +7,7 @@
 // same rows and lets a user in, an update of the program sends no row and copies no table,
 // and the way README warns against is refused before it changes anything.
 #include "old_mysql_dump.h"
+#include "support/Processes.h"
 #include "stations_cluster.h"
 
 #include "app/Menu_Principal.h"
@@ -35,11 +36,7 @@ using stations::Cluster;
 
 const QStringList kHosts = {"db1.example.com", "db2.example.com", "db3.example.com"};
 
-struct Salida {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Salida = testsupport::ProcessOut;
 
 // README's section on a cluster.
 QString clusterSection()
@@ -172,13 +169,8 @@ protected:
         if (!root_.isEmpty()) e.insert(QStringLiteral("MYSQL_PWD"), root_);
         p.setProcessEnvironment(e);
         p.setWorkingDirectory(work_.path());
-        p.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("set -e\n") + block});
-        if (!p.waitForStarted(30000)) return {};
-        p.write(input);
-        p.closeWriteChannel();
-        p.waitForFinished(600000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return testsupport::runToEnd(p, QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("set -e\n") + block},
+                                     input, 600000);
     }
 
     // What node i answers to statements, as its administrator (tab-separated).

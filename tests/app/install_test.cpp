@@ -4,6 +4,7 @@
 // administrator made by `marvo --create-admin`. The administrator then logs in and opens
 // every screen of the menu without a message box. A company that brings the database of its
 // earlier program follows the README's steps for it, and its users log in on their data.
+#include "support/Processes.h"
 #include "support/session_fixtures.h"
 
 #include "app/Menu_Principal.h"
@@ -48,11 +49,7 @@ namespace {
 
 using testsupport::freePort;
 
-struct Salida {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Salida = testsupport::ProcessOut;
 
 // Runs a program to its end; `env` is added to this process's environment.
 Salida run(const QString& program, const QStringList& args, const QByteArray& input = {},
@@ -64,13 +61,7 @@ Salida run(const QString& program, const QStringList& args, const QByteArray& in
     e.insert(QStringLiteral("MARVO_DB_OWNER"), QString::number(QCoreApplication::applicationPid()));
     for (const auto& [k, v] : env) e.insert(k, v);
     p.setProcessEnvironment(e);
-    p.start(program, args);
-    if (!p.waitForStarted(30000)) return {};
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(300000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return testsupport::runToEnd(p, program, args, input, 300000);
 }
 
 // A text as a quoted SQL string.

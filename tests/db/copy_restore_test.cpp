@@ -4,6 +4,7 @@
 // and the program refuses every login until a restore has run to its end. A copy of the
 // private database brings back the settings its figures and printouts need; README's steps
 // restore it on a new machine.
+#include "support/Processes.h"
 #include "support/session_fixtures.h"
 
 #include "app/Menu_Principal.h"
@@ -39,38 +40,11 @@
 
 namespace {
 
-struct Out {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Out = testsupport::ProcessOut;
+using testsupport::processesWith;
+using testsupport::waitFor;
 
-bool waitFor(const std::function<bool()>& cond, int ms)
-{
-    for (int waited = 0; waited < ms; waited += 50) {
-        if (cond()) return true;
-        QThread::msleep(50);
-    }
-    return cond();
-}
 
-// Processes whose command line (arguments joined by blanks) holds `needle`, or is exactly it.
-QList<qint64> processesWith(const QString& needle, bool exactly = false)
-{
-    QList<qint64> pids;
-    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
-        bool ok = false;
-        const qint64 pid = entry.toLongLong(&ok);
-        if (!ok) continue;
-        QFile f("/proc/" + entry + "/cmdline");
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        QByteArray cmd = f.readAll();
-        cmd.replace('\0', ' ');
-        const QString line = QString::fromLocal8Bit(cmd).trimmed();
-        if (exactly ? line == needle : line.contains(needle)) pids << pid;
-    }
-    return pids;
-}
 
 QByteArray fileBytes(const QString& path)
 {
@@ -122,13 +96,7 @@ public:
         QProcess p;
         p.setProcessEnvironment(env());
         p.setWorkingDirectory(testsupport::sourceDir());
-        p.start(program, args);
-        if (!p.waitForStarted(30000)) return {};
-        p.write(input);
-        p.closeWriteChannel();
-        p.waitForFinished(600000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return testsupport::runToEnd(p, program, args, input, 600000);
     }
     Out db(const QStringList& args) const { return run(testsupport::sourceDir() + "/scripts/marvo-db", args); }
     // Commands as the README writes them, from the checkout's folder.

@@ -2,6 +2,7 @@
 // password kept there, the program's account may only work with data, the run command
 // stops a server it started itself once the last program it opened on it has ended, and
 // it brings the database of an older checkout to this one's tables and reference rows.
+#include "support/Processes.h"
 #include "support/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -57,33 +58,9 @@ TEST(PrivateServer, FolderRootPasswordAndTheProgramsRights)
     EXPECT_EQ(grants[1], "GRANT SELECT, INSERT, UPDATE, DELETE ON `marvo`.* TO `marvo`@`localhost`");
 }
 
-// Processes whose command line (arguments joined by blanks) holds `needle`, or is exactly
-// `needle` when asked.
-QList<qint64> processesWith(const QString& needle, bool exactly = false)
-{
-    QList<qint64> pids;
-    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
-        bool ok = false;
-        const qint64 pid = entry.toLongLong(&ok);
-        if (!ok) continue;
-        QFile f("/proc/" + entry + "/cmdline");
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        QByteArray cmd = f.readAll();
-        cmd.replace('\0', ' ');
-        const QString line = QString::fromLocal8Bit(cmd).trimmed();
-        if (exactly ? line == needle : line.contains(needle)) pids << pid;
-    }
-    return pids;
-}
+using testsupport::processesWith;
+using testsupport::waitFor;
 
-bool waitFor(const std::function<bool()>& cond, int ms)
-{
-    for (int waited = 0; waited < ms; waited += 50) {
-        if (cond()) return true;
-        QThread::msleep(50);
-    }
-    return cond();
-}
 
 // The environment of the run command on a home of its own, with the program as built.
 QProcessEnvironment runEnvironment(const QString& build, const QString& home)
