@@ -295,7 +295,8 @@ Result run(const Operation& op)
         // What the same press stores once a save was answered.
         const auto stored = checksums();
         act(op);
-        r.pressedAgainStores = !dataChanged(stored, checksums()).isEmpty();
+        r.pressedAgainTables = dataChanged(stored, checksums());
+        r.pressedAgainStores = !r.pressedAgainTables.isEmpty();
     }
 
     fp::setDropper([](QSqlDatabase&) { dropProgramConnections(); });
@@ -311,7 +312,9 @@ Result run(const Operation& op)
             fp::disarm();
             ++r.tried;
             EXPECT_TRUE(fp::fired()) << where << ": the operation took another path (" << fp::counted() << " statements)";
-            const QStringList diff = changed(before, checksums());
+            // The marks of the writes the operation stored before the failing transaction (a
+            // single-row write of its own, committed) are no part of the failing one.
+            const QStringList diff = dataChanged(before, checksums());
             const bool beganAnew = mode == fp::Mode::Drop &&
                                    statements.value(k - 1).startsWith(QLatin1String("START TRANSACTION"), Qt::CaseInsensitive);
             if (beganAnew && failureBoxes(boxes) == 0) {
@@ -400,7 +403,8 @@ Result run(const Operation& op)
         EXPECT_EQ(again, r.pressedAgainStores)
             << where << ", then again: " << (r.pressedAgainStores ? "stored nothing" : "stored it a second time") << " "
             << describe(againBoxes).toStdString();
-        lostAgain << (again == r.pressedAgainStores ? (again ? QStringLiteral("a new one, as answered") : QStringLiteral("nothing"))
+        lostAgain << (again == r.pressedAgainStores ? (again ? QStringLiteral("as answered: ") + r.pressedAgainTables.join(QLatin1Char(','))
+                                                             : QStringLiteral("nothing"))
                                                     : (again ? QStringLiteral("IT AGAIN") : QStringLiteral("NOTHING, UNLIKE ANSWERED")));
         if (::testing::Test::HasFatalFailure()) return r;
     }
@@ -412,7 +416,8 @@ Result run(const Operation& op)
     };
     r.lostStored = worst(lostStored, {QStringLiteral("once")});
     r.lostScreen = worst(lostScreen, {QStringLiteral("as answered, \"stored\" once")});
-    r.lostAgain = worst(lostAgain, {QStringLiteral("nothing"), QStringLiteral("a new one, as answered")});
+    r.lostAgain = worst(lostAgain, {QStringLiteral("nothing"),
+                                    QStringLiteral("as answered: ") + r.pressedAgainTables.join(QLatin1Char(','))});
     fp::setDropper({});
     testsupport::resetProgram();
     snap.restore();
@@ -427,11 +432,12 @@ void record(const Result& r)
 void printTable()
 {
     if (results().isEmpty()) return;
-    std::printf("\n%-52s %5s %6s %5s %6s | %-9s %-34s %-24s\n", "operation", "stmts", "points", "reop.", "half",
-                "COMMIT answer lost: stored", "screen shows and tells", "same press then stores");
+    std::printf("\n%-52s %5s %6s %5s %5s | %-40s\n", "", "", "", "", "", "the answer of a COMMIT lost:");
+    std::printf("%-52s %5s %6s %5s %5s | %-10s %-30s %s\n", "operation", "stmts", "points", "reop.", "half", "stored",
+                "screen shows and tells", "same press then writes");
     int tried = 0, half = 0, lost = 0;
     for (const Result& r : results()) {
-        std::printf("%-52s %5d %6d %5d %6d | %-9s %-34s %-24s\n", r.name.left(52).toUtf8().constData(), r.statements, r.tried,
+        std::printf("%-52s %5d %6d %5d %5d | %-10s %-30s %s\n", r.name.left(52).toUtf8().constData(), r.statements, r.tried,
                     r.reopened, r.halfWrites,
                     r.answersLost ? qPrintable(QStringLiteral("%1 (x%2)").arg(r.lostStored).arg(r.answersLost)) : "-",
                     r.answersLost ? qPrintable(r.lostScreen) : "-", r.answersLost ? qPrintable(r.lostAgain) : "-");
@@ -439,7 +445,7 @@ void printTable()
         half += r.halfWrites;
         lost += r.answersLost;
     }
-    std::printf("%-52s %5s %6d %5s %6d | %d COMMIT answers lost\n\n", "total", "", tried, "", half, lost);
+    std::printf("%-52s %5s %6d %5s %5d | %d COMMIT answers lost\n\n", "total", "", tried, "", half, lost);
     std::fflush(stdout);
 }
 
