@@ -291,10 +291,11 @@ Result run(const Operation& op)
     }
     EXPECT_TRUE(check(r.statements >= 2)) << name << " wrote outside a transaction (" << r.statements << " statements)";
     if (!ok) return r;
+    QList<rt::MsgBoxCall> againAnswered;
     {
-        // What the same press stores once a save was answered.
+        // What the same press stores once a save was answered, and what it says.
         const auto stored = checksums();
-        act(op);
+        againAnswered = act(op);
         r.pressedAgainTables = dataChanged(stored, checksums());
         r.pressedAgainStores = !r.pressedAgainTables.isEmpty();
     }
@@ -397,12 +398,20 @@ Result run(const Operation& op)
         if (others != answered) shows << QStringLiteral("OTHER MESSAGES");
         lostScreen << shows.join(QStringLiteral(", "));
         EXPECT_FALSE(rt::db::pending(Comandos_Consultas::BD_S())) << where;
-        // The same press again: what it stores after an answered save, never the document twice.
+        // The same press again: what it stores and says after an answered save, never the
+        // document twice, never a message that blames another station for this one's write.
         const auto againBoxes = act(op);
+        EXPECT_EQ(describe(againBoxes).toStdString(), describe(againAnswered).toStdString())
+            << where << ", then again: not what the same press says after an answered save";
+        bool blames = false;
+        for (const auto& b : againBoxes) blames = blames || b.text.contains(QLatin1String("OTRA ESTACION"));
+        EXPECT_FALSE(blames) << where << ", then again: " << describe(againBoxes).toStdString();
         const bool again = !dataChanged(after, checksums()).isEmpty();
         EXPECT_EQ(again, r.pressedAgainStores)
             << where << ", then again: " << (r.pressedAgainStores ? "stored nothing" : "stored it a second time") << " "
             << describe(againBoxes).toStdString();
+        if (blames) lostAgain << QStringLiteral("BLAMES ANOTHER STATION");
+        else if (describe(againBoxes) != describe(againAnswered)) lostAgain << QStringLiteral("SAYS OTHERWISE");
         lostAgain << (again == r.pressedAgainStores ? (again ? QStringLiteral("as answered: ") + r.pressedAgainTables.join(QLatin1Char(','))
                                                              : QStringLiteral("nothing"))
                                                     : (again ? QStringLiteral("IT AGAIN") : QStringLiteral("NOTHING, UNLIKE ANSWERED")));

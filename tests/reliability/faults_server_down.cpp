@@ -145,7 +145,7 @@ TEST_F(ServerDownCash, ATransferWhoseCommitIsNotAnsweredReturnsWithinTheLimitAnd
     EXPECT_GE(toldAfter, kLimit * 1000 - 100);
     EXPECT_LE(toldAfter, 2 * kLimit * 1000 + 1500) << "the press was not given back within the limit";
     const QStringList told = Boxes::texts();
-    ASSERT_EQ(told.size(), 3) << told.join(" | ").toStdString();
+    ASSERT_EQ(told.size(), 3) << told.join(" | ").toStdString() << "\nstatements: " << fp::statements().join("; ").toStdString();
     if (transfers() == 1) {
         // Stored: said so (the screen goes on as after an answered transfer; the reliability
         // program's table compares it field by field).
