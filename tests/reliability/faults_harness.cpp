@@ -6,6 +6,7 @@
 #include "runtime/MsgBox.h"
 #include "runtime/FlexGrid.h"
 #include "runtime/Form.h"
+#include "runtime/Controls.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTabWidget>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -71,15 +73,53 @@ int failureBoxes(const QList<rt::MsgBoxCall>& boxes)
     return n;
 }
 
+// The first button of a screen whose Click ran during the last act(): the press itself.
+QPointer<rt::CommandButton>& pressedButton()
+{
+    static QPointer<rt::CommandButton> b;
+    return b;
+}
+
+// Every button of the loaded screens tells pressedButton() when its Click runs.
+void watchButtons()
+{
+    for (rt::Form* f : rt::Form::loadedForms())
+        for (rt::CommandButton* b : f->findChildren<rt::CommandButton*>()) {
+            if (b->property("faultsWatched").toBool() || !b->Click) continue;
+            b->setProperty("faultsWatched", true);
+            b->Click = [b, click = b->Click] {
+                if (!pressedButton()) pressedButton() = b;
+                click();
+            };
+        }
+}
+
 // Runs the action once with every box answered Yes; the boxes it showed.
 QList<rt::MsgBoxCall> act(const Operation& op)
 {
     Boxes::reset();
     Boxes::answerAll(rt::vbYes);
+    watchButtons();
+    pressedButton() = nullptr;
     op.act();
+    // The event loop's next turn: the screens' short timers armed by the press run (a list
+    // reloaded, a view changed), as they do right after a click in the program.
+    for (rt::Form* f : rt::Form::loadedForms())
+        for (QObject* o : f->findChildren<QObject*>())
+            if (auto* t = dynamic_cast<rt::Timer*>(o); t && t->Interval() <= 100) t->fireIfArmed();
     const auto seen = Boxes::seen();
     Boxes::reset();
     return seen;
+}
+
+// Whether the user can press the action's button again: it is still there, shown on its
+// screen and takes clicks. An action without a button (a timer, a list's click) can.
+bool pressable(const QPointer<rt::CommandButton>& b, bool hadOne)
+{
+    if (!hadOne) return true;
+    if (!b) return false;
+    QWidget* w = b->window();
+    return b->isVisibleTo(w) && b->isEnabled();
 }
 
 // Transactions of the program's connections still open on the server.
@@ -292,7 +332,11 @@ Result run(const Operation& op)
     EXPECT_TRUE(check(r.statements >= 2)) << name << " wrote outside a transaction (" << r.statements << " statements)";
     if (!ok) return r;
     QList<rt::MsgBoxCall> againAnswered;
-    {
+    // The button the action pressed, and whether the screen still offers it after the save.
+    const QPointer<rt::CommandButton> button = pressedButton();
+    const bool hadButton = !button.isNull();
+    r.pressableAgain = pressable(button, hadButton);
+    if (r.pressableAgain) {
         // What the same press stores once a save was answered, and what it says.
         const auto stored = checksums();
         againAnswered = act(op);
@@ -398,6 +442,16 @@ Result run(const Operation& op)
         if (others != answered) shows << QStringLiteral("OTHER MESSAGES");
         lostScreen << shows.join(QStringLiteral(", "));
         EXPECT_FALSE(rt::db::pending(Comandos_Consultas::BD_S())) << where;
+        // The screen offers the same press again exactly when it does after an answered save
+        // (a button hidden or disabled cannot be pressed).
+        const bool offered = pressable(pressedButton(), hadButton);
+        EXPECT_EQ(offered, r.pressableAgain) << where << ": the button is " << (offered ? "offered" : "gone")
+                                             << ", unlike after an answered save";
+        if (!offered) {
+            lostAgain << (r.pressableAgain ? QStringLiteral("BUTTON GONE, UNLIKE ANSWERED") : QStringLiteral("(button gone)"));
+            if (::testing::Test::HasFatalFailure()) return r;
+            continue;
+        }
         // The same press again: what it stores and says after an answered save, never the
         // document twice, never a message that blames another station for this one's write.
         const auto againBoxes = act(op);
@@ -425,7 +479,7 @@ Result run(const Operation& op)
     };
     r.lostStored = worst(lostStored, {QStringLiteral("once")});
     r.lostScreen = worst(lostScreen, {QStringLiteral("as answered, \"stored\" once")});
-    r.lostAgain = worst(lostAgain, {QStringLiteral("nothing"),
+    r.lostAgain = worst(lostAgain, {QStringLiteral("nothing"), QStringLiteral("(button gone)"),
                                     QStringLiteral("as answered: ") + r.pressedAgainTables.join(QLatin1Char(','))});
     fp::setDropper({});
     testsupport::resetProgram();

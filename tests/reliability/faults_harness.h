@@ -53,6 +53,7 @@ struct Result {
     int answersLost = 0;       // COMMITs whose answer was lost: found stored, told, went on
     bool pressedAgainStores = false;  // after an answered save, the same press stores again
     QStringList pressedAgainTables;   // the tables it writes then
+    bool pressableAgain = true;       // the screen still offers the action's button
     // With the answer of a COMMIT lost (the worst of its COMMITs when it has several):
     QString lostStored;  // what is stored: "once", or what went wrong
     QString lostScreen;  // what the screen shows and tells
