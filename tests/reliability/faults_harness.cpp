@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -189,6 +190,9 @@ QStringList screenState()
             } else {
                 continue;
             }
+            // A clock time read when the screen filled differs between two tries.
+            static const QRegularExpression clock(QStringLiteral("\\b\\d{1,2}:\\d{2}(:\\d{2})?\\b"));
+            v.replace(clock, QStringLiteral("hh:mm"));
             out << form + QLatin1Char('.') + w->objectName() +
                        QStringLiteral(" [%1%2] ").arg(w->isVisibleTo(f) ? QStringLiteral("shown") : QStringLiteral("hidden"),
                                                       w->isEnabled() ? QString() : QStringLiteral(", disabled")) +
