@@ -202,7 +202,7 @@ QString failpointBefore(QSqlDatabase& conn, const QString& sql, bool inTx)
     f.statements << sql.simplified();
     if (f.fired || f.mode == failpoint::Mode::Count) return {};
     const bool deadlock = f.mode == failpoint::Mode::Deadlock;
-    const bool atCommit = (deadlock || f.mode == failpoint::Mode::LoseAnswer) && f.k == 0;
+    const bool atCommit = f.k == 0;
     if (atCommit ? !sql.trimmed().startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive)
                              : int(f.statements.size()) != f.k)
         return {};
@@ -563,6 +563,7 @@ void settleLostCommit(QSqlDatabase& conn, const QString& place, const QString& t
         switch (findOut(conn, token, session)) {
         case Outcome::Stored:
             pendingWrites().remove(place);
+            noteWriteStored();
             MsgBox(withoutAnswer(storedAfterAll(), timedOut), vbInformation, QStringLiteral(" MARVO "));
             return;
         case Outcome::NotStored:
@@ -715,6 +716,7 @@ void Transaction::commit()
     }
     end();
     quiet(conn_, QStringLiteral("SET autocommit = 1"));
+    if (state.marked) noteWriteStored();
 }
 
 namespace {

@@ -10,10 +10,34 @@ DbError::DbError(const QString& message, const QString& driverText, int nativeCo
 {
 }
 
-void reportError(const std::exception& e)
+namespace {
+thread_local quint64 storedWrites = 0;
+
+// A failure of the connection that says nothing of what was stored: a read that met a
+// server gone away, or a connection that could not be opened.
+bool saysNothingOfTheWrite(const QString& message)
+{
+    return (message.startsWith(QLatin1String("NO HAY CONEXION CON LA BASE DE DATOS")) ||
+            message.contains(QLatin1String("SE PERDIO LA CONEXION CON LA BASE DE DATOS"))) &&
+           !message.contains(QLatin1String("GUARDADA"));
+}
+}  // namespace
+
+void noteWriteStored()
+{
+    ++storedWrites;
+}
+
+quint64 writesStored()
+{
+    return storedWrites;
+}
+
+void reportError(const std::exception& e, bool storedNothing)
 {
     if (auto* db = dynamic_cast<const DbError*>(&e)) {
         QString text = db->message();
+        if (storedNothing && saysNothingOfTheWrite(text)) text += QStringLiteral(". LA OPERACION NO FUE GUARDADA");
         if (!db->driverText().isEmpty()) text += QStringLiteral("\n") + db->driverText();
         MsgBox(text, vbCritical, QStringLiteral(" MARVO "));
         return;

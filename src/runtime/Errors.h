@@ -22,18 +22,28 @@ private:
     int nativeCode_;
 };
 
-// Shows the failure in the system's style.
-void reportError(const std::exception& e);
+// Shows the failure in the system's style. `storedNothing`: the handler that failed stored
+// no write before it (see fire()).
+void reportError(const std::exception& e, bool storedNothing = false);
 
-// Runs an event handler; a failure inside it is reported, never thrown into Qt.
+// Writes whose COMMIT was answered (or found stored after its answer was lost) on this
+// thread since the program started; the transaction guard counts them.
+void noteWriteStored();
+quint64 writesStored();
+
+// Runs an event handler; a failure inside it is reported, never thrown into Qt. A handler
+// whose connection failed before it stored anything is told so: its message says that the
+// operation was not stored, whatever statement (a read first, or the transaction's start)
+// met the closed connection.
 template <class... A>
 void fire(const std::function<void(A...)>& handler, A... args)
 {
     if (!handler) return;
+    const quint64 stored = writesStored();
     try {
         handler(std::forward<A>(args)...);
     } catch (const std::exception& e) {
-        reportError(e);
+        reportError(e, writesStored() == stored);
     }
 }
 

@@ -10,10 +10,11 @@
 // - Deadlock: fail as the victim of a deadlock (error 1213, SQLSTATE 40001): the
 //   transaction is rolled back first, as the server does with a deadlock's victim, then
 //   the hook set by setMeanwhile() runs (what another station does while this one waits
-//   to run its transaction again). With k = 0 the statement is the first COMMIT.
+//   to run its transaction again).
 // - LoseAnswer: run on the server, then the connection is dropped before its answer is
-//   read (the answer lost on its way back). With k = 0 the statement is the first COMMIT.
-// Count only counts. The failpoint fires once, then only counts.
+//   read (the answer lost on its way back).
+// With k = 0, in every mode, the statement is the first COMMIT. Count only counts. The
+// failpoint fires once, then only counts.
 #pragma once
 
 #ifdef MARVO_FAILPOINTS

@@ -421,6 +421,46 @@ TEST_F(LostAnswers, AClosedConnectionOpensAgainOnEveryUseTheFirstAfterAFailedReo
     EXPECT_EQ(runs, 1);
 }
 
+// A press (a handler run by rt::fire) whose connection is gone: when it stored nothing
+// before the failure, its message says that nothing was stored, whichever statement met the
+// closed connection first (a read here); when it stored a write first, it never says so.
+TEST_F(LostAnswers, APressThatStoredNothingBeforeItsConnectionFailedSaysSo)
+{
+    const struct {
+        const char* what;
+        bool writesFirst;
+        bool saysNotStored;
+    } cases[] = {
+        {"a read first", false, true},
+        {"a write stored, then a read", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::resetProgram();
+        Abrir_MYCONEX();
+        ASSERT_TRUE(MYCONEX().isOpen());
+        Boxes::reset();
+        Boxes::answerAll(rt::vbOK);
+        const std::function<void()> handler = [&] {
+            if (c.writesFirst) rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {70});
+            testsupport::exec("ALTER USER 'marvo'@'localhost' ACCOUNT LOCK");
+            kill(connectionId(MYCONEX()));
+            rt::db::scalar(MYCONEX(), "SELECT COUNT(*) FROM tx_probe");
+        };
+        rt::fire(handler);
+        testsupport::exec("ALTER USER 'marvo'@'localhost' ACCOUNT UNLOCK");
+        const QStringList told = Boxes::texts();
+        Boxes::reset();
+        ASSERT_EQ(told.size(), 1) << told.join(" | ").toStdString();
+        EXPECT_TRUE(told[0].startsWith("SE PERDIO LA CONEXION CON LA BASE DE DATOS") ||
+                    told[0].startsWith("NO HAY CONEXION CON LA BASE DE DATOS"))
+            << told[0].toStdString();
+        EXPECT_EQ(told[0].contains("LA OPERACION NO FUE GUARDADA"), c.saysNotStored) << told[0].toStdString();
+        EXPECT_EQ(rows(), c.writesFirst ? 1 : 0);
+        testsupport::exec("DELETE FROM tx_probe");
+    }
+}
+
 TEST_F(LostAnswers, AServerThatHoldsItsAnswerBackIsLeftWithinTheLimitAndFoundOutAfter)
 {
     // The settings' time-out: 2 seconds.

@@ -3,12 +3,15 @@
 #include "faults_harness.h"
 
 #include "catalogs/Cat_Cental_Costo.h"
+#include "catalogs/Cat_Productos.h"
 #include "catalogs/Cat_Proveedores.h"
 #include "runtime/FlexGrid.h"
 #include "session/Login.h"
 #include "session/Session.h"
 
 #include <gtest/gtest.h>
+
+#include <QTest>
 
 namespace {
 
@@ -94,6 +97,66 @@ TEST_F(CatalogFaults, EveryStatementOfTheRegistersWrites)
                                     return contar("SELECT COUNT(*) FROM Central_Costo WHERE Cod_Central_Costos = 950") == 0 &&
                                            contar("SELECT COUNT(*) FROM Tipo_Gasto WHERE Cod_Central_Costo = '950'") == 0;
                                 }}));
+}
+
+// A new cost centre (NUEVO, OK): one row, written in a transaction of its own with its mark.
+TEST_F(CatalogFaults, EveryStatementOfANewCostCentre)
+{
+    faults::record(faults::run({"new cost centre (NUEVO, OK)",
+                                [] {
+                                    Cat_Cental_Costo* f = abrirTaller();
+                                    f->Command9->click();
+                                    QTest::keyClicks(f->Text1, QStringLiteral("deposito"));
+                                },
+                                [] {
+                                    Cat_Cental_Costo* f = Cat_Cental_Costo::get();
+                                    f->Command6->click();
+                                    f->Timer1->fireIfArmed();
+                                    f->Timer2->fireIfArmed();
+                                },
+                                [] { return contar("SELECT COUNT(*) FROM Central_Costo WHERE Descripcion = 'DEPOSITO'") == 1; }}));
+    testsupport::exec("DELETE FROM Central_Costo WHERE Descripcion = 'DEPOSITO'");
+}
+
+// A new product (NUEVO, OK): one row, written in a transaction of its own with its mark.
+TEST(ProductFaults, EveryStatementOfANewProduct)
+{
+    const auto limpiar = [] {
+        testsupport::exec("DELETE FROM produtos WHERE Produto = 'TORNILLO 3/8'");
+        testsupport::exec("DELETE FROM Sub_Grupo WHERE Cod_Sub_Grupo = 9301");
+        testsupport::exec("DELETE FROM Proveedores WHERE Cod_Proveedores = 9302");
+    };
+    limpiar();
+    testsupport::exec("INSERT INTO Sub_Grupo (Cod_Sub_Grupo, Sub_Grupo, Cod_Grupo, Grupo) VALUES "
+                      "(9301, 'TORNILLOS', '10', 'PRODUTO P/ MONTAGE')");
+    testsupport::exec("INSERT INTO Proveedores (Cod_Proveedores, Proveedor) VALUES (9302, 'MADERAS DEL SUR')");
+    faults::record(faults::run({"new product (NUEVO, OK)",
+                                [] {
+                                    entrarComoAdmin();
+                                    Cat_Productos* f = Cat_Productos::get();
+                                    f->Show();
+                                    f->Timer1->fireIfArmed();
+                                    f->Command8->click();
+                                    f->Text1->setText(QStringLiteral("PRODUTO P/ MONTAGE"));
+                                    f->Text1_Click();
+                                    f->Combo1->setText(QStringLiteral("TORNILLOS"));
+                                    f->Combo1_Click();
+                                    QTest::keyClicks(f->Text2, QStringLiteral("tornillo 3/8"));
+                                    f->Text6->setText(QStringLiteral("1500,6"));
+                                    f->Text4->setText(QStringLiteral("PCS"));
+                                    f->Text23->setText(QStringLiteral("9302"));
+                                },
+                                [] {
+                                    Cat_Productos* f = Cat_Productos::get();
+                                    f->Command21->click();
+                                    f->Timer1->fireIfArmed();
+                                },
+                                [] {
+                                    return contar("SELECT COUNT(*) FROM produtos WHERE Produto = 'TORNILLO 3/8' "
+                                                  "AND Cod_Provedor = '9302'") == 1;
+                                }}));
+    testsupport::resetProgram();
+    limpiar();
 }
 
 // A new supplier with a RUC: the register's turn, the duplicate test and the row, with every

@@ -48,6 +48,24 @@ TEST_F(ExpenseFaults, EveryStatementOfTheExpenseOperations)
         return f;
     };
 
+    faults::record(faults::run({"new expense (OK), its list reloaded",
+                                [&] {
+                                    sesion("ADMIN", "TODOS");
+                                    Lanz_Gasto* f = abrir();
+                                    Entrada e;
+                                    e.obs = "TONER DE IMPRESORA";
+                                    llenar(f, e);
+                                },
+                                [] {
+                                    Lanz_Gasto* f = Lanz_Gasto::get();
+                                    f->Command21->click();
+                                    // The list reloads on the screen's timer once the save is done.
+                                    f->Timer1->fireIfArmed();
+                                },
+                                [&] {
+                                    return filas("Serie = 'G' AND Obs = 'TONER DE IMPRESORA'") == 1;
+                                }}));
+
     faults::record(faults::run({"expense payment (PAGAR)",
                                 [&] {
                                     Lanz_Gasto* f = open(false, contado);

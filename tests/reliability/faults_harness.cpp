@@ -4,10 +4,23 @@
 #include "runtime/Failpoint.h"
 #include "session/Comandos_Consultas.h"
 #include "runtime/MsgBox.h"
+#include "runtime/FlexGrid.h"
+#include "runtime/Form.h"
+#include "runtime/Controls.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTabWidget>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -61,15 +74,53 @@ int failureBoxes(const QList<rt::MsgBoxCall>& boxes)
     return n;
 }
 
+// The first button of a screen whose Click ran during the last act(): the press itself.
+QPointer<rt::CommandButton>& pressedButton()
+{
+    static QPointer<rt::CommandButton> b;
+    return b;
+}
+
+// Every button of the loaded screens tells pressedButton() when its Click runs.
+void watchButtons()
+{
+    for (rt::Form* f : rt::Form::loadedForms())
+        for (rt::CommandButton* b : f->findChildren<rt::CommandButton*>()) {
+            if (b->property("faultsWatched").toBool() || !b->Click) continue;
+            b->setProperty("faultsWatched", true);
+            b->Click = [b, click = b->Click] {
+                if (!pressedButton()) pressedButton() = b;
+                click();
+            };
+        }
+}
+
 // Runs the action once with every box answered Yes; the boxes it showed.
 QList<rt::MsgBoxCall> act(const Operation& op)
 {
     Boxes::reset();
     Boxes::answerAll(rt::vbYes);
+    watchButtons();
+    pressedButton() = nullptr;
     op.act();
+    // The event loop's next turn: the screens' short timers armed by the press run (a list
+    // reloaded, a view changed), as they do right after a click in the program.
+    for (rt::Form* f : rt::Form::loadedForms())
+        for (QObject* o : f->findChildren<QObject*>())
+            if (auto* t = dynamic_cast<rt::Timer*>(o); t && t->Interval() <= 100) t->fireIfArmed();
     const auto seen = Boxes::seen();
     Boxes::reset();
     return seen;
+}
+
+// Whether the user can press the action's button again: it is still there, shown on its
+// screen and takes clicks. An action without a button (a timer, a list's click) can.
+bool pressable(const QPointer<rt::CommandButton>& b, bool hadOne)
+{
+    if (!hadOne) return true;
+    if (!b) return false;
+    QWidget* w = b->window();
+    return b->isVisibleTo(w) && b->isEnabled();
 }
 
 // Transactions of the program's connections still open on the server.
@@ -79,6 +130,95 @@ int openTransactions()
                                        "JOIN information_schema.PROCESSLIST p ON p.ID = t.trx_mysql_thread_id "
                                        "WHERE p.USER = 'marvo'"));
     return q.next() ? q.value(0).toInt() : -1;
+}
+
+// Sets each table's next AUTO_INCREMENT value back to one past its highest row (the server
+// takes the lowest it may), so that every try of an operation numbers its rows alike and
+// the screens show the same numbers.
+void renumber(const QStringList& names)
+{
+    for (const QString& t : names) query(QStringLiteral("ALTER TABLE marvo.`%1` AUTO_INCREMENT = 1").arg(t));
+}
+
+// The next AUTO_INCREMENT value of each table that has one.
+QMap<QString, qint64> counters()
+{
+    QMap<QString, qint64> out;
+    QSqlQuery q = query(QStringLiteral("SELECT TABLE_NAME, AUTO_INCREMENT FROM information_schema.TABLES "
+                                       "WHERE TABLE_SCHEMA = 'marvo' AND AUTO_INCREMENT IS NOT NULL"));
+    while (q.next()) out.insert(q.value(0).toString(), q.value(1).toLongLong());
+    return out;
+}
+
+// What the loaded screens show: each field's text, each button's caption and state, each
+// grid's cells, each box's visibility and whether it takes input.
+QStringList screenState()
+{
+    QStringList out;
+    for (rt::Form* f : rt::Form::loadedForms()) {
+        const QString form = QString::fromLatin1(f->metaObject()->className()) + QLatin1Char('/') + f->objectName();
+        out << form + QStringLiteral(" visible=%1 caption=%2").arg(f->isVisible()).arg(f->windowTitle());
+        for (QWidget* w : f->findChildren<QWidget*>()) {
+            if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"))) continue;
+            QString v;
+            if (auto* g = dynamic_cast<rt::FlexGrid*>(w)) {
+                QStringList cells;
+                for (int r = 0; r < g->Rows(); ++r) {
+                    QStringList row;
+                    for (int c = 0; c < g->Cols(); ++c) row << g->TextMatrix(r, c);
+                    cells << row.join(QLatin1Char('|'));
+                }
+                v = cells.join(QStringLiteral(" / "));
+            } else if (auto* e = dynamic_cast<QLineEdit*>(w)) {
+                v = e->text();
+            } else if (auto* t = dynamic_cast<QPlainTextEdit*>(w)) {
+                v = t->toPlainText();
+            } else if (auto* l = dynamic_cast<QLabel*>(w)) {
+                v = l->text();
+            } else if (auto* b = dynamic_cast<QAbstractButton*>(w)) {
+                v = b->text() + (b->isCheckable() ? QStringLiteral(" checked=%1").arg(b->isChecked()) : QString());
+            } else if (auto* c = dynamic_cast<QComboBox*>(w)) {
+                v = c->currentText() + QStringLiteral(" (%1 items)").arg(c->count());
+            } else if (auto* lw = dynamic_cast<QListWidget*>(w)) {
+                QStringList items;
+                for (int i = 0; i < lw->count(); ++i) items << lw->item(i)->text();
+                v = items.join(QLatin1Char('|'));
+            } else if (auto* tab = dynamic_cast<QTabWidget*>(w)) {
+                v = QString::number(tab->currentIndex());
+            } else if (auto* gb = dynamic_cast<QGroupBox*>(w)) {
+                v = gb->title();
+            } else {
+                continue;
+            }
+            // A clock time read when the screen filled differs between two tries.
+            static const QRegularExpression clock(QStringLiteral("\\b\\d{1,2}:\\d{2}(:\\d{2})?\\b"));
+            v.replace(clock, QStringLiteral("hh:mm"));
+            out << form + QLatin1Char('.') + w->objectName() +
+                       QStringLiteral(" [%1%2] ").arg(w->isVisibleTo(f) ? QStringLiteral("shown") : QStringLiteral("hidden"),
+                                                      w->isEnabled() ? QString() : QStringLiteral(", disabled")) +
+                       v;
+        }
+    }
+    return out;
+}
+
+// Tables whose rows differ, the write marks left out: what a write stored besides its mark.
+QStringList dataChanged(const QMap<QString, QString>& before, const QMap<QString, QString>& after)
+{
+    QStringList out = changed(before, after);
+    out.removeAll(QStringLiteral("marcas_escritura"));
+    return out;
+}
+
+// The lines of `b` that `a` does not have, and those of `a` that `b` does not have.
+QStringList screenDiff(const QStringList& a, const QStringList& b)
+{
+    QStringList out;
+    for (int i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const QString x = a.value(i), y = b.value(i);
+        if (x != y) out << QStringLiteral("answered: %1\n      lost answer: %2").arg(x, y);
+    }
+    return out;
 }
 
 }  // namespace
@@ -113,12 +253,22 @@ Snapshot::Snapshot()
         query(QStringLiteral("INSERT INTO faultsnap.`%1` SELECT * FROM marvo.`%1`").arg(t));
     }
     sums_ = checksums();
+    renumber(counters().keys());
+    counters_ = counters();
 }
 
 void Snapshot::restore()
 {
     const QStringList diff = changed(sums_, checksums());
-    if (diff.isEmpty()) return;
+    // A try that was rolled back used numbers too: every counter that moved is set back.
+    QStringList numbered;
+    const auto now = counters();
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        if (counters_.value(it.key()) != it.value() || diff.contains(it.key())) numbered << it.key();
+    if (diff.isEmpty()) {
+        renumber(numbered);
+        return;
+    }
     query(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
     for (const QString& t : diff) {
         // DELETE rather than TRUNCATE: the tables are small, and TRUNCATE makes the table anew.
@@ -126,6 +276,7 @@ void Snapshot::restore()
         query(QStringLiteral("INSERT INTO marvo.`%1` SELECT * FROM faultsnap.`%1`").arg(t));
     }
     query(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
+    renumber(numbered);
 }
 
 void dropProgramConnections()
@@ -169,6 +320,7 @@ Result run(const Operation& op)
     fp::arm(fp::Mode::Count);
     const auto okBoxes = act(op);
     fp::disarm();
+    const QStringList okScreen = screenState();
     r.statements = fp::counted();
     const QStringList statements = fp::statements();
     bool ok = true;
@@ -177,17 +329,23 @@ Result run(const Operation& op)
         return holds;
     };
     EXPECT_TRUE(check(failureBoxes(okBoxes) == 0)) << name << " fails without a failure: " << describe(okBoxes).toStdString();
-    EXPECT_TRUE(check(!changed(before, checksums()).isEmpty())) << name << " stored nothing";
+    EXPECT_TRUE(check(!dataChanged(before, checksums()).isEmpty())) << name << " stored nothing";
     if (op.stored) {
         EXPECT_TRUE(check(op.stored())) << name << " stored not what it should";
     }
     EXPECT_TRUE(check(r.statements >= 2)) << name << " wrote outside a transaction (" << r.statements << " statements)";
     if (!ok) return r;
-    {
-        // What the same press stores once a save was answered.
+    QList<rt::MsgBoxCall> againAnswered;
+    // The button the action pressed, and whether the screen still offers it after the save.
+    const QPointer<rt::CommandButton> button = pressedButton();
+    const bool hadButton = !button.isNull();
+    r.pressableAgain = pressable(button, hadButton);
+    if (r.pressableAgain) {
+        // What the same press stores once a save was answered, and what it says.
         const auto stored = checksums();
-        act(op);
-        r.pressedAgainStores = !changed(stored, checksums()).isEmpty();
+        againAnswered = act(op);
+        r.pressedAgainTables = dataChanged(stored, checksums());
+        r.pressedAgainStores = !r.pressedAgainTables.isEmpty();
     }
 
     fp::setDropper([](QSqlDatabase&) { dropProgramConnections(); });
@@ -203,7 +361,9 @@ Result run(const Operation& op)
             fp::disarm();
             ++r.tried;
             EXPECT_TRUE(fp::fired()) << where << ": the operation took another path (" << fp::counted() << " statements)";
-            const QStringList diff = changed(before, checksums());
+            // The marks of the writes the operation stored before the failing transaction (a
+            // single-row write of its own, committed) are no part of the failing one.
+            const QStringList diff = dataChanged(before, checksums());
             const bool beganAnew = mode == fp::Mode::Drop &&
                                    statements.value(k - 1).startsWith(QLatin1String("START TRANSACTION"), Qt::CaseInsensitive);
             if (beganAnew && failureBoxes(boxes) == 0) {
@@ -248,6 +408,7 @@ Result run(const Operation& op)
     }
 
     // Each COMMIT reaches the server and its answer is lost on the way back.
+    QStringList lostStored, lostScreen, lostAgain;
     for (int k = 1; k <= r.statements; ++k) {
         if (!statements.value(k - 1).startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive)) continue;
         const std::string where = name + ", answer of COMMIT (statement " + std::to_string(k) + ") lost";
@@ -256,15 +417,18 @@ Result run(const Operation& op)
         fp::arm(fp::Mode::LoseAnswer, k);
         const auto boxes = act(op);
         fp::disarm();
+        const QStringList screen = screenState();
         ++r.answersLost;
         EXPECT_TRUE(fp::fired()) << where << ": the operation took another path (" << fp::counted() << " statements)";
         const auto after = checksums();
-        EXPECT_FALSE(changed(before, after).isEmpty()) << where << ": nothing stored";
-        if (op.stored) {
-            EXPECT_TRUE(op.stored()) << where << ": stored not what it should";
-        }
+        const bool stored = !dataChanged(before, after).isEmpty();
+        const bool storedRight = !op.stored || op.stored();
+        EXPECT_TRUE(stored) << where << ": nothing stored";
+        EXPECT_TRUE(storedRight) << where << ": stored not what it should";
+        lostStored << (!stored ? QStringLiteral("NOTHING") : storedRight ? QStringLiteral("once") : QStringLiteral("WRONG"));
         EXPECT_EQ(openTransactions(), 0) << where << ": a transaction was left open";
-        // Told once that it was stored; every other box as after an answered save.
+        // Told once that it was stored; every other box as after an answered save; every field,
+        // list and button as after an answered save.
         EXPECT_EQ(failureBoxes(boxes), 0) << where << ": " << describe(boxes).toStdString();
         QStringList told, others;
         for (const auto& b : boxes) (b.text == rt::db::storedMessage() ? told : others) << b.text;
@@ -272,13 +436,55 @@ Result run(const Operation& op)
         QStringList answered;
         for (const auto& b : okBoxes) answered << b.text;
         EXPECT_EQ(others, answered) << where << ": " << describe(boxes).toStdString();
+        const QStringList differs = screenDiff(okScreen, screen);
+        EXPECT_TRUE(differs.isEmpty()) << where << ": the screen is not as after an answered save:\n    "
+                                       << differs.join(QStringLiteral("\n    ")).toStdString();
+        QStringList shows;
+        shows << (differs.isEmpty() ? QStringLiteral("as answered") : QStringLiteral("%1 FIELDS DIFFER").arg(differs.size()));
+        if (failureBoxes(boxes) > 0) shows << QStringLiteral("A FAILURE");
+        shows << (told.size() == 1 ? QStringLiteral("\"stored\" once") : QStringLiteral("\"stored\" x%1").arg(told.size()));
+        if (others != answered) shows << QStringLiteral("OTHER MESSAGES");
+        lostScreen << shows.join(QStringLiteral(", "));
         EXPECT_FALSE(rt::db::pending(Comandos_Consultas::BD_S())) << where;
-        // The same press again: what it stores after an answered save, never the document twice.
-        act(op);
-        EXPECT_EQ(!changed(after, checksums()).isEmpty(), r.pressedAgainStores)
-            << where << ", then again: " << (r.pressedAgainStores ? "stored nothing" : "stored it a second time");
+        // The screen offers the same press again exactly when it does after an answered save
+        // (a button hidden or disabled cannot be pressed).
+        const bool offered = pressable(pressedButton(), hadButton);
+        EXPECT_EQ(offered, r.pressableAgain) << where << ": the button is " << (offered ? "offered" : "gone")
+                                             << ", unlike after an answered save";
+        if (!offered) {
+            lostAgain << (r.pressableAgain ? QStringLiteral("BUTTON GONE, UNLIKE ANSWERED") : QStringLiteral("(button gone)"));
+            if (::testing::Test::HasFatalFailure()) return r;
+            continue;
+        }
+        // The same press again: what it stores and says after an answered save, never the
+        // document twice, never a message that blames another station for this one's write.
+        const auto againBoxes = act(op);
+        EXPECT_EQ(describe(againBoxes).toStdString(), describe(againAnswered).toStdString())
+            << where << ", then again: not what the same press says after an answered save";
+        bool blames = false;
+        for (const auto& b : againBoxes) blames = blames || b.text.contains(QLatin1String("OTRA ESTACION"));
+        EXPECT_FALSE(blames) << where << ", then again: " << describe(againBoxes).toStdString();
+        const bool again = !dataChanged(after, checksums()).isEmpty();
+        EXPECT_EQ(again, r.pressedAgainStores)
+            << where << ", then again: " << (r.pressedAgainStores ? "stored nothing" : "stored it a second time") << " "
+            << describe(againBoxes).toStdString();
+        if (blames) lostAgain << QStringLiteral("BLAMES ANOTHER STATION");
+        else if (describe(againBoxes) != describe(againAnswered)) lostAgain << QStringLiteral("SAYS OTHERWISE");
+        lostAgain << (again == r.pressedAgainStores ? (again ? QStringLiteral("as answered: ") + r.pressedAgainTables.join(QLatin1Char(','))
+                                                             : QStringLiteral("nothing"))
+                                                    : (again ? QStringLiteral("IT AGAIN") : QStringLiteral("NOTHING, UNLIKE ANSWERED")));
         if (::testing::Test::HasFatalFailure()) return r;
     }
+    // One line per operation: the first of its COMMITs that went wrong, else the first.
+    const auto worst = [](const QStringList& l, const QStringList& fine) {
+        for (const QString& x : l)
+            if (!fine.contains(x)) return x;
+        return l.isEmpty() ? QStringLiteral("-") : l.first();
+    };
+    r.lostStored = worst(lostStored, {QStringLiteral("once")});
+    r.lostScreen = worst(lostScreen, {QStringLiteral("as answered, \"stored\" once")});
+    r.lostAgain = worst(lostAgain, {QStringLiteral("nothing"), QStringLiteral("(button gone)"),
+                                    QStringLiteral("as answered: ") + r.pressedAgainTables.join(QLatin1Char(','))});
     fp::setDropper({});
     testsupport::resetProgram();
     snap.restore();
@@ -293,18 +499,20 @@ void record(const Result& r)
 void printTable()
 {
     if (results().isEmpty()) return;
-    std::printf("\n%-44s %10s %14s %11s %11s %12s %14s\n", "operation", "statements", "points tried", "reopened",
-                "half-writes", "answer lost", "pressed again");
+    std::printf("\n%-52s %5s %6s %5s %5s | %-40s\n", "", "", "", "", "", "the answer of a COMMIT lost:");
+    std::printf("%-52s %5s %6s %5s %5s | %-10s %-30s %s\n", "operation", "stmts", "points", "reop.", "half", "stored",
+                "screen shows and tells", "same press then writes");
     int tried = 0, half = 0, lost = 0;
     for (const Result& r : results()) {
-        std::printf("%-44s %10d %14d %11d %11d %12s %14s\n", r.name.toUtf8().constData(), r.statements, r.tried,
-                    r.reopened, r.halfWrites, r.answersLost ? qPrintable(QStringLiteral("stored x%1").arg(r.answersLost)) : "-",
-                    r.pressedAgainStores ? "new document" : "nothing");
+        std::printf("%-52s %5d %6d %5d %5d | %-10s %-30s %s\n", r.name.left(52).toUtf8().constData(), r.statements, r.tried,
+                    r.reopened, r.halfWrites,
+                    r.answersLost ? qPrintable(QStringLiteral("%1 (x%2)").arg(r.lostStored).arg(r.answersLost)) : "-",
+                    r.answersLost ? qPrintable(r.lostScreen) : "-", r.answersLost ? qPrintable(r.lostAgain) : "-");
         tried += r.tried;
         half += r.halfWrites;
         lost += r.answersLost;
     }
-    std::printf("%-44s %10s %14d %11s %11d %12d\n\n", "total", "", tried, "", half, lost);
+    std::printf("%-52s %5s %6d %5s %5d | %d COMMIT answers lost\n\n", "total", "", tried, "", half, lost);
     std::fflush(stdout);
 }
 

@@ -29,7 +29,8 @@ QMap<QString, QString> checksums();
 // Tables whose checksum differs between two takes.
 QStringList changed(const QMap<QString, QString>& before, const QMap<QString, QString>& after);
 
-// Copies every table aside, and brings back the ones that changed since.
+// Copies every table aside, and brings back the ones that changed since, with their
+// AUTO_INCREMENT counters, so that each try numbers its rows as the first one did.
 class Snapshot {
 public:
     Snapshot();
@@ -37,6 +38,7 @@ public:
 
 private:
     QMap<QString, QString> sums_;
+    QMap<QString, qint64> counters_;  // each table's next AUTO_INCREMENT value
 };
 
 // Ends every connection of the program on the server (a dropped network or server).
@@ -50,6 +52,12 @@ struct Result {
     int reopened = 0;  // drops before START TRANSACTION: opened again and done
     int answersLost = 0;       // COMMITs whose answer was lost: found stored, told, went on
     bool pressedAgainStores = false;  // after an answered save, the same press stores again
+    QStringList pressedAgainTables;   // the tables it writes then
+    bool pressableAgain = true;       // the screen still offers the action's button
+    // With the answer of a COMMIT lost (the worst of its COMMITs when it has several):
+    QString lostStored;  // what is stored: "once", or what went wrong
+    QString lostScreen;  // what the screen shows and tells
+    QString lostAgain;   // what the same press then stores
 };
 
 // Runs the operation with every failure point; failures are reported through GoogleTest.

@@ -1,5 +1,5 @@
-// Human resources: deleting an account item and the payroll correction, with every
-// statement of their transactions failing in turn.
+// Human resources: a new employee, deleting an account item and the payroll correction,
+// with every statement of their transactions failing in turn.
 #include "faults_harness.h"
 
 #include "hr/Ajuste_Lanzamiento_Rrhh.h"
@@ -40,6 +40,33 @@ TEST(HrFaults, EveryStatementOfItemDeletionAndCorrection)
                                 [] {
                                     return testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'RH_L' "
                                                                "AND Obs LIKE 'SUELDO%'").toInt() == 3;
+                                }}));
+    testsupport::resetProgram();
+}
+
+// A new employee (NUEVO, OK): one row, written in a transaction of its own with its mark.
+TEST(HrFaults, EveryStatementOfANewEmployee)
+{
+    const qint64 admin = hr::preparar();
+    faults::record(faults::run({"new employee (NUEVO, OK)",
+                                [admin] {
+                                    testsupport::resetProgram();
+                                    usuarios::iniciarSesion("ADMIN", "ADMIN", admin, "TODOS", "0");
+                                    RRHH* f = hr::abrir();
+                                    f->Command1->click();
+                                    f->Text1->setText("juan perez");
+                                    f->MaskEdBox1->setText("05/05/1990");
+                                    f->MaskEdBox2->setText("01/02/2024");
+                                    f->MaskEdBox3->setText("31/12/2099");
+                                    f->Text2->setText("2.500.000");
+                                    f->Combo5->setText("G$");
+                                    f->Combo10->setText("B");
+                                    f->Combo3->setText("QUELMA");
+                                },
+                                [] { RRHH::get()->Command21->click(); },
+                                [] {
+                                    return testsupport::scalar("SELECT COUNT(*) FROM Funcionarios WHERE Nombre = 'JUAN PEREZ'")
+                                               .toInt() == 1;
                                 }}));
     testsupport::resetProgram();
 }

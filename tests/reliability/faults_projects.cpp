@@ -221,6 +221,28 @@ TEST_F(ProjectFlowFaults, EveryStatementOfTheImportAndTheContractAudit)
                                     return count("SELECT COUNT(*) FROM auditoria_control_impresion_contratos "
                                                  "WHERE Cod_Proyecto = 230") == 2;
                                 }}));
+
+    // A new contract date, the printer not chosen: the date is stored by itself, one row in
+    // a transaction of its own with its mark, and the run ends there.
+    testsupport::exec("UPDATE proyectos SET Fecha_Contrato = '2024-01-10' WHERE Cod_Proyecto = 230");
+    faults::record(faults::run({"contract date (IMPRIMIR, no printer chosen)",
+                                [] {
+                                    ana();
+                                    rt::Printer::recorder().clear();
+                                    rt::Printer::cancelDialogs(true);
+                                    Control_De_Proyectos* f = proy::abrir();
+                                    proy::cargar(f, 230);
+                                    f->Command14->click();
+                                    f->MaskEdBox5->setText("15/03/2024");
+                                    f->Check1->setValue(1);
+                                    f->Check2->setValue(0);
+                                },
+                                [] { Control_De_Proyectos::get()->Command38->click(); },
+                                [] {
+                                    return count("SELECT COUNT(*) FROM proyectos WHERE Cod_Proyecto = 230 "
+                                                 "AND Fecha_Contrato = '2024-03-15'") == 1;
+                                }}));
+    rt::Printer::cancelDialogs(false);
 }
 
 }  // namespace

@@ -11,12 +11,14 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <csignal>
 #include <netinet/in.h>
 #include <stdexcept>
@@ -204,6 +206,26 @@ void freezeServer(bool frozen)
     const qint64 pid = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed().toLongLong(&ok);
     if (!ok || pid <= 0 || ::kill(pid_t(pid), frozen ? SIGSTOP : SIGCONT) != 0)
         throw std::runtime_error("cannot signal the private server");
+    if (!frozen) return;
+    // A stop reaches each thread of the server on its own: one busy with a statement may
+    // still answer it. Frozen means every thread stopped ("T" in its stat line).
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        bool all = true;
+        const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+        for (const QString& t : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile stat(tasks.filePath(t) + QStringLiteral("/stat"));
+            if (!stat.open(QIODevice::ReadOnly)) continue;  // the thread ended
+            const QByteArray line = stat.readAll();
+            const qsizetype close = line.lastIndexOf(')');
+            const char state = close >= 0 && close + 2 < line.size() ? line.at(close + 2) : '?';
+            if (state != 'T' && state != 't') all = false;
+        }
+        if (all) return;
+        if (waited.elapsed() > 10000) throw std::runtime_error("the private server did not stop");
+        QThread::msleep(1);
+    }
 }
 
 namespace {
