@@ -1815,97 +1815,51 @@ ALTER TABLE numeradores
 -- Cheap tests (a leading zero, a blank at either end) pick the candidates before the
 -- pattern, so that a moved database is read once per table and has no row written.
 SELECT 'db/adopt-existing.sql: codes of the parties as their registers hold them' AS `the move`;
-UPDATE Movimientos SET
-  Cod_Cliente = IF(((Cod_Cliente LIKE '0_%' OR Cod_Cliente LIKE ' %' OR Cod_Cliente LIKE '% ') AND TRIM(Cod_Cliente) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Cliente)), ''), '0'), Cod_Cliente),
-  Cod_Produto = IF(((Cod_Produto LIKE '0_%' OR Cod_Produto LIKE ' %' OR Cod_Produto LIKE '% ') AND TRIM(Cod_Produto) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Produto)), ''), '0'), Cod_Produto),
-  Cod_Cuenta = IF(((Cod_Cuenta LIKE '0_%' OR Cod_Cuenta LIKE ' %' OR Cod_Cuenta LIKE '% ') AND TRIM(Cod_Cuenta) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Cuenta)), ''), '0'), Cod_Cuenta),
-  Cod_Vendedor = IF(((Cod_Vendedor LIKE '0_%' OR Cod_Vendedor LIKE ' %' OR Cod_Vendedor LIKE '% ') AND TRIM(Cod_Vendedor) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Vendedor)), ''), '0'), Cod_Vendedor),
-  Cod_Central_Costo = IF(((Cod_Central_Costo LIKE '0_%' OR Cod_Central_Costo LIKE ' %' OR Cod_Central_Costo LIKE '% ') AND TRIM(Cod_Central_Costo) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Central_Costo)), ''), '0'), Cod_Central_Costo),
-  Cod_Tipo_Gasto = IF(((Cod_Tipo_Gasto LIKE '0_%' OR Cod_Tipo_Gasto LIKE ' %' OR Cod_Tipo_Gasto LIKE '% ') AND TRIM(Cod_Tipo_Gasto) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Tipo_Gasto)), ''), '0'), Cod_Tipo_Gasto),
-  Cod_Vehiculo = IF(((Cod_Vehiculo LIKE '0_%' OR Cod_Vehiculo LIKE ' %' OR Cod_Vehiculo LIKE '% ') AND TRIM(Cod_Vehiculo) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Vehiculo)), ''), '0'), Cod_Vehiculo),
-  Cod_Funcionario = IF(((Cod_Funcionario LIKE '0_%' OR Cod_Funcionario LIKE ' %' OR Cod_Funcionario LIKE '% ') AND TRIM(Cod_Funcionario) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Funcionario)), ''), '0'), Cod_Funcionario),
-  Cod_Proveedor = IF(((Cod_Proveedor LIKE '0_%' OR Cod_Proveedor LIKE ' %' OR Cod_Proveedor LIKE '% ') AND TRIM(Cod_Proveedor) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Proveedor)), ''), '0'), Cod_Proveedor),
-  Cod_proyecto = IF(((Cod_proyecto LIKE '0_%' OR Cod_proyecto LIKE ' %' OR Cod_proyecto LIKE '% ') AND TRIM(Cod_proyecto) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_proyecto)), ''), '0'), Cod_proyecto),
-  hora_registro = hora_registro
-WHERE ((Cod_Cliente LIKE '0_%' OR Cod_Cliente LIKE ' %' OR Cod_Cliente LIKE '% ') AND TRIM(Cod_Cliente) REGEXP '^[0-9]+$')
-   OR ((Cod_Produto LIKE '0_%' OR Cod_Produto LIKE ' %' OR Cod_Produto LIKE '% ') AND TRIM(Cod_Produto) REGEXP '^[0-9]+$')
-   OR ((Cod_Cuenta LIKE '0_%' OR Cod_Cuenta LIKE ' %' OR Cod_Cuenta LIKE '% ') AND TRIM(Cod_Cuenta) REGEXP '^[0-9]+$')
-   OR ((Cod_Vendedor LIKE '0_%' OR Cod_Vendedor LIKE ' %' OR Cod_Vendedor LIKE '% ') AND TRIM(Cod_Vendedor) REGEXP '^[0-9]+$')
-   OR ((Cod_Central_Costo LIKE '0_%' OR Cod_Central_Costo LIKE ' %' OR Cod_Central_Costo LIKE '% ') AND TRIM(Cod_Central_Costo) REGEXP '^[0-9]+$')
-   OR ((Cod_Tipo_Gasto LIKE '0_%' OR Cod_Tipo_Gasto LIKE ' %' OR Cod_Tipo_Gasto LIKE '% ') AND TRIM(Cod_Tipo_Gasto) REGEXP '^[0-9]+$')
-   OR ((Cod_Vehiculo LIKE '0_%' OR Cod_Vehiculo LIKE ' %' OR Cod_Vehiculo LIKE '% ') AND TRIM(Cod_Vehiculo) REGEXP '^[0-9]+$')
-   OR ((Cod_Funcionario LIKE '0_%' OR Cod_Funcionario LIKE ' %' OR Cod_Funcionario LIKE '% ') AND TRIM(Cod_Funcionario) REGEXP '^[0-9]+$')
-   OR ((Cod_Proveedor LIKE '0_%' OR Cod_Proveedor LIKE ' %' OR Cod_Proveedor LIKE '% ') AND TRIM(Cod_Proveedor) REGEXP '^[0-9]+$')
-   OR ((Cod_proyecto LIKE '0_%' OR Cod_proyecto LIKE ' %' OR Cod_proyecto LIKE '% ') AND TRIM(Cod_proyecto) REGEXP '^[0-9]+$');
-UPDATE usuarios_permisos_cajas SET
-  Cod_Caja = IF(((Cod_Caja LIKE '0_%' OR Cod_Caja LIKE ' %' OR Cod_Caja LIKE '% ') AND TRIM(Cod_Caja) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Caja)), ''), '0'), Cod_Caja)
-WHERE ((Cod_Caja LIKE '0_%' OR Cod_Caja LIKE ' %' OR Cod_Caja LIKE '% ') AND TRIM(Cod_Caja) REGEXP '^[0-9]+$');
-UPDATE Usuarios_Permisos_Depositos SET
-  Cod_Deposito = IF(((Cod_Deposito LIKE '0_%' OR Cod_Deposito LIKE ' %' OR Cod_Deposito LIKE '% ') AND TRIM(Cod_Deposito) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Deposito)), ''), '0'), Cod_Deposito)
-WHERE ((Cod_Deposito LIKE '0_%' OR Cod_Deposito LIKE ' %' OR Cod_Deposito LIKE '% ') AND TRIM(Cod_Deposito) REGEXP '^[0-9]+$');
-UPDATE Usuarios SET
-  Cod_Funcionario = IF(((Cod_Funcionario LIKE '0_%' OR Cod_Funcionario LIKE ' %' OR Cod_Funcionario LIKE '% ') AND TRIM(Cod_Funcionario) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Funcionario)), ''), '0'), Cod_Funcionario)
-WHERE ((Cod_Funcionario LIKE '0_%' OR Cod_Funcionario LIKE ' %' OR Cod_Funcionario LIKE '% ') AND TRIM(Cod_Funcionario) REGEXP '^[0-9]+$');
-UPDATE Lembretes SET
-  Cod_Funcionario = IF(((Cod_Funcionario LIKE '0_%' OR Cod_Funcionario LIKE ' %' OR Cod_Funcionario LIKE '% ') AND TRIM(Cod_Funcionario) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Funcionario)), ''), '0'), Cod_Funcionario)
-WHERE ((Cod_Funcionario LIKE '0_%' OR Cod_Funcionario LIKE ' %' OR Cod_Funcionario LIKE '% ') AND TRIM(Cod_Funcionario) REGEXP '^[0-9]+$');
-UPDATE Chequeras SET
-  Cod_Banco = IF(((Cod_Banco LIKE '0_%' OR Cod_Banco LIKE ' %' OR Cod_Banco LIKE '% ') AND TRIM(Cod_Banco) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Banco)), ''), '0'), Cod_Banco)
-WHERE ((Cod_Banco LIKE '0_%' OR Cod_Banco LIKE ' %' OR Cod_Banco LIKE '% ') AND TRIM(Cod_Banco) REGEXP '^[0-9]+$');
-UPDATE Tipo_Gasto SET
-  Cod_Central_Costo = IF(((Cod_Central_Costo LIKE '0_%' OR Cod_Central_Costo LIKE ' %' OR Cod_Central_Costo LIKE '% ') AND TRIM(Cod_Central_Costo) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Central_Costo)), ''), '0'), Cod_Central_Costo)
-WHERE ((Cod_Central_Costo LIKE '0_%' OR Cod_Central_Costo LIKE ' %' OR Cod_Central_Costo LIKE '% ') AND TRIM(Cod_Central_Costo) REGEXP '^[0-9]+$');
-UPDATE Depositos SET
-  Cod_Vehiculo = IF(((Cod_Vehiculo LIKE '0_%' OR Cod_Vehiculo LIKE ' %' OR Cod_Vehiculo LIKE '% ') AND TRIM(Cod_Vehiculo) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Vehiculo)), ''), '0'), Cod_Vehiculo)
-WHERE ((Cod_Vehiculo LIKE '0_%' OR Cod_Vehiculo LIKE ' %' OR Cod_Vehiculo LIKE '% ') AND TRIM(Cod_Vehiculo) REGEXP '^[0-9]+$');
-UPDATE produtos SET
-  Cod_Provedor = IF(((Cod_Provedor LIKE '0_%' OR Cod_Provedor LIKE ' %' OR Cod_Provedor LIKE '% ') AND TRIM(Cod_Provedor) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Provedor)), ''), '0'), Cod_Provedor)
-WHERE ((Cod_Provedor LIKE '0_%' OR Cod_Provedor LIKE ' %' OR Cod_Provedor LIKE '% ') AND TRIM(Cod_Provedor) REGEXP '^[0-9]+$');
-UPDATE proyectos SET
-  Cod_Cliente = IF(((Cod_Cliente LIKE '0_%' OR Cod_Cliente LIKE ' %' OR Cod_Cliente LIKE '% ') AND TRIM(Cod_Cliente) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Cliente)), ''), '0'), Cod_Cliente),
-  Cod_Proyectista = IF(((Cod_Proyectista LIKE '0_%' OR Cod_Proyectista LIKE ' %' OR Cod_Proyectista LIKE '% ') AND TRIM(Cod_Proyectista) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Proyectista)), ''), '0'), Cod_Proyectista),
-  Cod_Conferente = IF(((Cod_Conferente LIKE '0_%' OR Cod_Conferente LIKE ' %' OR Cod_Conferente LIKE '% ') AND TRIM(Cod_Conferente) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Conferente)), ''), '0'), Cod_Conferente),
-  Cod_Indicador = IF(((Cod_Indicador LIKE '0_%' OR Cod_Indicador LIKE ' %' OR Cod_Indicador LIKE '% ') AND TRIM(Cod_Indicador) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Indicador)), ''), '0'), Cod_Indicador)
-WHERE ((Cod_Cliente LIKE '0_%' OR Cod_Cliente LIKE ' %' OR Cod_Cliente LIKE '% ') AND TRIM(Cod_Cliente) REGEXP '^[0-9]+$')
-   OR ((Cod_Proyectista LIKE '0_%' OR Cod_Proyectista LIKE ' %' OR Cod_Proyectista LIKE '% ') AND TRIM(Cod_Proyectista) REGEXP '^[0-9]+$')
-   OR ((Cod_Conferente LIKE '0_%' OR Cod_Conferente LIKE ' %' OR Cod_Conferente LIKE '% ') AND TRIM(Cod_Conferente) REGEXP '^[0-9]+$')
-   OR ((Cod_Indicador LIKE '0_%' OR Cod_Indicador LIKE ' %' OR Cod_Indicador LIKE '% ') AND TRIM(Cod_Indicador) REGEXP '^[0-9]+$');
-UPDATE proyectos_reservas SET
-  Cod_Proveedor = IF(((Cod_Proveedor LIKE '0_%' OR Cod_Proveedor LIKE ' %' OR Cod_Proveedor LIKE '% ') AND TRIM(Cod_Proveedor) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Proveedor)), ''), '0'), Cod_Proveedor)
-WHERE ((Cod_Proveedor LIKE '0_%' OR Cod_Proveedor LIKE ' %' OR Cod_Proveedor LIKE '% ') AND TRIM(Cod_Proveedor) REGEXP '^[0-9]+$');
-UPDATE orden_compra SET
-  Cod_Provedor = IF(((Cod_Provedor LIKE '0_%' OR Cod_Provedor LIKE ' %' OR Cod_Provedor LIKE '% ') AND TRIM(Cod_Provedor) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Provedor)), ''), '0'), Cod_Provedor),
-  Cod_Responsable = IF(((Cod_Responsable LIKE '0_%' OR Cod_Responsable LIKE ' %' OR Cod_Responsable LIKE '% ') AND TRIM(Cod_Responsable) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Responsable)), ''), '0'), Cod_Responsable)
-WHERE ((Cod_Provedor LIKE '0_%' OR Cod_Provedor LIKE ' %' OR Cod_Provedor LIKE '% ') AND TRIM(Cod_Provedor) REGEXP '^[0-9]+$')
-   OR ((Cod_Responsable LIKE '0_%' OR Cod_Responsable LIKE ' %' OR Cod_Responsable LIKE '% ') AND TRIM(Cod_Responsable) REGEXP '^[0-9]+$');
-UPDATE orden_compra_itens SET
-  Cod_Produto = IF(((Cod_Produto LIKE '0_%' OR Cod_Produto LIKE ' %' OR Cod_Produto LIKE '% ') AND TRIM(Cod_Produto) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Produto)), ''), '0'), Cod_Produto),
-  Cod_proyecto = IF(((Cod_proyecto LIKE '0_%' OR Cod_proyecto LIKE ' %' OR Cod_proyecto LIKE '% ') AND TRIM(Cod_proyecto) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_proyecto)), ''), '0'), Cod_proyecto),
-  Cod_Cliente = IF(((Cod_Cliente LIKE '0_%' OR Cod_Cliente LIKE ' %' OR Cod_Cliente LIKE '% ') AND TRIM(Cod_Cliente) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Cliente)), ''), '0'), Cod_Cliente)
-WHERE ((Cod_Produto LIKE '0_%' OR Cod_Produto LIKE ' %' OR Cod_Produto LIKE '% ') AND TRIM(Cod_Produto) REGEXP '^[0-9]+$')
-   OR ((Cod_proyecto LIKE '0_%' OR Cod_proyecto LIKE ' %' OR Cod_proyecto LIKE '% ') AND TRIM(Cod_proyecto) REGEXP '^[0-9]+$')
-   OR ((Cod_Cliente LIKE '0_%' OR Cod_Cliente LIKE ' %' OR Cod_Cliente LIKE '% ') AND TRIM(Cod_Cliente) REGEXP '^[0-9]+$');
-UPDATE control_viaticos SET
-  Cod_Caja = IF(((Cod_Caja LIKE '0_%' OR Cod_Caja LIKE ' %' OR Cod_Caja LIKE '% ') AND TRIM(Cod_Caja) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Caja)), ''), '0'), Cod_Caja),
-  Cod_Responsable = IF(((Cod_Responsable LIKE '0_%' OR Cod_Responsable LIKE ' %' OR Cod_Responsable LIKE '% ') AND TRIM(Cod_Responsable) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Responsable)), ''), '0'), Cod_Responsable)
-WHERE ((Cod_Caja LIKE '0_%' OR Cod_Caja LIKE ' %' OR Cod_Caja LIKE '% ') AND TRIM(Cod_Caja) REGEXP '^[0-9]+$')
-   OR ((Cod_Responsable LIKE '0_%' OR Cod_Responsable LIKE ' %' OR Cod_Responsable LIKE '% ') AND TRIM(Cod_Responsable) REGEXP '^[0-9]+$');
-UPDATE control_vale_combustibles SET
-  Cod_Vehiculo = IF(((Cod_Vehiculo LIKE '0_%' OR Cod_Vehiculo LIKE ' %' OR Cod_Vehiculo LIKE '% ') AND TRIM(Cod_Vehiculo) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Vehiculo)), ''), '0'), Cod_Vehiculo),
-  Cod_Funcionario = IF(((Cod_Funcionario LIKE '0_%' OR Cod_Funcionario LIKE ' %' OR Cod_Funcionario LIKE '% ') AND TRIM(Cod_Funcionario) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Funcionario)), ''), '0'), Cod_Funcionario),
-  Cod_Surtidor = IF(((Cod_Surtidor LIKE '0_%' OR Cod_Surtidor LIKE ' %' OR Cod_Surtidor LIKE '% ') AND TRIM(Cod_Surtidor) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Surtidor)), ''), '0'), Cod_Surtidor),
-  Cod_Tipo_Gasto = IF(((Cod_Tipo_Gasto LIKE '0_%' OR Cod_Tipo_Gasto LIKE ' %' OR Cod_Tipo_Gasto LIKE '% ') AND TRIM(Cod_Tipo_Gasto) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Tipo_Gasto)), ''), '0'), Cod_Tipo_Gasto),
-  Cod_Cliente = IF(((Cod_Cliente LIKE '0_%' OR Cod_Cliente LIKE ' %' OR Cod_Cliente LIKE '% ') AND TRIM(Cod_Cliente) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Cliente)), ''), '0'), Cod_Cliente),
-  Cod_Proyecto = IF(((Cod_Proyecto LIKE '0_%' OR Cod_Proyecto LIKE ' %' OR Cod_Proyecto LIKE '% ') AND TRIM(Cod_Proyecto) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Proyecto)), ''), '0'), Cod_Proyecto)
-WHERE ((Cod_Vehiculo LIKE '0_%' OR Cod_Vehiculo LIKE ' %' OR Cod_Vehiculo LIKE '% ') AND TRIM(Cod_Vehiculo) REGEXP '^[0-9]+$')
-   OR ((Cod_Funcionario LIKE '0_%' OR Cod_Funcionario LIKE ' %' OR Cod_Funcionario LIKE '% ') AND TRIM(Cod_Funcionario) REGEXP '^[0-9]+$')
-   OR ((Cod_Surtidor LIKE '0_%' OR Cod_Surtidor LIKE ' %' OR Cod_Surtidor LIKE '% ') AND TRIM(Cod_Surtidor) REGEXP '^[0-9]+$')
-   OR ((Cod_Tipo_Gasto LIKE '0_%' OR Cod_Tipo_Gasto LIKE ' %' OR Cod_Tipo_Gasto LIKE '% ') AND TRIM(Cod_Tipo_Gasto) REGEXP '^[0-9]+$')
-   OR ((Cod_Cliente LIKE '0_%' OR Cod_Cliente LIKE ' %' OR Cod_Cliente LIKE '% ') AND TRIM(Cod_Cliente) REGEXP '^[0-9]+$')
-   OR ((Cod_Proyecto LIKE '0_%' OR Cod_Proyecto LIKE ' %' OR Cod_Proyecto LIKE '% ') AND TRIM(Cod_Proyecto) REGEXP '^[0-9]+$');
-UPDATE rrhh_Servicios SET
-  Cod_Tipo_Gasto = IF(((Cod_Tipo_Gasto LIKE '0_%' OR Cod_Tipo_Gasto LIKE ' %' OR Cod_Tipo_Gasto LIKE '% ') AND TRIM(Cod_Tipo_Gasto) REGEXP '^[0-9]+$'), COALESCE(NULLIF(TRIM(LEADING '0' FROM TRIM(Cod_Tipo_Gasto)), ''), '0'), Cod_Tipo_Gasto)
-WHERE ((Cod_Tipo_Gasto LIKE '0_%' OR Cod_Tipo_Gasto LIKE ' %' OR Cod_Tipo_Gasto LIKE '% ') AND TRIM(Cod_Tipo_Gasto) REGEXP '^[0-9]+$');
+-- One UPDATE a table, built here from the table and column names of this list (constants of
+-- this file); a table with `hora_registro` keeps it as it is.
+DELIMITER ;;
+BEGIN NOT ATOMIC
+  DECLARE lista TEXT DEFAULT CONCAT_WS(';',
+    'Movimientos:Cod_Cliente,Cod_Produto,Cod_Cuenta,Cod_Vendedor,Cod_Central_Costo,Cod_Tipo_Gasto,Cod_Vehiculo,Cod_Funcionario,Cod_Proveedor,Cod_proyecto',
+    'usuarios_permisos_cajas:Cod_Caja',
+    'Usuarios_Permisos_Depositos:Cod_Deposito',
+    'Usuarios:Cod_Funcionario',
+    'Lembretes:Cod_Funcionario',
+    'Chequeras:Cod_Banco',
+    'Tipo_Gasto:Cod_Central_Costo',
+    'Depositos:Cod_Vehiculo',
+    'produtos:Cod_Provedor',
+    'proyectos:Cod_Cliente,Cod_Proyectista,Cod_Conferente,Cod_Indicador',
+    'proyectos_reservas:Cod_Proveedor',
+    'orden_compra:Cod_Provedor,Cod_Responsable',
+    'orden_compra_itens:Cod_Produto,Cod_proyecto,Cod_Cliente',
+    'control_viaticos:Cod_Caja,Cod_Responsable',
+    'control_vale_combustibles:Cod_Vehiculo,Cod_Funcionario,Cod_Surtidor,Cod_Tipo_Gasto,Cod_Cliente,Cod_Proyecto',
+    'rrhh_Servicios:Cod_Tipo_Gasto');
+  DECLARE item, tabla, columnas, col, cond, sets, conds TEXT;
+  WHILE lista <> '' DO
+    SET item = SUBSTRING_INDEX(lista, ';', 1);
+    SET lista = IF(LOCATE(';', lista) > 0, SUBSTRING(lista, LOCATE(';', lista) + 1), '');
+    SET tabla = SUBSTRING_INDEX(item, ':', 1);
+    SET columnas = SUBSTRING(item, LOCATE(':', item) + 1);
+    SET sets = '', conds = '';
+    WHILE columnas <> '' DO
+      SET col = SUBSTRING_INDEX(columnas, ',', 1);
+      SET columnas = IF(LOCATE(',', columnas) > 0, SUBSTRING(columnas, LOCATE(',', columnas) + 1), '');
+      SET cond = CONCAT('((`', col, '` LIKE ''0_%'' OR `', col, '` LIKE '' %'' OR `', col, '` LIKE ''% '') ',
+                        'AND TRIM(`', col, '`) REGEXP ''^[0-9]+$'')');
+      SET sets = CONCAT(sets, IF(sets = '', '', ', '), '`', col, '` = IF(', cond,
+                        ', COALESCE(NULLIF(TRIM(LEADING ''0'' FROM TRIM(`', col, '`)), ''''), ''0''), `', col, '`)');
+      SET conds = CONCAT(conds, IF(conds = '', '', ' OR '), cond);
+    END WHILE;
+    IF EXISTS (SELECT 1 FROM information_schema.COLUMNS
+                WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = LOWER(tabla) AND COLUMN_NAME = 'hora_registro') THEN
+      SET sets = CONCAT(sets, ', hora_registro = hora_registro');
+    END IF;
+    EXECUTE IMMEDIATE CONCAT('UPDATE `', tabla, '` SET ', sets, ' WHERE ', conds);
+  END WHILE;
+END;;
+DELIMITER ;
 
 -- The tables have run to their end: db/reference.sql, loaded next, finishes the move.
 INSERT INTO estructura (Nivel) VALUES (0)
