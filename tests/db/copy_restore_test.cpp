@@ -313,6 +313,17 @@ TEST(CopyAndRestore, EveryCopyIsWholeOrNotThereAndEveryRestoreWholeOrRefused)
         return rr;
     };
     QList<Row> table;
+    // The plain dump that README's former way left under the same failure: the restore
+    // refuses it and changes nothing; the row goes into the table.
+    auto refusesThePlainDump = [&](Row& row) {
+        const Out rr = restore(plain, row, rowsNow, false);
+        EXPECT_EQ(rr.code, 1);
+        EXPECT_TRUE(rr.err.contains("is not a whole copy")) << rr.err.toStdString();
+        EXPECT_EQ(rowsOf(m), rowsNow);
+        EXPECT_EQ(row.login, "opens");
+        row.restoreSays = "of the plain dump: " + row.restoreSays;
+        table << row;
+    };
 
     // 1. The user closes the program while the copy runs: the server the run command started
     // goes on until the copy has ended, then stops.
@@ -393,13 +404,7 @@ TEST(CopyAndRestore, EveryCopyIsWholeOrNotThereAndEveryRestoreWholeOrRefused)
         ASSERT_TRUE(waitFor([&] { return !m.serverRuns(); }, 30000));
         ASSERT_EQ(m.db({"start", m.data()}).code, 0);
         EXPECT_FALSE(lastLine(plain).startsWith("-- Dump completed"));
-        const Out rr = restore(plain, row, rowsNow, false);
-        EXPECT_EQ(rr.code, 1);
-        EXPECT_TRUE(rr.err.contains("is not a whole copy")) << rr.err.toStdString();
-        EXPECT_EQ(rowsOf(m), rowsNow);
-        EXPECT_EQ(row.login, "opens");
-        row.restoreSays = "of the plain dump: " + row.restoreSays;
-        table << row;
+        refusesThePlainDump(row);
     }
 
     // 3. A size limit cuts the copy (and the plain dump) in the middle of a statement.
@@ -415,13 +420,7 @@ TEST(CopyAndRestore, EveryCopyIsWholeOrNotThereAndEveryRestoreWholeOrRefused)
         EXPECT_NE(bare.code, 0);
         EXPECT_GT(QFileInfo(plain).size(), 0);
         EXPECT_LE(QFileInfo(plain).size(), 512 * 1024);
-        const Out rr = restore(plain, row, rowsNow, false);
-        EXPECT_EQ(rr.code, 1);
-        EXPECT_TRUE(rr.err.contains("is not a whole copy")) << rr.err.toStdString();
-        EXPECT_EQ(rowsOf(m), rowsNow);
-        EXPECT_EQ(row.login, "opens");
-        row.restoreSays = "of the plain dump: " + row.restoreSays;
-        table << row;
+        refusesThePlainDump(row);
     }
 
     // 4. The copy is killed half-way (with its dump): its temporary file stays behind, cut;

@@ -479,27 +479,20 @@ TEST_F(LostAnswers, AServerThatHoldsItsAnswerBackIsLeftWithinTheLimitAndFoundOut
 
     QElapsedTimer t;
     qint64 toldAfter = -1;
-    bool frozen = false;
-    struct Thaw {
-        bool& frozen;
-        ~Thaw()
-        {
-            if (frozen) testsupport::freezeServer(false);
-        }
-    } thaw{frozen};
+    testsupport::ThawOnExit thaw;
     namespace fp = rt::db::failpoint;
     // The server stops answering just as the COMMIT (statement 7: START, autocommit,
     // savepoint, mark, INSERT, release, COMMIT) is sent.
     fp::setDropper([&](QSqlDatabase&) {
         testsupport::freezeServer(true);
-        frozen = true;
+        thaw.frozen = true;
         t.start();
     });
     fp::arm(fp::Mode::Drop, 7);
     Boxes::expect(QString("LA BASE DE DATOS NO RESPONDIO EN 2 SEGUNDOS. ") + rt::db::unknownQuestion(), rt::vbRetry, [&] {
         toldAfter = t.elapsed();
         testsupport::freezeServer(false);
-        frozen = false;
+        thaw.frozen = false;
     });
     Boxes::answerAll(rt::vbOK);
     QString failure;

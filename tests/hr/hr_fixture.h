@@ -54,6 +54,20 @@ inline RRHH* abrir()
     return f;
 }
 
+// NUEVO pressed and the new employee's card filled: JUAN PEREZ, 2.500.000 G$ from 01/02/2024.
+inline void llenarNuevo(RRHH* f)
+{
+    f->Command1->click();
+    f->Text1->setText("juan perez");
+    f->MaskEdBox1->setText("05/05/1990");
+    f->MaskEdBox2->setText("01/02/2024");
+    f->MaskEdBox3->setText("31/12/2099");
+    f->Text2->setText("2.500.000");
+    f->Combo5->setText("G$");
+    f->Combo10->setText("B");
+    f->Combo3->setText("QUELMA");
+}
+
 inline int fila(rt::FlexGrid* g, const QString& texto, int col)
 {
     for (int r = 1; r < g->Rows(); ++r)

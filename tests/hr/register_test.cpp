@@ -150,15 +150,7 @@ TEST_F(Register, NewEmployeeNeedsNameDatesSalaryAndCurrency)
     }
 
     RRHH* f = hr::abrir();
-    f->Command1->click();
-    f->Text1->setText("juan perez");
-    f->MaskEdBox1->setText("05/05/1990");
-    f->MaskEdBox2->setText("01/02/2024");
-    f->MaskEdBox3->setText("31/12/2099");
-    f->Text2->setText("2.500.000");
-    f->Combo5->setText("G$");
-    f->Combo10->setText("B");
-    f->Combo3->setText("QUELMA");
+    hr::llenarNuevo(f);
     f->Check6->setValue(1);
     f->Command21->click();
     EXPECT_EQ(usuarios::columna("SELECT CONCAT_WS('|', Nombre, Fecha_Entrada, Fecha_Salida, Sueldo, Moneda, Habilitado, "

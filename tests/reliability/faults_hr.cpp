@@ -53,15 +53,7 @@ TEST(HrFaults, EveryStatementOfANewEmployee)
                                     testsupport::resetProgram();
                                     usuarios::iniciarSesion("ADMIN", "ADMIN", admin, "TODOS", "0");
                                     RRHH* f = hr::abrir();
-                                    f->Command1->click();
-                                    f->Text1->setText("juan perez");
-                                    f->MaskEdBox1->setText("05/05/1990");
-                                    f->MaskEdBox2->setText("01/02/2024");
-                                    f->MaskEdBox3->setText("31/12/2099");
-                                    f->Text2->setText("2.500.000");
-                                    f->Combo5->setText("G$");
-                                    f->Combo10->setText("B");
-                                    f->Combo3->setText("QUELMA");
+                                    hr::llenarNuevo(f);
                                 },
                                 [] { RRHH::get()->Command21->click(); },
                                 [] {

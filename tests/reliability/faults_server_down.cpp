@@ -111,20 +111,13 @@ TEST_F(ServerDownCash, ATransferWhoseCommitIsNotAnsweredReturnsWithinTheLimitAnd
     Ing_Egre_Caja* f = llenarTransferencia();
     const QString held = trabajo(f);
 
-    bool frozen = false;
-    struct Thaw {
-        bool& frozen;
-        ~Thaw()
-        {
-            if (frozen) testsupport::freezeServer(false);
-        }
-    } thaw{frozen};
+    testsupport::ThawOnExit thaw;
     QElapsedTimer t;
     qint64 toldAfter = -1;
     // The server stops answering just as the COMMIT is sent.
     fp::setDropper([&](QSqlDatabase&) {
         testsupport::freezeServer(true);
-        frozen = true;
+        thaw.frozen = true;
         t.start();
     });
     fp::arm(fp::Mode::Drop, 0);  // at the COMMIT
@@ -135,7 +128,7 @@ TEST_F(ServerDownCash, ATransferWhoseCommitIsNotAnsweredReturnsWithinTheLimitAnd
     Boxes::expect(noAnswer + rt::db::unknownQuestion(), rt::vbRetry, [&] {
         toldAfter = t.elapsed();
         testsupport::freezeServer(false);
-        frozen = false;
+        thaw.frozen = false;
     });
     Boxes::answerAll(rt::vbOK);
     f->Command6->press();

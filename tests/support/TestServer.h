@@ -27,6 +27,15 @@ void restartServer(const std::function<void()>& whileDown = {});
 // Stops the private server's process where it stands (SIGSTOP) or lets it go on (SIGCONT):
 // a server that holds every answer back, as a hung machine or a silent network does.
 void freezeServer(bool frozen);
+// Thaws the server when the scope that froze it ends, a failed assertion included: set
+// `frozen` on freezing, clear it on thawing.
+struct ThawOnExit {
+    bool frozen = false;
+    ~ThawOnExit()
+    {
+        if (frozen) freezeServer(false);
+    }
+};
 // Registers start and stop around a GoogleTest run (the test main does this).
 void installServerEnvironment();
 
