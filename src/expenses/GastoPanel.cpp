@@ -728,14 +728,15 @@ bool GastoPanel::refrescarProveedor()
 {
     // Found by number ("007" is supplier 7); the field then holds the supplier's own code,
     // the one the expense stores and the payments screen finds.
-    const auto code = lookup::partyCode(lookup::Register::Proveedores, Text5->Text());
-    if (!code) return false;
+    const auto number = lookup::codeOf(Text5->Text());
+    if (!number) return false;
     QSqlQuery q = db::exec(MYCONEX(),
-                           QStringLiteral("SELECT Ci, Ruc, Ruc_Id, Proveedor, Ciudad FROM Proveedores "
+                           QStringLiteral("SELECT Ci, Ruc, Ruc_Id, Proveedor, Ciudad, Cod_Proveedores FROM Proveedores "
                                           "WHERE Cod_Proveedores = ? ORDER BY Proveedor"),
-                           {*code});
+                           {*number});
     if (!q.next()) return false;
-    if (Text5->Text() != *code) Text5->setText(*code);
+    const QString code = q.value(5).toString();
+    if (Text5->Text() != code) Text5->setText(code);
     const QString ruc = q.value(1).toString();
     Text19->setText(!ruc.isEmpty() ? ruc + QLatin1Char('-') + q.value(2).toString() : q.value(0).toString());
     Text8->setText(q.value(4).toString());

@@ -333,16 +333,18 @@ std::optional<proyectos::Cabecera> Control_De_Proyectos::cabeceraValida()
     if (!lengthsFit(Frame3)) return std::nullopt;
     // The name stored with the project is the customer's own, read by the code now.
     // The customer found by number is stored under the register's own code.
-    const auto codigo = lookup::partyCode(lookup::Register::Clientes, Text27->Text());
-    const QVariant nombre =
-        codigo ? db::scalar(MYCONEX(), QStringLiteral("SELECT Nombre FROM Clientes WHERE Cod_Cliente = ?"), {*codigo})
-               : QVariant();
-    if (!nombre.isValid()) {
+    const auto numero = lookup::codeOf(Text27->Text());
+    QSqlQuery cliente;
+    if (numero)
+        cliente = db::exec(MYCONEX(), QStringLiteral("SELECT Nombre, Cod_Cliente FROM Clientes WHERE Cod_Cliente = ?"),
+                           {*numero});
+    if (!numero || !cliente.next()) {
         MsgBox(QStringLiteral("EL CLIENTE NO EXISTE"));
         return std::nullopt;
     }
-    Text5->setText(nombre.toString());
-    if (Text27->Text() != *codigo) Text27->setText(*codigo);
+    Text5->setText(cliente.value(0).toString());
+    const QString codigo = cliente.value(1).toString();
+    if (Text27->Text() != codigo) Text27->setText(codigo);
     if (!comision(Text50, c.comisionIndicador) || !comision(Text37, c.comisionProyectista)) {
         MsgBox(QStringLiteral("EL VALOR DE LA COMISION NO ES VALIDO"));
         return std::nullopt;

@@ -37,7 +37,7 @@ std::optional<Proveedor> proveedor(const QString& codigo)
 
 std::optional<ProyectoLinea> proyectoLinea(const QString& codigo)
 {
-    const auto code = lookup::partyCode(lookup::Register::proyectos, codigo);
+    const auto code = lookup::codeOf(codigo);
     if (!code) return std::nullopt;
     QSqlQuery q = rt::db::exec(MYCONEX(),
                                QStringLiteral("SELECT Cod_Proyecto, Descripcion, Cod_Cliente, Cliente FROM proyectos "
