@@ -105,7 +105,7 @@ qint64 bare(const QString& path, int subida)
     const QDateTime ahora = QDateTime::currentDateTime();
     QSqlDatabase conn = Comandos_Consultas::BD_S();
     const size_t mitad = (l.items.size() + 1) / 2;
-    rt::db::transact(conn, [&] {
+    rt::db::transact(conn, {}, [&] {
         for (size_t desde = 0; desde < l.items.size(); desde += mitad) {
             QStringList filas;
             QVariantList binds;

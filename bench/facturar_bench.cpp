@@ -70,7 +70,7 @@ proyectos::Factura factura()
 // The same four rows, numbered by the caller, inserted in one transaction.
 void bareInserts(QSqlDatabase conn, const proyectos::Factura& f, qint64 lanz)
 {
-    rt::db::transact(conn, [&] {
+    rt::db::transact(conn, {}, [&] {
         for (size_t i = 0; i < f.cuotas.size(); ++i)
             proyectos::filaVenta(f, int(i), lanz + qint64(i)).insert(conn);
     });
@@ -82,7 +82,7 @@ void bareInserts(QSqlDatabase conn, const proyectos::Factura& f, qint64 lanz)
 // numbers taken under the ledger's counter, in one transaction.
 void bareWithGuard(QSqlDatabase conn, const proyectos::Factura& f)
 {
-    rt::db::transact(conn, [&] {
+    rt::db::transact(conn, {}, [&] {
         QSqlQuery q = rt::db::exec(conn, QStringLiteral("SELECT Estado, Activo FROM proyectos WHERE Cod_Proyecto = ? FOR UPDATE"),
                                    {f.proyecto});
         q.next();

@@ -102,7 +102,7 @@ qint64 bareFinalisation(qint64 vale)
     QSqlDatabase c = Comandos_Consultas::BD_S();
     QElapsedTimer t;
     t.start();
-    rt::db::transact(c, [&] {
+    rt::db::transact(c, {}, [&] {
         const qint64 lanz =
             rt::db::scalar(c, QStringLiteral("SELECT COALESCE(MAX(Lanz), 0) + 1 FROM Movimientos FOR UPDATE")).toLongLong();
         rt::db::exec(c,
@@ -140,7 +140,7 @@ qint64 bareFinalisationWithChecks(qint64 vale)
     const QString ruc = s.value(3).toString() + QLatin1Char('-') + s.value(4).toString();
     const QString texto = QStringLiteral("VALE COMBUSTIBLE Nº %1, PARA VEHICULO 1").arg(vale);
     const QDate fecha(2024, 3, 7);
-    rt::db::transact(c, [&] {
+    rt::db::transact(c, {}, [&] {
         QSqlQuery v = rt::db::exec(c,
                                    QStringLiteral("SELECT Estado, NOW() FROM control_vale_combustibles "
                                                   "WHERE Cod_Vale = ? FOR UPDATE"),

@@ -5,7 +5,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev libqt6sql6-mysql libgl-dev
+  qt6-base-dev libqt6sql6-mysql libgl-dev qt6-translations-l10n
   mariadb-server mariadb-client
   libsodium-dev libzint-dev
   libgtest-dev libbenchmark-dev

@@ -470,7 +470,7 @@ void Control_Viaticos::Command14_Click()
 
     bool insuficiente = false;
     qint64 numero = 0;
-    db::transact(BD_S(), [&] {
+    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/allowances/Control_Viaticos.cpp:473"), QString()}, [&] {
         insuficiente = false;
         if (!cash::mayUseBox(BD_S(), {s.userCode, s.isTodos()}, codCaja))
             throw DbError(QStringLiteral("NO TIENES PERMISO EN ESTA CAJA"));

@@ -134,7 +134,7 @@ void Control_Viaticos::registrarMovimiento(
 {
     const qint64 numero = viaticoEnPantalla();
     Estado estado = Estado::Ok;
-    db::transact(BD_S(), [&] {
+    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/allowances/Control_Viaticos_movimientos.cpp:137"), QString()}, [&] {
         estado = Estado::Ok;
         // Decided on the allowance as it is now, whatever another station did meanwhile.
         const auto v = viaticos::lockAllowance(BD_S(), numero);
@@ -252,7 +252,7 @@ void Control_Viaticos::Command5_Click()
     const qint64 numero = viaticoEnPantalla();
     const QString login = session::Session::current().login;
     enum class Fin { Hecho, NoPendiente, NoCierra } fin = Fin::Hecho;
-    db::transact(BD_S(), [&] {
+    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/allowances/Control_Viaticos_movimientos.cpp:255"), QString()}, [&] {
         fin = Fin::Hecho;
         const auto v = viaticos::lockAllowance(BD_S(), numero);
         if (!v || !v->pending()) {

@@ -96,7 +96,7 @@ void Vehiculos_Vale_Combustibles::adicionar()
     const QString tipo = Text6->Text();
     const QString centro = Text15->Text();
     bool sinTipo = false;
-    db::transact(BD_S(), [&] {
+    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/allowances/Vehiculos_Vale_Combustibles_guardar.cpp:99"), QString()}, [&] {
         // The type's centre's turn (the one the cost-centre register takes to delete the
         // centre or its types), then the type read again under it, locked: a voucher never
         // names a type deleted meanwhile, on any node of a cluster. A voucher without a type
@@ -177,7 +177,7 @@ void Vehiculos_Vale_Combustibles::finalizar()
 
     enum class Resultado { Finalizado, SinVale, YaFinalizado };
     Resultado resultado = Resultado::Finalizado;
-    db::transact(BD_S(), [&] {
+    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/allowances/Vehiculos_Vale_Combustibles_guardar.cpp:180"), QString()}, [&] {
         resultado = Resultado::Finalizado;
         // The voucher's row is locked first: a second station finalising it waits here
         // and then finds it finished. The server's clock is read with it, at the moment

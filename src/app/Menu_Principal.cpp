@@ -158,6 +158,9 @@ Menu_Principal::Menu_Principal()
     Timer10->OnTimer = [this] { Timer10_Timer(); };
     // Every minute while the window shows, the unread messages are counted again.
     TimerMensajes = new Timer(this, "TimerMensajes", 60000, true);
+    // No one presses it: a server that is away or silent leaves the count as it was, says
+    // nothing, and holds the window a few seconds at most.
+    TimerMensajes->setBackground(true);
     TimerMensajes->OnTimer = [this] { TimerMensajes_Timer(); };
 
     onClick(Menu_Salir, [this] { Menu_Salir_Click(); });
@@ -230,7 +233,7 @@ void Menu_Principal::Command3_Click()
 
 void Menu_Principal::TimerMensajes_Timer()
 {
-    if (isVisible()) Central_Mensajes_ContarNoLeidos();
+    if (isVisible()) Central_Mensajes_ContarNoLeidos(Comandos_Consultas::FONDO());
 }
 
 void Menu_Principal::Command18_Click()

@@ -1,5 +1,6 @@
 #include "runtime/MsgBox.h"
 #include "runtime/Settings.h"
+#include "runtime/Translations.h"
 #include "session/Administrador.h"
 #include "session/Comandos_Consultas.h"
 #include "session/Login.h"
@@ -129,6 +130,7 @@ int main(int argc, char** argv)
     if (parser.isSet(createAdminOption)) return createAdmin(parser.value(createAdminOption));
     if (parser.isSet(hashPasswordsOption)) return hashPasswords();
 
+    rt::loadSpanish();
     // The program ends only by closing the login or the main window, or SALIR.
     QApplication::setQuitOnLastWindowClosed(false);
     Login::get()->Show();

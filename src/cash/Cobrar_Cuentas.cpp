@@ -254,7 +254,7 @@ void Cobrar_Cuentas::Command4_Click()
     const Decimal entrada = redondear(convertir(ok->total, Moneda_Lista, monedaCaja, *rate).value(), monedaCaja);
     Saldos estado = Saldos::Iguales;
     QSqlDatabase conn = BD_S();
-    db::transact(conn, [&] {
+    db::transact(conn, db::Document{QStringLiteral("@lugar:src/cash/Cobrar_Cuentas.cpp:257"), QString()}, [&] {
         Total_Seleccion = Decimal();
         // Each document is collected at most up to what it still owes, as read now.
         estado = revisarSaldos(conn, abiertos, lineas, true);

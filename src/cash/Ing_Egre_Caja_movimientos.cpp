@@ -37,11 +37,12 @@ struct Rechazo : std::runtime_error {
     QString texto;
 };
 
-// Runs a write in one transaction on BD_S; a refusal is shown and gives false.
-bool escribir(const std::function<void()>& work)
+// Runs the write of a document in one transaction on BD_S; a refusal is shown and gives
+// false.
+bool escribir(const db::Document& doc, const std::function<void()>& work)
 {
     try {
-        db::transact(BD_S(), work);
+        db::transact(BD_S(), doc, work);
     } catch (const Rechazo& r) {
         MsgBox(r.texto, vbOKOnly);
         return false;
@@ -180,7 +181,18 @@ void Ing_Egre_Caja::guardarPar(bool cambio)
     const QString sucursal = sesion.branch;
     const cash::BoxUser u = usuario();
 
-    const bool ok = escribir([&] {
+    // The document: its boxes, amount and day. The same ones pressed again are the same
+    // transfer; another amount or pair of boxes is another.
+    const QString nombreOrigen = (cambio ? Combo5 : Combo2)->Text();
+    const QString nombreDestino = (cambio ? Combo4 : Combo3)->Text();
+    const db::Document doc{
+        db::documentKey(cambio ? QStringLiteral("CAMBIO") : QStringLiteral("TRANSFERENCIA"),
+                        {origen, destino, monto.toSql(2), monedaOrigen, convertido.toSql(2), ahora.date()}),
+        QStringLiteral("%1 DE %2 %3 DE %4 A %5")
+            .arg(cambio ? QStringLiteral("CAMBIO") : QStringLiteral("TRANSFERENCIA"),
+                 Format(monto, formato(monedaOrigen)), monedaOrigen, nombreOrigen, nombreDestino)};
+
+    const bool ok = escribir(doc, [&] {
         QSqlDatabase c = BD_S();
         const auto o = cash::boxByCode(c, origen);
         const auto d = cash::boxByCode(c, destino);
@@ -482,7 +494,7 @@ void Ing_Egre_Caja::Command30_Click()
     // What the pair was found to be when the confirmation was written, or refused.
     enum class Fin { Hecho, Confirmada, Borrada, NoRecibe, Repetida };
     Fin fin = Fin::Hecho;
-    db::transact(BD_S(), [&] {
+    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/cash/Ing_Egre_Caja_movimientos.cpp:485"), QString()}, [&] {
         fin = Fin::Hecho;
         QSqlDatabase c = BD_S();
         // The pair as it is now: only a pending pair whose incoming row is on this box; its
@@ -574,7 +586,7 @@ void Ing_Egre_Caja::Command14_Click()
     Fin fin = Fin::Hecho;
     qint64 repetido = 0;
     if (doc != 0) {
-        db::transact(BD_S(), [&] {
+        db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/cash/Ing_Egre_Caja_movimientos.cpp:577"), QString()}, [&] {
             fin = Fin::Hecho;
             repetido = 0;
             QSqlDatabase c = BD_S();

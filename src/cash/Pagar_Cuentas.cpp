@@ -476,7 +476,7 @@ void Pagar_Cuentas::Command4_Click()
     enum class Fin { Hecho, Saldos, SinFondos, ChequeUsado } fin = Fin::Hecho;
     Saldos estado = Saldos::Iguales;
     QSqlDatabase conn = BD_S();
-    db::transact(conn, [&] {
+    db::transact(conn, db::Document{QStringLiteral("@lugar:src/cash/Pagar_Cuentas.cpp:479"), QString()}, [&] {
         fin = Fin::Hecho;
         Total_Seleccion = Decimal();
         // Each document is paid at most up to what it still owes, as read now; the discount

@@ -337,7 +337,7 @@ void Cat_Cental_Costo::Command10_Click()
     }
     if (MsgBox(pregunta(), vbYesNo, tituloPregunta()) != vbYes) return;
     bool enUso = false;
-    db::transact(BD_S(), [&] {
+    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/catalogs/Cat_Cental_Costo.cpp:340"), QString()}, [&] {
         // Asked again inside, in the centre's turn: a row naming it meanwhile keeps it.
         ledger::takeCentreTurn(BD_S(), centro);
         enUso = centroEnUso(BD_S(), centro, true);
@@ -396,7 +396,7 @@ void Cat_Cental_Costo::Command3_Click()
     const QString centro = Text2->Text();
     const QString tipo = Label6->Caption();
     enum class Fin { Hecho, SinCentro, SinTipo } fin = Fin::Hecho;
-    db::transact(BD_S(), [&] {
+    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/catalogs/Cat_Cental_Costo.cpp:399"), QString()}, [&] {
         fin = Fin::Hecho;
         QSqlDatabase c = BD_S();
         // The centre as it is now, in its turn: a type is never stored under a centre that
@@ -457,7 +457,7 @@ void Cat_Cental_Costo::Command4_Click()
     }
     if (MsgBox(pregunta(), vbYesNo, tituloPregunta()) != vbYes) return;
     bool enUso = false;
-    db::transact(BD_S(), [&] {
+    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/catalogs/Cat_Cental_Costo.cpp:460"), QString()}, [&] {
         enUso = false;
         const QVariant centro =
             db::scalar(BD_S(), QStringLiteral("SELECT Cod_Central_Costo FROM Tipo_Gasto WHERE Cod_Tipo_Gasto = ? FOR UPDATE"),

@@ -450,7 +450,7 @@ void Cat_Productos::Command21_Click()
                              .arg(columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
                  valores);
     } else {
-        db::transact(BD_S(), [&] {
+        db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/catalogs/Cat_Productos.cpp:453"), QString()}, [&] {
             existe = db::exists(BD_S(), QStringLiteral("SELECT Cod_Produtos FROM produtos WHERE Cod_Produtos = ? FOR UPDATE"),
                                 {Label41->Caption()});
             if (!existe) return;

@@ -340,7 +340,7 @@ void Cat_Proveedores::Command8_Click()
     }
 
     enum class Resultado { Guardado, Duplicado, NoExiste } resultado = Resultado::Guardado;
-    db::transact(BD_S(), [&] {
+    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/catalogs/Cat_Proveedores.cpp:343"), QString()}, [&] {
         resultado = Resultado::Guardado;
         // The same test again, locked, so that two stations never store one RUC twice. The
         // register's turn comes first: a lock holds back the other stations of one server

@@ -546,7 +546,7 @@ void Clientes::Command27_Click()
         return;
     bool existe = false;
     if (const auto cod = codigoDe(Label41->Caption())) {
-        db::transact(BD_S(), [&] {
+        db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/customers/Clientes.cpp:549"), QString()}, [&] {
             existe = db::exists(BD_S(), QStringLiteral("SELECT Cod_Cliente FROM Clientes WHERE Cod_Cliente = ? FOR UPDATE"),
                                 {*cod});
             if (existe)
@@ -602,7 +602,7 @@ void Clientes::Command8_Click()
 
     enum class Resultado { Guardado, Duplicado, NoExiste } resultado = Resultado::Guardado;
     QString dupCodigo, dupSucursal;
-    db::transact(BD_S(), [&] {
+    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/customers/Clientes.cpp:605"), QString()}, [&] {
         resultado = Resultado::Guardado;
         // Registrations take turns: the counter row of the register is held until the end,
         // so two stations never register the same CI or RUC at once.

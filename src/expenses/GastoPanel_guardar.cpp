@@ -47,7 +47,7 @@ GastoPanel::Hallado GastoPanel::enDocumento(qint64 lanz, const std::function<boo
     Hallado h = Hecho;
     const qint64 linea = linea_;
     QSqlDatabase conn = BD_S();
-    db::transact(conn, [&] {
+    db::transact(conn, db::Document{QStringLiteral("@lugar:src/expenses/GastoPanel_guardar.cpp:50"), QString()}, [&] {
         h = primero ? primero(conn) : Hecho;
         if (h != Hecho) return;
         const auto line = ledger::lockExpenseLine(conn, lanz, linea);
@@ -248,7 +248,7 @@ void GastoPanel::guardarNuevo()
     const QString tipo = Text11->Text();
     bool sinTipo = false;
     QSqlDatabase conn = BD_S();
-    db::transact(conn, [&] {
+    db::transact(conn, db::Document{QStringLiteral("@lugar:src/expenses/GastoPanel_guardar.cpp:251"), QString()}, [&] {
         guardado.reset();
         lanz = 0;
         clave = 0;
@@ -450,7 +450,7 @@ void GastoPanel::Command13_Click()
     bool sinTipo = false;
     QSqlDatabase conn = BD_S();
     qint64 ultimo = 0;
-    db::transact(conn, [&] {
+    db::transact(conn, db::Document{QStringLiteral("@lugar:src/expenses/GastoPanel_guardar.cpp:453"), QString()}, [&] {
         ultimo = 0;
         sinTipo = !ledger::typeStillUnderCentre(conn, centro, tipo);
         if (sinTipo) return;

@@ -29,7 +29,7 @@ void Ajuste_Lanzamiento_Rrhh::Command1_Click()
         return;
     Comandos_Consultas::Abrir_BD_S();
     int cambiadas = 0;
-    db::transact(BD_S(), [&] {
+    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/hr/Ajuste_Lanzamiento_Rrhh.cpp:32"), QString()}, [&] {
         cambiadas = 0;
         // A line whose box name is already set was written by a settlement or corrected
         // before: it stays. The item is the first entry row of the same number on the same

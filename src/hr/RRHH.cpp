@@ -852,7 +852,7 @@ void RRHH::Command16_Click()
     if (!numero || lanz <= 0) return;
     if (MsgBox(QStringLiteral("Esta seguro que desea ELIMINAR "), vbYesNo, QStringLiteral(" QOR INTERNET ")) != vbYes) return;
     bool pagado = false;
-    db::transact(BD_S(), [&] {
+    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/hr/RRHH.cpp:855"), QString()}, [&] {
         // An item already settled in part, paid out of a box or tied to an allowance stays:
         // deleting it would change boxes, receipts and history after the fact. The locked
         // read takes the account's turn, which a settlement of the item takes too, so that

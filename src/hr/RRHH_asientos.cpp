@@ -229,7 +229,7 @@ void RRHH::Command6_Click()
 
     bool sinFondos = false;
     QSqlDatabase conn = BD_S();
-    db::transact(conn, [&] {
+    db::transact(conn, db::Document{QStringLiteral("@lugar:src/hr/RRHH_asientos.cpp:232"), QString()}, [&] {
         sinFondos = false;
         if (caja && valor > ledger::lockedBoxBalance(conn, box.code)) {
             sinFondos = true;

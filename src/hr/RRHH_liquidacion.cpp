@@ -294,7 +294,7 @@ void RRHH::Command8_Click()
 
     enum class Fin { Hecho, SinFondo, ChequeUsado, CuentaCambio } fin = Fin::Hecho;
     QSqlDatabase conn = BD_S();
-    db::transact(conn, [&] {
+    db::transact(conn, db::Document{QStringLiteral("@lugar:src/hr/RRHH_liquidacion.cpp:297"), QString()}, [&] {
         fin = Fin::Hecho;
         // The employee's account takes its turn first: a deletion of one of its items, or
         // another settlement of them, on any node of a cluster waits for this one or runs

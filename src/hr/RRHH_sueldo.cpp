@@ -114,7 +114,7 @@ RRHH::Sueldos RRHH::generarSueldos(QSqlDatabase conn, const QDateTime& ahora, co
     int porOtro = 0;
     QStringList omitidos;
     QString invalidoAhora;
-    db::transact(conn, [&] {
+    db::transact(conn, db::Document{QStringLiteral("@lugar:src/hr/RRHH_sueldo.cpp:117"), QString()}, [&] {
         pagados = 0;
         porOtro = 0;
         omitidos.clear();

@@ -131,7 +131,7 @@ void Control_De_Proyectos::registrarImpresion(qlonglong proyecto, const QDate& f
                          : c.portada              ? QStringLiteral("0")
                                                   : QStringLiteral("1");
     const QString usuario = session::Session::current().login;
-    db::transact(BD_S(), [&] {
+    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/projects/Control_De_Proyectos_contrato.cpp:134"), QString()}, [&] {
         db::takeTurn(BD_S(), QStringLiteral("auditoria_contratos.cod_imp"));
         const int numero = db::scalar(BD_S(),
                                       QStringLiteral("SELECT COALESCE(MAX(cod_imp), 0) + 1 "

@@ -77,7 +77,7 @@ bool permite(const QString& estado, Comando c)
 Acceso cambiar(QSqlDatabase conn, qint64 proyecto, Comando c, const std::function<void()>& cambio)
 {
     Acceso acceso = Acceso::SinProyecto;
-    db::transact(conn, [&] {
+    db::transact(conn, db::Document{QStringLiteral("@lugar:src/projects/Proyectos_Flujo.cpp:80"), QString()}, [&] {
         acceso = acceder(conn, proyecto, c);
         if (acceso == Acceso::Permitido) cambio();
     });

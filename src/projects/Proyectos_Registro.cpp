@@ -37,7 +37,7 @@ void insertarAmbiente(QSqlDatabase conn, qint64 proyecto, const QString& tipo, q
 Alta crearProyecto(QSqlDatabase conn, const Cabecera& c, const QString& tipo)
 {
     Alta alta;
-    db::transact(conn, [&] {
+    db::transact(conn, db::Document{QStringLiteral("@lugar:src/projects/Proyectos_Registro.cpp:40"), QString()}, [&] {
         alta.proyecto = db::nextNumber(conn, QStringLiteral("proyectos"), QStringLiteral("Cod_Proyecto"));
         // The optional columns are left out when empty, so they keep the table's defaults.
         QString cols = QStringLiteral(

@@ -488,7 +488,7 @@ void Control_Orden_Compra::Command11_Click()
                 return;
             }
             qint64 orden = 0;
-            db::transact(BD_S(), [&] {
+            db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/purchasing/Control_Orden_Compra.cpp:491"), QString()}, [&] {
                 QSqlQuery ins = db::exec(
                     BD_S(),
                     QStringLiteral("INSERT INTO orden_compra (Sucursal, Fecha_Orden, Cod_Provedor, Proveedor, Obs, "
@@ -508,7 +508,7 @@ void Control_Orden_Compra::Command11_Click()
             const auto orden = lookup::codeOf(Label6->Caption());
             if (!orden) return;
             enum class Linea { Hecha, NoPendiente, Limite } hecho = Linea::NoPendiente;
-            db::transact(BD_S(), [&] {
+            db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/purchasing/Control_Orden_Compra.cpp:511"), QString()}, [&] {
                 hecho = Linea::NoPendiente;
                 if (!pendiente(BD_S(), *orden)) return;
                 // The limit counts the lines stored now, not the grid this screen loaded.
@@ -546,7 +546,7 @@ void Control_Orden_Compra::Command11_Click()
         const auto item = lookup::codeOf(Label16->Caption());
         bool rechazado = false;
         if (orden && item) {
-            db::transact(BD_S(), [&] {
+            db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/purchasing/Control_Orden_Compra.cpp:549"), QString()}, [&] {
                 rechazado = false;
                 if (!pendiente(BD_S(), *orden)) {
                     rechazado = true;
@@ -574,7 +574,7 @@ void Control_Orden_Compra::Command7_Click()
     const auto item = lookup::codeOf(Label16->Caption());
     bool rechazado = false;
     if (orden && item) {
-        db::transact(BD_S(), [&] {
+        db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/purchasing/Control_Orden_Compra.cpp:577"), QString()}, [&] {
             rechazado = false;
             if (!pendiente(BD_S(), *orden)) {
                 rechazado = true;
@@ -654,7 +654,7 @@ void Control_Orden_Compra::guardarCabecera()
     }
     if (!lengthsFit(Frame5)) return;
     int cambiadas = 0;
-    db::transact(BD_S(), [&] {
+    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/purchasing/Control_Orden_Compra.cpp:657"), QString()}, [&] {
         cambiadas = db::execAffected(
             BD_S(),
             QStringLiteral("UPDATE orden_compra SET Sucursal = ?, Fecha_Orden = ?, Cod_Provedor = ?, Proveedor = ?, "
@@ -721,7 +721,7 @@ void Control_Orden_Compra::finalizar()
 
     enum class Final { Hecho, NoPendiente, ValorCambiado };
     Final final = Final::NoPendiente;
-    db::transact(BD_S(), [&] {
+    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/purchasing/Control_Orden_Compra.cpp:724"), QString()}, [&] {
         final = Final::NoPendiente;
         // The order's lock holds every change of its lines (each takes it first) until the
         // payables are written; only the station that finds the order pending goes on.

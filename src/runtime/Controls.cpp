@@ -576,9 +576,7 @@ Timer::Timer(QObject* parent, const char* name, int interval, bool enabled)
     : QObject(parent), interval_(interval), enabled_(enabled)
 {
     setObjectName(QString::fromLatin1(name));
-    connect(&t_, &QTimer::timeout, this, [this] {
-        fire(OnTimer);
-    });
+    connect(&t_, &QTimer::timeout, this, [this] { fireTimer(OnTimer, background_); });
     update();
 }
 
@@ -606,7 +604,7 @@ void Timer::update()
 bool Timer::fireIfArmed()
 {
     if (!(enabled_ && interval_ > 0)) return false;
-    fire(OnTimer);
+    fireTimer(OnTimer, background_);
     return true;
 }
 

@@ -488,12 +488,17 @@ public:
     std::function<void()> OnTimer;
     // Runs the timer's handler now if it is armed (tests use this instead of waiting).
     bool fireIfArmed();
+    // A timer no one's press armed (a count read every minute): its handler never speaks of
+    // an operation, shows nothing when it fails, and waits while a box is open.
+    void setBackground(bool on) { background_ = on; }
+    bool background() const { return background_; }
 
 private:
     void update();
     QTimer t_;
     int interval_ = 0;
     bool enabled_ = true;
+    bool background_ = false;
 };
 
 }  // namespace rt

@@ -1,17 +1,19 @@
 #include "runtime/Db.h"
 #include "runtime/Failpoint.h"
 #include "runtime/MsgBox.h"
+#include "runtime/PendingWrites.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QDataStream>
+#include <QIODevice>
 #include <QHash>
 #include <QTimeZone>
 #include <QRandomGenerator>
 #include <QThread>
 #include <atomic>
-#include <source_location>
 #include <stdexcept>
 
 namespace rt::db {
@@ -26,6 +28,7 @@ struct TxState {
     // The transaction's write mark: drawn when it begins, stored before its first write.
     QString token;
     bool marked = false;
+    Kept kept;  // what the work kept for the screen (keep())
 };
 
 QHash<QString, TxState>& txStates()
@@ -68,18 +71,31 @@ bool isWrite(const QString& sql)
     return false;
 }
 
+// The error a Galera node gives every statement while it is not ready for use (1047,
+// "WSREP has not yet prepared node for application use").
+constexpr int kNodeNotReady = 1047;
+
 QString lostMessage()
 {
     return QStringLiteral("SE PERDIO LA CONEXION CON LA BASE DE DATOS. LA OPERACION NO PUDO SER CONFIRMADA, "
                           "VERIFIQUE SI FUE GUARDADA");
 }
 
-// The server's connection id of each connection's session (by connection name), read when
-// it was opened: the session a lost COMMIT may still be running in.
-QHash<QString, qint64>& sessionIds()
+// The server's session of each connection (by connection name), read when it was opened:
+// the session a lost COMMIT or a statement left behind may still be running in.
+QHash<QString, ServerSession>& sessions()
 {
-    thread_local QHash<QString, qint64> ids;
-    return ids;
+    thread_local QHash<QString, ServerSession> s;
+    return s;
+}
+
+// Sessions of each connection that it stopped waiting for (its answer lost, or past the
+// time-out) and that may still run on the server, holding their locks: the next opening of
+// the connection ends them, when they are of the same run of the same server.
+QHash<QString, ServerSession>& abandoned()
+{
+    thread_local QHash<QString, ServerSession> s;
+    return s;
 }
 
 // Seconds a statement waits for its answer (the connections' read time-out), for telling a
@@ -99,26 +115,34 @@ QString withoutAnswer(const QString& message, bool timedOut)
     return QStringLiteral("LA BASE DE DATOS NO RESPONDIO EN %1 SEGUNDOS. ").arg(statementLimit.load()) + message;
 }
 
-// Writes whose COMMIT lost its answer and that could not be found out yet, by the place of
-// the program that runs them (connection and source line): the next run of that place
-// finds out first.
-struct PendingWrite {
-    QString token;
-    qint64 session = 0;
-};
-QHash<QString, PendingWrite>& pendingWrites()
+// The database a connection reaches, as the writes left pending name it: a write is found
+// out only on the database it was sent to.
+QString databaseOf(const QSqlDatabase& conn)
 {
-    thread_local QHash<QString, PendingWrite> p;
-    return p;
+    QString socket;
+    for (const QString& o : conn.connectOptions().split(QLatin1Char(';')))
+        if (o.trimmed().startsWith(QLatin1String("UNIX_SOCKET="))) socket = o.trimmed().mid(12);
+    return QStringLiteral("%1:%2/%3|%4").arg(conn.hostName()).arg(conn.port()).arg(conn.databaseName(), socket);
 }
 
-// The place of the program whose transaction is being begun (set by transact()).
-thread_local QString beginningAt;
+}  // namespace
 
-QString placeKey(const QSqlDatabase& conn, const std::source_location& at)
+QString documentKey(const QString& kind, const QVariantList& data)
 {
-    return conn.connectionName() + QLatin1Char('|') + QString::fromUtf8(at.file_name()) + QLatin1Char(':') +
-           QString::number(at.line());
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << data;
+    return kind + QLatin1Char('|') + QString::fromLatin1(bytes.toBase64());
+}
+
+namespace {
+
+// A lone write's document: the statement and its values (the same statement with the same
+// values is the same intent).
+QString statementKey(const QString& sql, const QVariantList& binds)
+{
+    return documentKey(QStringLiteral("SQL ") + sql, binds);
 }
 
 QString drawToken()
@@ -347,6 +371,20 @@ void keepSessionZone(QSqlDatabase& conn)
 
 }  // namespace
 
+namespace {
+
+// Ends a session the station left behind, when it is known to be of the same run of the
+// same server as the connection's own: after a restart its number may be another
+// station's. A statement of the connection's own: no failpoint counts it.
+void endSession(QSqlDatabase& conn, const ServerSession& old)
+{
+    const ServerSession now = sessions().value(conn.connectionName());
+    if (old.id <= 0 || old.id == now.id || !old.sameRun(now)) return;
+    QSqlQuery(conn).exec(QStringLiteral("KILL CONNECTION %1").arg(old.id));  // gone already: nothing to do
+}
+
+}  // namespace
+
 bool open(QSqlDatabase& conn)
 {
     sessionZones().remove(conn.connectionName());
@@ -354,11 +392,20 @@ bool open(QSqlDatabase& conn)
     // A statement of the connection's own set-up: no failpoint counts it.
     QSqlQuery q(conn);
     if (!q.exec(QStringLiteral("SET SESSION sql_mode = '%1'").arg(QLatin1String(kSessionMode))) ||
-        !setSessionZone(conn) || !q.exec(QStringLiteral("SELECT CONNECTION_ID()")) || !q.next()) {
+        !setSessionZone(conn) ||
+        !q.exec(QStringLiteral("SELECT CONNECTION_ID(), @@hostname, @@port, UNIX_TIMESTAMP() - "
+                               "(SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'UPTIME')")) ||
+        !q.next()) {
         conn.close();
         return false;
     }
-    sessionIds()[conn.connectionName()] = q.value(0).toLongLong();
+    sessions()[conn.connectionName()] =
+        ServerSession{q.value(0).toLongLong(), q.value(1).toString() + QLatin1Char(':') + q.value(2).toString(),
+                      q.value(3).toLongLong()};
+    q.finish();
+    // A statement this connection stopped waiting for is stopped on the server too, so that
+    // its locks go with it.
+    if (abandoned().contains(conn.connectionName())) endSession(conn, abandoned().take(conn.connectionName()));
     return true;
 }
 
@@ -390,7 +437,7 @@ void setReopener(std::function<bool(QSqlDatabase&)> reopen)
     reopener() = std::move(reopen);
 }
 
-QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds, std::source_location at)
+QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds)
 {
     if (!conn.isValid())
         throw DbError(QStringLiteral("NO HAY CONEXION CON LA BASE DE DATOS (%1)").arg(conn.connectionName()));
@@ -411,13 +458,13 @@ QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds,
     // a lost answer can be found out like any other write's.
     if (!tx.open && isWrite(sql)) {
         QSqlQuery result;
-        transact(conn, [&] { result = exec(conn, sql, binds, at); }, at);
+        transact(conn, Document{statementKey(sql, binds), QString()}, [&] { result = exec(conn, sql, binds); });
         return result;
     }
     if (tx.open && !tx.marked && isWrite(sql)) {
         // The write's mark goes first: what follows is stored with it or not at all.
         tx.marked = true;
-        exec(conn, QStringLiteral("INSERT INTO marcas_escritura (marca, hora) VALUES (?, NOW())"), {tx.token}, at);
+        exec(conn, QStringLiteral("INSERT INTO marcas_escritura (marca, hora) VALUES (?, NOW())"), {tx.token});
     }
     keepSessionZone(conn);
     QSqlError err;
@@ -434,6 +481,9 @@ QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds,
         const int code = nativeCode(err);
         const QString text = err.databaseText().isEmpty() ? err.text() : err.databaseText();
         const bool timedOut = waitedItsLimit(took);
+        // The session may still run the statement, holding its locks: the connection's next
+        // opening ends it.
+        abandoned()[conn.connectionName()] = sessions().value(conn.connectionName());
         if (tx.open) {
             // The server rolls the transaction back when the connection ends; nothing of it
             // may run again on a fresh connection, COMMIT least of all. A COMMIT whose answer
@@ -453,28 +503,36 @@ QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds,
         if (code != 2006 && !onlyReads(sql)) throw DbError(lostMessage(), text, code);
         q = runOnce(conn, sql, binds, err);
     }
+    if (err.isValid() && nativeCode(err) == kNodeNotReady) {
+        // A cluster node that is not ready for the program (it receives its state from the
+        // others, or it lost the cluster's quorum) takes nothing: as a server that cannot be
+        // reached. Inside a transaction the guard rolls it back.
+        const QString none = QStringLiteral("NO HAY CONEXION CON LA BASE DE DATOS (%1)").arg(conn.connectionName());
+        throw DbError(onlyReads(sql) && !tx.open ? none : none + QStringLiteral(". LA OPERACION NO FUE GUARDADA"), {},
+                      kNodeNotReady);
+    }
     if (err.isValid())
         throw DbError(QStringLiteral("ERROR EN LA BASE DE DATOS"), err.databaseText().isEmpty() ? err.text() : err.databaseText(),
                       nativeCode(err));
     return q;
 }
 
-QVariant scalar(QSqlDatabase conn, const QString& sql, const QVariantList& binds, std::source_location at)
+QVariant scalar(QSqlDatabase conn, const QString& sql, const QVariantList& binds)
 {
-    QSqlQuery q = exec(conn, sql, binds, at);
+    QSqlQuery q = exec(conn, sql, binds);
     if (q.next()) return q.value(0);
     return {};
 }
 
-bool exists(QSqlDatabase conn, const QString& sql, const QVariantList& binds, std::source_location at)
+bool exists(QSqlDatabase conn, const QString& sql, const QVariantList& binds)
 {
-    QSqlQuery q = exec(conn, sql, binds, at);
+    QSqlQuery q = exec(conn, sql, binds);
     return q.next();
 }
 
-int execAffected(QSqlDatabase conn, const QString& sql, const QVariantList& binds, std::source_location at)
+int execAffected(QSqlDatabase conn, const QString& sql, const QVariantList& binds)
 {
-    QSqlQuery q = exec(conn, sql, binds, at);
+    QSqlQuery q = exec(conn, sql, binds);
     return q.numRowsAffected();
 }
 
@@ -515,37 +573,39 @@ namespace {
 
 enum class Outcome { Stored, NotStored, Unknown };
 
-// Whether the write marked `token` is stored, asked on a connection opened afresh. The
-// session the write ran in is ended first, and the mark is read with a locking read: a
-// COMMIT still under way there holds the mark's row until it ends, so the answer is its
-// final one. Unknown when the server cannot be reached or does not answer in time.
-Outcome findOut(QSqlDatabase& conn, const QString& token, qint64 session)
+// Opens the connection again; false when it could not be opened or its opening was refused
+// (the refusal is not the answer being looked for here).
+bool reopenForAsking(QSqlDatabase& conn)
 {
-    auto ask = [&](bool& lost) -> Outcome {
-        lost = false;
-        QSqlQuery q(conn);
-        if (session > 0 && session != sessionIds().value(conn.connectionName()))
-            q.exec(QStringLiteral("KILL CONNECTION %1").arg(session));  // gone already: nothing to do
-        // A COMMIT under way ends at once once its session is killed; a lock held longer is
-        // not waited for here.
-        q.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 10"));
-        const bool ok = q.prepare(QStringLiteral("SELECT 1 FROM marcas_escritura WHERE marca = ? LOCK IN SHARE MODE")) &&
-                        (q.addBindValue(token), q.exec());
-        const int code = ok ? 0 : nativeCode(q.lastError());
-        QSqlQuery(conn).exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = DEFAULT"));
-        if (!ok) {
-            lost = isConnectionLost(code);
-            return Outcome::Unknown;
-        }
-        return q.next() ? Outcome::Stored : Outcome::NotStored;
-    };
-    bool lost = true;
-    if (conn.isOpen()) {
-        const Outcome o = ask(lost);
-        if (!lost) return o;
+    try {
+        return reopener()(conn);
+    } catch (const DbError&) {
+        return false;
     }
-    if (!reopener()(conn)) return Outcome::Unknown;
-    return ask(lost);
+}
+
+// Whether the write marked `token` is stored, asked on the connection opened afresh. The
+// session the write ran in is ended first (when it is of the same run of the same server:
+// after a restart its number is another session's, and the write's went with the old
+// run), and the mark is read with a locking read: a COMMIT still under way there holds
+// the mark's row until it ends, so the answer is its final one. Unknown when the server
+// cannot be reached or does not answer in time. `refusals`: an opening refused by the
+// program's own checks is thrown, not taken for an unknown answer.
+Outcome findOut(QSqlDatabase& conn, const QString& token, const ServerSession& session, bool refusals = false)
+{
+    abandoned().remove(conn.connectionName());
+    if (refusals ? !reopener()(conn) : !reopenForAsking(conn)) return Outcome::Unknown;
+    endSession(conn, session);
+    QSqlQuery q(conn);
+    // A COMMIT under way ends at once once its session is killed; a lock held longer is not
+    // waited for here.
+    q.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 10"));
+    const bool ok = q.prepare(QStringLiteral("SELECT 1 FROM marcas_escritura WHERE marca = ? LOCK IN SHARE MODE")) &&
+                    (q.addBindValue(token), q.exec());
+    const bool found = ok && q.next();
+    QSqlQuery(conn).exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = DEFAULT"));
+    if (!ok) return Outcome::Unknown;
+    return found ? Outcome::Stored : Outcome::NotStored;
 }
 
 QString storedAfterAll()
@@ -553,21 +613,26 @@ QString storedAfterAll()
     return QStringLiteral("SE PERDIO LA CONEXION CON LA BASE DE DATOS, PERO LA OPERACION FUE GUARDADA");
 }
 
+// " (NAME)" after "LA OPERACION ...", or nothing for a write without a name.
+QString named(const QString& name)
+{
+    return name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(name);
+}
+
 // The answer of a COMMIT was lost: finds out whether the write is stored. Returns when it
 // is (after telling the user); throws when it is not, or when it cannot be known yet and
-// the user leaves it for later (the place's next run finds out first).
-void settleLostCommit(QSqlDatabase& conn, const QString& place, const QString& token, qint64 session, const DbError& lost)
+// the user leaves it for later (kept on the disk: the next write finds out first).
+void settleLostCommit(QSqlDatabase& conn, const Document& doc, const TxState& state, const ServerSession& session,
+                      const DbError& lost)
 {
     const bool timedOut = lost.message().startsWith(QLatin1String("LA BASE DE DATOS NO RESPONDIO"));
     for (;;) {
-        switch (findOut(conn, token, session)) {
+        switch (findOut(conn, state.token, session)) {
         case Outcome::Stored:
-            pendingWrites().remove(place);
             noteWriteStored();
             MsgBox(withoutAnswer(storedAfterAll(), timedOut), vbInformation, QStringLiteral(" MARVO "));
             return;
         case Outcome::NotStored:
-            pendingWrites().remove(place);
             throw DbError(withoutAnswer(notStoredMessage(), timedOut), lost.driverText(), lost.nativeCode());
         case Outcome::Unknown:
             break;
@@ -575,9 +640,40 @@ void settleLostCommit(QSqlDatabase& conn, const QString& place, const QString& t
         if (MsgBox(withoutAnswer(unknownQuestion(), timedOut), vbRetryCancel + vbExclamation, QStringLiteral(" MARVO ")) ==
             vbRetry)
             continue;
-        pendingWrites()[place] = PendingWrite{token, session};
-        throw DbError(pendingMessage(), lost.driverText(), lost.nativeCode());
+        pendingstore::add(PendingWrite{state.token, databaseOf(conn), doc.key, doc.name, state.kept, session});
+        throw DbError(pendingMessage(doc.name), lost.driverText(), lost.nativeCode());
     }
+}
+
+// Finds out the writes of the connection's database left pending, oldest first, and tells
+// what became of each by its name, but for one of `doc` (when given): that one's answer is
+// returned (Stored with what it kept, NotStored, or Unknown with nothing told). Throws,
+// sending nothing more, when one of another document cannot be found out yet.
+Outcome settle(QSqlDatabase& conn, const Document* doc, Kept* kept, bool refusals)
+{
+    Outcome mine = Outcome::NotStored;
+    for (const PendingWrite& p : pendingstore::of(databaseOf(conn))) {
+        const bool same = doc && !doc->key.isEmpty() && p.key == doc->key;
+        const Outcome o = findOut(conn, p.token, p.session, refusals);
+        switch (o) {
+        case Outcome::Stored:
+            pendingstore::remove(p.token);
+            MsgBox(pendingStoredMessage(p.name), vbInformation, QStringLiteral(" MARVO "));
+            if (same) {
+                if (kept) *kept = p.kept;
+                mine = o;
+            }
+            break;
+        case Outcome::NotStored:
+            pendingstore::remove(p.token);
+            MsgBox(pendingNotStoredMessage(p.name), vbExclamation, QStringLiteral(" MARVO "));
+            break;
+        case Outcome::Unknown:
+            if (!doc) break;  // stays, for the next press
+            throw DbError(pendingUnknownMessage(p.name));
+        }
+    }
+    return mine;
 }
 
 }  // namespace
@@ -598,29 +694,44 @@ QString unknownQuestion()
                           "GUARDADA. REINTENTAR: VERIFICARLO AHORA. CANCELAR: VERIFICARLO AL VOLVER A PRESIONAR EL BOTON");
 }
 
-QString pendingMessage()
+QString pendingMessage(const QString& name)
 {
-    return QStringLiteral("LA OPERACION QUEDO PENDIENTE: AL VOLVER A PRESIONAR EL BOTON, EL SISTEMA VERIFICARA PRIMERO "
-                          "SI FUE GUARDADA");
+    return QStringLiteral("LA OPERACION%1 QUEDO PENDIENTE: AL VOLVER A PRESIONAR EL BOTON, EL SISTEMA VERIFICARA PRIMERO "
+                          "SI FUE GUARDADA")
+        .arg(named(name));
 }
 
-QString pendingStoredMessage()
+QString pendingStoredMessage(const QString& name)
 {
-    return QStringLiteral("LA OPERACION QUE QUEDO PENDIENTE FUE GUARDADA. NO SE GUARDO DE NUEVO");
+    return QStringLiteral("LA OPERACION QUE QUEDO PENDIENTE%1 FUE GUARDADA").arg(named(name));
 }
 
-QString pendingUnknownMessage()
+QString pendingNotStoredMessage(const QString& name)
 {
-    return QStringLiteral("TODAVIA NO SE PUEDE SABER SI LA OPERACION QUE QUEDO PENDIENTE FUE GUARDADA. NO SE GUARDO "
-                          "NADA DE NUEVO");
+    return QStringLiteral("LA OPERACION QUE QUEDO PENDIENTE%1 NO FUE GUARDADA").arg(named(name));
+}
+
+QString pendingUnknownMessage(const QString& name)
+{
+    return QStringLiteral("TODAVIA NO SE PUEDE SABER SI LA OPERACION QUE QUEDO PENDIENTE%1 FUE GUARDADA. NO SE GUARDO "
+                          "NADA DE NUEVO")
+        .arg(named(name));
 }
 
 bool pending(QSqlDatabase conn)
 {
-    const QString prefix = conn.connectionName() + QLatin1Char('|');
-    for (auto it = pendingWrites().cbegin(); it != pendingWrites().cend(); ++it)
-        if (it.key().startsWith(prefix)) return true;
-    return false;
+    return !pendingstore::of(databaseOf(conn)).isEmpty();
+}
+
+QString pendingFile()
+{
+    return pendingstore::file();
+}
+
+void settlePending(QSqlDatabase conn)
+{
+    if (!conn.isValid() || inTransaction(conn) || pendingstore::of(databaseOf(conn)).isEmpty()) return;
+    settle(conn, nullptr, nullptr, false);
 }
 
 void setStatementLimit(int seconds)
@@ -628,10 +739,16 @@ void setStatementLimit(int seconds)
     statementLimit = seconds;
 }
 
-Transaction::Transaction(QSqlDatabase conn)
-    : conn_(conn), place_(beginningAt)
+void keep(QSqlDatabase conn, const QString& name, const QVariant& value)
 {
-    beginningAt.clear();
+    const auto it = txStates().find(conn.connectionName());
+    if (it == txStates().end() || !it->open) throw std::logic_error(("keep outside a transaction: " + name).toStdString());
+    it->kept.insert(name, value);
+}
+
+Transaction::Transaction(QSqlDatabase conn)
+    : conn_(conn)
+{
     if (!conn_.isValid())
         throw DbError(QStringLiteral("NO HAY CONEXION CON LA BASE DE DATOS (%1)").arg(conn_.connectionName()));
     // A transaction inside another one on the same connection would commit the outer one
@@ -640,11 +757,12 @@ Transaction::Transaction(QSqlDatabase conn)
         throw std::logic_error(QStringLiteral("transaction already open on connection %1")
                                    .arg(conn_.connectionName())
                                    .toStdString());
-    if (place_.isEmpty()) place_ = conn_.connectionName() + QStringLiteral("|");
     // Begin through exec so that a connection that broke or closed is opened again first.
     exec(conn_, QStringLiteral("START TRANSACTION"));
-    txStates()[conn_.connectionName()] = TxState{true, false, drawToken(), false};
-    session_ = sessionIds().value(conn_.connectionName());
+    TxState state;
+    state.open = true;
+    state.token = drawToken();
+    txStates()[conn_.connectionName()] = state;
     // Should the server end the transaction without the error reaching us, the statements
     // that follow must not be stored one by one: with autocommit off they wait for a COMMIT
     // that the savepoint's check refuses.
@@ -675,10 +793,17 @@ bool Transaction::end()
     done_ = true;
     const bool broken = txStates().value(conn_.connectionName()).broken;
     txStates().remove(conn_.connectionName());
-    // A connection that broke inside the transaction is opened afresh for later use.
-    if (broken) reopener()(conn_);
+    // A connection that broke inside the transaction is opened afresh for later use (which
+    // ends the session it left, should that still run); a failed or refused opening is
+    // tried again at the next use.
+    if (broken) reopenForAsking(conn_);
     return broken;
 }
+
+namespace {
+// The document of the transaction being committed (set by transact()).
+thread_local const Document* committing = nullptr;
+}  // namespace
 
 void Transaction::commit()
 {
@@ -696,6 +821,7 @@ void Transaction::commit()
         throw;
     }
     const TxState state = txStates().value(conn_.connectionName());
+    const ServerSession session = sessions().value(conn_.connectionName());
     // COMMIT is sent while the transaction is still marked open, so a lost connection
     // fails it instead of running it on a fresh, empty connection.
     try {
@@ -711,7 +837,7 @@ void Transaction::commit()
         // The COMMIT was sent and its answer lost: the write may be stored. Its mark tells.
         done_ = true;
         txStates().remove(conn_.connectionName());
-        settleLostCommit(conn_, place_, state.token, session_, e);
+        settleLostCommit(conn_, committing ? *committing : Document{}, state, session, e);
         return;
     }
     end();
@@ -721,40 +847,39 @@ void Transaction::commit()
 
 namespace {
 std::atomic<int> retryCount{0};
-}
+}  // namespace
 
 int retries()
 {
     return retryCount.load();
 }
 
-void transact(QSqlDatabase conn, const std::function<void()>& work, std::source_location at)
+Kept transact(QSqlDatabase conn, const Document& doc, const std::function<void()>& work)
 {
-    const QString place = placeKey(conn, at);
-    // A write of this place whose COMMIT lost its answer, not yet found out: it is found out
-    // before anything is sent again, so that one press never stores its document twice.
-    if (pendingWrites().contains(place)) {
-        const PendingWrite p = pendingWrites().value(place);
-        switch (findOut(conn, p.token, p.session)) {
-        case Outcome::Stored:
-            pendingWrites().remove(place);
-            throw DbError(pendingStoredMessage());
-        case Outcome::NotStored:
-            pendingWrites().remove(place);
-            break;
-        case Outcome::Unknown:
-            throw DbError(pendingUnknownMessage());
+    if (conn.isValid() && !inTransaction(conn)) {
+        // The writes left pending are found out before anything is sent again: one of this
+        // document that was stored is not stored twice, and no other goes without a word.
+        Kept kept;
+        if (!pendingstore::of(databaseOf(conn)).isEmpty() && settle(conn, &doc, &kept, true) == Outcome::Stored) {
+            noteWriteStored();
+            return kept;
         }
     }
     for (int attempt = 1;; ++attempt) {
         try {
-            beginningAt = place;
             Transaction tx(conn);
             work();
-            tx.commit();
-            return;
+            Kept kept = txStates().value(conn.connectionName()).kept;
+            committing = &doc;
+            try {
+                tx.commit();
+            } catch (...) {
+                committing = nullptr;
+                throw;
+            }
+            committing = nullptr;
+            return kept;
         } catch (const DbError& e) {
-            beginningAt.clear();
             // 1213 deadlock (also a cluster's certification conflict), 1205 lock wait time-out,
             // 1180/1614 commit conflicts of a cluster. A lock wait has already cost its time-out,
             // so it is tried five times in all; a conflict fails at once and is tried ten times,
@@ -766,9 +891,6 @@ void transact(QSqlDatabase conn, const std::function<void()>& work, std::source_
             // A pause that grows and differs between stations, so that writers who
             // collided do not meet again at the same moment.
             QThread::msleep(20 * attempt + QRandomGenerator::global()->bounded(20 * attempt));
-        } catch (...) {
-            beginningAt.clear();
-            throw;
         }
     }
 }

@@ -11,25 +11,20 @@
 #include <QSqlRecord>
 #include <QVariant>
 #include <functional>
-#include <source_location>
 
 namespace rt::db {
 
 // Runs one statement with bound values (positional "?" placeholders). An empty text binds
 // as '' even when it is a null QString; pass an invalid QVariant() for NULL. A write
 // (INSERT, UPDATE, DELETE, REPLACE) outside a transaction runs in a transaction of its own,
-// which stores its mark (see transact); `at` names the place of the program that runs it.
-QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds = {},
-               std::source_location at = std::source_location::current());
+// which stores its mark (see transact); the statement and its values are its document.
+QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds = {});
 // The first column of the first row, or an invalid QVariant when there is no row.
-QVariant scalar(QSqlDatabase conn, const QString& sql, const QVariantList& binds = {},
-                std::source_location at = std::source_location::current());
+QVariant scalar(QSqlDatabase conn, const QString& sql, const QVariantList& binds = {});
 // True when the statement returns at least one row.
-bool exists(QSqlDatabase conn, const QString& sql, const QVariantList& binds = {},
-            std::source_location at = std::source_location::current());
+bool exists(QSqlDatabase conn, const QString& sql, const QVariantList& binds = {});
 // Rows affected by an INSERT/UPDATE/DELETE.
-int execAffected(QSqlDatabase conn, const QString& sql, const QVariantList& binds = {},
-                 std::source_location at = std::source_location::current());
+int execAffected(QSqlDatabase conn, const QString& sql, const QVariantList& binds = {});
 // "?, ?, ?": the placeholders of `n` bound values (a list for IN or VALUES).
 QString placeholders(qsizetype n);
 
@@ -53,8 +48,6 @@ private:
     // Ends it without committing: rolled back, autocommit on again.
     void abandon();
     QSqlDatabase conn_;
-    QString place_;       // the place of the program that runs it (see transact)
-    qint64 session_ = 0;  // the server's id of the session it runs in
     bool done_ = false;
 };
 
@@ -62,6 +55,24 @@ private:
 // std::logic_error: the server cannot nest them.
 
 bool inTransaction(QSqlDatabase conn);
+
+// What a write stores, as the station and the user know it. Two presses with the same key
+// are one intent: the same action on the same document with the same data (a transfer's
+// boxes, amount and date; an expense's number and the action taken on it). The name tells
+// it to the user: "TRANSFERENCIA DE 1.000 G$ DE CAJA CENTRAL A CAJA CHICA".
+struct Document {
+    QString key;
+    QString name;
+};
+// A document's key from what tells it from any other: its kind (the action) and its data,
+// each value as it is (a number, a date, a text).
+QString documentKey(const QString& kind, const QVariantList& data);
+
+// What the work found that the screen needs once the write is stored (a new document's
+// number): the work keeps it with keep(), and transact returns it, also when the write was
+// stored by an earlier press whose answer was lost.
+using Kept = QVariantMap;
+void keep(QSqlDatabase conn, const QString& name, const QVariant& value);
 
 // Runs work inside one transaction; a deadlock or lock time-out is retried a few times.
 //
@@ -73,21 +84,31 @@ bool inTransaction(QSqlDatabase conn);
 //   answered COMMIT, so the screen goes on exactly as after a save;
 // - not stored: transact throws notStoredMessage(); the same press then stores it once;
 // - not known yet (the server cannot be reached): the user is asked to try again
-//   (unknownQuestion(), Retry/Cancel); on Cancel the write stays pending for its place of
-//   the program (`at`: the source line of this call, on this connection) and transact
-//   throws pendingMessage(). The next run of that place finds out first: stored, it throws
-//   pendingStoredMessage() and sends nothing; not stored, it runs; still unknown, it throws
-//   pendingUnknownMessage().
-void transact(QSqlDatabase conn, const std::function<void()>& work,
-              std::source_location at = std::source_location::current());
+//   (unknownQuestion(), Retry/Cancel); on Cancel the write stays pending, with its document,
+//   on the station's disk (beside the settings file), and transact throws pendingMessage().
+//
+// Before it sends anything, transact finds out every write of the database left pending
+// (by this run of the program or an earlier one) and tells the user what became of each,
+// by its name. A pending write of the same document (the same key) that was stored is not
+// stored again: transact returns what it kept, as after an answered save. One that was not
+// stored is told so and this press stores it once. Another document's press goes on and
+// stores its own. While one cannot be found out yet, nothing is sent
+// (pendingUnknownMessage()).
+Kept transact(QSqlDatabase conn, const Document& doc, const std::function<void()>& work);
+// Finds out the writes of the connection's database left pending and tells what became of
+// each (the login does this, once the database can be reached). Those not known yet stay.
+void settlePending(QSqlDatabase conn);
 QString notStoredMessage();
 QString storedMessage();
 QString unknownQuestion();
-QString pendingMessage();
-QString pendingStoredMessage();
-QString pendingUnknownMessage();
-// True while a write on the connection waits to be found out.
+QString pendingMessage(const QString& name = {});
+QString pendingStoredMessage(const QString& name = {});
+QString pendingNotStoredMessage(const QString& name = {});
+QString pendingUnknownMessage(const QString& name = {});
+// True while a write of the connection's database waits to be found out.
 bool pending(QSqlDatabase conn);
+// Where the writes left pending are kept: beside the settings file, readable by its owner.
+QString pendingFile();
 // The statement time-out the connections were given (seconds; 0: none), for telling a
 // server that did not answer from one that went away in the messages.
 void setStatementLimit(int seconds);

@@ -2,6 +2,8 @@
 
 #include "runtime/MsgBox.h"
 
+#include <cstdio>
+
 namespace rt {
 
 DbError::DbError(const QString& message, const QString& driverText, int nativeCode)
@@ -31,6 +33,21 @@ void noteWriteStored()
 quint64 writesStored()
 {
     return storedWrites;
+}
+
+void fireTimer(const std::function<void()>& handler, bool background)
+{
+    if (!handler) return;
+    if (background && boxOpen()) return;
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        if (background) {
+            std::fprintf(stderr, "marvo: %s\n", e.what());
+            return;
+        }
+        reportError(e, false);
+    }
 }
 
 void reportError(const std::exception& e, bool storedNothing)

@@ -47,4 +47,9 @@ void fire(const std::function<void(A...)>& handler, A... args)
     }
 }
 
+// Runs a timer's handler: no one pressed anything, so its failure speaks of no operation.
+// A background timer (a count read every minute) shows nothing at all, and does not run
+// while a message box or a question is open.
+void fireTimer(const std::function<void()>& handler, bool background);
+
 }  // namespace rt

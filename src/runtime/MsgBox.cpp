@@ -23,7 +23,32 @@ QString& title()
     static QString t = QStringLiteral("MARVO");
     return t;
 }
+// Boxes shown now (one inside another's loop counts twice).
+int openBoxes = 0;
+struct Showing {
+    Showing() { ++openBoxes; }
+    ~Showing() { --openBoxes; }
+};
 }  // namespace
+
+bool boxOpen()
+{
+    return openBoxes > 0 || QApplication::activeModalWidget() != nullptr;
+}
+
+QString buttonCaption(int result)
+{
+    switch (result) {
+    case vbOK: return QStringLiteral("ACEPTAR");
+    case vbCancel: return QStringLiteral("CANCELAR");
+    case vbAbort: return QStringLiteral("ANULAR");
+    case vbRetry: return QStringLiteral("REINTENTAR");
+    case vbIgnore: return QStringLiteral("OMITIR");
+    case vbYes: return QStringLiteral("SI");
+    case vbNo: return QStringLiteral("NO");
+    default: return {};
+    }
+}
 
 QString appTitle()
 {
@@ -38,6 +63,7 @@ void setAppTitle(const QString& t)
 int MsgBox(const QString& text, int buttons, const QString& boxTitle)
 {
     const QString shownTitle = boxTitle.isEmpty() ? appTitle() : boxTitle;
+    const Showing showing;
     if (responder()) return responder()(MsgBoxCall{text, buttons, shownTitle});
 
     QMessageBox box(QApplication::activeWindow());
@@ -66,6 +92,7 @@ int MsgBox(const QString& text, int buttons, const QString& boxTitle)
     QMessageBox::StandardButtons all;
     for (const Btn& b : list) all |= b.std;
     box.setStandardButtons(all);
+    for (const Btn& b : list) box.button(b.std)->setText(buttonCaption(b.result));
     box.setDefaultButton(list.first().std);
     box.exec();
     const auto pressed = box.standardButton(box.clickedButton());
@@ -81,11 +108,15 @@ void setMsgBoxResponder(std::function<int(const MsgBoxCall&)> r)
 
 QString InputBox(const QString& prompt, const QString& boxTitle, const QString& defaultText)
 {
+    const Showing showing;
     if (inputResponder()) return inputResponder()(prompt);
-    bool ok = false;
-    const QString t = QInputDialog::getText(QApplication::activeWindow(), boxTitle.isEmpty() ? appTitle() : boxTitle,
-                                            prompt, QLineEdit::Normal, defaultText, &ok);
-    return ok ? t : QString();
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(boxTitle.isEmpty() ? appTitle() : boxTitle);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    dialog.setOkButtonText(buttonCaption(vbOK));
+    dialog.setCancelButtonText(buttonCaption(vbCancel));
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 void setInputBoxResponder(std::function<QString(const QString&)> r)

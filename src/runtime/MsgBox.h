@@ -41,6 +41,11 @@ QString appTitle();
 void setAppTitle(const QString& t);
 
 int MsgBox(const QString& text, int buttons = vbOKOnly, const QString& title = {});
+// True while a message box, a question or another modal window waits for the user.
+bool boxOpen();
+// The caption of each button of the boxes, as the program's texts name them ("SI", "NO",
+// "ACEPTAR", "CANCELAR", "REINTENTAR", ...).
+QString buttonCaption(int result);
 
 // Replaces the real boxes (tests). Pass an empty function to restore them.
 void setMsgBoxResponder(std::function<int(const MsgBoxCall&)> responder);

@@ -15,7 +15,7 @@ std::optional<Creado> crear(const QString& nombre)
     const QString hash = Passwords::hash(clave);
     std::optional<Creado> creado;
     QSqlDatabase c = Comandos_Consultas::MYCONEX();
-    rt::db::transact(c, [&] {
+    rt::db::transact(c, rt::db::Document{QStringLiteral("@lugar:src/session/Administrador.cpp:18"), QString()}, [&] {
         creado.reset();
         if (rt::db::exists(c, QStringLiteral("SELECT 1 FROM Usuarios WHERE Usuario = ? FOR UPDATE"), {usuario})) return;
         // The default branch (the one the scope "TODOS" works in) when it exists, else the

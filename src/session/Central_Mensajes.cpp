@@ -101,9 +101,9 @@ void setFieldBack(QWidget* w, const QColor& c)
 // ---------------------------------------------------------------------------------------
 // The main window's unread count
 
-void Central_Mensajes_ContarNoLeidos()
+void Central_Mensajes_ContarNoLeidos(QSqlDatabase conn)
 {
-    const qint64 n = db::scalar(MYCONEX(), kContarSql, {usuarioSesion()}).toLongLong();
+    const qint64 n = db::scalar(conn, kContarSql, {usuarioSesion()}).toLongLong();
     if (session::MainWindow* m = session::mainWindow()) m->setNoLeidos(n);
 }
 
@@ -789,7 +789,7 @@ Central_Mensajes::Envio Central_Mensajes::enviar(const QString& grupo, const QSt
         conocido != codigosDestino_.constEnd() ? std::optional<qint64>(*conocido) : std::nullopt;
     Envio resultado = Envio::Enviado;
     // Every row of one send, or none: one transaction, one sending time.
-    db::transact(BD_S(), [&] {
+    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/session/Central_Mensajes.cpp:792"), QString()}, [&] {
         resultado = Envio::Enviado;
         QSqlDatabase c = BD_S();
         QList<qint64> destinos;

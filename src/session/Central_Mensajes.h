@@ -7,6 +7,7 @@
 #include "runtime/Fields.h"
 #include "runtime/FlexGrid.h"
 #include "runtime/Form.h"
+#include "session/Comandos_Consultas.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -165,5 +166,6 @@ private:
 
 // Reads the unread-message count of the session user (messages from enabled users) with
 // one query and writes it into the main window's count label. The mailbox runs it after
-// every load of its received list; the main window also runs it at login and on a timer.
-void Central_Mensajes_ContarNoLeidos();
+// every load of its received list; the main window also runs it at login and on a timer
+// (on the connection of the reads no one pressed for).
+void Central_Mensajes_ContarNoLeidos(QSqlDatabase conn = Comandos_Consultas::MYCONEX());

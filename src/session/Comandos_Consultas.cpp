@@ -17,6 +17,7 @@ namespace {
 
 const QString kMyconex = QStringLiteral("MYCONEX");
 const QString kBdS = QStringLiteral("BD_S");
+const QString kFondo = QStringLiteral("FONDO");
 // Seconds an opening of MYCONEX waits for the server (BD_S gives its own).
 constexpr int kConnectTimeout = 60;
 
@@ -52,7 +53,7 @@ void forgetOldMarks(QSqlDatabase& c)
 
 }  // namespace
 
-void configurar(QSqlDatabase& c, int timeoutSeconds)
+void configurar(QSqlDatabase& c, int timeoutSeconds, int statementSeconds)
 {
     const rt::DbSettings s = rt::Settings::database();
     c.setHostName(s.server.trimmed());
@@ -67,9 +68,9 @@ void configurar(QSqlDatabase& c, int timeoutSeconds)
     // Every wait on the server is bounded: the connect by the screen's time-out (never
     // longer than a statement's), every statement by the settings' time-out, so that a
     // server or network that goes silent never freezes the program.
-    const int limit = s.timeout > 0 ? s.timeout : rt::DbSettings::kDefaultTimeout;
+    const int limit = statementSeconds > 0 ? statementSeconds : s.timeout > 0 ? s.timeout : rt::DbSettings::kDefaultTimeout;
     const int connect = timeoutSeconds > 0 ? std::min(timeoutSeconds, limit) : std::min(kConnectTimeout, limit);
-    rt::db::setStatementLimit(limit);
+    if (statementSeconds <= 0) rt::db::setStatementLimit(limit);
     options << QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(connect)
             << QStringLiteral("MYSQL_OPT_READ_TIMEOUT=%1").arg(limit)
             << QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=%1").arg(limit);
@@ -84,6 +85,16 @@ QSqlDatabase MYCONEX()
 QSqlDatabase BD_S()
 {
     return named(kBdS);
+}
+
+QSqlDatabase FONDO()
+{
+    const bool nueva = !QSqlDatabase::contains(kFondo);
+    QSqlDatabase c = named(kFondo);
+    // Opened at its first use, by the statement itself (a closed connection opens again on
+    // every use).
+    if (nueva || c.databaseName().isEmpty()) configurar(c, kEsperaFondo, kEsperaFondo);
+    return c;
 }
 
 void Abrir_MYCONEX()
@@ -116,7 +127,7 @@ void Hora_Servidor()
 
 void closeAll()
 {
-    for (const QString& n : {kMyconex, kBdS})
+    for (const QString& n : {kMyconex, kBdS, kFondo})
         if (QSqlDatabase::contains(n)) QSqlDatabase::database(n, false).close();
 }
 

@@ -10,14 +10,21 @@ namespace Comandos_Consultas {
 
 QSqlDatabase MYCONEX();
 QSqlDatabase BD_S();
+// The reads no one pressed for (a count read every minute): a connection of their own,
+// whose every wait is short, so that a server that went silent holds the window a few
+// seconds, not a statement's whole time-out.
+QSqlDatabase FONDO();
+// Seconds a read of FONDO waits for the server.
+constexpr int kEsperaFondo = 5;
 
 // The server's date and time at the last call of Hora_Servidor (invalid before the first).
 extern QDateTime FECHA_SERVIDOR;
 
 // Points a connection at the database of the settings file (account, server or socket,
 // exact decimals); a connect time-out in seconds when > 0. Every connection of the
-// program is set up here.
-void configurar(QSqlDatabase& c, int timeoutSeconds);
+// program is set up here. A statement waits the settings' time-out, or `statementSeconds`
+// when > 0.
+void configurar(QSqlDatabase& c, int timeoutSeconds, int statementSeconds = 0);
 
 // Open their connection when it is closed; on failure ask to retry ("No" leaves it closed).
 void Abrir_MYCONEX();
@@ -25,7 +32,7 @@ void Abrir_BD_S();
 // Reads the server clock into FECHA_SERVIDOR.
 void Hora_Servidor();
 
-// Closes both connections (the program's end, and tests between cases).
+// Closes the connections (the program's end, and tests between cases).
 void closeAll();
 
 }  // namespace Comandos_Consultas

@@ -563,7 +563,7 @@ void Crear_Usuario::Command1_Click()
     Resultado res = Resultado::Guardado;
     const Cargado cargado = cargado_;
     try {
-        db::transact(BD_S(), [&] {
+        db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/session/Crear_Usuario.cpp:566"), QString()}, [&] {
             res = Resultado::Guardado;
             QSqlDatabase c = BD_S();
             qint64 cod = 0;
@@ -761,7 +761,7 @@ void Crear_Usuario::Command2_Click()
     if (!permitido()) return;
     if (MsgBox(QStringLiteral("Esta seguro que desea ELIMINAR "), vbYesNo, QStringLiteral(" MARVO ")) != vbYes) return;
     const qint64 cod = Text1->Text().trimmed().toLongLong();
-    db::transact(BD_S(), [&] {
+    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/session/Crear_Usuario.cpp:764"), QString()}, [&] {
         QSqlDatabase c = BD_S();
         const QVariant nombre =
             db::scalar(c, QStringLiteral("SELECT Usuario FROM Usuarios WHERE Cod_Usuario = ? FOR UPDATE"), {cod});

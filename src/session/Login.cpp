@@ -302,6 +302,10 @@ void Login::iniciarSesion()
         }
     }
 
+    // The writes this station left pending (their answer lost while the server could not
+    // be reached, the program closed since) are found out now, and the user told of each.
+    db::settlePending(BD_S());
+
     // 5. Login time (and the hash in place of a clear-text password or of an outdated
     // hash), one statement, written only once every read of the login has succeeded.
     const QString stored = user->value(3).toString();

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSqlError>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -68,7 +70,7 @@ TEST_F(Transactions, ACommitOnAConnectionThatBrokeFailsAndStoresNothing)
     // The connection serves again, on a new session of the server, outside any transaction.
     EXPECT_FALSE(rt::db::inTransaction(MYCONEX()));
     EXPECT_NE(connectionId(MYCONEX()), id);
-    rt::db::transact(MYCONEX(), [] { rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {3}); });
+    rt::db::transact(MYCONEX(), {}, [] { rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {3}); });
     EXPECT_EQ(rows(), 1);
 }
 
@@ -78,7 +80,7 @@ TEST_F(Transactions, ACommitTheServerRefusesLeavesNothingOpenForTheNextOneToComm
     // START TRANSACTION, autocommit off, the savepoint, the write's mark, two INSERTs, the
     // savepoint released, COMMIT: the COMMIT is refused by the server.
     fp::arm(fp::Mode::ServerError, 8);
-    EXPECT_THROW(rt::db::transact(MYCONEX(),
+    EXPECT_THROW(rt::db::transact(MYCONEX(), {},
                                   [] {
                                       rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {1});
                                       rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {2});
@@ -88,7 +90,7 @@ TEST_F(Transactions, ACommitTheServerRefusesLeavesNothingOpenForTheNextOneToComm
     ASSERT_TRUE(fp::fired());
     EXPECT_FALSE(rt::db::inTransaction(MYCONEX()));
     // The next transaction stores its own row only: the refused one's rows went back.
-    rt::db::transact(MYCONEX(), [] { rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {3}); });
+    rt::db::transact(MYCONEX(), {}, [] { rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {3}); });
     EXPECT_EQ(testsupport::scalar("SELECT GROUP_CONCAT(v) FROM tx_probe").toString(), "3");
 }
 
@@ -102,7 +104,7 @@ TEST_F(Transactions, ATransactionTheServerEndedWithoutAWordIsRolledBackAndRunAga
         testsupport::exec("DELETE FROM tx_probe");
         const int retriesBefore = rt::db::retries();
         int attempt = 0;
-        rt::db::transact(MYCONEX(), [&] {
+        rt::db::transact(MYCONEX(), {}, [&] {
             ++attempt;
             for (int v = 1; v <= 3; ++v) {
                 if (attempt == 1 && at == v - 1) QSqlQuery(MYCONEX()).exec("ROLLBACK");
@@ -127,7 +129,7 @@ TEST_F(Transactions, NoStatementOfABrokenTransactionRunsOnTheNewConnection)
     // error), yet nothing of it reaches the server and the guard reports the failure.
     const qint64 id = connectionId(MYCONEX());
     int failures = 0;
-    EXPECT_THROW(rt::db::transact(MYCONEX(),
+    EXPECT_THROW(rt::db::transact(MYCONEX(), {},
                                   [&] {
                                       rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {1});
                                       kill(id);
@@ -181,11 +183,11 @@ TEST_F(Transactions, ASecondTransactionOnTheSameConnectionIsAFault)
     Abrir_BD_S();
     rt::db::Transaction outer(MYCONEX());
     EXPECT_THROW(rt::db::Transaction inner(MYCONEX()), std::logic_error);
-    EXPECT_THROW(rt::db::transact(MYCONEX(), [] {}), std::logic_error);
+    EXPECT_THROW(rt::db::transact(MYCONEX(), {}, [] {}), std::logic_error);
     // Each connection has its own state: the other one may open its own.
     EXPECT_TRUE(rt::db::inTransaction(MYCONEX()));
     EXPECT_FALSE(rt::db::inTransaction(BD_S()));
-    rt::db::transact(BD_S(), [] { rt::db::exec(BD_S(), "INSERT INTO tx_probe (v) VALUES (?)", {1}); });
+    rt::db::transact(BD_S(), {}, [] { rt::db::exec(BD_S(), "INSERT INTO tx_probe (v) VALUES (?)", {1}); });
     rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {2});
     outer.commit();
     EXPECT_FALSE(rt::db::inTransaction(MYCONEX()));
@@ -267,7 +269,7 @@ protected:
     // the program, as a button's handler is.
     void press(int v)
     {
-        rt::db::transact(MYCONEX(), [&] {
+        rt::db::transact(MYCONEX(), {}, [&] {
             ++runs;
             rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {v});
             rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {v + 1});
@@ -331,37 +333,6 @@ TEST_F(LostAnswers, AWriteThatDidNotReachItsCommitSaysNotStoredAndTheSamePressSt
     }
 }
 
-TEST_F(LostAnswers, UntilTheServerCanBeAskedTheWriteStaysPendingAndTheNextPressFindsOutFirst)
-{
-    namespace fp = rt::db::failpoint;
-    // The answer is lost and the server cannot be reached again (the account is refused).
-    fp::setDropper([](QSqlDatabase& c) {
-        testsupport::exec("ALTER USER 'marvo'@'localhost' ACCOUNT LOCK");
-        QSqlQuery(c).exec("KILL CONNECTION CONNECTION_ID()");
-    });
-    fp::arm(fp::Mode::LoseAnswer, 0);
-    Boxes::expect(rt::db::unknownQuestion(), rt::vbCancel);
-    EXPECT_EQ(pressFails([&] { press(30); }).toStdString(), rt::db::pendingMessage().toStdString());
-    fp::disarm();
-    EXPECT_TRUE(rt::db::pending(MYCONEX()));
-    EXPECT_EQ(rows(), 2);  // it was stored; the station does not know it yet
-
-    // Still unreachable: the press finds out first and sends nothing.
-    EXPECT_EQ(pressFails([&] { press(30); }).toStdString(), rt::db::pendingUnknownMessage().toStdString());
-    EXPECT_EQ(runs, 1);
-
-    // Reachable: the press finds it stored and stores nothing again.
-    testsupport::exec("ALTER USER 'marvo'@'localhost' ACCOUNT UNLOCK");
-    EXPECT_EQ(pressFails([&] { press(30); }).toStdString(), rt::db::pendingStoredMessage().toStdString());
-    EXPECT_EQ(runs, 1);
-    EXPECT_EQ(rows(), 2);
-    EXPECT_FALSE(rt::db::pending(MYCONEX()));
-
-    // Another place of the program was never held back by it.
-    rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {99});
-    EXPECT_EQ(rows(), 3);
-}
-
 TEST_F(LostAnswers, RetryFindsOutOnceTheServerIsBackAndThePressGoesOn)
 {
     namespace fp = rt::db::failpoint;
@@ -389,7 +360,7 @@ TEST_F(LostAnswers, ASingleRowWriteStoresItsMarkAndIsFoundOutToo)
     EXPECT_EQ(marks(), before + 1);
     // A read, and a transaction that only reads, store none.
     rt::db::scalar(MYCONEX(), "SELECT COUNT(*) FROM tx_probe");
-    rt::db::transact(MYCONEX(), [] { rt::db::scalar(MYCONEX(), "SELECT COUNT(*) FROM tx_probe FOR UPDATE"); });
+    rt::db::transact(MYCONEX(), {}, [] { rt::db::scalar(MYCONEX(), "SELECT COUNT(*) FROM tx_probe FOR UPDATE"); });
     EXPECT_EQ(marks(), before + 1);
 
     fp::arm(fp::Mode::LoseAnswer, 0);
@@ -497,7 +468,7 @@ TEST_F(LostAnswers, AServerThatHoldsItsAnswerBackIsLeftWithinTheLimitAndFoundOut
     Boxes::answerAll(rt::vbOK);
     QString failure;
     try {
-        rt::db::transact(MYCONEX(), [&] {
+        rt::db::transact(MYCONEX(), {}, [&] {
             ++runs;
             rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {60});
         });
@@ -524,6 +495,229 @@ TEST_F(LostAnswers, AServerThatHoldsItsAnswerBackIsLeftWithinTheLimitAndFoundOut
     }
     EXPECT_FALSE(rt::db::pending(MYCONEX()));
     rt::Settings::setFile(testsupport::settingsFile());
+}
+
+// A statement the station stops waiting for (past the settings' time-out) is stopped on the
+// server too: nothing of the station still runs there, its locks are gone, and the same
+// press stores at once.
+TEST_F(LostAnswers, AStatementPastTheLimitIsStoppedOnTheServerToo)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/marvo.ini";
+    ASSERT_TRUE(QFile::copy(testsupport::settingsFile(), file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        QSettings s(file, QSettings::IniFormat);
+        s.setValue("database/timeout", 2);
+    }
+    rt::Settings::setFile(file);
+    testsupport::resetProgram();
+    Abrir_MYCONEX();
+    ASSERT_TRUE(MYCONEX().isOpen());
+    testsupport::exec("INSERT INTO tx_probe (id, v) VALUES (1, 0)");
+    const auto stillRunning = [] {
+        // The server ends a killed statement within moments.
+        for (int i = 0; i < 50; ++i) {
+            if (testsupport::scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = 'marvo' "
+                                    "AND INFO LIKE '%SLEEP(%'")
+                    .toInt() == 0)
+                return false;
+            QThread::msleep(20);
+        }
+        return true;
+    };
+    const QString noAnswer = "LA BASE DE DATOS NO RESPONDIO EN 2 SEGUNDOS. ";
+
+    // A read: a report whose statement is longer than the limit.
+    EXPECT_TRUE(pressFails([] { rt::db::scalar(MYCONEX(), "SELECT SLEEP(8)"); }).startsWith(noAnswer));
+    EXPECT_FALSE(stillRunning()) << "the abandoned read still runs";
+
+    // A write: its row stays locked while its statement runs on.
+    const QString told = pressFails([&] {
+        rt::db::transact(MYCONEX(), {}, [&] {
+            ++runs;
+            rt::db::exec(MYCONEX(), "UPDATE tx_probe SET v = v + 1 WHERE id = 1");
+            rt::db::scalar(MYCONEX(), "SELECT SLEEP(8)");
+        });
+    });
+    EXPECT_EQ(told.toStdString(), (noAnswer + rt::db::notStoredMessage()).toStdString());
+    EXPECT_FALSE(stillRunning()) << "the abandoned write still runs";
+    // True at once: nothing stored, and the row free for the same press.
+    EXPECT_EQ(testsupport::scalar("SELECT v FROM tx_probe WHERE id = 1").toInt(), 0);
+    rt::db::exec(MYCONEX(), "SET SESSION innodb_lock_wait_timeout = 1");
+    rt::db::transact(MYCONEX(), {}, [&] { rt::db::exec(MYCONEX(), "UPDATE tx_probe SET v = v + 1 WHERE id = 1"); });
+    EXPECT_EQ(testsupport::scalar("SELECT v FROM tx_probe WHERE id = 1").toInt(), 1);
+    rt::Settings::setFile(testsupport::settingsFile());
+}
+
+// A write left pending (its answer lost, the server out of reach, the question answered
+// CANCELAR) belongs to its document: the next write finds it out first and names it; the
+// same document is stored once, another document is stored as its own, and closing the
+// program forgets nothing.
+class PendingWrites : public LostAnswers {
+protected:
+    void SetUp() override
+    {
+        LostAnswers::SetUp();
+        QFile::remove(rt::db::pendingFile());
+    }
+    void TearDown() override
+    {
+        QFile::remove(rt::db::pendingFile());
+        LostAnswers::TearDown();
+    }
+    static rt::db::Document doc(int v) { return {rt::db::documentKey("PRUEBA", {v}), QString("PRUEBA DE %1").arg(v)}; }
+    // The press of the document of `v`: two rows, and what it keeps for the screen.
+    rt::db::Kept pressDoc(int v)
+    {
+        return rt::db::transact(MYCONEX(), doc(v), [&] {
+            ++runs;
+            rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {v});
+            rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {v + 1});
+            rt::db::keep(MYCONEX(), "numero", v * 10);
+        });
+    }
+    // Leaves the press of `v` pending: its COMMIT reaches the server (stored) or not, and the
+    // server cannot be reached again until unlocked.
+    void leavePending(int v, bool stored)
+    {
+        namespace fp = rt::db::failpoint;
+        fp::setDropper([](QSqlDatabase& c) {
+            testsupport::exec("ALTER USER 'marvo'@'localhost' ACCOUNT LOCK");
+            QSqlQuery(c).exec("KILL CONNECTION CONNECTION_ID()");
+        });
+        fp::arm(stored ? fp::Mode::LoseAnswer : fp::Mode::Drop, 0);
+        Boxes::expect(rt::db::unknownQuestion(), rt::vbCancel);
+        EXPECT_EQ(pressFails([&] { pressDoc(v); }).toStdString(), rt::db::pendingMessage(doc(v).name).toStdString());
+        fp::disarm();
+        fp::setDropper({});
+        ASSERT_TRUE(fp::fired());
+        EXPECT_TRUE(rt::db::pending(MYCONEX()));
+        EXPECT_EQ(rows(), stored ? 2 : 0);
+    }
+    static void reachable() { testsupport::exec("ALTER USER 'marvo'@'localhost' ACCOUNT UNLOCK"); }
+    static QString values() { return testsupport::scalar("SELECT GROUP_CONCAT(v ORDER BY v) FROM tx_probe").toString(); }
+};
+
+TEST_F(PendingWrites, TheNextPressNamesItAndStoresEachDocumentOnce)
+{
+    const struct {
+        const char* what;
+        bool stored;     // the pending COMMIT reached the server
+        int pressedNext;  // the document of the next press (30: the same)
+        const char* told;
+        int runsAfter;   // runs of a press body in all
+        const char* values;
+        bool keptFromEarlier;  // what the screen needs after the save comes from the first press
+    } cases[] = {
+        {"stored, the same document again", true, 30, "LA OPERACION QUE QUEDO PENDIENTE (PRUEBA DE 30) FUE GUARDADA", 1,
+         "30,31", true},
+        {"not stored, the same document again", false, 30,
+         "LA OPERACION QUE QUEDO PENDIENTE (PRUEBA DE 30) NO FUE GUARDADA", 2, "30,31", false},
+        {"stored, another document", true, 40, "LA OPERACION QUE QUEDO PENDIENTE (PRUEBA DE 30) FUE GUARDADA", 2,
+         "30,31,40,41", false},
+        {"not stored, another document", false, 40,
+         "LA OPERACION QUE QUEDO PENDIENTE (PRUEBA DE 30) NO FUE GUARDADA", 2, "40,41", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::exec("DELETE FROM tx_probe");
+        runs = 0;
+        leavePending(30, c.stored);
+        // Still out of reach: nothing is sent, and the pending one is named.
+        EXPECT_EQ(pressFails([&] { pressDoc(c.pressedNext); }).toStdString(),
+                  rt::db::pendingUnknownMessage(doc(30).name).toStdString());
+        EXPECT_EQ(runs, 1);
+        reachable();
+        Boxes::expect(c.told, rt::vbOK);
+        rt::db::Kept kept;
+        EXPECT_EQ(pressFails([&] { kept = pressDoc(c.pressedNext); }).toStdString(), "(no failure)");
+        EXPECT_EQ(runs, c.runsAfter);
+        EXPECT_EQ(values().toStdString(), c.values);
+        EXPECT_EQ(kept.value("numero").toInt(), c.pressedNext * 10) << (c.keptFromEarlier ? "kept by the first press" : "");
+        EXPECT_FALSE(rt::db::pending(MYCONEX()));
+        EXPECT_EQ(Boxes::pending(), 0);
+        // Found out once: the next press is a press like any other.
+        pressDoc(50);
+        EXPECT_EQ(runs, c.runsAfter + 1);
+    }
+}
+
+TEST_F(PendingWrites, ClosingTheProgramForgetsNothingAndTheLoginTellsEachByName)
+{
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored ? "stored" : "not stored");
+        testsupport::exec("DELETE FROM tx_probe");
+        leavePending(30, stored);
+        // On the disk, for its owner only.
+        ASSERT_TRUE(QFile::exists(rt::db::pendingFile()));
+        EXPECT_EQ(QFile::permissions(rt::db::pendingFile()) & 0x0077, QFile::Permissions());
+        // The program ends and starts again; the database can be reached at its login.
+        testsupport::resetProgram();
+        reachable();
+        Abrir_MYCONEX();
+        ASSERT_TRUE(MYCONEX().isOpen());
+        EXPECT_TRUE(rt::db::pending(MYCONEX()));
+        Boxes::expect(stored ? "LA OPERACION QUE QUEDO PENDIENTE (PRUEBA DE 30) FUE GUARDADA"
+                             : "LA OPERACION QUE QUEDO PENDIENTE (PRUEBA DE 30) NO FUE GUARDADA",
+                      rt::vbOK);
+        rt::db::settlePending(MYCONEX());
+        EXPECT_EQ(Boxes::pending(), 0);
+        EXPECT_FALSE(rt::db::pending(MYCONEX()));
+        EXPECT_FALSE(QFile::exists(rt::db::pendingFile()));
+        EXPECT_EQ(rows(), stored ? 2 : 0);
+        // Told once: a later start says nothing more.
+        rt::db::settlePending(MYCONEX());
+    }
+}
+
+TEST_F(PendingWrites, UntilTheLoginCanAskItStaysAndIsToldAtTheFirstPress)
+{
+    leavePending(30, true);
+    testsupport::resetProgram();
+    // The login cannot ask yet: nothing is told, nothing forgotten.
+    rt::db::settlePending(MYCONEX());
+    EXPECT_TRUE(rt::db::pending(MYCONEX()));
+    reachable();
+    Boxes::expect("LA OPERACION QUE QUEDO PENDIENTE (PRUEBA DE 30) FUE GUARDADA", rt::vbOK);
+    pressDoc(40);
+    EXPECT_EQ(values().toStdString(), "30,31,40,41");
+}
+
+// After a restart of the server the session numbers start again: the number the pending
+// write's session had may now be another station's, which the finding-out leaves alone.
+TEST_F(PendingWrites, AfterARestartTheRecordedSessionNumberIsNotEnded)
+{
+    leavePending(30, true);
+    testsupport::restartServer();
+    reachable();
+    // Another station's connection, after the restart.
+    QSqlDatabase other = QSqlDatabase::cloneDatabase(MYCONEX(), "otra_estacion");
+    ASSERT_TRUE(rt::db::open(other));
+    const qint64 otherId = connectionId(other);
+    // The pending write names that number, as the old run gave it.
+    {
+        QFile f(rt::db::pendingFile());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray text = f.readAll();
+        f.close();
+        const QRegularExpression sesion("\"sesion\": \"\\d+\"");
+        ASSERT_TRUE(QString::fromUtf8(text).contains(sesion));
+        text = QString::fromUtf8(text).replace(sesion, QString("\"sesion\": \"%1\"").arg(otherId)).toUtf8();
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+    Boxes::expect("LA OPERACION QUE QUEDO PENDIENTE (PRUEBA DE 30) FUE GUARDADA", rt::vbOK);
+    rt::db::settlePending(MYCONEX());
+    EXPECT_EQ(Boxes::pending(), 0);
+    // The other station works on in its own session.
+    QSqlQuery q(other);
+    ASSERT_TRUE(q.exec("SELECT CONNECTION_ID()")) << q.lastError().text().toStdString();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toLongLong(), otherId);
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase("otra_estacion");
 }
 
 }  // namespace

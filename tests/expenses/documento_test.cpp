@@ -539,7 +539,7 @@ TEST_F(Document, ConcurrentSavesGetDifferentNumbers)
             QSqlDatabase c = QSqlDatabase::cloneDatabase(base, name);
             ASSERT_TRUE(c.open());
             for (int i = 0; i < kPorHilo; ++i) {
-                rt::db::transact(c, [&] {
+                rt::db::transact(c, {}, [&] {
                     const qint64 n = ledger::next(c, ledger::Number::Lanz);
                     ledger::Row(ledger::serie::G).set("Lanz", n).insert(c);
                 });

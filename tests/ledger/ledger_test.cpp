@@ -62,20 +62,20 @@ TEST_F(Ledger, UnknownColumnIsRefusedBeforeAnythingIsWritten)
 
 TEST_F(Ledger, NumbersStartAtOneAndFollowTheHighestInUse)
 {
-    rt::db::transact(conn(), [] {
+    rt::db::transact(conn(), {}, [] {
         EXPECT_EQ(ledger::next(conn(), ledger::Number::Lanz), 1);
         EXPECT_EQ(ledger::next(conn(), ledger::Number::LanzCaja), 1);
         EXPECT_EQ(ledger::next(conn(), ledger::Number::LanzRh), 1);
     });
     // Rows written by other means count: the next number is above them.
     testsupport::exec("INSERT INTO Movimientos (Serie, Lanz, Lanz_Caja) VALUES ('C', 40, 9)");
-    rt::db::transact(conn(), [] {
+    rt::db::transact(conn(), {}, [] {
         EXPECT_EQ(ledger::next(conn(), ledger::Number::Lanz), 41);
         EXPECT_EQ(ledger::next(conn(), ledger::Number::LanzCaja), 10);
         EXPECT_EQ(ledger::next(conn(), ledger::Number::LanzRh), 2);
     });
     // A number given out is not given again, even when its rows were never written.
-    rt::db::transact(conn(), [] { EXPECT_EQ(ledger::next(conn(), ledger::Number::Lanz), 42); });
+    rt::db::transact(conn(), {}, [] { EXPECT_EQ(ledger::next(conn(), ledger::Number::Lanz), 42); });
 }
 
 TEST_F(Ledger, OpenAmountIsTheDocumentLineLessItsPayments)
@@ -113,7 +113,7 @@ TEST_F(Ledger, BoxBalancesCountEveryRowOfTheBoxPendingOnesToo)
     EXPECT_EQ(t.salida, d("300"));
     EXPECT_EQ(ledger::boxBalance(conn(), "2"), d("300"));
     EXPECT_EQ(ledger::boxBalance(conn(), "3"), d("0"));
-    rt::db::transact(conn(), [] { EXPECT_EQ(ledger::lockedBoxBalance(conn(), "1"), d("730")); });
+    rt::db::transact(conn(), {}, [] { EXPECT_EQ(ledger::lockedBoxBalance(conn(), "1"), d("730")); });
 }
 
 TEST_F(Ledger, StateChangesAndDeletionsNeverTouchRowsWithoutANumber)
@@ -148,7 +148,7 @@ TEST_F(Ledger, ExpenseStateAndDeletionTouchOnlyTheExpenseSeries)
     EXPECT_EQ(ledger::setExpenseState(conn(), doc, "0", "1"), 3);
     EXPECT_EQ(count("Serie = 'C' AND Confirmado_Pendiente = '0' AND Reg_Status = '0'"), 1);
     EXPECT_EQ(ledger::setExpenseState(conn(), {0, "0"}, "0", "1"), 0);
-    rt::db::transact(conn(), [&] {
+    rt::db::transact(conn(), {}, [&] {
         const auto l = ledger::lockExpenseLine(conn(), 9, line);
         ASSERT_TRUE(l.has_value());
         EXPECT_EQ(l->confirmado, "1");
@@ -177,7 +177,7 @@ TEST_F(Ledger, ExpenseRowsAreNamedByNumberAndSupplier)
     EXPECT_EQ(count("Cod_Proveedor = '2' AND Confirmado_Pendiente = '1'"), 1);
     EXPECT_EQ(ledger::deleteExpenseDocument(conn(), docA), 1);
     EXPECT_EQ(count("Lanz = 500 AND Cod_Proveedor = '2'"), 3);
-    rt::db::transact(conn(), [&] { EXPECT_FALSE(ledger::lockExpenseLine(conn(), 500, a).has_value()); });
+    rt::db::transact(conn(), {}, [&] { EXPECT_FALSE(ledger::lockExpenseLine(conn(), 500, a).has_value()); });
 
     // A second line of the same number and supplier cannot be told apart from the first.
     const qint64 b = Row(ledger::serie::G).set("Lanz", 500).set("Cod_Proveedor", "2").insert(conn());
@@ -283,7 +283,7 @@ TEST_F(Ledger, FreeChequesLeaveOutNumbersUsedInTheSameBookAndBox)
     ASSERT_EQ(books.size(), 2u);
     EXPECT_EQ(books[0].numero, "55");
     EXPECT_EQ(books[1].numero, "57");
-    rt::db::transact(conn(), [] {
+    rt::db::transact(conn(), {}, [] {
         EXPECT_TRUE(ledger::chequeUsed(conn(), 1, "4", 103));
         EXPECT_FALSE(ledger::chequeUsed(conn(), 1, "4", 104));
     });

@@ -289,7 +289,7 @@ TEST_F(Facturar, EmptyLedgerStartsAtOne)
     // The numbers were taken together: the counter holds the last, the next writer follows.
     EXPECT_EQ(proy::columna("SELECT ultimo FROM numeradores WHERE nombre = 'Movimientos.Lanz'"), QStringList{"3"});
     qint64 siguiente = 0;
-    rt::db::transact(testsupport::db(), [&] { siguiente = ledger::next(testsupport::db(), ledger::Number::Lanz); });
+    rt::db::transact(testsupport::db(), {}, [&] { siguiente = ledger::next(testsupport::db(), ledger::Number::Lanz); });
     EXPECT_EQ(siguiente, 4);
 }
 

@@ -239,7 +239,7 @@ TEST_F(Cobro, TwoStationsGetDifferentCashDocuments)
         {
             QSqlDatabase other = QSqlDatabase::cloneDatabase(QStringLiteral("BD_S"), QStringLiteral("otra_estacion"));
             if (other.open()) {
-                rt::db::transact(other, [&] {
+                rt::db::transact(other, {}, [&] {
                     const qint64 n = ledger::next(other, ledger::Number::LanzCaja);
                     ledger::Row(ledger::serie::L_CC).set("Lanz_Caja", n).set("Cod_Cliente", "55").insert(other);
                     stage = 1;

@@ -39,7 +39,7 @@ TEST(RespuestaPerdidaEnCluster, ElNodoDiceSiElCommitSinRespuestaFueGuardado)
     ASSERT_TRUE(Comandos_Consultas::MYCONEX().isOpen());
     int corridas = 0;
     const auto presionar = [&](int v) {
-        rt::db::transact(Comandos_Consultas::MYCONEX(), [&] {
+        rt::db::transact(Comandos_Consultas::MYCONEX(), {}, [&] {
             ++corridas;
             rt::db::exec(Comandos_Consultas::MYCONEX(), QStringLiteral("INSERT INTO respuesta_probe (v) VALUES (?)"), {v});
             rt::db::exec(Comandos_Consultas::MYCONEX(), QStringLiteral("INSERT INTO respuesta_probe (v) VALUES (?)"), {v + 1});

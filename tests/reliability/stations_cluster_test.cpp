@@ -108,7 +108,7 @@ TEST(EstacionesEnCluster, TresNodosOchoEstacionesSinNumerosCompartidosNiFilasPer
                     }
                     for (int i = 0; i < kCada; ++i) {
                         try {
-                            rt::db::transact(c, [&] {
+                            rt::db::transact(c, {}, [&] {
                                 const qint64 n = ledger::next(c, ledger::Number::LanzCaja);
                                 ledger::Row(ledger::serie::TR_C).set("Lanz_Caja", n).set("Usuario", "CONTADOR").insert(c);
                             });

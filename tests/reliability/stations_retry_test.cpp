@@ -180,7 +180,7 @@ TEST_F(Reintentos, UnInterbloqueoSeReintentaYAmbosEscritoresTerminan)
             db::exec(c, QStringLiteral("SET SESSION innodb_lock_wait_timeout = 20"));
             int intento = 0;
             try {
-                db::transact(c, [&] {
+                db::transact(c, {}, [&] {
                     ++intento;
                     db::exec(c, QStringLiteral("UPDATE numeradores SET ultimo = ultimo + 1 WHERE nombre = ?"), {primero});
                     if (intento == 1) {

@@ -178,14 +178,14 @@ TEST_F(Connections, TransactionGuardRollsBackOnFailure)
     Abrir_MYCONEX();
     testsupport::exec("CREATE TABLE IF NOT EXISTS guard_probe (id INT PRIMARY KEY)");
     testsupport::exec("DELETE FROM guard_probe");
-    EXPECT_THROW(rt::db::transact(MYCONEX(),
+    EXPECT_THROW(rt::db::transact(MYCONEX(), {},
                                   [] {
                                       rt::db::exec(MYCONEX(), "INSERT INTO guard_probe VALUES (?)", {1});
                                       rt::db::exec(MYCONEX(), "INSERT INTO guard_probe VALUES (?)", {1});
                                   }),
                  rt::DbError);
     EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM guard_probe").toInt(), 0);
-    rt::db::transact(MYCONEX(), [] { rt::db::exec(MYCONEX(), "INSERT INTO guard_probe VALUES (?)", {2}); });
+    rt::db::transact(MYCONEX(), {}, [] { rt::db::exec(MYCONEX(), "INSERT INTO guard_probe VALUES (?)", {2}); });
     EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM guard_probe").toInt(), 1);
     testsupport::exec("DROP TABLE guard_probe");
 }
@@ -198,7 +198,7 @@ TEST_F(Connections, NumbersComeFromTheCounterAndTheHighestInUse)
     testsupport::exec("DELETE FROM numeradores WHERE nombre = 'numbered_probe.n'");
     auto take = [] {
         qint64 n = 0;
-        rt::db::transact(MYCONEX(), [&] {
+        rt::db::transact(MYCONEX(), {}, [&] {
             n = rt::db::nextNumber(MYCONEX(), "numbered_probe", "n");
             rt::db::exec(MYCONEX(), "INSERT INTO numbered_probe VALUES (?)", {n});
         });

@@ -111,6 +111,25 @@ void addServerOptions(const QStringList& options)
     addedOptions() += options;
 }
 
+void installResponder()
+{
+    rt::setMsgBoxResponder([](const rt::MsgBoxCall& call) {
+        State& s = st();
+        s.seen.append(call);
+        if (!s.script.isEmpty()) {
+            const auto next = s.script.takeFirst();
+            if (!next.text.isEmpty()) {
+                EXPECT_EQ(call.text.toStdString(), next.text.toStdString()) << "unexpected message box text";
+            }
+            if (next.before) next.before();
+            return next.answer;
+        }
+        if (s.answerAll) return s.answerAllWith;
+        ADD_FAILURE() << "unexpected message box: " << call.text.toStdString();
+        return (call.buttons & 0x7) == rt::vbYesNo ? int(rt::vbNo) : int(rt::vbOK);
+    });
+}
+
 void startServer()
 {
     {
@@ -142,21 +161,7 @@ void startServer()
 
         if (QFile::exists(sourceDir() + QStringLiteral("/db/schema.sql"))) resetDatabase(false);
 
-        rt::setMsgBoxResponder([](const rt::MsgBoxCall& call) {
-            State& s = st();
-            s.seen.append(call);
-            if (!s.script.isEmpty()) {
-                const auto next = s.script.takeFirst();
-                if (!next.text.isEmpty()) {
-                    EXPECT_EQ(call.text.toStdString(), next.text.toStdString()) << "unexpected message box text";
-                }
-                if (next.before) next.before();
-                return next.answer;
-            }
-            if (s.answerAll) return s.answerAllWith;
-            ADD_FAILURE() << "unexpected message box: " << call.text.toStdString();
-            return (call.buttons & 0x7) == rt::vbYesNo ? int(rt::vbNo) : int(rt::vbOK);
-        });
+        installResponder();
         rt::setInputBoxResponder([](const QString& prompt) {
             ADD_FAILURE() << "unexpected input box: " << prompt.toStdString();
             return QString();

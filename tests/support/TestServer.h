@@ -36,6 +36,9 @@ struct ThawOnExit {
         if (frozen) freezeServer(false);
     }
 };
+// Puts the tests' responder back in place of the real message boxes (the server's start
+// installs it; a test of the real boxes takes it away for a while).
+void installResponder();
 // Registers start and stop around a GoogleTest run (the test main does this).
 void installServerEnvironment();
 

@@ -89,7 +89,7 @@ TEST_F(Sesion, NowAndTodayOfEveryConnectionAreTheStations)
             minutos = q.value(1).toInt();
         };
         if (c.enTransaccion)
-            rt::db::transact(conn, leer);
+            rt::db::transact(conn, {}, leer);
         else
             leer();
         EXPECT_EQ(minutos, offsetMinutos);
