@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -301,6 +302,136 @@ void dropProgramConnections()
     ADD_FAILURE() << "the program's connections did not end";
 }
 
+namespace {
+
+// The server out of reach for the program's account (a network down), or back.
+void reachable(bool yes)
+{
+    query(yes ? QStringLiteral("ALTER USER 'marvo'@'localhost' ACCOUNT UNLOCK")
+              : QStringLiteral("ALTER USER 'marvo'@'localhost' ACCOUNT LOCK"));
+}
+
+// "LA OPERACION QUE QUEDO PENDIENTE (<name>) FUE GUARDADA" (or NO FUE): the name given.
+bool namesPending(const QString& text, bool stored, QString* name = nullptr)
+{
+    static const QRegularExpression told(QStringLiteral("^LA OPERACION QUE QUEDO PENDIENTE \\((.+)\\) (NO )?FUE GUARDADA$"));
+    const auto m = told.match(text);
+    if (!m.hasMatch() || m.captured(2).isEmpty() != stored) return false;
+    if (name) *name = m.captured(1);
+    return true;
+}
+
+enum class Next { SamePress, OtherDocument, Restarted };
+
+// One write left pending at COMMIT k, then what comes next; "ok" or the faults seen.
+QString leftPending(const Operation& op, const std::function<void()>& fresh, int k, bool stored, Next next,
+                    const QStringList& okScreen, const QList<rt::MsgBoxCall>& okBoxes, const QStringList& againTables,
+                    bool oneCommit, const std::string& where)
+{
+    namespace fp = rt::db::failpoint;
+    QStringList faults;
+    const auto fault = [&](bool holds, const QString& what) {
+        if (!holds) {
+            faults << what;
+            ADD_FAILURE() << where << ": " << what.toStdString();
+        }
+        return holds;
+    };
+    fresh();
+    QFile::remove(rt::db::pendingFile());
+    const auto before = checksums();
+    fp::setDropper([](QSqlDatabase&) {
+        reachable(false);
+        dropProgramConnections();
+    });
+    fp::arm(stored ? fp::Mode::LoseAnswer : fp::Mode::Drop, k);
+    const auto boxes = act(op);  // the question "... TODAVIA NO SE PUEDE SABER ..." answered as CANCELAR
+    fp::disarm();
+    fp::setDropper([](QSqlDatabase&) { dropProgramConnections(); });
+    reachable(true);
+    QString name;
+    fault(fp::fired(), QStringLiteral("took another path"));
+    fault(!boxes.isEmpty() && boxes.last().text.startsWith(QLatin1String("LA OPERACION (")) &&
+              boxes.last().text.contains(QLatin1String(") QUEDO PENDIENTE")),
+          QStringLiteral("not left pending by name: ") + describe(boxes));
+    fault(rt::db::pending(Comandos_Consultas::BD_S()), QStringLiteral("nothing pending"));
+    const auto left = checksums();
+    const bool storedNow = !dataChanged(before, left).isEmpty() && (!op.stored || op.stored());
+    if (stored) fault(storedNow, QStringLiteral("the stored COMMIT is not there"));
+    if (!faults.isEmpty()) return faults.join(QStringLiteral("; "));
+    // Keys the rolled-back write drew are given again, as after an answered save.
+    if (!stored) renumber(counters().keys());
+
+    QList<rt::MsgBoxCall> told;
+    QStringList screen;
+    switch (next) {
+    case Next::SamePress:
+        told = act(op);
+        screen = screenState();
+        break;
+    case Next::OtherDocument: {
+        // Another document's write on the same connection (another window's press).
+        Boxes::reset();
+        Boxes::answerAll(rt::vbOK);
+        rt::db::transact(Comandos_Consultas::BD_S(),
+                         rt::db::Document{rt::db::documentKey(QStringLiteral("OTRO"), {}), QStringLiteral("OTRO")},
+                         [] {
+                             rt::db::exec(Comandos_Consultas::BD_S(),
+                                          QStringLiteral("DELETE FROM marcas_escritura WHERE marca = 'ninguna'"));
+                         });
+        told = Boxes::seen();
+        Boxes::reset();
+        break;
+    }
+    case Next::Restarted:
+        // The program closed and opened again: its login finds out what was left.
+        testsupport::resetProgram();
+        Boxes::answerAll(rt::vbOK);
+        Comandos_Consultas::Abrir_BD_S();
+        rt::db::settlePending(Comandos_Consultas::BD_S());
+        told = Boxes::seen();
+        Boxes::reset();
+        break;
+    }
+    QStringList namedIt, others;
+    for (const auto& b : told) (namesPending(b.text, stored) ? namedIt : others) << b.text;
+    fault(namedIt.size() == 1, QStringLiteral("told %1 times by name: %2").arg(namedIt.size()).arg(describe(told)));
+    fault(failureBoxes(told) == 0, QStringLiteral("a failure: ") + describe(told));
+    fault(!rt::db::pending(Comandos_Consultas::BD_S()), QStringLiteral("still pending"));
+    const auto after = checksums();
+    const QStringList wrote = dataChanged(left, after);
+    switch (next) {
+    case Next::SamePress: {
+        // As after an answered save: stored once, the same boxes, the same screen.
+        QStringList answered;
+        for (const auto& b : okBoxes) answered << b.text;
+        fault(others == answered, QStringLiteral("other boxes than an answered save's: ") + describe(told));
+        // An operation of several writes writes again what its other writes write when it
+        // is pressed again after an answered save.
+        const bool onlyTheOthers = !oneCommit && std::all_of(wrote.cbegin(), wrote.cend(), [&](const QString& t) {
+            return againTables.contains(t);
+        });
+        if (stored) fault(wrote.isEmpty() || onlyTheOthers, QStringLiteral("stored again: ") + wrote.join(QLatin1Char(',')));
+        else fault(!wrote.isEmpty() && (!op.stored || op.stored()), QStringLiteral("not stored by the press"));
+        const QStringList differs = screenDiff(okScreen, screen);
+        fault(differs.isEmpty(), QStringLiteral("%1 fields differ from an answered save's:\n    ").arg(differs.size()) +
+                                     differs.join(QStringLiteral("\n    ")));
+        break;
+    }
+    case Next::OtherDocument:
+    case Next::Restarted:
+        // The pending document is stored once or not at all; nothing else of it is written.
+        fault(wrote.isEmpty(), QStringLiteral("wrote: ") + wrote.join(QLatin1Char(',')));
+        fault(stored == !dataChanged(before, after).isEmpty(), QStringLiteral("the pending document is %1")
+                                                                   .arg(stored ? QStringLiteral("gone") : QStringLiteral("stored")));
+        fault(others.isEmpty(), QStringLiteral("other boxes: ") + describe(told));
+        break;
+    }
+    return faults.isEmpty() ? QStringLiteral("ok") : faults.join(QStringLiteral("; "));
+}
+
+}  // namespace
+
 Result run(const Operation& op)
 {
     namespace fp = rt::db::failpoint;
@@ -475,6 +606,25 @@ Result run(const Operation& op)
                                                     : (again ? QStringLiteral("IT AGAIN") : QStringLiteral("NOTHING, UNLIKE ANSWERED")));
         if (::testing::Test::HasFatalFailure()) return r;
     }
+    // Each COMMIT's answer lost while the server cannot be reached: the write is left
+    // pending, and found out by the next write, or by the next start of the program.
+    for (int k = 1; k <= r.statements; ++k) {
+        if (!statements.value(k - 1).startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive)) continue;
+        for (const bool stored : {true, false})
+            for (const Next next : {Next::SamePress, Next::OtherDocument, Next::Restarted}) {
+                const char* how[] = {"the same press", "another document", "the program opened again"};
+                const std::string where = name + ", COMMIT (statement " + std::to_string(k) + ") left pending, " +
+                                          (stored ? "stored" : "not stored") + ", then " + how[int(next)];
+                const QString got = leftPending(op, fresh, k, stored, next, okScreen, okBoxes, r.pressedAgainTables,
+                                                statements.filter(QRegularExpression(QStringLiteral("^COMMIT"))).size() == 1,
+                                                where);
+                QString& cell = (stored ? r.pendingStored : r.pendingNotStored)[int(next)];
+                if (cell.isEmpty() || cell == QLatin1String("ok")) cell = got;
+                if (::testing::Test::HasFatalFailure()) return r;
+            }
+    }
+    QFile::remove(rt::db::pendingFile());
+
     // One line per operation: the first of its COMMITs that went wrong, else the first.
     const auto worst = [](const QStringList& l, const QStringList& fine) {
         for (const QString& x : l)
@@ -513,6 +663,21 @@ void printTable()
         lost += r.answersLost;
     }
     std::printf("%-52s %5s %6d %5s %5d | %d COMMIT answers lost\n\n", "total", "", tried, "", half, lost);
+
+    // The writes left pending: each cell "ok" when the pending document was named once, stored
+    // once or not at all as the server had it, and the press went on as after an answered save.
+    std::printf("%-52s | %-32s | %-32s\n", "", "left pending, stored:", "left pending, not stored:");
+    std::printf("%-52s | %-10s %-10s %-10s | %-10s %-10s %-10s\n", "operation", "same press", "other doc.", "reopened",
+                "same press", "other doc.", "reopened");
+    const auto cell = [](const QString& c) {
+        return (c.isEmpty() ? QStringLiteral("-") : c == QLatin1String("ok") ? c : QStringLiteral("FAULT")).toUtf8();
+    };
+    for (const Result& r : results())
+        std::printf("%-52s | %-10s %-10s %-10s | %-10s %-10s %-10s\n", r.name.left(52).toUtf8().constData(),
+                    cell(r.pendingStored[0]).constData(), cell(r.pendingStored[1]).constData(),
+                    cell(r.pendingStored[2]).constData(), cell(r.pendingNotStored[0]).constData(),
+                    cell(r.pendingNotStored[1]).constData(), cell(r.pendingNotStored[2]).constData());
+    std::printf("\n");
     std::fflush(stdout);
 }
 

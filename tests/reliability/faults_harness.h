@@ -58,6 +58,12 @@ struct Result {
     QString lostStored;  // what is stored: "once", or what went wrong
     QString lostScreen;  // what the screen shows and tells
     QString lostAgain;   // what the same press then stores
+    // With the answer of a COMMIT lost while the server cannot be reached, the write left
+    // pending (the question answered CANCELAR), stored or not; then the same press, a
+    // press of another document on the connection, or the program closed and opened again:
+    // "ok", or what went wrong.
+    QString pendingStored[3];
+    QString pendingNotStored[3];
 };
 
 // Runs the operation with every failure point; failures are reported through GoogleTest.
