@@ -508,8 +508,9 @@ QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds)
         // others, or it lost the cluster's quorum) takes nothing: as a server that cannot be
         // reached. Inside a transaction the guard rolls it back.
         const QString none = QStringLiteral("NO HAY CONEXION CON LA BASE DE DATOS (%1)").arg(conn.connectionName());
-        throw DbError(onlyReads(sql) && !tx.open ? none : none + QStringLiteral(". LA OPERACION NO FUE GUARDADA"), {},
-                      kNodeNotReady);
+        const bool starts = sql.trimmed().startsWith(QLatin1String("START"), Qt::CaseInsensitive);
+        throw DbError(onlyReads(sql) && !starts && !tx.open ? none : none + QStringLiteral(". LA OPERACION NO FUE GUARDADA"),
+                      {}, kNodeNotReady);
     }
     if (err.isValid())
         throw DbError(QStringLiteral("ERROR EN LA BASE DE DATOS"), err.databaseText().isEmpty() ? err.text() : err.databaseText(),

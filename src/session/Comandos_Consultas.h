@@ -15,7 +15,7 @@ QSqlDatabase BD_S();
 // seconds, not a statement's whole time-out.
 QSqlDatabase FONDO();
 // Seconds a read of FONDO waits for the server.
-constexpr int kEsperaFondo = 5;
+constexpr int kEsperaFondo = 3;
 
 // The server's date and time at the last call of Hora_Servidor (invalid before the first).
 extern QDateTime FECHA_SERVIDOR;

@@ -4,13 +4,16 @@
 
 #include "runtime/Form.h"
 #include "session/Actualizador.h"
+#include "session/Comandos_Consultas.h"
 #include "session/Login.h"
 #include "app/Menu_Principal.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSqlQuery>
 #include <QTest>
 #include <tuple>
 
@@ -292,6 +295,72 @@ TEST_F(MenuTest, ColumnaIzquierdaYPanelDerecho)
     // Shown maximised.
     m->Show();
     EXPECT_TRUE(m->isMaximized());
+}
+
+
+
+// The minute's count of new messages is read by no one's press: with the server away it
+// shows nothing, speaks of no operation and leaves the count as it was; under an open
+// question (a write whose answer was lost, say) it does not run at all.
+TEST_F(MenuTest, LaCuentaDeCadaMinutoNoHablaDeNingunaOperacion)
+{
+    fixtures::crearUsuario({QStringLiteral("ANA"), QStringLiteral("CLAVE")});
+    fixtures::entrar(QStringLiteral("ANA"), QStringLiteral("CLAVE"));
+    Menu_Principal* m = Menu_Principal::get();
+    ASSERT_TRUE(m->isVisible());
+    EXPECT_TRUE(m->TimerMensajes->background());
+    m->Label10->setCaption(QStringLiteral("4"));
+
+    // The server away: the account refused, every connection of the program ended.
+    testsupport::exec("ALTER USER 'marvo'@'localhost' ACCOUNT LOCK");
+    {
+        QSqlQuery q(testsupport::db());
+        ASSERT_TRUE(q.exec("SELECT ID FROM information_schema.PROCESSLIST WHERE USER = 'marvo'"));
+        QStringList ids;
+        while (q.next()) ids << q.value(0).toString();
+        for (const QString& id : ids) testsupport::exec("KILL CONNECTION " + id);
+    }
+    Boxes::reset();  // any box now is a failure of the test
+    for (int minuto = 0; minuto < 3; ++minuto) m->TimerMensajes->fireIfArmed();
+    EXPECT_EQ(m->Label10->Caption(), QStringLiteral("4"));
+
+    // Under a question the tick waits: no second box, no statement.
+    int corridas = 0;
+    Boxes::expect(QStringLiteral("UNA PREGUNTA"), rt::vbCancel, [&] {
+        m->TimerMensajes->fireIfArmed();
+        ++corridas;
+    });
+    rt::MsgBox(QStringLiteral("UNA PREGUNTA"), rt::vbRetryCancel);
+    EXPECT_EQ(corridas, 1);
+    EXPECT_EQ(Boxes::seen().size(), 1);
+
+    // Back: the count follows the mailbox again.
+    testsupport::exec("ALTER USER 'marvo'@'localhost' ACCOUNT UNLOCK");
+    m->TimerMensajes->fireIfArmed();
+    EXPECT_EQ(m->Label10->Caption(), QStringLiteral("0"));
+}
+
+// A server that went silent holds the window a few seconds, not a statement's time-out.
+TEST_F(MenuTest, LaCuentaDeCadaMinutoEsperaPocoAUnServidorQueNoResponde)
+{
+    fixtures::crearUsuario({QStringLiteral("ANA"), QStringLiteral("CLAVE")});
+    fixtures::entrar(QStringLiteral("ANA"), QStringLiteral("CLAVE"));
+    Menu_Principal* m = Menu_Principal::get();
+    m->TimerMensajes->fireIfArmed();  // its connection open
+    m->Label10->setCaption(QStringLiteral("4"));
+    testsupport::ThawOnExit thaw;
+    testsupport::freezeServer(true);
+    thaw.frozen = true;
+    QElapsedTimer t;
+    t.start();
+    Boxes::reset();
+    m->TimerMensajes->fireIfArmed();
+    const qint64 waited = t.elapsed();
+    testsupport::freezeServer(false);
+    thaw.frozen = false;
+    // Its read and its reopening, each bounded by the short wait; far from the 60 seconds.
+    EXPECT_LT(waited, 3 * Comandos_Consultas::kEsperaFondo * 1000);
+    EXPECT_EQ(m->Label10->Caption(), QStringLiteral("4"));
 }
 
 }  // namespace

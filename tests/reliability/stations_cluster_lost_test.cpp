@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <memory>
 
@@ -80,6 +82,41 @@ TEST(RespuestaPerdidaEnCluster, ElNodoDiceSiElCommitSinRespuestaFueGuardado)
     presionar(3);
     for (int n = 0; n < 3; ++n) EXPECT_EQ(valores(cluster->admin(n)).toStdString(), "1,2,3,4") << "node " << n;
     EXPECT_EQ(Boxes::pending(), 0);
+
+    // A node that is not ready for the program (cut off from the others, it has no quorum;
+    // as while it receives its state) is told as a server out of reach: nothing stored, the
+    // work kept; once it is back, the same press stores once on every node.
+    testsupport::resetProgram();
+    rt::Settings::setFile(cluster->settings(1));
+    Comandos_Consultas::Abrir_MYCONEX();
+    ASSERT_TRUE(Comandos_Consultas::MYCONEX().isOpen());
+    const auto aislar = [&](bool si) {
+        QProcess p;
+        p.start(QStringLiteral("mariadb"),
+                {QStringLiteral("--defaults-file=") + cluster->dir(1) + QStringLiteral("/root.cnf"), QStringLiteral("-e"),
+                 QStringLiteral("SET GLOBAL wsrep_provider_options = 'gmcast.isolate=%1'").arg(si ? 1 : 0)});
+        ASSERT_TRUE(p.waitForFinished(20000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+    };
+    const auto esperar = [&](const QString& variable, const QString& valor) {
+        for (int i = 0; i < 600 && cluster->estado(1, variable) != valor; ++i) QThread::msleep(100);
+        return cluster->estado(1, variable) == valor;
+    };
+    aislar(true);
+    ASSERT_TRUE(esperar(QStringLiteral("wsrep_ready"), QStringLiteral("OFF")));
+    const int antes = corridas;
+    QString dicho;
+    try {
+        presionar(5);
+    } catch (const rt::DbError& e) {
+        dicho = e.message() + (e.driverText().isEmpty() ? QString() : QStringLiteral("\n") + e.driverText());
+    }
+    EXPECT_EQ(dicho.toStdString(), "NO HAY CONEXION CON LA BASE DE DATOS (MYCONEX). LA OPERACION NO FUE GUARDADA");
+    EXPECT_EQ(corridas, antes);
+    aislar(false);
+    ASSERT_TRUE(esperar(QStringLiteral("wsrep_local_state_comment"), QStringLiteral("Synced")));
+    ASSERT_TRUE(esperar(QStringLiteral("wsrep_ready"), QStringLiteral("ON")));
+    presionar(5);
+    for (int n = 0; n < 3; ++n) EXPECT_EQ(valores(cluster->admin(n)).toStdString(), "1,2,3,4,5,6") << "node " << n;
 
     testsupport::resetProgram();
     rt::Settings::setFile(testsupport::settingsFile());
