@@ -60,6 +60,19 @@ int lineasDe(QSqlDatabase conn, qint64 orden)
         .toInt();
 }
 
+// Runs one statement on a line of the order, as the document `doc`, when the order is still
+// pending; false when it was not (nothing written). What it found is kept with the write, so
+// that an earlier press whose answer was lost gives it back.
+bool enOrdenPendiente(const db::Document& doc, qint64 orden, const QString& sql, const QVariantList& binds)
+{
+    const db::Kept kept = db::transact(BD_S(), doc, [&] {
+        const bool sigue = pendiente(BD_S(), orden);
+        db::keep(BD_S(), QStringLiteral("pendiente"), sigue);
+        if (sigue) db::exec(BD_S(), sql, binds);
+    });
+    return kept.value(QStringLiteral("pendiente")).toBool();
+}
+
 QString fechaTexto(const QVariant& v)
 {
     return v.isNull() ? QString() : FormatDate(v.toDate());
@@ -558,18 +571,12 @@ void Control_Orden_Compra::Command11_Click()
             const db::Document doc{db::documentKey(QStringLiteral("MODIFICAR ORDEN LINEA"), b),
                                    QStringLiteral("CAMBIO DE LA LINEA %1 DE LA ORDEN DE COMPRA Nº %2")
                                        .arg(Text5->Text(), QString::number(*orden))};
-            const db::Kept kept = db::transact(BD_S(), doc, [&] {
-                // Whether the order was found pending is kept with the write.
-                const bool sigue = pendiente(BD_S(), *orden);
-                db::keep(BD_S(), QStringLiteral("rechazado"), !sigue);
-                if (!sigue) return;
-                db::exec(BD_S(),
-                         QStringLiteral("UPDATE orden_compra_itens SET Cod_Produto = ?, Produto = ?, Cantidad = ?, "
-                                        "Precio = ?, Total = ?, Cod_proyecto = ?, Proyecto = ?, Cod_Cliente = ?, "
-                                        "Cliente = ? WHERE Cod_Mov = ? AND Cod_Orden = ?"),
-                         b);
-            });
-            rechazado = kept.value(QStringLiteral("rechazado")).toBool();
+            rechazado = !enOrdenPendiente(
+                doc, *orden,
+                QStringLiteral("UPDATE orden_compra_itens SET Cod_Produto = ?, Produto = ?, Cantidad = ?, "
+                               "Precio = ?, Total = ?, Cod_proyecto = ?, Proyecto = ?, Cod_Cliente = ?, "
+                               "Cliente = ? WHERE Cod_Mov = ? AND Cod_Orden = ?"),
+                b);
         }
         if (rechazado) MsgBox(mensajeNoPendiente(), vbOKOnly);
         Frame8->setVisible(false);
@@ -587,15 +594,9 @@ void Control_Orden_Compra::Command7_Click()
         const db::Document doc{db::documentKey(QStringLiteral("ELIMINAR ORDEN LINEA"), {*orden, *item}),
                                QStringLiteral("ELIMINACION DE LA LINEA %1 DE LA ORDEN DE COMPRA Nº %2")
                                    .arg(Text5->Text(), QString::number(*orden))};
-        const db::Kept kept = db::transact(BD_S(), doc, [&] {
-            // Whether the order was found pending is kept with the write.
-            const bool sigue = pendiente(BD_S(), *orden);
-            db::keep(BD_S(), QStringLiteral("rechazado"), !sigue);
-            if (!sigue) return;
-            db::exec(BD_S(), QStringLiteral("DELETE FROM orden_compra_itens WHERE Cod_Mov = ? AND Cod_Orden = ?"),
-                     {*item, *orden});
-        });
-        rechazado = kept.value(QStringLiteral("rechazado")).toBool();
+        rechazado = !enOrdenPendiente(
+            doc, *orden, QStringLiteral("DELETE FROM orden_compra_itens WHERE Cod_Mov = ? AND Cod_Orden = ?"),
+            {*item, *orden});
     }
     if (rechazado) MsgBox(mensajeNoPendiente(), vbOKOnly);
     Frame8->setVisible(false);
