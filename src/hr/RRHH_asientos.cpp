@@ -230,8 +230,9 @@ void RRHH::Command6_Click()
     QSqlDatabase conn = BD_S();
     // The entry as the panel holds it: the same one pressed again is one intent.
     const db::Document doc{
-        db::documentKey(QStringLiteral("ASIENTO RRHH"), {empleado, Text13->text(), tipo, valor.toSql(), caja ? box.code : QString(),
-                                                         Text10->Text(), Combo4->Text(), Text32->text()}),
+        db::documentKey(QStringLiteral("ASIENTO RRHH"), {empleado, Text13->text(), tipo, valor.toSql(),
+                                                         caja ? box.code : QString(), Text10->Text(), Combo4->Text(),
+                                                         Text32->text()}),
         QStringLiteral("ASIENTO %1 DE %2 %3 DE %4").arg(tipo, Format(valor, QStringLiteral("#,##0")), ledger::kGs, nombre)};
     const db::Kept kept = db::transact(conn, doc, [&] {
         // Whether the box had the money is kept with the write.

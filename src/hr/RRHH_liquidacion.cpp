@@ -330,11 +330,16 @@ void RRHH::Command8_Click()
                 abierto += Decimal::fromVariant(q.value(1));
             }
             if (m.debito) abierto = -abierto;
-            if (primera) return hallado(Fin::CuentaCambio);
+            if (primera) {
+                hallado(Fin::CuentaCambio);
+                return;
+            }
             Decimal valor = m.valor;
             if (abierto > Decimal(0) && AsCurrency(abierto, ledger::kGs) == m.valor) valor = abierto;
-            else if (m.valor > abierto)
-                return hallado(Fin::CuentaCambio);
+            else if (m.valor > abierto) {
+                hallado(Fin::CuentaCambio);
+                return;
+            }
             fechas.push_back(fecha);
             valores.push_back(valor);
             if (m.debito) neto -= valor;
@@ -345,8 +350,16 @@ void RRHH::Command8_Click()
         const Decimal salida = AsCurrency(neto, ledger::kGs);
         // The box's turn, and for a cheque its book's, hold every other payment out of them
         // until this one is written.
-        if (salida > ledger::lockedBoxBalance(conn, box->code)) return hallado(Fin::SinFondo);
-        if (cheque && ledger::chequeUsed(conn, chequera.toLongLong(), box->code, nCheque)) return hallado(Fin::ChequeUsado);
+        if (salida > ledger::lockedBoxBalance(conn, box->code)) {
+            hallado(Fin::SinFondo);
+            return;
+        }
+        if (cheque) {
+            if (ledger::chequeUsed(conn, chequera.toLongLong(), box->code, nCheque)) {
+                hallado(Fin::ChequeUsado);
+                return;
+            }
+        }
 
         Comandos_Consultas::Hora_Servidor();
         const QDateTime ahora = Comandos_Consultas::FECHA_SERVIDOR;

@@ -534,9 +534,15 @@ void Control_Orden_Compra::Command11_Click()
             const db::Document doc{db::documentKey(QStringLiteral("NUEVA ORDEN LINEA"), b),
                                    QStringLiteral("%1 EN LA ORDEN DE COMPRA Nº %2").arg(Text5->Text(), QString::number(*orden))};
             const db::Kept kept = db::transact(BD_S(), doc, [&] {
-                if (!pendiente(BD_S(), *orden)) return hallada(Linea::NoPendiente);
+                if (!pendiente(BD_S(), *orden)) {
+                    hallada(Linea::NoPendiente);
+                    return;
+                }
                 // The limit counts the lines stored now, not the grid this screen loaded.
-                if (lineasDe(BD_S(), *orden) >= orden_compra::kMaxLineas) return hallada(Linea::Limite);
+                if (lineasDe(BD_S(), *orden) >= orden_compra::kMaxLineas) {
+                    hallada(Linea::Limite);
+                    return;
+                }
                 db::exec(BD_S(), QStringLiteral("INSERT INTO orden_compra_itens (Cod_Orden, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                                      .arg(cols),
                          b);
@@ -747,7 +753,10 @@ void Control_Orden_Compra::finalizar()
     const db::Kept kept = db::transact(BD_S(), doc, [&] {
         // The order's lock holds every change of its lines (each takes it first) until the
         // payables are written; only the station that finds the order pending goes on.
-        if (!pendiente(BD_S(), *orden)) return hallada(Final::NoPendiente);
+        if (!pendiente(BD_S(), *orden)) {
+            hallada(Final::NoPendiente);
+            return;
+        }
         // The lines as they are now, not as the screen loaded them: the typed amount must be
         // their sum as the total shows it, and the payables are these groups.
         QSqlQuery g = db::exec(BD_S(),
@@ -766,7 +775,10 @@ void Control_Orden_Compra::finalizar()
                               g.value(3).toString(), Decimal::fromVariant(g.value(4))});
             total += grupos.back().valor;
         }
-        if (Format(total, kFmtValor) != tecleado) return hallada(Final::ValorCambiado);
+        if (Format(total, kFmtValor) != tecleado) {
+            hallada(Final::ValorCambiado);
+            return;
+        }
         db::exec(BD_S(),
                  QStringLiteral("UPDATE orden_compra SET Estado = '1', Fecha_Factura = ?, Nro_Factura = ?, "
                                 "Valor_Abastecido = ? WHERE Cod_Mov_Orden = ? AND Estado = '0'"),
