@@ -468,19 +468,22 @@ void Control_Viaticos::Command14_Click()
     Hora_Servidor();
     const QDate hoy = FECHA_SERVIDOR.date();
 
-    bool insuficiente = false;
-    qint64 numero = 0;
-    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/allowances/Control_Viaticos.cpp:473"), QString()}, [&] {
-        insuficiente = false;
+    // The new allowance as the screen holds it: the same one pressed again is one intent.
+    const db::Document doc{
+        db::documentKey(QStringLiteral("NUEVO VIATICO"),
+                        {sucursal, fechaViatico, codCaja, valor.toSql(2), moneda, obs, codResponsable}),
+        QStringLiteral("VIATICO DE %1 POR %2 %3").arg(responsable, Format(valor, viaticos::amountFormat(moneda)), moneda)};
+    // What the code after the write uses is kept with it: an earlier press whose answer was
+    // lost gives it back.
+    const db::Kept kept = db::transact(BD_S(), doc, [&] {
         if (!cash::mayUseBox(BD_S(), {s.userCode, s.isTodos()}, codCaja))
             throw DbError(QStringLiteral("NO TIENES PERMISO EN ESTA CAJA"));
         // The box name is the one stored for the code.
         const auto caja = cash::boxByCode(BD_S(), codCaja);
         if (!caja || caja->moneda != moneda) throw DbError(QStringLiteral("LA CAJA HA CAMBIADO, ELIJALA DE NUEVO"));
-        if (ledger::lockedBoxBalance(BD_S(), codCaja) < valor) {
-            insuficiente = true;
-            return;
-        }
+        const bool insuficiente = ledger::lockedBoxBalance(BD_S(), codCaja) < valor;
+        db::keep(BD_S(), QStringLiteral("insuficiente"), insuficiente);
+        if (insuficiente) return;
         const qint64 lanzCaja = ledger::next(BD_S(), ledger::Number::LanzCaja);
         // The allowance row first: its key is the number the ledger rows carry.
         QSqlQuery ins = db::exec(BD_S(),
@@ -489,7 +492,8 @@ void Control_Viaticos::Command14_Click()
                                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                                  {sucursal, fechaViatico, codCaja, caja->name, valor.toSql(2), moneda, obs, s.login,
                                   codResponsable, responsable, lanzCaja});
-        numero = ins.lastInsertId().toLongLong();
+        const qint64 numero = ins.lastInsertId().toLongLong();
+        db::keep(BD_S(), QStringLiteral("numero"), numero);
         const QString cod = QString::number(numero);
         auto comun = [&](ledger::Row& r) {
             r.set("Fecha", hoy).set("Venc", hoy).set("Cod_Cliente", "0").set("Cliente", "TRANSFERENCIA DE VIATICOS")
@@ -510,12 +514,12 @@ void Control_Viaticos::Command14_Click()
             .set("Cuenta_Entrada", valor);
         r.insert(BD_S());
     });
-    if (insuficiente) {
+    if (kept.value(QStringLiteral("insuficiente")).toBool()) {
         MsgBox(QStringLiteral("SALDO INSUFICIENTE"));
         Combo1_Click();
         return;
     }
-    Label6->setCaption(QString::number(numero));
+    Label6->setCaption(QString::number(kept.value(QStringLiteral("numero")).toLongLong()));
     Frame3->setVisible(false);
     Frame2->setVisible(true);
     arm(Timer2);

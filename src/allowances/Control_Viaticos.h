@@ -18,6 +18,9 @@
 namespace rt {
 class Printer;
 }
+namespace rt::db {
+struct Document;
+}
 namespace viaticos {
 struct Allowance;
 struct TravelBox;
@@ -182,12 +185,13 @@ private:
         rt::Decimal monto() const { return todo ? resta : tecleado; }
     };
     Importe tomar(const rt::Decimal& tecleado) const;
-    // Writes one movement of the allowance on show in one transaction: the allowance is read
-    // again with a lock and must still be pending; an amount taking the whole remainder needs
-    // it unchanged, any other must fit in what remains; then `escribir` adds the rows with the
-    // amount taken. Closes `panel` and reloads the movements when written.
+    // Writes one movement of the allowance on show (the document `doc`) in one transaction:
+    // the allowance is read again with a lock and must still be pending; an amount taking the
+    // whole remainder needs it unchanged, any other must fit in what remains; then `escribir`
+    // adds the rows with the amount taken. Closes `panel` and reloads the movements when
+    // written.
     void registrarMovimiento(
-        const Importe& importe, rt::Frame* panel,
+        const rt::db::Document& doc, const Importe& importe, rt::Frame* panel,
         const std::function<void(const viaticos::Allowance&, const viaticos::TravelBox&, const rt::Decimal&)>& escribir);
     // The exact remaining value of the allowance on show: its stored value less the exact
     // total of its movements.

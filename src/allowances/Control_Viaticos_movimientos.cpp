@@ -129,30 +129,33 @@ bool Control_Viaticos::sigue_pendiente()
 }
 
 void Control_Viaticos::registrarMovimiento(
-    const Importe& importe, Frame* panel,
+    const db::Document& doc, const Importe& importe, Frame* panel,
     const std::function<void(const viaticos::Allowance&, const viaticos::TravelBox&, const Decimal&)>& escribir)
 {
     const qint64 numero = viaticoEnPantalla();
-    Estado estado = Estado::Ok;
-    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/allowances/Control_Viaticos_movimientos.cpp:137"), QString()}, [&] {
-        estado = Estado::Ok;
+    // What the allowance was found as is kept with the write: an earlier press whose answer
+    // was lost gives it back.
+    const auto hallado = [](Estado e) { db::keep(BD_S(), QStringLiteral("estado"), int(e)); };
+    const db::Kept kept = db::transact(BD_S(), doc, [&] {
         // Decided on the allowance as it is now, whatever another station did meanwhile.
         const auto v = viaticos::lockAllowance(BD_S(), numero);
         if (!v || !v->pending()) {
-            estado = Estado::NoPendiente;
+            hallado(Estado::NoPendiente);
             return;
         }
         // The whole remainder is taken only as the screen showed it; any other amount must
         // fit in what remains now.
         const Decimal resta = v->valor - viaticos::movementsTotal(BD_S(), numero, v->lanzCaja);
         if (importe.todo ? resta != importe.resta : resta < importe.tecleado) {
-            estado = Estado::Excede;
+            hallado(Estado::Excede);
             return;
         }
         const auto viaje = viaticos::travelBox(v->moneda);
         if (!viaje) throw DbError(QStringLiteral("ESTE VIATICO NO ES EN G$ NI EN U$D"));
         escribir(*v, *viaje, importe.monto());
+        hallado(Estado::Ok);
     });
+    const Estado estado = Estado(kept.value(QStringLiteral("estado"), int(Estado::Ok)).toInt());
     if (estado == Estado::NoPendiente) {
         ocultarPaneles();
         MsgBox(kNoPendiente);
@@ -251,24 +254,27 @@ void Control_Viaticos::Command5_Click()
     }
     const qint64 numero = viaticoEnPantalla();
     const QString login = session::Session::current().login;
-    enum class Fin { Hecho, NoPendiente, NoCierra } fin = Fin::Hecho;
-    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/allowances/Control_Viaticos_movimientos.cpp:255"), QString()}, [&] {
-        fin = Fin::Hecho;
+    enum class Fin { Hecho, NoPendiente, NoCierra };
+    const auto hallado = [](Fin f) { db::keep(BD_S(), QStringLiteral("fin"), int(f)); };
+    const db::Document doc{db::documentKey(QStringLiteral("FINALIZAR VIATICO"), {numero}),
+                           QStringLiteral("FINALIZACION DEL VIATICO Nº %1").arg(numero)};
+    const db::Kept kept = db::transact(BD_S(), doc, [&] {
         const auto v = viaticos::lockAllowance(BD_S(), numero);
         if (!v || !v->pending()) {
-            fin = Fin::NoPendiente;
+            hallado(Fin::NoPendiente);
             return;
         }
         if (!AsCurrency(v->valor - viaticos::movementsTotal(BD_S(), numero, v->lanzCaja), v->moneda).isZero()) {
-            fin = Fin::NoCierra;
+            hallado(Fin::NoCierra);
             return;
         }
-        if (db::execAffected(BD_S(),
-                             QStringLiteral("UPDATE control_viaticos SET ESTADO = '1', Fecha_Cierre = NOW(), "
-                                            "Usuario_Cierre = ? WHERE Cod_Mov_Viatico = ? AND ESTADO = '0'"),
-                             {login, numero}) != 1)
-            fin = Fin::NoPendiente;
+        const int n = db::execAffected(BD_S(),
+                                       QStringLiteral("UPDATE control_viaticos SET ESTADO = '1', Fecha_Cierre = NOW(), "
+                                                      "Usuario_Cierre = ? WHERE Cod_Mov_Viatico = ? AND ESTADO = '0'"),
+                                       {login, numero});
+        hallado(n == 1 ? Fin::Hecho : Fin::NoPendiente);
     });
+    const Fin fin = Fin(kept.value(QStringLiteral("fin"), int(Fin::Hecho)).toInt());
     if (fin == Fin::NoCierra) {
         // Another station added a movement meanwhile.
         MsgBox(kNoCierra);
@@ -322,7 +328,13 @@ void Control_Viaticos::Command18_Click()
     const QString sucursal = Combo3->Text();
     Hora_Servidor();
     const QDateTime ahora = FECHA_SERVIDOR;
-    registrarMovimiento(pedido, Frame4, [&](const viaticos::Allowance& v, const viaticos::TravelBox& viaje,
+    // The return of this amount from this allowance to its box.
+    const db::Document doc{
+        db::documentKey(QStringLiteral("DEVOLUCION VIATICO"),
+                        {cod, codDestino, pedido.monto().toSql(), pedido.todo}),
+        QStringLiteral("DEVOLUCION DE %1 %2 DEL VIATICO Nº %3 A %4")
+            .arg(Format(pedido.tecleado, viaticos::amountFormat(Text9->Text())), Text9->Text(), cod, destino)};
+    registrarMovimiento(doc, pedido, Frame4, [&](const viaticos::Allowance& v, const viaticos::TravelBox& viaje,
                                              const Decimal& tomado) {
         const qint64 lanzCaja = ledger::next(BD_S(), ledger::Number::LanzCaja);
         auto comun = [&](ledger::Row& r) {
@@ -416,7 +428,14 @@ void Control_Viaticos::Command13_Click()
     const QString obs = Text27->Text();
     Hora_Servidor();
     const QDateTime ahora = FECHA_SERVIDOR;
-    registrarMovimiento(pedido, Frame11, [&](const viaticos::Allowance& v, const viaticos::TravelBox& viaje,
+    // The advance of this amount out of this allowance to this employee.
+    const db::Document doc{
+        db::documentKey(QStringLiteral("ANTECIPO VIATICO"),
+                        {numero, codFuncionario, pedido.monto().toSql(), pedido.todo, obs}),
+        QStringLiteral("ANTECIPO DE %1 %2 DEL VIATICO Nº %3 A %4")
+            .arg(Format(pedido.tecleado, viaticos::amountFormat(Text9->Text())), Text9->Text(), QString::number(numero),
+                 funcionario)};
+    registrarMovimiento(doc, pedido, Frame11, [&](const viaticos::Allowance& v, const viaticos::TravelBox& viaje,
                                               const Decimal& tomado) {
         if ((v.moneda == ledger::kUsd) != dolares) throw DbError(QStringLiteral("LA MONEDA DEL VIATICO NO CORRESPONDE"));
         const Decimal debito = dolares ? (tomado * *tasa).round(0) : tomado;

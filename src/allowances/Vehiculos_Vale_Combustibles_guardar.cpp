@@ -95,22 +95,23 @@ void Vehiculos_Vale_Combustibles::adicionar()
     for (qsizetype i = 0; i < valores.size(); ++i) marcas << QStringLiteral("?");
     const QString tipo = Text6->Text();
     const QString centro = Text15->Text();
-    bool sinTipo = false;
-    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/allowances/Vehiculos_Vale_Combustibles_guardar.cpp:99"), QString()}, [&] {
+    // The new voucher as the screen holds it: the same one pressed again is one intent.
+    const db::Document doc{db::documentKey(QStringLiteral("NUEVO VALE"), valores),
+                           QStringLiteral("VALE COMBUSTIBLE DE %1 %2 PARA %3")
+                               .arg(Format(valor, QStringLiteral("#,##0")), ledger::kGs, Combo2->Text())};
+    const db::Kept kept = db::transact(BD_S(), doc, [&] {
         // The type's centre's turn (the one the cost-centre register takes to delete the
         // centre or its types), then the type read again under it, locked: a voucher never
         // names a type deleted meanwhile, on any node of a cluster. A voucher without a type
-        // stores none.
-        sinTipo = false;
-        if (lleno(tipo)) {
-            sinTipo = !ledger::typeStillUnderCentre(BD_S(), centro, tipo);
-        }
+        // stores none. What it found is kept with the write.
+        const bool sinTipo = lleno(tipo) && !ledger::typeStillUnderCentre(BD_S(), centro, tipo);
+        db::keep(BD_S(), QStringLiteral("sinTipo"), sinTipo);
         if (sinTipo) return;
         db::exec(BD_S(),
                  QStringLiteral("INSERT INTO control_vale_combustibles (%1) VALUES (%2)").arg(columnas, marcas.join(u',')),
                  valores);
     });
-    if (sinTipo) {
+    if (kept.value(QStringLiteral("sinTipo")).toBool()) {
         MsgBox(QStringLiteral("EL TIPO DE GASTO FUE ELIMINADO EN OTRA ESTACION"), vbOKOnly);
         return;
     }
@@ -176,9 +177,13 @@ void Vehiculos_Vale_Combustibles::finalizar()
     if (centroConProyecto()) g.set("Cod_proyecto", Text23->Text()).set("Proyecto", Text22->Text());
 
     enum class Resultado { Finalizado, SinVale, YaFinalizado };
-    Resultado resultado = Resultado::Finalizado;
-    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/allowances/Vehiculos_Vale_Combustibles_guardar.cpp:180"), QString()}, [&] {
-        resultado = Resultado::Finalizado;
+    // The voucher finalised with this invoice, amount and litres.
+    const db::Document doc{
+        db::documentKey(QStringLiteral("FINALIZAR VALE"),
+                        {*vale, *fecha, Text10->Text(), valor->toSql(), litros->toSql(), estacion->codigo}),
+        QStringLiteral("FINALIZACION DEL VALE COMBUSTIBLE Nº %1 (%2 %3)")
+            .arg(QString::number(*vale), Format(*valor, QStringLiteral("#,##0")), ledger::kGs)};
+    const db::Kept kept = db::transact(BD_S(), doc, [&] {
         // The voucher's row is locked first: a second station finalising it waits here
         // and then finds it finished. The server's clock is read with it, at the moment
         // of writing.
@@ -187,11 +192,11 @@ void Vehiculos_Vale_Combustibles::finalizar()
                                               "WHERE Cod_Vale = ? FOR UPDATE"),
                                {*vale});
         if (!q.next()) {
-            resultado = Resultado::SinVale;
+            db::keep(BD_S(), QStringLiteral("resultado"), int(Resultado::SinVale));
             return;
         }
         if (q.value(0).toString() != QLatin1String("0")) {
-            resultado = Resultado::YaFinalizado;
+            db::keep(BD_S(), QStringLiteral("resultado"), int(Resultado::YaFinalizado));
             return;
         }
         Comandos_Consultas::FECHA_SERVIDOR = q.value(1).toDateTime();
@@ -205,7 +210,9 @@ void Vehiculos_Vale_Combustibles::finalizar()
                            "WHERE Cod_Vale = ? AND Estado = '0'"),
             {*fecha, Text10->Text(), valor->toSql(2), litros->round(2).toSql(2), precio->toSql(2), lanz, *vale});
         if (n != 1) throw DbError(QStringLiteral("NO SE PUDO FINALIZAR EL VALE"));
+        db::keep(BD_S(), QStringLiteral("resultado"), int(Resultado::Finalizado));
     });
+    const auto resultado = Resultado(kept.value(QStringLiteral("resultado"), int(Resultado::Finalizado)).toInt());
     if (resultado == Resultado::SinVale) MsgBox(mensajeSinVale(), vbOKOnly);
     if (resultado == Resultado::YaFinalizado) MsgBox(mensajeYaFinalizado(), vbOKOnly);
     volverALista();

@@ -28,9 +28,12 @@ void Ajuste_Lanzamiento_Rrhh::Command1_Click()
                QStringLiteral(" MARVO ")) != vbYes)
         return;
     Comandos_Consultas::Abrir_BD_S();
-    int cambiadas = 0;
-    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/hr/Ajuste_Lanzamiento_Rrhh.cpp:32"), QString()}, [&] {
-        cambiadas = 0;
+    // One correction of the whole ledger: pressed again it is the same one. The count it
+    // tells is kept with the write.
+    const db::Document doc{db::documentKey(QStringLiteral("CORREGIR RRHH"), {}),
+                           QStringLiteral("CORRECCION DE LOS LANZAMIENTOS DE RRHH")};
+    const db::Kept kept = db::transact(BD_S(), doc, [&] {
+        int cambiadas = 0;
         // A line whose box name is already set was written by a settlement or corrected
         // before: it stays. The item is the first entry row of the same number on the same
         // employee's account (an old database may have given the number to another
@@ -52,6 +55,7 @@ void Ajuste_Lanzamiento_Rrhh::Command1_Click()
             cambiadas += db::execAffected(BD_S(),
                                           QStringLiteral("UPDATE Movimientos SET Cuenta = ?, Obs = ? WHERE Cod_Movimientos = ?"),
                                           {l.obs, l.item, l.cod}) > 0;
+        db::keep(BD_S(), QStringLiteral("cambiadas"), cambiadas);
     });
-    MsgBox(QStringLiteral("REGISTROS CORREGIDOS: %1").arg(cambiadas), vbOKOnly);
+    MsgBox(QStringLiteral("REGISTROS CORREGIDOS: %1").arg(kept.value(QStringLiteral("cambiadas")).toInt()), vbOKOnly);
 }

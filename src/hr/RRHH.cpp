@@ -579,7 +579,9 @@ void RRHH::Command3_Click()
     }
     sql += QStringLiteral(" WHERE Cod_Funcionario = ?");
     b << Label15->Caption();
-    db::exec(BD_S(), sql, b);
+    const db::Document doc{db::documentKey(QStringLiteral("MODIFICAR FUNCIONARIO"), b),
+                           QStringLiteral("DATOS DEL FUNCIONARIO %1").arg(Text5->text())};
+    db::transact(BD_S(), doc, [&] { db::exec(BD_S(), sql, b); });
     reiniciar();
 }
 
@@ -592,14 +594,22 @@ void RRHH::Command21_Click()
         MsgBox(QStringLiteral("POR FAVOR COMPLETE TODOS OS CAMPOS"), vbOKOnly);
         return;
     }
-    db::exec(BD_S(),
-             QStringLiteral("INSERT INTO Funcionarios (Nombre, Fecha_Nascimiento, Fecha_Entrada, Fecha_Salida, Sueldo, "
-                            "Vendedor, Montador, Cargo, Telefono, Sucursal, Ci_Ruc, Moneda, Habilitado, Departamento, "
-                            "Hierarquia, Proyectista, Gerencia, Financiero, Comercial) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1', ?, ?, ?, ?, ?, ?)"),
-             {Text1->text(), fecha(MaskEdBox1), fecha(MaskEdBox2), fecha(MaskEdBox3), sueldo->toSql(), flag(Check6),
-              flag(Check2), Text3->text(), Text4->text(), Combo3->Text(), Text19->text(), Combo5->Text(),
-              Combo11->Text(), Combo10->Text(), flag(Check1), flag(Check10), flag(Check9), flag(Check12)});
+    const QVariantList ficha = {Text1->text(),  fecha(MaskEdBox1), fecha(MaskEdBox2), fecha(MaskEdBox3),
+                                sueldo->toSql(), flag(Check6),     flag(Check2),      Text3->text(),
+                                Text4->text(),   Combo3->Text(),   Text19->text(),    Combo5->Text(),
+                                Combo11->Text(), Combo10->Text(),  flag(Check1),      flag(Check10),
+                                flag(Check9),    flag(Check12)};
+    // The new employee as the screen holds the card: the same card pressed again is one intent.
+    const db::Document doc{db::documentKey(QStringLiteral("NUEVO FUNCIONARIO"), ficha),
+                           QStringLiteral("NUEVO FUNCIONARIO %1").arg(Text1->text())};
+    db::transact(BD_S(), doc, [&] {
+        db::exec(BD_S(),
+                 QStringLiteral("INSERT INTO Funcionarios (Nombre, Fecha_Nascimiento, Fecha_Entrada, Fecha_Salida, Sueldo, "
+                                "Vendedor, Montador, Cargo, Telefono, Sucursal, Ci_Ruc, Moneda, Habilitado, Departamento, "
+                                "Hierarquia, Proyectista, Gerencia, Financiero, Comercial) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1', ?, ?, ?, ?, ?, ?)"),
+                 ficha);
+    });
     reiniciar();
 }
 
@@ -851,18 +861,22 @@ void RRHH::Command16_Click()
     const qint64 lanz = Label25->Caption().trimmed().toLongLong(&numero);
     if (!numero || lanz <= 0) return;
     if (MsgBox(QStringLiteral("Esta seguro que desea ELIMINAR "), vbYesNo, QStringLiteral(" QOR INTERNET ")) != vbYes) return;
-    bool pagado = false;
-    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/hr/RRHH.cpp:855"), QString()}, [&] {
+    const QString empleado = Label15->Caption();
+    const db::Document doc{db::documentKey(QStringLiteral("ELIMINAR ASIENTO RRHH"), {lanz, empleado}),
+                           QStringLiteral("ELIMINACION DEL ASIENTO %1 DE %2").arg(QString::number(lanz), Text5->text())};
+    const db::Kept kept = db::transact(BD_S(), doc, [&] {
         // An item already settled in part, paid out of a box or tied to an allowance stays:
         // deleting it would change boxes, receipts and history after the fact. The locked
         // read takes the account's turn, which a settlement of the item takes too, so that
-        // the two never both commit on two nodes of a cluster.
-        pagado = ledger::accountItemPaid(BD_S(), lanz, Label15->Caption(), 0, true);
+        // the two never both commit on two nodes of a cluster. What it found is kept with
+        // the write.
+        const bool pagado = ledger::accountItemPaid(BD_S(), lanz, empleado, 0, true);
+        db::keep(BD_S(), QStringLiteral("pagado"), pagado);
         if (!pagado)
             db::exec(BD_S(), QStringLiteral("DELETE FROM Movimientos WHERE Lanz_rh = ? AND Cod_Funcionario = ?"),
-                     {lanz, Label15->Caption()});
+                     {lanz, empleado});
     });
-    if (pagado) {
+    if (kept.value(QStringLiteral("pagado")).toBool()) {
         MsgBox(ledger::paidItemMessage(), vbOKOnly);
         return;
     }

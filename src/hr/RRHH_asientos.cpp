@@ -227,14 +227,18 @@ void RRHH::Command6_Click()
     const QString nombre = Text5->text();
     const QString comision = Text22->text();
 
-    bool sinFondos = false;
     QSqlDatabase conn = BD_S();
-    db::transact(conn, db::Document{QStringLiteral("@lugar:src/hr/RRHH_asientos.cpp:232"), QString()}, [&] {
-        sinFondos = false;
-        if (caja && valor > ledger::lockedBoxBalance(conn, box.code)) {
-            sinFondos = true;
-            return;
-        }
+    // The entry as the panel holds it: the same one pressed again is one intent.
+    const db::Document doc{
+        db::documentKey(QStringLiteral("ASIENTO RRHH"), {empleado, Text13->text(), tipo, valor.toSql(),
+                                                         caja ? box.code : QString(), Text10->Text(), Combo4->Text(),
+                                                         Text32->text()}),
+        QStringLiteral("ASIENTO %1 DE %2 %3 DE %4").arg(tipo, Format(valor, QStringLiteral("#,##0")), ledger::kGs, nombre)};
+    const db::Kept kept = db::transact(conn, doc, [&] {
+        // Whether the box had the money is kept with the write.
+        const bool sinFondos = caja && valor > ledger::lockedBoxBalance(conn, box.code);
+        db::keep(conn, QStringLiteral("sinFondos"), sinFondos);
+        if (sinFondos) return;
         Comandos_Consultas::Hora_Servidor();
         const QDateTime ahora = Comandos_Consultas::FECHA_SERVIDOR;
         ledger::Row r(caja ? ledger::serie::RH_A : ledger::serie::RH);
@@ -280,7 +284,7 @@ void RRHH::Command6_Click()
             db::exec(conn, QStringLiteral("UPDATE Funcionarios SET Mes_Sueldo = ? WHERE Cod_Funcionario = ?"),
                      {ahora.date().month(), empleado});
     });
-    if (sinFondos) {
+    if (kept.value(QStringLiteral("sinFondos")).toBool()) {
         Label46->setCaption(Format(ledger::boxBalance(MYCONEX(), box.code), formatoCaja(box.moneda)));
         MsgBox(kSinFondos, vbOKOnly);
         return;
@@ -291,6 +295,8 @@ void RRHH::Command6_Click()
     Text10->setText(QString());
     Text14->setListIndex(-1);
     Combo1->setListIndex(-1);
+    // No box is chosen any more: no balance is shown for one.
+    Label46->setCaption(QString());
     Frame4->setVisible(true);
     Frame9->setVisible(false);
     Timer3->setInterval(1);

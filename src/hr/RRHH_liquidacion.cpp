@@ -292,10 +292,18 @@ void RRHH::Command8_Click()
     const QString chequera = Text200->text();
     const QString nChequera = Combo100->Text();
 
-    enum class Fin { Hecho, SinFondo, ChequeUsado, CuentaCambio } fin = Fin::Hecho;
+    enum class Fin { Hecho, SinFondo, ChequeUsado, CuentaCambio };
     QSqlDatabase conn = BD_S();
-    db::transact(conn, db::Document{QStringLiteral("@lugar:src/hr/RRHH_liquidacion.cpp:297"), QString()}, [&] {
-        fin = Fin::Hecho;
+    // What the write found is kept with it.
+    const auto hallado = [&conn](Fin f) { db::keep(conn, QStringLiteral("fin"), int(f)); };
+    // The settlement of these items of this employee out of this box (and cheque): each
+    // item's number with the amount marked on it.
+    QVariantList datos = {empleado, box->code, aPagar.toSql(), cheque, chequera, nCheque, fechaCheque};
+    for (const Marcado& m : items) datos << m.lanz << m.debito << m.valor.toSql();
+    const db::Document doc{db::documentKey(QStringLiteral("LIQUIDAR RRHH"), datos),
+                           QStringLiteral("LIQUIDACION DE %1 POR %2 %3 DE %4")
+                               .arg(nombre, Format(aPagar, QStringLiteral("#,##0")), ledger::kGs, box->name)};
+    const db::Kept kept = db::transact(conn, doc, [&] {
         // The employee's account takes its turn first: a deletion of one of its items, or
         // another settlement of them, on any node of a cluster waits for this one or runs
         // again after it.
@@ -323,13 +331,13 @@ void RRHH::Command8_Click()
             }
             if (m.debito) abierto = -abierto;
             if (primera) {
-                fin = Fin::CuentaCambio;
+                hallado(Fin::CuentaCambio);
                 return;
             }
             Decimal valor = m.valor;
             if (abierto > Decimal(0) && AsCurrency(abierto, ledger::kGs) == m.valor) valor = abierto;
             else if (m.valor > abierto) {
-                fin = Fin::CuentaCambio;
+                hallado(Fin::CuentaCambio);
                 return;
             }
             fechas.push_back(fecha);
@@ -343,12 +351,12 @@ void RRHH::Command8_Click()
         // The box's turn, and for a cheque its book's, hold every other payment out of them
         // until this one is written.
         if (salida > ledger::lockedBoxBalance(conn, box->code)) {
-            fin = Fin::SinFondo;
+            hallado(Fin::SinFondo);
             return;
         }
         if (cheque) {
             if (ledger::chequeUsed(conn, chequera.toLongLong(), box->code, nCheque)) {
-                fin = Fin::ChequeUsado;
+                hallado(Fin::ChequeUsado);
                 return;
             }
         }
@@ -417,8 +425,9 @@ void RRHH::Command8_Click()
                 .set("N_chequera", nChequera)
                 .set("N_cheque", QString::number(nCheque));
         c.insert(conn);
+        hallado(Fin::Hecho);
     });
-    switch (fin) {
+    switch (Fin(kept.value(QStringLiteral("fin"), int(Fin::Hecho)).toInt())) {
     case Fin::SinFondo:
         Label45->setCaption(Format(ledger::boxBalance(MYCONEX(), box->code), QStringLiteral("#,##0")));
         MsgBox(kSinFondo, vbOKOnly);

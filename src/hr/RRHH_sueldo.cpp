@@ -75,6 +75,9 @@ RRHH::Sueldos RRHH::generarSueldos(QSqlDatabase conn, const QDateTime& ahora, co
     // The rate counts in whole guaraníes.
     const std::optional<Decimal> cambio = tasa ? std::optional<Decimal>(tasa->round(0)) : std::nullopt;
 
+    // A run of this station left pending is found out first, and told by its name: the
+    // employees it paid are no longer due, so that the list below is the one to pay now.
+    db::settlePending(conn);
     QStringList debidos;
     bool dolar = false;
     QString invalido;
@@ -110,15 +113,13 @@ RRHH::Sueldos RRHH::generarSueldos(QSqlDatabase conn, const QDateTime& ahora, co
         QString cod, nombre, sucursal;
         Decimal guaranies;
     };
-    int pagados = 0;
-    int porOtro = 0;
-    QStringList omitidos;
-    QString invalidoAhora;
-    db::transact(conn, db::Document{QStringLiteral("@lugar:src/hr/RRHH_sueldo.cpp:117"), QString()}, [&] {
-        pagados = 0;
-        porOtro = 0;
-        omitidos.clear();
-        invalidoAhora.clear();
+    // The month's run: pressed again in the same month it is the same one. What it found
+    // is kept with the write.
+    const db::Document doc{db::documentKey(QStringLiteral("GENERAR SUELDO"), {ahora.date().year(), mes}),
+                           QStringLiteral("GENERACION DE SUELDOS DEL MES DE ") + nombreMes(mes)};
+    const db::Kept kept = db::transact(conn, doc, [&] {
+        int porOtro = 0;
+        QStringList omitidos;
         std::vector<Empleado> empleados;
         for (qsizetype i = 0; i < debidos.size(); i += kGrupo) {
             const QStringList grupo = debidos.mid(i, kGrupo);
@@ -142,7 +143,7 @@ RRHH::Sueldos RRHH::generarSueldos(QSqlDatabase conn, const QDateTime& ahora, co
                 if (!g.reconocida) {
                     omitidos << nombre;
                 } else if (!g.valor) {
-                    invalidoAhora = nombre;
+                    db::keep(conn, QStringLiteral("invalido"), nombre);
                     return;  // nothing has been written yet
                 } else {
                     empleados.push_back({f.value(0).toString(), nombre, f.value(3).toString(), *g.valor});
@@ -191,15 +192,18 @@ RRHH::Sueldos RRHH::generarSueldos(QSqlDatabase conn, const QDateTime& ahora, co
             db::exec(conn, QStringLiteral("UPDATE Funcionarios SET Mes_Sueldo = ? WHERE Cod_Funcionario IN (%1)").arg(p),
                      pagadosCod);
         }
-        pagados = int(empleados.size());
+        db::keep(conn, QStringLiteral("generados"), int(empleados.size()));
+        db::keep(conn, QStringLiteral("porOtro"), porOtro);
+        db::keep(conn, QStringLiteral("omitidos"), omitidos);
     });
+    const QString invalidoAhora = kept.value(QStringLiteral("invalido")).toString();
     if (!invalidoAhora.isEmpty()) {
         out.sueldoInvalido = invalidoAhora;
         return out;
     }
-    out.generados = pagados;
-    out.pagadosPorOtro = porOtro;
-    out.omitidos = omitidos;
+    out.generados = kept.value(QStringLiteral("generados")).toInt();
+    out.pagadosPorOtro = kept.value(QStringLiteral("porOtro")).toInt();
+    out.omitidos = kept.value(QStringLiteral("omitidos")).toStringList();
     return out;
 }
 

@@ -60,6 +60,19 @@ int lineasDe(QSqlDatabase conn, qint64 orden)
         .toInt();
 }
 
+// Runs one statement on a line of the order, as the document `doc`, when the order is still
+// pending; false when it was not (nothing written). What it found is kept with the write, so
+// that an earlier press whose answer was lost gives it back.
+bool enOrdenPendiente(const db::Document& doc, qint64 orden, const QString& sql, const QVariantList& binds)
+{
+    const db::Kept kept = db::transact(BD_S(), doc, [&] {
+        const bool sigue = pendiente(BD_S(), orden);
+        db::keep(BD_S(), QStringLiteral("pendiente"), sigue);
+        if (sigue) db::exec(BD_S(), sql, binds);
+    });
+    return kept.value(QStringLiteral("pendiente")).toBool();
+}
+
 QString fechaTexto(const QVariant& v)
 {
     return v.isNull() ? QString() : FormatDate(v.toDate());
@@ -487,42 +500,55 @@ void Control_Orden_Compra::Command11_Click()
                 MsgBox(mensajeProveedor(), vbOKOnly);
                 return;
             }
-            qint64 orden = 0;
-            db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/purchasing/Control_Orden_Compra.cpp:491"), QString()}, [&] {
+            const QVariantList cabecera = {Combo3->Text(), *fecha, prov->codigo, Text1->Text(), Text14->Text(),
+                                           Text8->Text(), session::Session::current().login,
+                                           Text18->Text().isEmpty() ? QStringLiteral("0") : Text18->Text(),
+                                           Text16->Text()};
+            // The new order with its first line, as the screen holds them: the same ones
+            // pressed again are one intent.
+            const db::Document doc{db::documentKey(QStringLiteral("NUEVA ORDEN"), cabecera + linea),
+                                   QStringLiteral("ORDEN DE COMPRA DE %1 CON %2").arg(Text1->Text(), Text5->Text())};
+            const db::Kept kept = db::transact(BD_S(), doc, [&] {
                 QSqlQuery ins = db::exec(
                     BD_S(),
                     QStringLiteral("INSERT INTO orden_compra (Sucursal, Fecha_Orden, Cod_Provedor, Proveedor, Obs, "
                                    "Telefone, USUARIO, Cod_Responsable, Responsable) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {Combo3->Text(), *fecha, prov->codigo, Text1->Text(), Text14->Text(), Text8->Text(),
-                     session::Session::current().login, Text18->Text().isEmpty() ? QStringLiteral("0") : Text18->Text(),
-                     Text16->Text()});
-                orden = ins.lastInsertId().toLongLong();
+                    cabecera);
+                const qint64 orden = ins.lastInsertId().toLongLong();
+                db::keep(BD_S(), QStringLiteral("orden"), orden);
                 QVariantList b = {orden};
                 b += linea;
                 db::exec(BD_S(), QStringLiteral("INSERT INTO orden_compra_itens (Cod_Orden, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                                      .arg(cols),
                          b);
             });
-            Label6->setCaption(QString::number(orden));
+            Label6->setCaption(QString::number(kept.value(QStringLiteral("orden")).toLongLong()));
         } else {
             const auto orden = lookup::codeOf(Label6->Caption());
             if (!orden) return;
-            enum class Linea { Hecha, NoPendiente, Limite } hecho = Linea::NoPendiente;
-            db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/purchasing/Control_Orden_Compra.cpp:511"), QString()}, [&] {
-                hecho = Linea::NoPendiente;
-                if (!pendiente(BD_S(), *orden)) return;
-                // The limit counts the lines stored now, not the grid this screen loaded.
-                if (lineasDe(BD_S(), *orden) >= orden_compra::kMaxLineas) {
-                    hecho = Linea::Limite;
+            enum class Linea { Hecha, NoPendiente, Limite };
+            // What the order was found as is kept with the write.
+            const auto hallada = [](Linea l) { db::keep(BD_S(), QStringLiteral("linea"), int(l)); };
+            QVariantList b = {*orden};
+            b += linea;
+            const db::Document doc{db::documentKey(QStringLiteral("NUEVA ORDEN LINEA"), b),
+                                   QStringLiteral("%1 EN LA ORDEN DE COMPRA Nº %2").arg(Text5->Text(), QString::number(*orden))};
+            const db::Kept kept = db::transact(BD_S(), doc, [&] {
+                if (!pendiente(BD_S(), *orden)) {
+                    hallada(Linea::NoPendiente);
                     return;
                 }
-                QVariantList b = {*orden};
-                b += linea;
+                // The limit counts the lines stored now, not the grid this screen loaded.
+                if (lineasDe(BD_S(), *orden) >= orden_compra::kMaxLineas) {
+                    hallada(Linea::Limite);
+                    return;
+                }
                 db::exec(BD_S(), QStringLiteral("INSERT INTO orden_compra_itens (Cod_Orden, %1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                                      .arg(cols),
                          b);
-                hecho = Linea::Hecha;
+                hallada(Linea::Hecha);
             });
+            const auto hecho = Linea(kept.value(QStringLiteral("linea"), int(Linea::NoPendiente)).toInt());
             if (hecho == Linea::NoPendiente) {
                 MsgBox(mensajeNoPendiente(), vbOKOnly);
                 return;
@@ -546,20 +572,17 @@ void Control_Orden_Compra::Command11_Click()
         const auto item = lookup::codeOf(Label16->Caption());
         bool rechazado = false;
         if (orden && item) {
-            db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/purchasing/Control_Orden_Compra.cpp:549"), QString()}, [&] {
-                rechazado = false;
-                if (!pendiente(BD_S(), *orden)) {
-                    rechazado = true;
-                    return;
-                }
-                QVariantList b = linea;
-                b << *item << *orden;
-                db::exec(BD_S(),
-                         QStringLiteral("UPDATE orden_compra_itens SET Cod_Produto = ?, Produto = ?, Cantidad = ?, "
-                                        "Precio = ?, Total = ?, Cod_proyecto = ?, Proyecto = ?, Cod_Cliente = ?, "
-                                        "Cliente = ? WHERE Cod_Mov = ? AND Cod_Orden = ?"),
-                         b);
-            });
+            QVariantList b = linea;
+            b << *item << *orden;
+            const db::Document doc{db::documentKey(QStringLiteral("MODIFICAR ORDEN LINEA"), b),
+                                   QStringLiteral("CAMBIO DE LA LINEA %1 DE LA ORDEN DE COMPRA Nº %2")
+                                       .arg(Text5->Text(), QString::number(*orden))};
+            rechazado = !enOrdenPendiente(
+                doc, *orden,
+                QStringLiteral("UPDATE orden_compra_itens SET Cod_Produto = ?, Produto = ?, Cantidad = ?, "
+                               "Precio = ?, Total = ?, Cod_proyecto = ?, Proyecto = ?, Cod_Cliente = ?, "
+                               "Cliente = ? WHERE Cod_Mov = ? AND Cod_Orden = ?"),
+                b);
         }
         if (rechazado) MsgBox(mensajeNoPendiente(), vbOKOnly);
         Frame8->setVisible(false);
@@ -574,15 +597,12 @@ void Control_Orden_Compra::Command7_Click()
     const auto item = lookup::codeOf(Label16->Caption());
     bool rechazado = false;
     if (orden && item) {
-        db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/purchasing/Control_Orden_Compra.cpp:577"), QString()}, [&] {
-            rechazado = false;
-            if (!pendiente(BD_S(), *orden)) {
-                rechazado = true;
-                return;
-            }
-            db::exec(BD_S(), QStringLiteral("DELETE FROM orden_compra_itens WHERE Cod_Mov = ? AND Cod_Orden = ?"),
-                     {*item, *orden});
-        });
+        const db::Document doc{db::documentKey(QStringLiteral("ELIMINAR ORDEN LINEA"), {*orden, *item}),
+                               QStringLiteral("ELIMINACION DE LA LINEA %1 DE LA ORDEN DE COMPRA Nº %2")
+                                   .arg(Text5->Text(), QString::number(*orden))};
+        rechazado = !enOrdenPendiente(
+            doc, *orden, QStringLiteral("DELETE FROM orden_compra_itens WHERE Cod_Mov = ? AND Cod_Orden = ?"),
+            {*item, *orden});
     }
     if (rechazado) MsgBox(mensajeNoPendiente(), vbOKOnly);
     Frame8->setVisible(false);
@@ -653,22 +673,26 @@ void Control_Orden_Compra::guardarCabecera()
         return;
     }
     if (!lengthsFit(Frame5)) return;
-    int cambiadas = 0;
-    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/purchasing/Control_Orden_Compra.cpp:657"), QString()}, [&] {
-        cambiadas = db::execAffected(
+    const QVariantList cabecera = {Combo3->Text(), *fecha, prov->codigo, Text1->Text(), Text14->Text(), Text8->Text(),
+                                   session::Session::current().login,
+                                   Text18->Text().isEmpty() ? QStringLiteral("0") : Text18->Text(), Text16->Text(), *orden};
+    const db::Document doc{db::documentKey(QStringLiteral("DATOS ORDEN"), cabecera),
+                           QStringLiteral("DATOS DE LA ORDEN DE COMPRA Nº %1").arg(*orden)};
+    const db::Kept kept = db::transact(BD_S(), doc, [&] {
+        int cambiadas = db::execAffected(
             BD_S(),
             QStringLiteral("UPDATE orden_compra SET Sucursal = ?, Fecha_Orden = ?, Cod_Provedor = ?, Proveedor = ?, "
                            "Obs = ?, Telefone = ?, USUARIO = ?, Cod_Responsable = ?, Responsable = ? "
                            "WHERE Cod_Mov_Orden = ? AND Estado = '0'"),
-            {Combo3->Text(), *fecha, prov->codigo, Text1->Text(), Text14->Text(), Text8->Text(),
-             session::Session::current().login, Text18->Text().isEmpty() ? QStringLiteral("0") : Text18->Text(),
-             Text16->Text(), *orden});
+            cabecera);
         if (cambiadas == 0)
             cambiadas = db::exists(BD_S(), QStringLiteral("SELECT 1 FROM orden_compra WHERE Cod_Mov_Orden = ? AND Estado = '0'"),
                                    {*orden})
                             ? 1
                             : 0;
+        db::keep(BD_S(), QStringLiteral("cambiadas"), cambiadas);
     });
+    const int cambiadas = kept.value(QStringLiteral("cambiadas")).toInt();
     if (cambiadas == 0) {
         MsgBox(mensajeNoPendiente(), vbOKOnly);
         return;
@@ -720,12 +744,19 @@ void Control_Orden_Compra::finalizar()
     const QString tecleado = Text7->Text();
 
     enum class Final { Hecho, NoPendiente, ValorCambiado };
-    Final final = Final::NoPendiente;
-    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/purchasing/Control_Orden_Compra.cpp:724"), QString()}, [&] {
-        final = Final::NoPendiente;
+    // What the order was found as is kept with the write.
+    const auto hallada = [](Final f) { db::keep(BD_S(), QStringLiteral("final"), int(f)); };
+    // The order finalised with this invoice and amount.
+    const db::Document doc{
+        db::documentKey(QStringLiteral("FINALIZAR ORDEN"), {*orden, *fechaFactura, Text10->Text(), valor.toSql()}),
+        QStringLiteral("FINALIZACION DE LA ORDEN DE COMPRA Nº %1 (%2 %3)").arg(QString::number(*orden), tecleado, ledger::kGs)};
+    const db::Kept kept = db::transact(BD_S(), doc, [&] {
         // The order's lock holds every change of its lines (each takes it first) until the
         // payables are written; only the station that finds the order pending goes on.
-        if (!pendiente(BD_S(), *orden)) return;
+        if (!pendiente(BD_S(), *orden)) {
+            hallada(Final::NoPendiente);
+            return;
+        }
         // The lines as they are now, not as the screen loaded them: the typed amount must be
         // their sum as the total shows it, and the payables are these groups.
         QSqlQuery g = db::exec(BD_S(),
@@ -745,7 +776,7 @@ void Control_Orden_Compra::finalizar()
             total += grupos.back().valor;
         }
         if (Format(total, kFmtValor) != tecleado) {
-            final = Final::ValorCambiado;
+            hallada(Final::ValorCambiado);
             return;
         }
         db::exec(BD_S(),
@@ -787,9 +818,9 @@ void Control_Orden_Compra::finalizar()
                 .insert(BD_S());
         }
         db::exec(BD_S(), QStringLiteral("UPDATE orden_compra SET Lanz_Gasto = ? WHERE Cod_Mov_Orden = ?"), {lanz, *orden});
-        final = Final::Hecho;
+        hallada(Final::Hecho);
     });
-    switch (final) {
+    switch (Final(kept.value(QStringLiteral("final"), int(Final::NoPendiente)).toInt())) {
     case Final::NoPendiente:
         MsgBox(mensajeNoPendiente(), vbOKOnly);
         return;

@@ -1,0 +1,54 @@
+// A new voucher left pending (the answer of its write lost while the server was out of
+// reach, the question answered CANCELAR), then another voucher typed over it and added: the
+// user is told what became of the pending voucher by its name, the new one is stored as its
+// own and the pending one once or not at all.
+#include "vale_fixture.h"
+
+#include "runtime/Db.h"
+#include "session/Comandos_Consultas.h"
+#include "support/PendingPress.h"
+
+using namespace valetest;
+using testsupport::Boxes;
+
+TEST_F(ValeTest, OtroValeTrasUnoPendienteSeGrabaComoPropioYElPendienteSeNombra)
+{
+    const QString pendiente = "VALE COMBUSTIBLE DE 1.500.000 G$ PARA CAMION VOLVO FH";
+    const struct {
+        bool guardado;  // the pending voucher's COMMIT reached the server
+        const char* dicho;
+        QString valores;  // the vouchers' values, in their order
+    } casos[] = {
+        {true, "FUE GUARDADA", "1500000.00|800000.00"},
+        {false, "NO FUE GUARDADA", "800000.00"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.dicho);
+        TearDown();
+        SetUp();
+        Vehiculos_Vale_Combustibles* f = abrir();
+        llenarNuevo(f);
+        testsupport::PendingPress p;
+        p.leave(c.guardado, pendiente, [f] { f->Command3->press(); });
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM control_vale_combustibles"), c.guardado ? 1 : 0);
+        // The panel still holds the voucher; the user types another value over it.
+        ASSERT_TRUE(f->Frame3->isVisible());
+        p.reachAgain();
+        f->Text5->setText("800000");
+        testsupport::press(f->Text5, Qt::Key_Return);
+
+        Boxes::reset();
+        Boxes::expect(QString("LA OPERACION QUE QUEDO PENDIENTE (%1) %2").arg(pendiente, c.dicho));
+        f->Command3->press();
+        EXPECT_EQ(Boxes::texts().size(), 1) << Boxes::texts().join(" / ").toStdString();
+        EXPECT_FALSE(rt::db::pending(Comandos_Consultas::BD_S()));
+        EXPECT_EQ(testsupport::scalar("SELECT GROUP_CONCAT(Valor_Vale ORDER BY Cod_Vale SEPARATOR '|') "
+                                      "FROM control_vale_combustibles")
+                      .toString(),
+                  c.valores);
+        // Back to the list, as after any voucher stored.
+        EXPECT_FALSE(f->Frame3->isVisible());
+        recargar(f);
+        EXPECT_EQ(f->MSHFlexGrid1->TextMatrix(1, 6), "PENDIENTE");
+    }
+}
