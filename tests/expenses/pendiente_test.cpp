@@ -1,0 +1,81 @@
+// The payment of an expense left pending (its answer lost while the server could not be
+// reached, the question answered CANCELAR), then the payment of another expense on the same
+// screen: that one is paid as its own, the pending one is stored once or not at all, and
+// the user is told which by its name, never as the answer to the payment just made.
+#include "GastoFixture.h"
+
+#include "runtime/Db.h"
+#include "session/Comandos_Consultas.h"
+#include "support/Pending.h"
+
+namespace gastotest {
+namespace {
+
+using testsupport::Boxes;
+
+class GastoPendiente : public GastoTest {
+protected:
+    testsupport::PendingScope pendientes_;
+    static qint64 pagos(qint64 lanz) { return filas("Serie = 'C_G' AND Lanz = " + QString::number(lanz)); }
+};
+
+TEST_F(GastoPendiente, ThePaymentOfAnotherExpenseIsPaidAndThePendingOneIsToldByItsName)
+{
+    fondo("1", "5000000");
+    const struct {
+        const char* what;
+        bool stored;       // the pending payment's COMMIT reached the server
+        const char* fate;  // what the user is told of it
+    } cases[] = {
+        {"left pending, stored", true, "FUE GUARDADA"},
+        {"left pending, not stored", false, "NO FUE GUARDADA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Lanz_Gasto* f = abrir();
+        const qint64 a = guardar(f);
+        Entrada otro;
+        otro.valor = "44000";
+        otro.obs = "CARTUCHOS";
+        const qint64 b = guardar(f, otro);
+        ASSERT_EQ(estado(a), "10");
+        ASSERT_EQ(estado(b), "10");
+        const QString nombreA = QStringLiteral("PAGO DEL GASTO %1 (250.000 G$)").arg(a);
+
+        cargar(f, a);
+        f->Command2->click();
+        elegirCaja(f, "CAJA CENTRAL");
+        Boxes::expect("Esta seguro que desea COBRAR", rt::vbYes);
+        const QString told = testsupport::leavePending(c.stored, [f] { f->Command6->click(); });
+        EXPECT_TRUE(told.startsWith(rt::db::pendingMessage(nombreA))) << told.toStdString();
+        EXPECT_TRUE(rt::db::pending(Comandos_Consultas::BD_S()));
+        EXPECT_EQ(pagos(a), c.stored ? 1 : 0);
+        testsupport::reachable();
+        Boxes::reset();
+
+        // The user leaves A and pays B.
+        f->Command7->click();
+        f->Command3->click();
+        cargar(f, b);
+        ASSERT_EQ(f->Text12->Text(), QString::number(b));
+        f->Command2->click();
+        elegirCaja(f, "CAJA CENTRAL");
+        Boxes::expect("Esta seguro que desea COBRAR", rt::vbYes);
+        Boxes::expect(QStringLiteral("LA OPERACION QUE QUEDO PENDIENTE (%1) %2").arg(nombreA, c.fate));
+        f->Command6->click();
+        EXPECT_EQ(Boxes::pending(), 0);
+        Boxes::reset();
+
+        EXPECT_EQ(estado(b), "01") << "B was not paid";
+        EXPECT_EQ(pagos(b), 1);
+        EXPECT_EQ(estado(a), c.stored ? "01" : "10");
+        EXPECT_EQ(pagos(a), c.stored ? 1 : 0) << "A paid again, or lost";
+        EXPECT_FALSE(rt::db::pending(Comandos_Consultas::BD_S()));
+        // B's payment goes on as any payment: back to the list.
+        EXPECT_TRUE(f->Timer1->fireIfArmed());
+        EXPECT_TRUE(f->MSHFlexGrid1->Visible());
+    }
+}
+
+}  // namespace
+}  // namespace gastotest
