@@ -24,16 +24,8 @@ protected:
 
 TEST_F(TransferenciaPendiente, AnotherAmountIsStoredAndThePendingTransferIsToldByItsName)
 {
-    const struct {
-        const char* what;
-        bool stored;       // the pending transfer's COMMIT reached the server
-        const char* fate;  // what the user is told of it
-    } cases[] = {
-        {"left pending, stored", true, "FUE GUARDADA"},
-        {"left pending, not stored", false, "NO FUE GUARDADA"},
-    };
     const QString nombre = QStringLiteral("TRANSFERENCIA DE 1.000 G$ DE CAJA CENTRAL G$ A CAJA CHICA G$");
-    for (const auto& c : cases) {
+    for (const auto& c : testsupport::kPendingFates) {
         SCOPED_TRACE(c.what);
         testsupport::resetProgram();
         testsupport::truncate({"Movimientos", "numeradores"});
@@ -53,7 +45,7 @@ TEST_F(TransferenciaPendiente, AnotherAmountIsStoredAndThePendingTransferIsToldB
         // The user types another amount and presses TRANSFERIR.
         f->Text9->setText("2000");
         Boxes::expect("Esta seguro que desea TRANSFERIR", rt::vbYes);
-        Boxes::expect(QStringLiteral("LA OPERACION QUE QUEDO PENDIENTE (%1) %2").arg(nombre, c.fate));
+        Boxes::expect(QStringLiteral("LA OPERACION QUE QUEDO PENDIENTE (%1) %2").arg(nombre, c.told));
         f->Command6->press();
         EXPECT_EQ(Boxes::pending(), 0);
         Boxes::reset();

@@ -16,21 +16,17 @@ using testsupport::Boxes;
 class GastoPendiente : public GastoTest {
 protected:
     testsupport::PendingScope pendientes_;
-    static qint64 pagos(qint64 lanz) { return filas("Serie = 'C_G' AND Lanz = " + QString::number(lanz)); }
+    // The payment rows of a document.
+    static qint64 pagos(qint64 lanz)
+    {
+        return testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'C_G' AND Lanz = ?", {lanz}).toLongLong();
+    }
 };
 
 TEST_F(GastoPendiente, ThePaymentOfAnotherExpenseIsPaidAndThePendingOneIsToldByItsName)
 {
     fondo("1", "5000000");
-    const struct {
-        const char* what;
-        bool stored;       // the pending payment's COMMIT reached the server
-        const char* fate;  // what the user is told of it
-    } cases[] = {
-        {"left pending, stored", true, "FUE GUARDADA"},
-        {"left pending, not stored", false, "NO FUE GUARDADA"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : testsupport::kPendingFates) {
         SCOPED_TRACE(c.what);
         Lanz_Gasto* f = abrir();
         const qint64 a = guardar(f);
@@ -61,7 +57,7 @@ TEST_F(GastoPendiente, ThePaymentOfAnotherExpenseIsPaidAndThePendingOneIsToldByI
         f->Command2->click();
         elegirCaja(f, "CAJA CENTRAL");
         Boxes::expect("Esta seguro que desea COBRAR", rt::vbYes);
-        Boxes::expect(QStringLiteral("LA OPERACION QUE QUEDO PENDIENTE (%1) %2").arg(nombreA, c.fate));
+        Boxes::expect(QStringLiteral("LA OPERACION QUE QUEDO PENDIENTE (%1) %2").arg(nombreA, c.told));
         f->Command6->click();
         EXPECT_EQ(Boxes::pending(), 0);
         Boxes::reset();

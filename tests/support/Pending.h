@@ -17,6 +17,18 @@ QString leavePending(bool stored, const std::function<void()>& press);
 // The program's account may connect again.
 void reachable();
 
+// The two fates of a write left pending, and the words the next press tells each with,
+// after "LA OPERACION QUE QUEDO PENDIENTE (<its name>) ".
+struct PendingFate {
+    const char* what;
+    bool stored;  // its COMMIT reached the server
+    const char* told;
+};
+inline constexpr PendingFate kPendingFates[] = {
+    {"left pending, stored", true, "FUE GUARDADA"},
+    {"left pending, not stored", false, "NO FUE GUARDADA"},
+};
+
 // For a test that leaves writes pending: none is kept on the station's disk when it starts,
 // and when it ends the server can be reached again and none is kept.
 struct PendingScope {
