@@ -73,5 +73,70 @@ TEST_F(GastoPendiente, ThePaymentOfAnotherExpenseIsPaidAndThePendingOneIsToldByI
     }
 }
 
+// A travel expense whose save was left pending and stored, OK pressed again: it is not stored
+// again, and the screen goes on to its payment as after an answered save, with the document
+// as it was stored (what the payment compares it with), so that the payment pays it.
+TEST_F(GastoPendiente, ATravelExpenseFoundStoredGoesOnToItsPayment)
+{
+    fondo("7", "900000");
+    fondo("8", "1000");
+    const struct {
+        const char* moneda;
+        const char* valor;
+        const char* clase;
+        const char* viatico;
+        const char* caja;
+        const char* nombre;
+    } cases[] = {
+        {"G$", "250000", "Sin Factura", "16", "CAJA VIATICOS G$ QLM", "GASTO DE FERRETERIA CENTRAL POR 250.000 G$"},
+        {"U$D", "100,75", "IVA 10 %", "15", "CAJA VIATICOS U$D QLM", "GASTO DE FERRETERIA CENTRAL POR 100,75 U$D"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moneda);
+        Lanz_Gasto_Viaticos::recargarViatico = [] {};
+        Lanz_Gasto_Viaticos* v = Lanz_Gasto_Viaticos::get();
+        v->Label99->setCaption(c.viatico);
+        v->Command1->click();
+        v->Label30->setCaption(c.viatico);
+        v->Show();
+        Entrada e;
+        e.moneda = c.moneda;
+        e.valor = c.valor;
+        e.clase = c.clase;
+        e.fobrix = "SI";
+        llenar(v, e);
+        const auto guardados = [&] {
+            return testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'G' AND Cod_Viatico = ?", {c.viatico})
+                .toInt();
+        };
+
+        Boxes::expect("Esta seguro que desea GUARDAR", rt::vbYes);
+        const QString told = testsupport::leavePending(true, [v] { v->Command21->click(); });
+        EXPECT_TRUE(told.startsWith(rt::db::pendingMessage(c.nombre))) << told.toStdString();
+        EXPECT_EQ(guardados(), 1);
+        EXPECT_FALSE(v->Frame4->Visible()) << "the payment of a save not yet known";
+        testsupport::reachable();
+        Boxes::reset();
+
+        Boxes::expect("Esta seguro que desea GUARDAR", rt::vbYes);
+        Boxes::expect(QStringLiteral("LA OPERACION QUE QUEDO PENDIENTE (%1) FUE GUARDADA").arg(c.nombre));
+        v->Command21->click();
+        EXPECT_EQ(guardados(), 1) << "stored twice";
+        const qint64 lanz =
+            testsupport::scalar("SELECT Lanz FROM Movimientos WHERE Serie = 'G' AND Cod_Viatico = ?", {c.viatico}).toLongLong();
+        EXPECT_EQ(v->Text12->Text(), QString::number(lanz));
+        ASSERT_TRUE(v->Frame4->Visible());
+
+        elegirCaja(v, c.caja);
+        Boxes::expect("Esta seguro que desea COBRAR", rt::vbYes);
+        v->Command6->click();
+        EXPECT_EQ(Boxes::pending(), 0);
+        Boxes::reset();
+        EXPECT_FALSE(Lanz_Gasto_Viaticos::isLoaded());
+        EXPECT_EQ(estado(lanz), "01");
+        EXPECT_EQ(pagos(lanz), 1);
+    }
+}
+
 }  // namespace
 }  // namespace gastotest
