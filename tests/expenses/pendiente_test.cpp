@@ -93,12 +93,7 @@ TEST_F(GastoPendiente, ATravelExpenseFoundStoredGoesOnToItsPayment)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.moneda);
-        Lanz_Gasto_Viaticos::recargarViatico = [] {};
-        Lanz_Gasto_Viaticos* v = Lanz_Gasto_Viaticos::get();
-        v->Label99->setCaption(c.viatico);
-        v->Command1->click();
-        v->Label30->setCaption(c.viatico);
-        v->Show();
+        Lanz_Gasto_Viaticos* v = abrirViaje(c.viatico);
         Entrada e;
         e.moneda = c.moneda;
         e.valor = c.valor;
