@@ -235,7 +235,10 @@ void Cobrar_Cuentas::Command4_Click()
     }
     const std::vector<Marcado> lineas = marcados();
     const ledger::OpenScope abiertos = alcance();
-    if (const Saldos e = revisarSaldos(MYCONEX(), abiertos, lineas, false); e != Saldos::Iguales) {
+    // A collection of this station left pending may be this very press, stored already: the
+    // documents' balances are then checked by the write alone, which finds it out first.
+    if (const Saldos e = db::pending(BD_S()) ? Saldos::Iguales : revisarSaldos(MYCONEX(), abiertos, lineas, false);
+        e != Saldos::Iguales) {
         avisarSaldos(e);
         return;
     }
@@ -252,12 +255,14 @@ void Cobrar_Cuentas::Command4_Click()
     // The box's currency is the list's or the other one, which the checks converted to.
     // A box of guaraníes takes whole guaraníes, whatever cents the settled documents held.
     const Decimal entrada = redondear(convertir(ok->total, Moneda_Lista, monedaCaja, *rate).value(), monedaCaja);
-    Saldos estado = Saldos::Iguales;
+    const db::Document doc = documentoPosteo(QStringLiteral("COBRO DE CUENTAS"), QStringLiteral("COBRO DE CUENTAS DE ") + nombre,
+                                             lineas, entrada, monedaCaja, {cuenta, *fechaCobro, obs, cambio});
     QSqlDatabase conn = BD_S();
-    db::transact(conn, db::Document{QStringLiteral("@lugar:src/cash/Cobrar_Cuentas.cpp:257"), QString()}, [&] {
+    const db::Kept kept = db::transact(conn, doc, [&] {
         Total_Seleccion = Decimal();
         // Each document is collected at most up to what it still owes, as read now.
-        estado = revisarSaldos(conn, abiertos, lineas, true);
+        const Saldos estado = revisarSaldos(conn, abiertos, lineas, true);
+        db::keep(conn, QStringLiteral("estado"), int(estado));
         if (estado != Saldos::Iguales) return;
         leerHora();
         const QDateTime ahora = hora_;
@@ -313,7 +318,7 @@ void Cobrar_Cuentas::Command4_Click()
             .set("Cambio", cambio)
             .insert(conn);
     });
-    if (estado != Saldos::Iguales) {
+    if (const Saldos estado = Saldos(kept.value(QStringLiteral("estado")).toInt()); estado != Saldos::Iguales) {
         avisarSaldos(estado);
         return;
     }

@@ -544,6 +544,16 @@ Deudas::Saldos Deudas::revisarSaldos(QSqlDatabase conn, const ledger::OpenScope&
     return Saldos::Iguales;
 }
 
+rt::db::Document Deudas::documentoPosteo(const QString& tipo, const QString& nombre, const std::vector<Marcado>& lineas,
+                                         const Decimal& monto, int moneda, const QVariantList& datos) const
+{
+    QVariantList clave{codigoParte(), monedaTexto(Moneda_Lista)};
+    for (const Marcado& m : lineas) clave << m.doc->lanz << m.doc->saldo.toSql(4) << m.monto().toSql(4);
+    clave << monto.toSql(4) << monedaTexto(moneda) << datos;
+    return {rt::db::documentKey(tipo, clave),
+            QStringLiteral("%1 (%2 %3)").arg(nombre, fmtTotal(monto, moneda), monedaTexto(moneda))};
+}
+
 void Deudas::avisarSaldos(Saldos estado)
 {
     MsgBox(estado == Saldos::Eliminados ? mensajeDocumentoEliminado() : mensajeSaldoCambiado(), vbOKOnly);

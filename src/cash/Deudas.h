@@ -7,6 +7,7 @@
 #include "cash/CashRights.h"
 #include "ledger/Ledger.h"
 #include "runtime/Controls.h"
+#include "runtime/Db.h"
 #include "runtime/Decimal.h"
 #include "runtime/FlexGrid.h"
 #include "runtime/Fields.h"
@@ -273,6 +274,14 @@ protected:
     enum class Saldos { Iguales, Cambiados, Eliminados };
     static Saldos revisarSaldos(QSqlDatabase conn, const ledger::OpenScope& alcance,
                                 const std::vector<Marcado>& lineas, bool lock);
+    // What a posting writes: its key is the action (`tipo`), the party and the list's
+    // currency, each marked document with the open amount the list showed and the amount it
+    // settles, and the posting's own data (`datos`: box, date, cheque), so that the same
+    // press on the same list is one intent and any other is another; its name is `nombre`
+    // with the amount that moves in the box and its currency ("PAGO DE CUENTAS A MADERAS DEL
+    // SUR (450.000 G$)").
+    rt::db::Document documentoPosteo(const QString& tipo, const QString& nombre, const std::vector<Marcado>& lineas,
+                                     const Decimal& monto, int moneda, const QVariantList& datos) const;
     // The refusal of a posting whose documents changed or are gone: said, the summary closed
     // and the list shown as it now stands.
     void avisarSaldos(Saldos estado);

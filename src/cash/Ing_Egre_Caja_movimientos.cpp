@@ -493,45 +493,39 @@ void Ing_Egre_Caja::Command30_Click()
     const QString usuarioLogin = session::Session::current().login;
     // What the pair was found to be when the confirmation was written, or refused.
     enum class Fin { Hecho, Confirmada, Borrada, NoRecibe, Repetida };
-    Fin fin = Fin::Hecho;
-    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/cash/Ing_Egre_Caja_movimientos.cpp:485"), QString()}, [&] {
-        fin = Fin::Hecho;
+    // The confirmation of this transfer (its number and the row clicked) on this box.
+    const db::Document confirmacion{db::documentKey(QStringLiteral("CONFIRMAR TRANSFERENCIA"), {doc, clave, box}),
+                                    QStringLiteral("CONFIRMACION DE LA TRANSFERENCIA %1").arg(doc)};
+    const db::Kept kept = db::transact(BD_S(), confirmacion, [&] {
         QSqlDatabase c = BD_S();
-        // The pair as it is now: only a pending pair whose incoming row is on this box; its
-        // own two rows, not another transfer's of the same number.
-        const Transferencia t = leerTransferencia(c, doc, clave, true);
-        if (t.filas.empty() || t.borrada) {
-            fin = Fin::Borrada;
-            return;
-        }
-        if (t.repetida) {
-            fin = Fin::Repetida;
-            return;
-        }
-        bool entrante = false;
-        bool confirmado = false;
-        QVariantList claves;
-        for (const auto& f : t.par) {
-            if (f.confirmada) confirmado = true;
-            if (f.codCuenta == box && f.entrada.sign() != 0) entrante = true;
-            claves << f.clave;
-        }
-        if (confirmado) {
-            fin = Fin::Confirmada;
-            return;
-        }
-        if (!entrante) {
-            fin = Fin::NoRecibe;
-            return;
-        }
-        QVariantList binds{usuarioLogin};
-        binds << claves;
-        db::exec(c,
-                 QStringLiteral("UPDATE Movimientos SET Confirmado_Pendiente = '1', Funcionario = ? "
-                                "WHERE Serie = 'TR_C' AND Cod_Movimientos IN (%1)")
-                     .arg(db::placeholders(claves.size())),
-                 binds);
+        const Fin fin = [&] {
+            // The pair as it is now: only a pending pair whose incoming row is on this box; its
+            // own two rows, not another transfer's of the same number.
+            const Transferencia t = leerTransferencia(c, doc, clave, true);
+            if (t.filas.empty() || t.borrada) return Fin::Borrada;
+            if (t.repetida) return Fin::Repetida;
+            bool entrante = false;
+            bool confirmado = false;
+            QVariantList claves;
+            for (const auto& f : t.par) {
+                if (f.confirmada) confirmado = true;
+                if (f.codCuenta == box && f.entrada.sign() != 0) entrante = true;
+                claves << f.clave;
+            }
+            if (confirmado) return Fin::Confirmada;
+            if (!entrante) return Fin::NoRecibe;
+            QVariantList binds{usuarioLogin};
+            binds << claves;
+            db::exec(c,
+                     QStringLiteral("UPDATE Movimientos SET Confirmado_Pendiente = '1', Funcionario = ? "
+                                    "WHERE Serie = 'TR_C' AND Cod_Movimientos IN (%1)")
+                         .arg(db::placeholders(claves.size())),
+                     binds);
+            return Fin::Hecho;
+        }();
+        db::keep(c, QStringLiteral("fin"), int(fin));
     });
+    const Fin fin = Fin(kept.value(QStringLiteral("fin")).toInt());
     if (fin == Fin::Repetida) {
         MsgBox(ledger::repeatedNumberMessage(doc, QStringLiteral("CONFIRMAR")), vbOKOnly);
         return;
@@ -586,37 +580,39 @@ void Ing_Egre_Caja::Command14_Click()
     Fin fin = Fin::Hecho;
     qint64 repetido = 0;
     if (doc != 0) {
-        db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/cash/Ing_Egre_Caja_movimientos.cpp:577"), QString()}, [&] {
-            fin = Fin::Hecho;
-            repetido = 0;
+        // The deletion of this cash document on this box (the row clicked in its list).
+        const db::Document eliminacion{
+            db::documentKey(QStringLiteral("ELIMINAR LANZAMIENTO CAJA"), {doc, box, serieDetalle_, claveDetalle_}),
+            QStringLiteral("ELIMINACION DEL LANZAMIENTO DE CAJA %1").arg(doc)};
+        const db::Kept kept = db::transact(BD_S(), eliminacion, [&] {
             QSqlDatabase c = BD_S();
-            // Decided again on what is committed now: an allowance closed, or an item settled,
-            // by another station while the question was on screen keeps the document.
-            if (ledger::cashOperationOfAllowance(c, doc, true)) {
-                fin = Fin::Viatico;
-                return;
-            }
-            if (ledger::cashOperationOpensPaidItem(c, doc, true)) {
-                fin = Fin::Pagado;
-                return;
-            }
-            // The rows of the operation as they are now, not as the detail showed them, and
-            // the documents it sets back to pending, each under its turn (in ascending order,
-            // as the payables and receivables take them), so that a payment or collection of
-            // one of them on another node of a cluster conflicts with this deletion.
-            const ledger::CashOperation op = ledger::cashOperation(c, doc, box, true);
-            if (op.repeatedNumber != 0) {
-                repetido = op.repeatedNumber;
-                fin = Fin::Repetido;
-                return;
-            }
-            if (op.rows.empty()) {
+            qint64 numero = 0;
+            const Fin hallado = [&] {
+                // Decided again on what is committed now: an allowance closed, or an item
+                // settled, by another station while the question was on screen keeps the
+                // document.
+                if (ledger::cashOperationOfAllowance(c, doc, true)) return Fin::Viatico;
+                if (ledger::cashOperationOpensPaidItem(c, doc, true)) return Fin::Pagado;
+                // The rows of the operation as they are now, not as the detail showed them,
+                // and the documents it sets back to pending, each under its turn (in
+                // ascending order, as the payables and receivables take them), so that a
+                // payment or collection of one of them on another node of a cluster
+                // conflicts with this deletion.
+                const ledger::CashOperation op = ledger::cashOperation(c, doc, box, true);
+                if (op.repeatedNumber != 0) {
+                    numero = op.repeatedNumber;
+                    return Fin::Repetido;
+                }
                 // Deleted by another station meanwhile: nothing is left to delete or set back.
-                fin = Fin::Borrado;
-                return;
-            }
-            ledger::deleteCashOperation(c, op);
+                if (op.rows.empty()) return Fin::Borrado;
+                ledger::deleteCashOperation(c, op);
+                return Fin::Hecho;
+            }();
+            db::keep(c, QStringLiteral("fin"), int(hallado));
+            db::keep(c, QStringLiteral("repetido"), numero);
         });
+        fin = Fin(kept.value(QStringLiteral("fin")).toInt());
+        repetido = kept.value(QStringLiteral("repetido")).toLongLong();
     }
     if (fin == Fin::Repetido) {
         MsgBox(ledger::repeatedNumberMessage(repetido, QStringLiteral("ELIMINAR")), vbOKOnly);

@@ -392,6 +392,10 @@ void Pagar_Cuentas::Command4_Click()
     const Decimal* rate = &ok->tasa;
     const std::vector<Marcado> lineas = marcados();
     const bool cheque = porCheque();
+    // A payment of this station left pending may be this very press, stored already: what it
+    // changed (the documents' balances, the box, the cheque) is then checked by the write
+    // alone, which finds it out first and reads them again under lock.
+    const bool pendiente = db::pending(BD_S());
     std::optional<QDate> fechaCheque;
     qint64 nCheque = 0;
     if (cheque) {
@@ -410,7 +414,7 @@ void Pagar_Cuentas::Command4_Click()
             MsgBox(mensajeFecha(), vbOKOnly);
             return;
         }
-        if (chequesUsados(MYCONEX(), Text22->Text(), Text13->Text()).contains(nCheque)) {
+        if (!pendiente && chequesUsados(MYCONEX(), Text22->Text(), Text13->Text()).contains(nCheque)) {
             MsgBox(mensajeChequeUsado(), vbOKOnly);
             return;
         }
@@ -440,12 +444,13 @@ void Pagar_Cuentas::Command4_Click()
     const Decimal salida = aPagar - descuento;
     const QString cuenta = Text13->Text();
 
-    if (!cheque && salida > ledger::boxBalance(MYCONEX(), cuenta)) {
+    if (!pendiente && !cheque && salida > ledger::boxBalance(MYCONEX(), cuenta)) {
         MsgBox(mensajeSinFondos(), vbOKOnly);
         return;
     }
     const ledger::OpenScope abiertos = alcance();
-    if (const Saldos e = revisarSaldos(MYCONEX(), abiertos, lineas, false); e != Saldos::Iguales) {
+    if (const Saldos e = pendiente ? Saldos::Iguales : revisarSaldos(MYCONEX(), abiertos, lineas, false);
+        e != Saldos::Iguales) {
         avisarSaldos(e);
         return;
     }
@@ -473,17 +478,23 @@ void Pagar_Cuentas::Command4_Click()
     const QString chequera = Text22->Text();
     const QString nChequera = Combo8->Text();
 
-    enum class Fin { Hecho, Saldos, SinFondos, ChequeUsado } fin = Fin::Hecho;
-    Saldos estado = Saldos::Iguales;
+    enum class Fin { Hecho, Saldos, SinFondos, ChequeUsado };
+    const db::Document doc = documentoPosteo(
+        QStringLiteral("PAGO DE CUENTAS"), QStringLiteral("PAGO DE CUENTAS A ") + nombre, lineas, salida, monedaCaja,
+        {cuenta, descuento.toSql(4), docDescuento, recibo, actualizar ? factura : QString(), cheque, chequera, nCheque,
+         fechaCheque ? QVariant(*fechaCheque) : QVariant(), cambio});
     QSqlDatabase conn = BD_S();
-    db::transact(conn, db::Document{QStringLiteral("@lugar:src/cash/Pagar_Cuentas.cpp:479"), QString()}, [&] {
-        fin = Fin::Hecho;
+    const db::Kept kept = db::transact(conn, doc, [&] {
         Total_Seleccion = Decimal();
+        const auto fin = [&](Fin f, Saldos e = Saldos::Iguales) {
+            db::keep(conn, QStringLiteral("fin"), int(f));
+            db::keep(conn, QStringLiteral("estado"), int(e));
+        };
         // Each document is paid at most up to what it still owes, as read now; the discount
         // is spread over the amounts of these documents.
-        estado = revisarSaldos(conn, abiertos, lineas, true);
+        const Saldos estado = revisarSaldos(conn, abiertos, lineas, true);
         if (estado != Saldos::Iguales) {
-            fin = Fin::Saldos;
+            fin(Fin::Saldos, estado);
             return;
         }
         std::vector<Decimal> pagos;
@@ -492,13 +503,14 @@ void Pagar_Cuentas::Command4_Click()
         if (cheque) {
             // The book's turn holds every other payment with it until this one is written.
             if (ledger::chequeUsed(conn, chequera.toLongLong(), cuenta, nCheque)) {
-                fin = Fin::ChequeUsado;
+                fin(Fin::ChequeUsado);
                 return;
             }
         } else if (salida > ledger::lockedBoxBalance(conn, cuenta)) {
-            fin = Fin::SinFondos;
+            fin(Fin::SinFondos);
             return;
         }
+        fin(Fin::Hecho);
         leerHora();
         const QDateTime ahora = hora_;
         const qint64 lanzCaja = ledger::next(conn, ledger::Number::LanzCaja);
@@ -586,8 +598,9 @@ void Pagar_Cuentas::Command4_Click()
                 .set("Pago_Cheque", "1");
         c.insert(conn);
     });
+    const Fin fin = Fin(kept.value(QStringLiteral("fin")).toInt());
     if (fin == Fin::Saldos) {
-        avisarSaldos(estado);
+        avisarSaldos(Saldos(kept.value(QStringLiteral("estado")).toInt()));
         return;
     }
     if (fin == Fin::SinFondos) {

@@ -3,6 +3,8 @@
 #include "catalogs/FixedCodes.h"
 #include "runtime/Db.h"
 
+#include <functional>
+
 namespace gasto {
 
 using rt::Decimal;
@@ -15,13 +17,16 @@ QString columnasDocumento()
                           "Cod_Cliente, Cod_proyecto, Proyecto, Fobrix, Cod_Viatico");
 }
 
-Documento Documento::de(const QSqlQuery& q)
+namespace {
+
+// The document's fields from the values of its columns, by their names.
+Documento leer(const std::function<QVariant(const char*)>& valor)
 {
-    auto t = [&](const char* c) { return q.value(c).toString(); };
-    auto m = [&](const char* c) { return Decimal::fromVariant(q.value(c)); };
+    auto t = [&](const char* c) { return valor(c).toString(); };
+    auto m = [&](const char* c) { return Decimal::fromVariant(valor(c)); };
     Documento d;
-    d.fecha = q.value("Fecha").toDate();
-    d.venc = q.value("Venc").toDate();
+    d.fecha = valor("Fecha").toDate();
+    d.venc = valor("Venc").toDate();
     d.credito = t("Credito_contado");
     d.factura = t("Factura_Legal");
     d.recibo = t("Recibo");
@@ -48,6 +53,51 @@ Documento Documento::de(const QSqlQuery& q)
     d.fobrix = t("Fobrix");
     d.codViatico = t("Cod_Viatico");
     return d;
+}
+
+}  // namespace
+
+Documento Documento::de(const QSqlQuery& q)
+{
+    return leer([&](const char* c) { return q.value(c); });
+}
+
+QVariantMap Documento::comoDato() const
+{
+    // Amounts as their exact text (Decimal::fromVariant reads it back unchanged).
+    const auto m = [](const Decimal& v) { return QVariant(v.toSql(4)); };
+    return {{QStringLiteral("Fecha"), fecha},
+            {QStringLiteral("Venc"), venc},
+            {QStringLiteral("Credito_contado"), credito},
+            {QStringLiteral("Factura_Legal"), factura},
+            {QStringLiteral("Recibo"), recibo},
+            {QStringLiteral("Valor"), m(valor)},
+            {QStringLiteral("Valor_Exenta"), m(exenta)},
+            {QStringLiteral("Valor_Iva_5"), m(iva5)},
+            {QStringLiteral("Valor_Iva_10"), m(iva10)},
+            {QStringLiteral("Valor_Iva_100"), m(iva100)},
+            {QStringLiteral("Moneda"), moneda},
+            {QStringLiteral("Cod_Proveedor"), codProveedor},
+            {QStringLiteral("Proveedor"), proveedor},
+            {QStringLiteral("Ruc"), ruc},
+            {QStringLiteral("Ciudad"), ciudad},
+            {QStringLiteral("Obs"), obs},
+            {QStringLiteral("Cod_Central_Costo"), codCentro},
+            {QStringLiteral("Central_Costo"), centro},
+            {QStringLiteral("Cod_Tipo_Gasto"), codTipo},
+            {QStringLiteral("Tipo_Gasto"), tipo},
+            {QStringLiteral("Cod_Vehiculo"), codVehiculo},
+            {QStringLiteral("Vehiculo"), vehiculo},
+            {QStringLiteral("Cod_Cliente"), codCliente},
+            {QStringLiteral("Cod_proyecto"), codProyecto},
+            {QStringLiteral("Proyecto"), proyecto},
+            {QStringLiteral("Fobrix"), fobrix},
+            {QStringLiteral("Cod_Viatico"), codViatico}};
+}
+
+Documento Documento::deDato(const QVariantMap& m)
+{
+    return leer([&](const char* c) { return m.value(QString::fromLatin1(c)); });
 }
 
 std::optional<Documento> leerDocumento(QSqlDatabase conn, qint64 lanz, qint64 linea, bool bloquear)

@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QVariantMap>
 #include <optional>
 
 namespace gasto {
@@ -47,6 +48,10 @@ struct Documento {
 
     // From a query that selects these columns by their names.
     static Documento de(const QSqlQuery& q);
+    // The document as a value kept with a write (`rt::db::keep`), and back: the same
+    // document, field by field.
+    QVariantMap comoDato() const;
+    static Documento deDato(const QVariantMap& m);
 };
 
 // The columns `Documento::de` reads, for a select list.

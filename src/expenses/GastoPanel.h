@@ -7,6 +7,7 @@
 #include "expenses/GastoDocumento.h"
 #include "ledger/Ledger.h"
 #include "runtime/Controls.h"
+#include "runtime/Db.h"
 #include "runtime/Decimal.h"
 #include "runtime/Fields.h"
 #include "runtime/FlexGrid.h"
@@ -259,10 +260,25 @@ protected:
     // document belongs to is locked before it) and may refuse as well. The line is the one
     // the panel loaded (`linea_`); the work acts on that document's rows only, and when
     // another document carries its number and supplier (an existing database's) the answer
-    // is Repetido, unless `unaFila` (the work touches the line alone).
-    Hallado enDocumento(qint64 lanz, const std::function<bool(const ledger::ExpenseLine&)>& vigente,
+    // is Repetido, unless `unaFila` (the work touches the line alone). `doc` is what the
+    // action writes (see documento()); the answer is kept with the write, so that a press
+    // whose earlier write was left pending and then found stored goes on with that write's
+    // answer. What else the work keeps (`rt::db::keep`) comes back in `datos`.
+    Hallado enDocumento(const rt::db::Document& doc, qint64 lanz,
+                        const std::function<bool(const ledger::ExpenseLine&)>& vigente,
                         const std::function<Hallado(QSqlDatabase, const ledger::ExpenseLine&)>& trabajo,
-                        const std::function<Hallado(QSqlDatabase)>& primero = {}, bool unaFila = false);
+                        const std::function<Hallado(QSqlDatabase)>& primero = {}, bool unaFila = false,
+                        rt::db::Kept* datos = nullptr);
+    // The document an action on the loaded expense writes: the action (`tipo`, "PAGO GASTO"),
+    // the document as the panel holds it (its number, its line and its supplier) and the
+    // action's own data (`datos`: a box and an amount paid, the fields rewritten), so that
+    // each action on each document is a write of its own. `nombre` is how the user knows it
+    // ("PAGO DEL GASTO 123 (44.000 G$)").
+    rt::db::Document documento(const QString& tipo, const QString& nombre, const QVariantList& datos = {}) const;
+    // What the panel holds for a save: every field the rows written take from it.
+    QVariantList contenido() const;
+    // VALOR with its currency, as the panel shows it: "44.000 G$".
+    QString valorConMoneda() const;
     // The notice for a document deleted or changed at another station, and back to the list;
     // for Repetido, the refusal of `accion` (the document stays shown).
     void avisoDocumento(Hallado h, const QString& accion = {});

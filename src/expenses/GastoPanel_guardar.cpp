@@ -40,27 +40,57 @@ void avisoTipoEliminado()
 
 }  // namespace
 
-GastoPanel::Hallado GastoPanel::enDocumento(qint64 lanz, const std::function<bool(const ledger::ExpenseLine&)>& vigente,
+GastoPanel::Hallado GastoPanel::enDocumento(const db::Document& doc, qint64 lanz,
+                                            const std::function<bool(const ledger::ExpenseLine&)>& vigente,
                                             const std::function<Hallado(QSqlDatabase, const ledger::ExpenseLine&)>& trabajo,
-                                            const std::function<Hallado(QSqlDatabase)>& primero, bool unaFila)
+                                            const std::function<Hallado(QSqlDatabase)>& primero, bool unaFila,
+                                            db::Kept* datos)
 {
-    Hallado h = Hecho;
     const qint64 linea = linea_;
     QSqlDatabase conn = BD_S();
-    db::transact(conn, db::Document{QStringLiteral("@lugar:src/expenses/GastoPanel_guardar.cpp:50"), QString()}, [&] {
-        h = primero ? primero(conn) : Hecho;
-        if (h != Hecho) return;
-        const auto line = ledger::lockExpenseLine(conn, lanz, linea);
-        if (!line)
-            h = Borrado;
-        else if (line->repeated && !unaFila)
-            h = Repetido;
-        else if (!vigente(*line))
-            h = Cambiado;
-        else
-            h = trabajo(conn, *line);
+    const db::Kept kept = db::transact(conn, doc, [&] {
+        Hallado h = primero ? primero(conn) : Hecho;
+        if (h == Hecho) {
+            const auto line = ledger::lockExpenseLine(conn, lanz, linea);
+            if (!line)
+                h = Borrado;
+            else if (line->repeated && !unaFila)
+                h = Repetido;
+            else if (!vigente(*line))
+                h = Cambiado;
+            else
+                h = trabajo(conn, *line);
+        }
+        db::keep(conn, QStringLiteral("hallado"), int(h));
     });
-    return h;
+    if (datos) *datos = kept;
+    return Hallado(kept.value(QStringLiteral("hallado")).toInt());
+}
+
+db::Document GastoPanel::documento(const QString& tipo, const QString& nombre, const QVariantList& datos) const
+{
+    QVariantList clave{Text12->Text().toLongLong(), linea_, Text5->Text()};
+    clave << datos;
+    return {db::documentKey(tipo, clave), nombre};
+}
+
+QVariantList GastoPanel::contenido() const
+{
+    int clase = 0;
+    for (const OptionButton* o : {Option6, Option3, Option4, Option5, Option7}) {
+        if (o->Value()) break;
+        ++clase;
+    }
+    return {Option1->Value(), Text3->Text(), Text4->Text(), clase, Text1->Text(), valor().toSql(4), Combo2->Text(),
+            Text5->Text(), Text9->Text(), Text11->Text(), Combo4->Visible() ? Text10->Text() : QString(),
+            Text15->Text(), Text18->Text(), Text23->Text(), Text24->Text(), Combo5->Text(), Combo6->Text(),
+            Label30->Caption()};
+}
+
+QString GastoPanel::valorConMoneda() const
+{
+    return Format(valor(), Combo2->Text() == ledger::kGs ? QStringLiteral("#,##0") : QStringLiteral("#,##0.#0")) +
+           QLatin1Char(' ') + Combo2->Text();
 }
 
 void GastoPanel::avisoDocumento(Hallado h, const QString& accion)
@@ -241,34 +271,35 @@ void GastoPanel::guardarNuevo()
         return;
     }
     ledger::Row row = filaGasto(ledger::serie::G, false, false);
-    qint64 lanz = 0;
-    qint64 clave = 0;
-    std::optional<gasto::Documento> guardado;
     const QString centro = Text9->Text();
     const QString tipo = Text11->Text();
-    bool sinTipo = false;
+    // A new document is its content: the same fields pressed again are the same expense.
+    const db::Document doc{db::documentKey(QStringLiteral("NUEVO GASTO"), contenido()),
+                           QStringLiteral("GASTO DE %1 POR %2").arg(Text2->Text(), valorConMoneda())};
     QSqlDatabase conn = BD_S();
-    db::transact(conn, db::Document{QStringLiteral("@lugar:src/expenses/GastoPanel_guardar.cpp:251"), QString()}, [&] {
-        guardado.reset();
-        lanz = 0;
-        clave = 0;
-        sinTipo = !ledger::typeStillUnderCentre(conn, centro, tipo);
+    const db::Kept kept = db::transact(conn, doc, [&] {
+        const bool sinTipo = !ledger::typeStillUnderCentre(conn, centro, tipo);
+        db::keep(conn, QStringLiteral("sinTipo"), sinTipo);
         if (sinTipo) return;
-        lanz = ledger::next(conn, ledger::Number::Lanz);
+        const qint64 lanz = ledger::next(conn, ledger::Number::Lanz);
         ledger::Row r = row;
         r.set("Lanz", lanz).set("Cod_Produto", "0").set("Produto", QStringLiteral("GASTO - Nº %1").arg(lanz));
-        clave = r.insert(conn);
+        const qint64 clave = r.insert(conn);
+        db::keep(conn, QStringLiteral("lanz"), lanz);
+        db::keep(conn, QStringLiteral("clave"), clave);
         // The document as stored is what the panel now shows (and what the travel screen's
         // payment that follows pays).
-        guardado = gasto::leerDocumento(conn, lanz, clave, true);
+        if (const auto guardado = gasto::leerDocumento(conn, lanz, clave, true))
+            db::keep(conn, QStringLiteral("guardado"), guardado->comoDato());
     });
-    if (sinTipo) {
+    if (kept.value(QStringLiteral("sinTipo")).toBool()) {
         avisoTipoEliminado();
         return;
     }
-    mostrado_ = guardado;
-    linea_ = clave;
-    despuesDeGuardar(lanz);
+    const QVariant guardado = kept.value(QStringLiteral("guardado"));
+    mostrado_ = guardado.isValid() ? std::optional(gasto::Documento::deDato(guardado.toMap())) : std::nullopt;
+    linea_ = kept.value(QStringLiteral("clave")).toLongLong();
+    despuesDeGuardar(kept.value(QStringLiteral("lanz")).toLongLong());
 }
 
 void GastoPanel::guardarModificacion()
@@ -281,6 +312,7 @@ void GastoPanel::guardarModificacion()
     // The line alone is rewritten, by its key: another document of the same number keeps
     // its rows.
     const Hallado h = enDocumento(
+        documento(QStringLiteral("MODIFICAR GASTO"), QStringLiteral("MODIFICACION DEL GASTO %1").arg(lanz), contenido()),
         lanz, [&](const ledger::ExpenseLine& l) { return l.pending(); },
         [&](QSqlDatabase conn, const ledger::ExpenseLine& l) {
             row.update(conn, l.codMovimientos);
@@ -312,7 +344,9 @@ void GastoPanel::guardarConfirmacion()
     const QString centro = Text9->Text();
     const QString tipo = Text11->Text();
     const auto conTipo = [&](QSqlDatabase conn) { return ledger::typeStillUnderCentre(conn, centro, tipo) ? Hecho : Rehusado; };
-    const Hallado h = enDocumento(lanz, vigente, [&](QSqlDatabase conn, const ledger::ExpenseLine& l) {
+    const db::Document doc =
+        documento(QStringLiteral("CONFIRMAR GASTO"), QStringLiteral("CONFIRMACION DEL GASTO %1").arg(lanz), contenido());
+    const Hallado h = enDocumento(doc, lanz, vigente, [&](QSqlDatabase conn, const ledger::ExpenseLine& l) {
         // The document's line and its payment, never another document's of the same number.
         const auto rows = ledger::lockExpenseRows(conn, l.doc(), {ledger::serie::G, ledger::serie::C_G});
         for (const auto& [key, serie] : rows) filaGasto(serie, true, true, monto).update(conn, key);
@@ -447,17 +481,24 @@ void GastoPanel::Command13_Click()
                                                   : nullptr;
     const QString centro = Text9->Text();
     const QString tipo = Text11->Text();
-    bool sinTipo = false;
+    // The new documents are their content: the panel's fields and the projects listed, each
+    // with its share.
+    QVariantList contenidoCompartido = contenido();
+    contenidoCompartido << Option10->Value();
+    for (size_t i = 0; i < filas.size(); ++i)
+        contenidoCompartido << MSHFlexGrid4->TextMatrix(filas[i], 0) << MSHFlexGrid4->TextMatrix(filas[i], 2)
+                            << partes[i].toSql(4);
+    const db::Document doc{db::documentKey(QStringLiteral("GASTO COMPARTIDO"), contenidoCompartido),
+                           QStringLiteral("GASTO COMPARTIDO DE %1 POR %2").arg(Text2->Text(), valorConMoneda())};
     QSqlDatabase conn = BD_S();
-    qint64 ultimo = 0;
-    db::transact(conn, db::Document{QStringLiteral("@lugar:src/expenses/GastoPanel_guardar.cpp:453"), QString()}, [&] {
-        ultimo = 0;
-        sinTipo = !ledger::typeStillUnderCentre(conn, centro, tipo);
+    const db::Kept kept = db::transact(conn, doc, [&] {
+        const bool sinTipo = !ledger::typeStillUnderCentre(conn, centro, tipo);
+        db::keep(conn, QStringLiteral("sinTipo"), sinTipo);
         if (sinTipo) return;
         for (size_t i = 0; i < filas.size(); ++i) {
             const int f = filas[i];
             const qint64 lanz = ledger::next(conn, ledger::Number::Lanz);
-            ultimo = lanz;
+            db::keep(conn, QStringLiteral("ultimo"), lanz);
             ledger::Row r = base;
             r.set("Lanz", lanz).set("Cod_Produto", "0").set("Produto", QStringLiteral("GASTO - Nº %1").arg(lanz));
             r.set("Cod_Cliente", MSHFlexGrid4->TextMatrix(f, 0)).set("Cliente", MSHFlexGrid4->TextMatrix(f, 1));
@@ -468,10 +509,11 @@ void GastoPanel::Command13_Click()
             r.insert(conn);
         }
     });
-    if (sinTipo) {
+    if (kept.value(QStringLiteral("sinTipo")).toBool()) {
         avisoTipoEliminado();
         return;
     }
+    const qint64 ultimo = kept.value(QStringLiteral("ultimo")).toLongLong();
     if (travel() && ultimo != 0) Text12->setText(QString::number(ultimo));
     despuesDeCompartido();
 }

@@ -200,7 +200,9 @@ void GastoPanel::Command6_Click()
         return;
     }
     const QString caja = Text13->Text();
-    if (!cheque && *montoCaja > ledger::boxBalance(MYCONEX(), caja)) {
+    // A payment of this station left pending may be this very press, stored already: the
+    // box's balance is then checked by the write alone, which finds it out first.
+    if (!cheque && !db::pending(Comandos_Consultas::BD_S()) && *montoCaja > ledger::boxBalance(MYCONEX(), caja)) {
         MsgBox(QStringLiteral("EL CAJA NO TIENE FONDO"));
         return;
     }
@@ -246,8 +248,13 @@ void GastoPanel::Command6_Click()
 
     // Paid once, even from two stations: only a pending document is paid, and only as the
     // panel showed it, every column the payment books compared.
+    // The payment of this document from this box of these amounts (and this cheque).
+    const db::Document pago = documento(
+        QStringLiteral("PAGO GASTO"),
+        QStringLiteral("PAGO DEL GASTO %1 (%2)").arg(lanz).arg(valorConMoneda()),
+        {caja, montoCaja->toSql(4), montoGasto->toSql(4), cheque, chequera, numeroCheque, fechaCheque});
     const Hallado h = enDocumento(
-        lanz, [](const ledger::ExpenseLine& l) { return l.pending(); },
+        pago, lanz, [](const ledger::ExpenseLine& l) { return l.pending(); },
         [&](QSqlDatabase conn, const ledger::ExpenseLine& l) {
             const auto doc = gasto::leerDocumento(conn, lanz, l.codMovimientos, true);
             if (!doc) return Borrado;

@@ -311,7 +311,8 @@ void Lanz_Gasto::Command8_Click()
     if (!sinRepetir(lanz, QStringLiteral("FACTURAR"))) return;
     if (MsgBox(QStringLiteral("Esta seguro que desea FACTURAR"), vbYesNo, kTitulo) != vbYes) return;
     const Hallado h = enDocumento(
-        lanz, [](const ledger::ExpenseLine& l) { return l.pending() && l.credito == QLatin1String("1"); },
+        documento(QStringLiteral("FACTURAR GASTO"), QStringLiteral("FACTURACION DEL GASTO %1").arg(lanz)), lanz,
+        [](const ledger::ExpenseLine& l) { return l.pending() && l.credito == QLatin1String("1"); },
         [](QSqlDatabase conn, const ledger::ExpenseLine& l) {
             ledger::setExpenseState(conn, l.doc(), QStringLiteral("0"), QStringLiteral("1"));
             return Hecho;
@@ -331,7 +332,8 @@ void Lanz_Gasto::Command11_Click()
     if (!sinRepetir(lanz, QStringLiteral("CANCELAR"))) return;
     if (MsgBox(QStringLiteral("Esta seguro que desea CANCELAR ESTE GASTO?"), vbYesNo, kTitulo) != vbYes) return;
     const Hallado h = enDocumento(
-        lanz, [](const ledger::ExpenseLine& l) { return !l.pending(); },
+        documento(QStringLiteral("CANCELAR GASTO"), QStringLiteral("CANCELACION DEL GASTO %1").arg(lanz)), lanz,
+        [](const ledger::ExpenseLine& l) { return !l.pending(); },
         [](QSqlDatabase conn, const ledger::ExpenseLine& l) {
             // A payment made through the payables keeps the document posted.
             if (ledger::hasPayablePayments(conn, l.doc())) return Rehusado;
@@ -361,21 +363,21 @@ void Lanz_Gasto::Command4_Click()
             return;
         }
     if (MsgBox(QStringLiteral("Esta seguro que desea ELIMINAR"), vbYesNo, kTitulo) != vbYes) return;
-    std::optional<QString> origen;
+    db::Kept kept;
     const Hallado h = enDocumento(
-        lanz, [](const ledger::ExpenseLine& l) { return l.pending(); },
-        [&origen](QSqlDatabase conn, const ledger::ExpenseLine& l) {
-            origen = ledger::expenseOrigin(conn, l, true);
-            if (origen) return Rehusado;
+        documento(QStringLiteral("ELIMINAR GASTO"), QStringLiteral("ELIMINACION DEL GASTO %1").arg(lanz)), lanz,
+        [](const ledger::ExpenseLine& l) { return l.pending(); },
+        [](QSqlDatabase conn, const ledger::ExpenseLine& l) {
+            if (const auto origen = ledger::expenseOrigin(conn, l, true)) {
+                db::keep(conn, QStringLiteral("origen"), *origen);
+                return Rehusado;
+            }
             ledger::deleteExpenseDocument(conn, l.doc());
             return Hecho;
         },
-        [&origen](QSqlDatabase) {
-            origen.reset();
-            return Hecho;
-        });
-    if (h == Rehusado && origen)
-        MsgBox(*origen, vbOKOnly, kTitulo);
+        {}, false, &kept);
+    if (h == Rehusado && kept.contains(QStringLiteral("origen")))
+        MsgBox(kept.value(QStringLiteral("origen")).toString(), vbOKOnly, kTitulo);
     else if (h != Hecho)
         avisoDocumento(h, QStringLiteral("ELIMINAR"));
     else

@@ -142,6 +142,16 @@ protected:
         elegir(f, nombre);
         return f;
     }
+    // Opens the transfer frame of the box on show towards `destino` with an amount typed.
+    static void transferir(Ing_Egre_Caja* f, const QString& destino, const QString& monto)
+    {
+        f->Command3->press();
+        const int i = f->Combo3->findText(destino);
+        ASSERT_GE(i, 0) << destino.toStdString();
+        f->Combo3->setCurrentIndex(i);
+        emit f->Combo3->activated(i);
+        f->Text9->setText(monto);
+    }
     // The period listing, typed and confirmed as a user does.
     static void periodo(Ing_Egre_Caja* f, const QDate& desde, const QDate& hasta)
     {

@@ -12,16 +12,6 @@ protected:
     {
         mov({.caja = caja, .fechaCobro = dia, .entrada = monto, .serie = "L_CC", .lanzCaja = 1, .moneda = moneda});
     }
-    // Opens the transfer frame of box 1 towards box 2 with an amount typed.
-    static void transferir(Ing_Egre_Caja* f, const QString& destino, const QString& monto)
-    {
-        f->Command3->press();
-        const int i = f->Combo3->findText(destino);
-        ASSERT_GE(i, 0);
-        f->Combo3->setCurrentIndex(i);
-        emit f->Combo3->activated(i);
-        f->Text9->setText(monto);
-    }
     static void cambiar(Ing_Egre_Caja* f, const QString& destino, const QString& monto)
     {
         f->Command2->press();

@@ -74,6 +74,17 @@ Lanz_Gasto* GastoTest::abrir()
     return f;
 }
 
+Lanz_Gasto_Viaticos* GastoTest::abrirViaje(const QString& viatico)
+{
+    Lanz_Gasto_Viaticos::recargarViatico = [] {};
+    Lanz_Gasto_Viaticos* v = Lanz_Gasto_Viaticos::get();
+    v->Label99->setCaption(viatico);
+    v->Command1->click();
+    v->Label30->setCaption(viatico);
+    v->Show();
+    return v;
+}
+
 namespace {
 rt::OptionButton* clase(GastoPanel* f, const QString& caption)
 {

@@ -52,6 +52,8 @@ protected:
 
     // The screen loaded, shown and with its list loaded.
     static Lanz_Gasto* abrir();
+    // The travel screen opened by the allowance screen for allowance `viatico`, NUEVO pressed.
+    static Lanz_Gasto_Viaticos* abrirViaje(const QString& viatico);
     // NUEVO and the panel filled as a user fills it (Enter through the fields, choices in
     // the lists); nothing is saved.
     static void llenar(GastoPanel* f, const Entrada& e);

@@ -26,18 +26,6 @@ protected:
         e.clase = "IVA 10 %";
         return e;
     }
-
-    // The travel screen opened by the allowance screen for allowance `viatico`.
-    static Lanz_Gasto_Viaticos* abrirViaje(const QString& viatico)
-    {
-        Lanz_Gasto_Viaticos::recargarViatico = [] {};
-        Lanz_Gasto_Viaticos* v = Lanz_Gasto_Viaticos::get();
-        v->Label99->setCaption(viatico);
-        v->Command1->click();
-        v->Label30->setCaption(viatico);
-        v->Show();
-        return v;
-    }
 };
 
 // Another station corrects the document while this one pays it: every column the payment

@@ -5,6 +5,8 @@
 
 #include "expenses/GastoFixture.h"
 #include "lookup/Buscar_Proyectos.h"
+#include "runtime/Db.h"
+#include "session/Comandos_Consultas.h"
 
 #include <QSqlQuery>
 
@@ -219,8 +221,11 @@ TEST_F(ExpenseFaults, EveryStatementOfTheWritesThatCopyTheStoredDocument)
                                 [&] {
                                     const QStringList v =
                                         columna("SELECT Valor FROM Movimientos WHERE Serie = 'G' AND Cod_Viatico = '16'");
+                                    // The payment frame follows the save; a save left pending
+                                    // cannot go on to it until it is found out.
                                     return v.size() == 1 && dec(v[0]) == dec("1501") &&
-                                           Lanz_Gasto_Viaticos::get()->Frame4->Visible();
+                                           (Lanz_Gasto_Viaticos::get()->Frame4->Visible() ||
+                                            rt::db::pending(Comandos_Consultas::BD_S()));
                                 }}));
 }
 

@@ -14,12 +14,7 @@ protected:
     static void transferir()
     {
         Ing_Egre_Caja* f = Ing_Egre_Caja::get();
-        f->Command3->press();
-        const int i = f->Combo3->findText("CAJA CHICA G$");
-        ASSERT_GE(i, 0);
-        f->Combo3->setCurrentIndex(i);
-        emit f->Combo3->activated(i);
-        f->Text9->setText("1000");
+        Fixture::transferir(f, "CAJA CHICA G$", "1000");
         f->Command6->press();
     }
     static int transfers() { return int(cuenta("Serie = 'TR_C' AND Cuenta_Salida = 1000")); }

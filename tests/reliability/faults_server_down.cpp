@@ -39,12 +39,7 @@ protected:
     static Ing_Egre_Caja* llenarTransferencia()
     {
         Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
-        f->Command3->press();
-        const int i = f->Combo3->findText("CAJA CHICA G$");
-        EXPECT_GE(i, 0);
-        f->Combo3->setCurrentIndex(i);
-        emit f->Combo3->activated(i);
-        f->Text9->setText("1.000");  // as the press shows it before its question
+        Fixture::transferir(f, "CAJA CHICA G$", "1.000");  // as the press shows it before its question
         return f;
     }
     static QList<rt::MsgBoxCall> transferir()
