@@ -276,7 +276,7 @@ void Control_Viaticos::Command5_Click()
         return;
     }
     if (fin == Fin::NoPendiente) MsgBox(kNoPendiente);
-    arm(Timer2);
+    volverALista();
 }
 
 // ---------------------------------------------------------------- returns

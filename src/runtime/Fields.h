@@ -75,4 +75,15 @@ inline void arm(Timer* t)
     t->setInterval(1);
 }
 
+// A press is one intent. A click made while a handler ran (a slow save) waits in the queue,
+// and the event loop delivers it once the handler returns, before any timer the handler
+// armed. A handler that stored its work and stays where the same buttons act on it again
+// calls this last: the controls take none of the clicks that waited (they are disabled now)
+// and take clicks again on a one-shot timer of `screen`, once the queue has been delivered.
+// A control that was disabled already stays so.
+void refuseQueuedClicks(QObject* screen, std::initializer_list<QWidget*> controls);
+// Runs now the timers of `screen` that let those controls take clicks again (tests use this
+// between two presses instead of waiting for the event loop's next turn).
+void releaseQueuedClicks(QObject* screen);
+
 }  // namespace rt
