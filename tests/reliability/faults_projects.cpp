@@ -1,6 +1,7 @@
 // Projects: the creation, the presentation, the payment plan's save, FACTURAR into
-// receivables, a new version, the deletion, the PROMOB import and the contract run's
-// audit, each with every statement of its transaction failing in turn.
+// receivables, the header's save, a reservation added and deleted, a new version, the
+// deletion, the PROMOB import and the contract run's audit, each with every statement of
+// its transaction failing in turn.
 #include "faults_harness.h"
 
 #include "projects/ProyectosFixture.h"
@@ -158,6 +159,60 @@ TEST_F(ProjectFlowFaults, EveryStatementOfTheChangesThatLookAtTheState)
                                 },
                                 [] { Control_De_Proyectos::get()->Command8->click(); },
                                 [] { return count("SELECT COUNT(*) FROM proyectos WHERE Cod_Proyecto = 3 AND Activo = '1'") == 1; }}));
+}
+
+// The writes that leave the project's panel open until a reload: the header's SALVAR, and a
+// reservation of an ambiente added and deleted.
+TEST_F(ProjectFlowFaults, EveryStatementOfTheHeaderAndTheReservations)
+{
+    proy::proyecto({.numero = 4});
+    proy::version(4, 1, "A1", "COCINA", "1000");
+    const auto ambiente = [] {
+        ana();
+        Control_De_Proyectos* f = proy::abrir();
+        proy::cargar(f, 4);
+        f->Command4->click();
+        f->MSHFlexGrid2->clickCell(1, 2);
+        f->Timer3->fireIfArmed();
+        f->Command18->click();
+        return f;
+    };
+    faults::record(faults::run({"project header save (SALVAR)",
+                                [] {
+                                    ana();
+                                    Control_De_Proyectos* f = proy::abrir();
+                                    proy::cargar(f, 4);
+                                    f->Command4->click();
+                                    f->Text2->setText("MARTA DIAZ");
+                                },
+                                [] { Control_De_Proyectos::get()->Command10->click(); },
+                                [] {
+                                    return count("SELECT COUNT(*) FROM proyectos WHERE Cod_Proyecto = 4 AND "
+                                                 "Contacto = 'MARTA DIAZ'") == 1;
+                                }}));
+    faults::record(faults::run({"reservation added (SALVAR)",
+                                [ambiente] {
+                                    Control_De_Proyectos* f = ambiente();
+                                    f->Command27->click();
+                                    f->Text46->setText("4");
+                                    f->Text35->setText("VIDRIO TEMPLADO");
+                                    f->Text47->setText("2");
+                                    f->Text49->setText("1.500");
+                                },
+                                [] { Control_De_Proyectos::get()->Command24->click(); },
+                                [] {
+                                    return count("SELECT COUNT(*) FROM proyectos_reservas WHERE Cod_proyecto = 4 AND "
+                                                 "Produto = 'VIDRIO TEMPLADO' AND Total = 3000") == 1;
+                                }}));
+    testsupport::exec("INSERT INTO proyectos_reservas (Produto, Cantidad, Precio, Total, Cod_proyecto, Cod_Proveedor, "
+                      "Cod_Ambiente, Usuario, Proveedor) VALUES ('ESPEJO', 1, 700, 700, 4, '4', 1, 'ANA', 'VIDRIOS DEL SUR')");
+    faults::record(faults::run({"reservation deleted (ELIMINAR)",
+                                [ambiente] {
+                                    Control_De_Proyectos* f = ambiente();
+                                    f->MSHFlexGrid3->clickCell(1, 2);
+                                },
+                                [] { Control_De_Proyectos::get()->Command26->click(); },
+                                [] { return count("SELECT COUNT(*) FROM proyectos_reservas WHERE Cod_proyecto = 4") == 0; }}));
 }
 
 TEST_F(ProjectFlowFaults, EveryStatementOfTheImportAndTheContractAudit)
