@@ -3,7 +3,6 @@
 #include "faults_harness.h"
 
 #include "customers/Clientes.h"
-#include "session/Session.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +19,7 @@ int count(const QString& sql)
 Clientes* abrir()
 {
     testsupport::resetProgram();
-    session::Session s;
-    s.userCode = QStringLiteral("7");
-    s.login = QStringLiteral("OPERADOR");
-    s.scope = QStringLiteral("TODOS");
-    s.branch = QStringLiteral("QUELMA");
-    session::Session::begin(s);
+    testsupport::beginSession(QStringLiteral("7"), QStringLiteral("OPERADOR"), QStringLiteral("TODOS"));
     Clientes::Mostrar();
     Clientes* f = Clientes::peek();
     EXPECT_NE(f, nullptr);
