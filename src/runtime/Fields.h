@@ -1,6 +1,7 @@
 // The small field behaviours every screen repeats: the three key filters with each
-// screen's configuration, Enter moving on, Delete blocked, focus colours, the date check
-// and one-shot timers. A screen applies each with one line.
+// screen's configuration, Enter moving on, Delete blocked, focus colours, the date check,
+// one-shot timers and the buttons that refuse the clicks queued during a write. A screen
+// applies each with one line.
 #pragma once
 
 #include "runtime/Controls.h"
