@@ -265,6 +265,14 @@ void Control_Viaticos::ocultarPaneles()
     Frame4->setVisible(false);
 }
 
+void Control_Viaticos::volverALista()
+{
+    ocultarPaneles();
+    Frame3->setVisible(false);
+    MSHFlexGrid1->setVisible(false);
+    arm(Timer2);
+}
+
 qint64 Control_Viaticos::viaticoEnPantalla() const
 {
     bool ok = false;
@@ -520,9 +528,8 @@ void Control_Viaticos::Command14_Click()
         return;
     }
     Label6->setCaption(QString::number(kept.value(QStringLiteral("numero")).toLongLong()));
-    Frame3->setVisible(false);
     Frame2->setVisible(true);
-    arm(Timer2);
+    volverALista();
 }
 
 void Control_Viaticos::Command15_Click()

@@ -169,6 +169,10 @@ private:
     void crearImagenes();
     void llenarCajas();
     void ocultarPaneles();
+    // Leaves the allowance on show for the list before the handler returns, so that a click
+    // that waited in the queue during the write meets none of its buttons; the list, read
+    // afresh, shows on the timer.
+    void volverALista();
     void formatearValor(rt::TextBox* field);
     // The number of the allowance on show; 0 when none is (the list, "NUEVO").
     qint64 viaticoEnPantalla() const;

@@ -282,7 +282,7 @@ void Control_Viaticos::Command5_Click()
         return;
     }
     if (fin == Fin::NoPendiente) MsgBox(kNoPendiente);
-    arm(Timer2);
+    volverALista();
 }
 
 // ---------------------------------------------------------------- returns

@@ -241,12 +241,17 @@ void Cat_Cental_Costo::limpiarPanelTipo()
     Combo3->setListIndex(-1);
 }
 
-void Cat_Cental_Costo::Timer2_Timer()
+void Cat_Cental_Costo::sinTipo()
 {
-    Timer2->setInterval(0);
     Command8->setEnabled(false);
     Command4->setEnabled(false);
     limpiarPanelTipo();
+}
+
+void Cat_Cental_Costo::Timer2_Timer()
+{
+    Timer2->setInterval(0);
+    sinTipo();
     FlexGrid* g = MSHFlexGrid1;
     g->setVisible(false);
     QSqlQuery q = db::exec(MYCONEX(),
@@ -289,9 +294,7 @@ void Cat_Cental_Costo::MSHFlexGrid1_Click()
         Command4->setEnabled(true);
         Command8->setEnabled(true);
     } else {
-        Command8->setEnabled(false);
-        Command4->setEnabled(false);
-        limpiarPanelTipo();
+        sinTipo();
     }
 }
 
@@ -471,6 +474,8 @@ void Cat_Cental_Costo::Command4_Click()
         MsgBox(mensajeEnUso(), vbOKOnly);
         return;
     }
+    // The deleted type is no longer offered, not even to a click queued during the write.
+    sinTipo();
     arm(Timer2);
 }
 

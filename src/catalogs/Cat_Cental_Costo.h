@@ -67,6 +67,8 @@ public:
 
 private:
     void limpiarPanelTipo();
+    // No type chosen: its MODIFICAR and ELIMINAR take no click and its panel is empty.
+    void sinTipo();
     void sinCentro();
     bool cerrar_ = false;
 };

@@ -553,6 +553,9 @@ void Clientes::Command27_Click()
                 db::exec(BD_S(), QStringLiteral("UPDATE Clientes SET Estado_Cliente = '2' WHERE Cod_Cliente = ?"), {*cod});
         });
     }
+    // The deleted customer's ELIMINAR takes no click queued during the write; the list, read
+    // afresh, shows on the timer.
+    Command27->setEnabled(false);
     if (!existe) MsgBox(mensajeNoExiste(), vbOKOnly);
     arm(Timer2);
 }
@@ -649,10 +652,14 @@ void Clientes::Command8_Click()
                  QStringLiteral("UPDATE Clientes SET %1 WHERE Cod_Cliente = ?").arg(asignaciones.join(u", ")), binds2);
     });
 
-    switch (resultado) {
-    case Resultado::Duplicado: MsgBox(mensajeYaCadastrado(dupCodigo, dupSucursal), vbOKOnly); return;
-    case Resultado::NoExiste: MsgBox(mensajeNoExiste(), vbOKOnly); break;
-    case Resultado::Guardado: break;
+    if (resultado == Resultado::Duplicado) {
+        MsgBox(mensajeYaCadastrado(dupCodigo, dupSucursal), vbOKOnly);
+        return;
     }
+    // The entry is left at once: a click queued during the write finds no OK to store it
+    // again; the list, read afresh, shows on the timer.
+    Frame16->setVisible(false);
+    Frame22->setEnabled(false);
+    if (resultado == Resultado::NoExiste) MsgBox(mensajeNoExiste(), vbOKOnly);
     arm(Timer2);
 }

@@ -55,24 +55,29 @@ void Lanz_Gasto::Form_Load()
     listaSucursal_ = gasto::sucursal();
 }
 
+// The screen leaves the document or the entry at once, before the handler returns: a click
+// that waited in the queue while a write ran (the event loop delivers it before any timer)
+// finds neither the stored panel nor the old list. The list, read afresh, shows on the timer.
 void Lanz_Gasto::volverALista()
 {
+    mostrarVista(Vista::Lista);
+    MSHFlexGrid1->setVisible(false);
     arm(Timer1);
 }
 
 void Lanz_Gasto::despuesDeGuardar(qint64)
 {
-    arm(Timer1);
+    volverALista();
 }
 
 void Lanz_Gasto::despuesDePagar()
 {
-    arm(Timer1);
+    volverALista();
 }
 
 void Lanz_Gasto::despuesDeCompartido()
 {
-    arm(Timer1);
+    volverALista();
 }
 
 // ---------------------------------------------------------------- the list
@@ -348,7 +353,7 @@ void Lanz_Gasto::Command11_Click()
     if (h != Hecho)
         avisoDocumento(h, QStringLiteral("CANCELAR"));
     else
-        arm(Timer1);
+        volverALista();
 }
 
 void Lanz_Gasto::Command4_Click()
@@ -381,5 +386,5 @@ void Lanz_Gasto::Command4_Click()
     else if (h != Hecho)
         avisoDocumento(h, QStringLiteral("ELIMINAR"));
     else
-        arm(Timer1);
+        volverALista();
 }

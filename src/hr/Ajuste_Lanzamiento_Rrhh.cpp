@@ -1,6 +1,7 @@
 #include "hr/Ajuste_Lanzamiento_Rrhh.h"
 
 #include "runtime/Db.h"
+#include "runtime/Fields.h"
 #include "runtime/MsgBox.h"
 #include "session/Comandos_Consultas.h"
 #include "session/Permisos.h"
@@ -57,5 +58,7 @@ void Ajuste_Lanzamiento_Rrhh::Command1_Click()
                                           {l.obs, l.item, l.cod}) > 0;
         db::keep(BD_S(), QStringLiteral("cambiadas"), cambiadas);
     });
+    // A click queued during the correction does not ask for it again.
+    refuseQueuedClicks(this, {Command1});
     MsgBox(QStringLiteral("REGISTROS CORREGIDOS: %1").arg(kept.value(QStringLiteral("cambiadas")).toInt()), vbOKOnly);
 }

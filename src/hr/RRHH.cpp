@@ -880,5 +880,8 @@ void RRHH::Command16_Click()
         MsgBox(ledger::paidItemMessage(), vbOKOnly);
         return;
     }
+    // The deleted item is no longer offered, not even to a click queued during the write;
+    // the account, read afresh, shows on the timer.
+    Command16->setEnabled(false);
     Timer3->setInterval(1);
 }

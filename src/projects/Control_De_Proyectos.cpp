@@ -493,6 +493,13 @@ void Control_De_Proyectos::modoLista()
     Frame12->setVisible(true);
 }
 
+void Control_De_Proyectos::volverALista()
+{
+    modoLista();
+    MSHFlexGrid1->setVisible(false);
+    arm(Timer1);
+}
+
 // ---------------------------------------------------------------- commands of the panel
 
 void Control_De_Proyectos::Command4_Click()
@@ -523,11 +530,8 @@ void Control_De_Proyectos::Command8_Click()
     if (MsgBox(QStringLiteral("Esta seguro que desea ELIMINAR"), vbYesNo, QStringLiteral(" MARVO ")) != vbYes) return;
     // An invoiced, refused or already deleted project is not deleted from a screen loaded before.
     if (!aceptado(proyectos::eliminar(BD_S(), lookup::codeOf(Label4->Caption()).value_or(-1)), nullptr)) return;
-    Frame5->setVisible(false);
     Frame1->setVisible(false);
-    Frame2->setVisible(true);
-    Frame25->setVisible(true);
-    arm(Timer1);
+    volverALista();
 }
 
 void Control_De_Proyectos::Command9_Click()

@@ -423,6 +423,13 @@ private:
 
     // Returns the screen to list mode (the frames only).
     void modoLista();
+    // After a change of the project: the screen leaves the project at once, before the
+    // handler returns, so that a click that waited in the queue during the write meets none
+    // of its buttons (nor the list as it was); the list, read afresh, shows on `Timer1`.
+    void volverALista();
+    // After a change of a reservation: the entry panel and the list as they were leave at
+    // once; the list, read afresh, shows on `Timer3`.
+    void volverAReservas();
     // State buttons of a loaded project.
     void botonesPorEstado(const QString& estado);
     void abrirAmbiente(int row);
@@ -437,6 +444,9 @@ private:
     void conectarXmlYContrato();
     // The contract as the screen shows it (header, ambientes grid, plan grid).
     proyectos::Contrato contratoEnPantalla() const;
+    // The print run of IMPRIMIR: true once it has stored the contract date (whatever then
+    // became of the printout).
+    bool imprimirContrato();
     void registrarImpresion(qlonglong proyecto, const QDate& fecha, const QDateTime& ahora,
                             const proyectos::Contrato& c);
     proyectos::ContratoImagenes imagenesContrato() const;

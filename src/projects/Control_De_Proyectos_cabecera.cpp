@@ -456,7 +456,7 @@ void Control_De_Proyectos::Command10_Click()
         if (!cab) return;
         if (!aceptado(proyectos::guardarCabecera(BD_S(), *proyecto, *cab), nullptr)) return;
     }
-    arm(Timer1);
+    volverALista();
 }
 
 void Control_De_Proyectos::Command28_Click()

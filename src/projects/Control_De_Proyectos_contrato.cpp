@@ -67,25 +67,31 @@ proyectos::Contrato Control_De_Proyectos::contratoEnPantalla() const
 
 void Control_De_Proyectos::Command38_Click()
 {
+    // A click queued during the run neither stores nor prints the contract again.
+    if (imprimirContrato()) refuseQueuedClicks(this, {Command38});
+}
+
+bool Control_De_Proyectos::imprimirContrato()
+{
     // The payments must add up to the project total within one unit.
     Decimal suma;
     for (int col = 0; col < MSHFlexGrid4->Cols(); ++col) suma += planMonto(col);
     if ((suma - totalProyecto()).abs() > Decimal(1)) {
         MsgBox(QStringLiteral("EL VALOR DE LAS PARCELAS NO ES VALIDO"));
-        return;
+        return false;
     }
     if (Check1->Value() == 0 && Check2->Value() == 0) {
         MsgBox(QStringLiteral("POR FAVOR SELECCIONE, ALGO PARA IMPRIMIR"), vbCritical, kMarvoSA);
-        return;
+        return false;
     }
     if (MSHFlexGrid4->TextMatrix(1, 0).isEmpty()) {
         MsgBox(QStringLiteral("POR FAVOR CARGUE UNA FORMA DE PAGO"), vbCritical, kMarvoSA);
-        return;
+        return false;
     }
     const auto fecha = ParseDate(MaskEdBox5->Text());
     if (!fecha) {
         MsgBox(QStringLiteral("POR FAVOR INFORME UNA FECHA VALIDA"), vbCritical, kMarvoSA);
-        return;
+        return false;
     }
     Comandos_Consultas::Hora_Servidor();
     const QDateTime ahora = Comandos_Consultas::FECHA_SERVIDOR;
@@ -103,13 +109,13 @@ void Control_De_Proyectos::Command38_Click()
             MsgBox(*falta, vbOKOnly, kMarvoSA);
         else
             MsgBox(*falta);
-        return;
+        return true;
     }
 
     Printer& p = Printer::get();
     if (!p.choose(this)) {
         MsgBox(QStringLiteral("LA IMPRESION SE CANCELO"));
-        return;
+        return true;
     }
     try {
         registrarImpresion(proyecto, *fecha, ahora, contrato);
@@ -120,6 +126,7 @@ void Control_De_Proyectos::Command38_Click()
         throw;
     }
     if (!p.EndDoc()) MsgBox(QStringLiteral("LA IMPRESION SE CANCELO") + QLatin1Char('\n') + p.lastError());
+    return true;
 }
 
 // One audit row per enabled ambiente under the project's next print number, taken under

@@ -45,5 +45,5 @@ void Control_De_Proyectos::Command32_Click()
         estadoCambiado(nullptr);
         return;
     }
-    arm(Timer1);
+    volverALista();
 }

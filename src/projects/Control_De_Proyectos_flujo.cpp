@@ -40,7 +40,7 @@ void Control_De_Proyectos::estadoCambiado(Frame* cerrar)
 {
     MsgBox(kEstadoCambiado, vbExclamation, QStringLiteral(" MARVO "));
     if (cerrar) cerrar->setVisible(false);
-    arm(Timer1);
+    volverALista();
 }
 
 bool Control_De_Proyectos::aceptado(proyectos::Acceso acceso, Frame* cerrar)
@@ -101,7 +101,7 @@ void Control_De_Proyectos::Command11_Click()
                                      : proyectos::Respuesta::Ajustar;
     if (!aceptado(proyectos::presentar(BD_S(), p), Frame6)) return;
     Frame6->setVisible(false);
-    arm(Timer1);
+    volverALista();
 }
 
 // OK of the approval: SI approves, NO refuses with the details; dated by the server now.
@@ -117,5 +117,5 @@ void Control_De_Proyectos::Command20_Click()
                   Frame23))
         return;
     Frame23->setVisible(false);
-    arm(Timer1);
+    volverALista();
 }

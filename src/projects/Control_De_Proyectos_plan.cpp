@@ -367,6 +367,8 @@ void Control_De_Proyectos::Command30_Click()
         f.columnas.push_back({Format(p.pct, QStringLiteral("##.##0")) + QLatin1Char('%'), p.monto, p.vencimiento});
     if (!aceptado(proyectos::guardarFormaPago(Comandos_Consultas::BD_S(), f), nullptr)) return;
     Timer2->setInterval(2);
+    // The plan just stored is not stored again by a click queued during the write.
+    refuseQueuedClicks(this, {Command30});
 }
 
 // Reloads the stored plan, discarding what was changed in the grid.

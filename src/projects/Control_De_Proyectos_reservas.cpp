@@ -63,7 +63,7 @@ void Control_De_Proyectos::Command24_Click()
         if (const auto codigo = lookup::codeOf(Label54->Caption()))
             if (!aceptado(proyectos::cambiarReserva(BD_S(), *codigo, r), Frame1)) return;
     }
-    arm(Timer3);
+    volverAReservas();
 }
 
 void Control_De_Proyectos::Command26_Click()
@@ -77,5 +77,12 @@ void Control_De_Proyectos::Command26_Click()
                                                lookup::codeOf(Label60->Caption()).value_or(-1)),
                       Frame1))
             return;
+    volverAReservas();
+}
+
+void Control_De_Proyectos::volverAReservas()
+{
+    Frame27->setVisible(false);
+    MSHFlexGrid3->setVisible(false);
     arm(Timer3);
 }

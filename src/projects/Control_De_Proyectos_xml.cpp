@@ -66,6 +66,8 @@ void Control_De_Proyectos::Command33_Click()
         return;
     }
     Cargar_Total_XML();
+    // A click queued during the upload does not upload again.
+    refuseQueuedClicks(this, {Command33});
 }
 
 void Control_De_Proyectos::conectarXmlYContrato()

@@ -4,6 +4,7 @@
 #include "runtime/MsgBox.h"
 
 #include <QHash>
+#include <QPointer>
 
 namespace rt {
 
@@ -176,6 +177,35 @@ bool lengthsFit(QWidget* within)
     for (QWidget* w : within->findChildren<QWidget*>())
         if (!oneFits(w)) return false;
     return true;
+}
+
+namespace {
+constexpr char kHoldTimer[] = "TimerClicsEnCola";
+}  // namespace
+
+void refuseQueuedClicks(QObject* screen, std::initializer_list<QWidget*> controls)
+{
+    QList<QPointer<QWidget>> held;
+    for (QWidget* w : controls) {
+        // Only a control enabled of its own is held: one disabled by itself stays disabled.
+        if (w->testAttribute(Qt::WA_ForceDisabled)) continue;
+        w->setEnabled(false);
+        held << w;
+    }
+    if (held.isEmpty()) return;
+    auto* t = new Timer(screen, kHoldTimer, 1);
+    t->OnTimer = [t, held] {
+        t->setInterval(0);
+        for (const QPointer<QWidget>& w : held)
+            if (w) w->setEnabled(true);
+        t->deleteLater();
+    };
+}
+
+void releaseQueuedClicks(QObject* screen)
+{
+    for (Timer* t : screen->findChildren<Timer*>(QString::fromLatin1(kHoldTimer), Qt::FindDirectChildrenOnly))
+        t->fireIfArmed();
 }
 
 bool dateCheck(MaskEdBox* field)

@@ -1,6 +1,7 @@
 // The small field behaviours every screen repeats: the three key filters with each
-// screen's configuration, Enter moving on, Delete blocked, focus colours, the date check
-// and one-shot timers. A screen applies each with one line.
+// screen's configuration, Enter moving on, Delete blocked, focus colours, the date check,
+// one-shot timers and the buttons that refuse the clicks queued during a write. A screen
+// applies each with one line.
 #pragma once
 
 #include "runtime/Controls.h"
@@ -74,5 +75,16 @@ inline void arm(Timer* t)
 {
     t->setInterval(1);
 }
+
+// A press is one intent. A click made while a handler ran (a slow save) waits in the queue,
+// and the event loop delivers it once the handler returns, before any timer the handler
+// armed. A handler that stored its work and stays where the same buttons act on it again
+// calls this last: the controls take none of the clicks that waited (they are disabled now)
+// and take clicks again on a one-shot timer of `screen`, once the queue has been delivered.
+// A control that was disabled already stays so.
+void refuseQueuedClicks(QObject* screen, std::initializer_list<QWidget*> controls);
+// Runs now the timers of `screen` that let those controls take clicks again (tests use this
+// between two presses instead of waiting for the event loop's next turn).
+void releaseQueuedClicks(QObject* screen);
 
 }  // namespace rt

@@ -123,7 +123,11 @@ TEST_F(Diseno, StoredRowsAndPlanNumbers)
 {
     Control_De_Proyectos* f = disenar("1000", "30", "2", "15/01/2018");
     f->Command30->click();
+    // A click queued during the write finds GUARDAR disabled; the next turn enables it again.
+    EXPECT_FALSE(f->Command30->isEnabled());
     ASSERT_TRUE(f->Timer2->fireIfArmed());
+    rt::releaseQueuedClicks(f);
+    EXPECT_TRUE(f->Command30->isEnabled());
     // The reload shows the stored plan.
     EXPECT_EQ(fila(f, 2), (QStringList{"300", "350", "350"}));
     f->Command30->click();

@@ -84,9 +84,12 @@ protected:
         return f;
     }
 
+    // A press of SUBIR on a later turn of the event loop than the one before: an upload
+    // refuses only the clicks that waited in the queue while it ran.
     void subir(Control_De_Proyectos* f, const QString& contenido)
     {
         respuesta_ = archivo(contenido);
+        rt::releaseQueuedClicks(f);
         f->Command33->click();
     }
 
@@ -357,6 +360,7 @@ TEST_F(Xml, LargeFilesAndCancelledDialogs)
     EXPECT_EQ(filas().size(), 1);
     respuesta_ = archivo(cabeza + relleno + " ", "grande.xml");
     Boxes::expect("ARCHIVO XML INVALIDO");
+    rt::releaseQueuedClicks(f);
     f->Command33->click();
     EXPECT_EQ(filas().size(), 1);
 }

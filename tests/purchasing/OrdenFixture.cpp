@@ -82,12 +82,7 @@ void OrdenTest::SetUp()
     testsupport::resetProgram();
     testsupport::truncate({"orden_compra", "orden_compra_itens", "Movimientos", "Proveedores", "produtos",
                            "proyectos", "proyectos_itens", "numeradores"});
-    session::Session s;
-    s.userCode = QStringLiteral("7");
-    s.login = QStringLiteral("OPERADOR");
-    s.scope = QStringLiteral("TODOS");
-    s.branch = QStringLiteral("QUELMA");
-    session::Session::begin(s);
+    testsupport::beginSession(QStringLiteral("7"), QStringLiteral("OPERADOR"), QStringLiteral("TODOS"));
     rt::Printer::useRecorder(true);
     rt::Printer::cancelDialogs(false);
     rt::Printer::recorder().clear();

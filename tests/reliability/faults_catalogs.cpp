@@ -108,12 +108,7 @@ TEST_F(CatalogFaults, EveryStatementOfANewCostCentre)
                                     f->Command9->click();
                                     QTest::keyClicks(f->Text1, QStringLiteral("deposito"));
                                 },
-                                [] {
-                                    Cat_Cental_Costo* f = Cat_Cental_Costo::get();
-                                    f->Command6->click();
-                                    f->Timer1->fireIfArmed();
-                                    f->Timer2->fireIfArmed();
-                                },
+                                [] { Cat_Cental_Costo::get()->Command6->click(); },
                                 [] { return contar("SELECT COUNT(*) FROM Central_Costo WHERE Descripcion = 'DEPOSITO'") == 1; }}));
     testsupport::exec("DELETE FROM Central_Costo WHERE Descripcion = 'DEPOSITO'");
 }
@@ -146,11 +141,7 @@ TEST(ProductFaults, EveryStatementOfANewProduct)
                                     f->Text4->setText(QStringLiteral("PCS"));
                                     f->Text23->setText(QStringLiteral("9302"));
                                 },
-                                [] {
-                                    Cat_Productos* f = Cat_Productos::get();
-                                    f->Command21->click();
-                                    f->Timer1->fireIfArmed();
-                                },
+                                [] { Cat_Productos::get()->Command21->click(); },
                                 [] {
                                     return contar("SELECT COUNT(*) FROM produtos WHERE Produto = 'TORNILLO 3/8' "
                                                   "AND Cod_Provedor = '9302'") == 1;

@@ -58,12 +58,8 @@ TEST_F(ExpenseFaults, EveryStatementOfTheExpenseOperations)
                                     e.obs = "TONER DE IMPRESORA";
                                     llenar(f, e);
                                 },
-                                [] {
-                                    Lanz_Gasto* f = Lanz_Gasto::get();
-                                    f->Command21->click();
-                                    // The list reloads on the screen's timer once the save is done.
-                                    f->Timer1->fireIfArmed();
-                                },
+                                // The list reloads on the screen's timer once the save is done.
+                                [] { Lanz_Gasto::get()->Command21->click(); },
                                 [&] {
                                     return filas("Serie = 'G' AND Obs = 'TONER DE IMPRESORA'") == 1;
                                 }}));

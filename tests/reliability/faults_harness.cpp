@@ -82,33 +82,57 @@ QPointer<rt::CommandButton>& pressedButton()
     return b;
 }
 
-// Every button of the loaded screens tells pressedButton() when its Click runs.
+// The last button the user pressed during the last act(): the last Click that ran from the
+// act itself, not from inside another button's Click (the press that ends the operation,
+// where the act presses more than one).
+QPointer<rt::CommandButton>& lastPress()
+{
+    static QPointer<rt::CommandButton> b;
+    return b;
+}
+
+// Every button of the loaded screens tells pressedButton() and lastPress() when its Click runs.
 void watchButtons()
 {
+    static int depth = 0;
     for (rt::Form* f : rt::Form::loadedForms())
         for (rt::CommandButton* b : f->findChildren<rt::CommandButton*>()) {
             if (b->property("faultsWatched").toBool() || !b->Click) continue;
             b->setProperty("faultsWatched", true);
             b->Click = [b, click = b->Click] {
                 if (!pressedButton()) pressedButton() = b;
+                if (depth == 0) lastPress() = b;
+                ++depth;
+                struct Out {
+                    ~Out() { --depth; }
+                } out;
                 click();
             };
         }
 }
 
-// Runs the action once with every box answered Yes; the boxes it showed.
-QList<rt::MsgBoxCall> act(const Operation& op)
+// The event loop's next turn: the screens' short timers armed by a press run (a list
+// reloaded, a view changed), as they do right after a click in the program.
+void runShortTimers()
+{
+    for (rt::Form* f : rt::Form::loadedForms())
+        for (QObject* o : f->findChildren<QObject*>())
+            if (auto* t = dynamic_cast<rt::Timer*>(o); t && t->Interval() <= 100) t->fireIfArmed();
+}
+
+// Runs the action once with every box answered Yes; the boxes it showed. `queued`, when
+// given, runs after the action's handler returned and before the short timers: the input
+// the event loop delivers first.
+QList<rt::MsgBoxCall> act(const Operation& op, const std::function<void()>& queued = {})
 {
     Boxes::reset();
     Boxes::answerAll(rt::vbYes);
     watchButtons();
     pressedButton() = nullptr;
+    lastPress() = nullptr;
     op.act();
-    // The event loop's next turn: the screens' short timers armed by the press run (a list
-    // reloaded, a view changed), as they do right after a click in the program.
-    for (rt::Form* f : rt::Form::loadedForms())
-        for (QObject* o : f->findChildren<QObject*>())
-            if (auto* t = dynamic_cast<rt::Timer*>(o); t && t->Interval() <= 100) t->fireIfArmed();
+    if (queued) queued();
+    runShortTimers();
     const auto seen = Boxes::seen();
     Boxes::reset();
     return seen;
@@ -220,6 +244,78 @@ QStringList screenDiff(const QStringList& a, const QStringList& b)
         if (x != y) out << QStringLiteral("answered: %1\n      lost answer: %2").arg(x, y);
     }
     return out;
+}
+
+// Each table's rows, the write marks left out (each write draws its own token) and so are
+// the columns of a time of day (two runs store two moments): its count of rows and the sum
+// of their checksums, to compare what two runs of one operation stored.
+QMap<QString, QString> contents()
+{
+    QMap<QString, QStringList> columns;
+    QSqlQuery c = query(QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
+                                       "'marvo' AND DATA_TYPE NOT IN ('time', 'datetime', 'timestamp') "
+                                       "ORDER BY TABLE_NAME, ORDINAL_POSITION"));
+    while (c.next()) columns[c.value(0).toString()] << QStringLiteral("QUOTE(`%1`)").arg(c.value(1).toString());
+    QMap<QString, QString> out;
+    for (const QString& t : tables()) {
+        if (t == QLatin1String("marcas_escritura") || !columns.contains(t)) continue;
+        QSqlQuery q = query(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(CRC32(CONCAT_WS(',', %1))), 0) FROM marvo.`%2`")
+                                .arg(columns[t].join(QStringLiteral(", ")), t));
+        if (q.next()) out.insert(t, q.value(0).toString() + QLatin1Char('/') + q.value(1).toString());
+    }
+    return out;
+}
+
+// Where a second click of the button lands when the event loop delivers it: on the button
+// only when its screen is still loaded (a button gone went with its screen) and shows it,
+// enabled.
+QString offered(const QPointer<rt::CommandButton>& b)
+{
+    if (!b || !rt::Form::loadedForms().contains(dynamic_cast<rt::Form*>(b->window()))) return QStringLiteral("screen left");
+    if (!b->isVisibleTo(b->window())) return QStringLiteral("button hidden");
+    if (!b->isEnabled()) return QStringLiteral("button disabled");
+    return QStringLiteral("REACHED THE BUTTON");
+}
+
+bool blamesOthers(const QString& text)
+{
+    return text.contains(QLatin1String("OTRA ESTACION")) || text.contains(QLatin1String("OTRO USUARIO"));
+}
+
+// The press, and a second click of the button the act pressed last, which waited in the
+// queue while the write ran (the user clicked again as nothing seemed to happen): the real
+// event loop delivers it after the handler returned and before any timer the handler
+// armed. It reaches the button only where the screen still offers it; every question is
+// answered Yes; then the timers run. What is stored must be what one press stores, and no
+// box may blame another station or user for this station's own work.
+void queuedSecondClick(const Operation& op, const std::function<void()>& fresh, Result& r)
+{
+    const std::string name = op.name.toStdString() + ", a second click queued during the write";
+    fresh();
+    QStringList single;
+    for (const auto& b : act(op)) single << b.text;
+    const auto once = contents();
+    fresh();
+    const auto boxes = act(op, [&] {
+        const QPointer<rt::CommandButton> button = lastPress();
+        r.queuedClick = offered(button);
+        if (r.queuedClick == QLatin1String("REACHED THE BUTTON")) button->click();
+    });
+    const QStringList twice = changed(once, contents());
+    EXPECT_TRUE(twice.isEmpty()) << name << ": stored more than one press, tables " << twice.join(", ").toStdString() << ": "
+                                 << describe(boxes).toStdString();
+    r.queuedStored = twice.isEmpty() ? QStringLiteral("once") : QStringLiteral("TWICE: ") + twice.join(QLatin1Char(','));
+    QStringList told;
+    for (const auto& b : boxes) told << b.text;
+    bool blames = false;
+    for (const QString& t : told) blames = blames || blamesOthers(t);
+    EXPECT_FALSE(blames) << name << ": " << describe(boxes).toStdString();
+    // What the second click added to the boxes of one press.
+    QStringList added = told;
+    for (const QString& t : single) added.removeOne(t);
+    r.queuedTold = blames ? QStringLiteral("BLAMES ANOTHER STATION: ") + added.join(QStringLiteral(" / "))
+                   : added.isEmpty() ? QStringLiteral("as one press")
+                                     : added.join(QStringLiteral(" / "));
 }
 
 }  // namespace
@@ -479,6 +575,8 @@ Result run(const Operation& op)
         r.pressedAgainStores = !r.pressedAgainTables.isEmpty();
     }
 
+    queuedSecondClick(op, fresh, r);
+
     fp::setDropper([](QSqlDatabase&) { dropProgramConnections(); });
     for (fp::Mode mode : {fp::Mode::ServerError, fp::Mode::Drop}) {
         const char* how = mode == fp::Mode::ServerError ? "server error at" : "connection dropped before";
@@ -644,6 +742,18 @@ Result run(const Operation& op)
 void record(const Result& r)
 {
     results().append(r);
+}
+
+void printQueuedTable()
+{
+    if (results().isEmpty()) return;
+    std::printf("\nA second click queued during the write, delivered before the screen's timers:\n");
+    std::printf("%-52s %-20s %-24s %s\n", "operation", "second click", "stored", "messages it added");
+    for (const Result& r : results())
+        std::printf("%-52s %-20s %-24s %s\n", r.name.left(52).toUtf8().constData(), qPrintable(r.queuedClick),
+                    qPrintable(r.queuedStored), qPrintable(r.queuedTold));
+    std::printf("\n");
+    std::fflush(stdout);
 }
 
 void printTable()

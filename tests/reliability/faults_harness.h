@@ -64,6 +64,10 @@ struct Result {
     // "ok", or what went wrong.
     QString pendingStored[3];
     QString pendingNotStored[3];
+    // A second click of the button queued during the write, delivered before the timers:
+    QString queuedClick = QStringLiteral("-");   // where it lands: the button, or why not
+    QString queuedStored = QStringLiteral("-");  // "once" (as one press), or the tables stored twice
+    QString queuedTold = QStringLiteral("-");    // the messages it added to those of one press
 };
 
 // Runs the operation with every failure point; failures are reported through GoogleTest.
@@ -71,10 +75,13 @@ struct Result {
 // server and loses its answer on the way back: the station must find the write stored, say
 // so once, show every other box as after an answered save, and the same press must then
 // store what it stores after an answered save (nothing, where the screen cleared its work).
+// A second click of the same button queued during the write must store nothing more.
 Result run(const Operation& op);
 
 // Kept for the table printed at the end of the run.
 void record(const Result& r);
 void printTable();
+// The table of the second click queued during the write.
+void printQueuedTable();
 
 }  // namespace faults

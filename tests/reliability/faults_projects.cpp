@@ -1,6 +1,7 @@
 // Projects: the creation, the presentation, the payment plan's save, FACTURAR into
-// receivables, a new version, the deletion, the PROMOB import and the contract run's
-// audit, each with every statement of its transaction failing in turn.
+// receivables, the header's save, a reservation added and deleted, a new version, the
+// deletion, the PROMOB import and the contract run's audit, each with every statement of
+// its transaction failing in turn.
 #include "faults_harness.h"
 
 #include "projects/ProyectosFixture.h"
@@ -29,6 +30,26 @@ void ana()
 int count(const QString& sql)
 {
     return testsupport::scalar(sql).toInt();
+}
+
+// The screen opened with project `numero` loaded.
+Control_De_Proyectos* cargado(int numero)
+{
+    ana();
+    Control_De_Proyectos* f = proy::abrir();
+    proy::cargar(f, numero);
+    return f;
+}
+
+// Project `numero` loaded, opened for changes, and its first ambiente opened for changes.
+Control_De_Proyectos* editarAmbiente(int numero)
+{
+    Control_De_Proyectos* f = cargado(numero);
+    f->Command4->click();
+    f->MSHFlexGrid2->clickCell(1, 2);
+    f->Timer3->fireIfArmed();
+    f->Command18->click();
+    return f;
 }
 
 class ProjectFlowFaults : public ::testing::Test {
@@ -85,9 +106,7 @@ TEST_F(ProjectFlowFaults, EveryStatementOfTheProjectWorkflow)
 
     faults::record(faults::run({"project presentation (APRESENTAR)",
                                 [] {
-                                    ana();
-                                    Control_De_Proyectos* f = proy::abrir();
-                                    proy::cargar(f, 1);
+                                    Control_De_Proyectos* f = cargado(1);
                                     f->Command2->click();
                                     f->MaskEdBox4->setText("10/05/2024");
                                     f->Text24->setText("CARLOS");
@@ -103,9 +122,7 @@ TEST_F(ProjectFlowFaults, EveryStatementOfTheProjectWorkflow)
 
     faults::record(faults::run({"payment plan save (GUARDAR)",
                                 [] {
-                                    ana();
-                                    Control_De_Proyectos* f = proy::abrir();
-                                    proy::cargar(f, 1);
+                                    Control_De_Proyectos* f = cargado(1);
                                     f->Command4->click();
                                     f->Text36->setText("30");
                                     f->Combo3->setText("2");
@@ -116,11 +133,7 @@ TEST_F(ProjectFlowFaults, EveryStatementOfTheProjectWorkflow)
                                 [] { return count("SELECT COUNT(*) FROM proyectos_forma_pago WHERE Cod_Proyecto = 1") == 3; }}));
 
     faults::record(faults::run({"project invoicing (FACTURAR)",
-                                [] {
-                                    ana();
-                                    Control_De_Proyectos* f = proy::abrir();
-                                    proy::cargar(f, 125);
-                                },
+                                [] { cargado(125); },
                                 [] { Control_De_Proyectos::get()->Command32->click(); },
                                 [] {
                                     return count("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'VM'") == 3 &&
@@ -135,29 +148,55 @@ TEST_F(ProjectFlowFaults, EveryStatementOfTheChangesThatLookAtTheState)
     proy::proyecto({.numero = 3});
     proy::version(3, 1, "A1", "COCINA", "1000");
     faults::record(faults::run({"ambiente version (SALVAR)",
-                                [] {
-                                    ana();
-                                    Control_De_Proyectos* f = proy::abrir();
-                                    proy::cargar(f, 3);
-                                    f->Command4->click();
-                                    f->MSHFlexGrid2->clickCell(1, 2);
-                                    f->Timer3->fireIfArmed();
-                                    f->Command18->click();
-                                    f->Text18->setText("COCINA NUEVA");
-                                },
+                                [] { editarAmbiente(3)->Text18->setText("COCINA NUEVA"); },
                                 [] { Control_De_Proyectos::get()->Command15->click(); },
                                 [] {
                                     return count("SELECT COUNT(*) FROM proyectos_itens WHERE Cod_Proyecto = 3 AND "
                                                  "AMBIENTE = 'COCINA NUEVA'") == 1;
                                 }}));
     faults::record(faults::run({"project deletion (ELIMINAR)",
-                                [] {
-                                    ana();
-                                    Control_De_Proyectos* f = proy::abrir();
-                                    proy::cargar(f, 3);
-                                },
+                                [] { cargado(3); },
                                 [] { Control_De_Proyectos::get()->Command8->click(); },
                                 [] { return count("SELECT COUNT(*) FROM proyectos WHERE Cod_Proyecto = 3 AND Activo = '1'") == 1; }}));
+}
+
+// The writes that leave the project's panel open until a reload: the header's SALVAR, and a
+// reservation of an ambiente added and deleted.
+TEST_F(ProjectFlowFaults, EveryStatementOfTheHeaderAndTheReservations)
+{
+    proy::proyecto({.numero = 4});
+    proy::version(4, 1, "A1", "COCINA", "1000");
+    faults::record(faults::run({"project header save (SALVAR)",
+                                [] {
+                                    Control_De_Proyectos* f = cargado(4);
+                                    f->Command4->click();
+                                    f->Text2->setText("MARTA DIAZ");
+                                },
+                                [] { Control_De_Proyectos::get()->Command10->click(); },
+                                [] {
+                                    return count("SELECT COUNT(*) FROM proyectos WHERE Cod_Proyecto = 4 AND "
+                                                 "Contacto = 'MARTA DIAZ'") == 1;
+                                }}));
+    faults::record(faults::run({"reservation added (SALVAR)",
+                                [] {
+                                    Control_De_Proyectos* f = editarAmbiente(4);
+                                    f->Command27->click();
+                                    f->Text46->setText("4");
+                                    f->Text35->setText("VIDRIO TEMPLADO");
+                                    f->Text47->setText("2");
+                                    f->Text49->setText("1.500");
+                                },
+                                [] { Control_De_Proyectos::get()->Command24->click(); },
+                                [] {
+                                    return count("SELECT COUNT(*) FROM proyectos_reservas WHERE Cod_proyecto = 4 AND "
+                                                 "Produto = 'VIDRIO TEMPLADO' AND Total = 3000") == 1;
+                                }}));
+    testsupport::exec("INSERT INTO proyectos_reservas (Produto, Cantidad, Precio, Total, Cod_proyecto, Cod_Proveedor, "
+                      "Cod_Ambiente, Usuario, Proveedor) VALUES ('ESPEJO', 1, 700, 700, 4, '4', 1, 'ANA', 'VIDRIOS DEL SUR')");
+    faults::record(faults::run({"reservation deleted (ELIMINAR)",
+                                [] { editarAmbiente(4)->MSHFlexGrid3->clickCell(1, 2); },
+                                [] { Control_De_Proyectos::get()->Command26->click(); },
+                                [] { return count("SELECT COUNT(*) FROM proyectos_reservas WHERE Cod_proyecto = 4") == 0; }}));
 }
 
 TEST_F(ProjectFlowFaults, EveryStatementOfTheImportAndTheContractAudit)
@@ -184,15 +223,7 @@ TEST_F(ProjectFlowFaults, EveryStatementOfTheImportAndTheContractAudit)
     rt::setOpenFileAnswer([xml](const QString&) { return xml; });
 
     faults::record(faults::run({"PROMOB import (SUBIR)",
-                                [] {
-                                    ana();
-                                    Control_De_Proyectos* f = proy::abrir();
-                                    proy::cargar(f, 2);
-                                    f->Command4->click();
-                                    f->MSHFlexGrid2->clickCell(1, 2);
-                                    f->Timer3->fireIfArmed();
-                                    f->Command18->click();
-                                },
+                                [] { editarAmbiente(2); },
                                 [] { Control_De_Proyectos::get()->Command33->click(); },
                                 [] { return count("SELECT COUNT(*) FROM lista_produtos_xml WHERE Cod_Proyecto = 2") == 3; }}));
 

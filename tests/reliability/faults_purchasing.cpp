@@ -3,7 +3,6 @@
 #include "faults_harness.h"
 
 #include "purchasing/OrdenFixture.h"
-#include "session/Session.h"
 
 using namespace ordentest;
 
@@ -11,15 +10,7 @@ namespace {
 
 class OrderFaults : public OrdenTest {
 protected:
-    static void login()
-    {
-        session::Session s;
-        s.userCode = QStringLiteral("7");
-        s.login = QStringLiteral("OPERADOR");
-        s.scope = QStringLiteral("TODOS");
-        s.branch = QStringLiteral("QUELMA");
-        session::Session::begin(s);
-    }
+    static void login() { testsupport::beginSession(QStringLiteral("7"), QStringLiteral("OPERADOR"), QStringLiteral("TODOS")); }
 };
 
 TEST_F(OrderFaults, EveryStatementOfFirstLineAndFinalisation)

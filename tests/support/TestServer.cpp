@@ -394,6 +394,16 @@ void press(QWidget* w, int qtKey)
     QApplication::sendEvent(w, &release);
 }
 
+void beginSession(const QString& userCode, const QString& login, const QString& scope)
+{
+    session::Session s;
+    s.userCode = userCode;
+    s.login = login;
+    s.scope = scope;
+    s.branch = scope == QLatin1String("TODOS") ? QStringLiteral("QUELMA") : scope;
+    session::Session::begin(s);
+}
+
 void resetProgram()
 {
     rt::Form::unloadAll();

@@ -76,6 +76,9 @@ void clearDeadlocks();
 void type(QWidget* w, const QString& text);
 // Presses one key (Qt::Key_Return, Qt::Key_Escape, ...) in a widget.
 void press(QWidget* w, int qtKey);
+// Begins the session a login leaves, without the login screen: the user's code, login name
+// and scope (the scope "TODOS" works in the branch "QUELMA").
+void beginSession(const QString& userCode, const QString& login, const QString& scope);
 
 // Unloads every screen and closes the program's connections (between tests).
 void resetProgram();
