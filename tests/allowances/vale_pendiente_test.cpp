@@ -6,7 +6,7 @@
 
 #include "runtime/Db.h"
 #include "session/Comandos_Consultas.h"
-#include "support/PendingPress.h"
+#include "support/Pending.h"
 
 using namespace valetest;
 using testsupport::Boxes;
@@ -28,12 +28,12 @@ TEST_F(ValeTest, OtroValeTrasUnoPendienteSeGrabaComoPropioYElPendienteSeNombra)
         SetUp();
         Vehiculos_Vale_Combustibles* f = abrir();
         llenarNuevo(f);
-        testsupport::PendingPress p;
-        p.leave(c.guardado, pendiente, [f] { f->Command3->press(); });
+        testsupport::PendingScope scope;
+        testsupport::leavePending(c.guardado, [f] { f->Command3->press(); }, pendiente);
         EXPECT_EQ(contar("SELECT COUNT(*) FROM control_vale_combustibles"), c.guardado ? 1 : 0);
         // The panel still holds the voucher; the user types another value over it.
         ASSERT_TRUE(f->Frame3->isVisible());
-        p.reachAgain();
+        testsupport::reachable();
         f->Text5->setText("800000");
         testsupport::press(f->Text5, Qt::Key_Return);
 

@@ -6,7 +6,7 @@
 
 #include "runtime/Db.h"
 #include "session/Comandos_Consultas.h"
-#include "support/PendingPress.h"
+#include "support/Pending.h"
 
 using namespace ordentest;
 using testsupport::Boxes;
@@ -34,10 +34,10 @@ TEST_F(OrdenTest, OtraLineaTrasUnaPendienteSeGrabaComoPropiaYLaPendienteSeNombra
         elegir(o);
         f->Command13->press();
         const QString pendiente = QString("ARANDELA EN LA ORDEN DE COMPRA Nº %1").arg(o);
-        testsupport::PendingPress p;
-        p.leave(c.guardada, pendiente, [this] { linea({}, "ARANDELA", "3", "1"); });
+        testsupport::PendingScope scope;
+        testsupport::leavePending(c.guardada, [this] { linea({}, "ARANDELA", "3", "1"); }, pendiente);
         EXPECT_EQ(uno("SELECT COUNT(*) FROM orden_compra_itens WHERE Produto = 'ARANDELA'"), c.guardada ? "1" : "0");
-        p.reachAgain();
+        testsupport::reachable();
 
         // The next line on the same screen: its own press, no question about it.
         Boxes::reset();

@@ -3,6 +3,7 @@
 #include "TestServer.h"
 #include "runtime/Db.h"
 #include "runtime/Failpoint.h"
+#include "session/Comandos_Consultas.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 
 namespace testsupport {
 
-QString leavePending(bool stored, const std::function<void()>& press)
+QString leavePending(bool stored, const std::function<void()>& press, const QString& name)
 {
     namespace fp = rt::db::failpoint;
     fp::setDropper([](QSqlDatabase& c) {
@@ -26,7 +27,13 @@ QString leavePending(bool stored, const std::function<void()>& press)
     fp::setDropper({});
     EXPECT_TRUE(fp::fired()) << "the press wrote nothing";
     const QStringList told = Boxes::texts();
-    return told.isEmpty() ? QString() : told.last();
+    const QString last = told.isEmpty() ? QString() : told.last();
+    if (!name.isEmpty()) {
+        EXPECT_TRUE(last.startsWith(rt::db::pendingMessage(name)))
+            << "not left pending as " << name.toStdString() << ": " << told.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_TRUE(rt::db::pending(Comandos_Consultas::BD_S()));
+    }
+    return last;
 }
 
 void reachable()
@@ -41,6 +48,8 @@ PendingScope::PendingScope()
 
 PendingScope::~PendingScope()
 {
+    rt::db::failpoint::disarm();
+    rt::db::failpoint::setDropper({});
     reachable();
     QFile::remove(rt::db::pendingFile());
 }

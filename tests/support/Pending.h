@@ -11,9 +11,10 @@ namespace testsupport {
 // answer is lost (`stored`), or the connection drops just before it; the program's account
 // is locked meanwhile (the server out of reach), and the question "... TODAVIA NO SE PUEDE
 // SABER ..." is answered CANCELAR. The boxes the press shows before its write are scripted
-// by the caller. Returns the text of the box that told the write pending. The server stays
-// out of reach until reachable().
-QString leavePending(bool stored, const std::function<void()>& press);
+// by the caller. Returns the text of the box that told the write pending; given `name`, that
+// box must name it and the write be pending. The server stays out of reach until
+// reachable().
+QString leavePending(bool stored, const std::function<void()>& press, const QString& name = {});
 // The program's account may connect again.
 void reachable();
 
