@@ -546,12 +546,16 @@ void Clientes::Command27_Click()
         return;
     bool existe = false;
     if (const auto cod = codigoDe(Label41->Caption())) {
-        db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/customers/Clientes.cpp:549"), QString()}, [&] {
-            existe = db::exists(BD_S(), QStringLiteral("SELECT Cod_Cliente FROM Clientes WHERE Cod_Cliente = ? FOR UPDATE"),
-                                {*cod});
-            if (existe)
+        const db::Document doc{db::documentKey(QStringLiteral("ELIMINAR CLIENTE"), {*cod}),
+                               QStringLiteral("ELIMINACION DEL CLIENTE %1 (%2)").arg(*cod).arg(Text2->Text().toUpper())};
+        const db::Kept kept = db::transact(BD_S(), doc, [&] {
+            const bool hay = db::exists(
+                BD_S(), QStringLiteral("SELECT Cod_Cliente FROM Clientes WHERE Cod_Cliente = ? FOR UPDATE"), {*cod});
+            db::keep(BD_S(), QStringLiteral("existe"), hay);
+            if (hay)
                 db::exec(BD_S(), QStringLiteral("UPDATE Clientes SET Estado_Cliente = '2' WHERE Cod_Cliente = ?"), {*cod});
         });
+        existe = kept.value(QStringLiteral("existe")).toBool();
     }
     if (!existe) MsgBox(mensajeNoExiste(), vbOKOnly);
     arm(Timer2);
@@ -600,10 +604,15 @@ void Clientes::Command8_Click()
     valores << *nacimiento;
     const QString nombre = Text2->Text();
 
-    enum class Resultado { Guardado, Duplicado, NoExiste } resultado = Resultado::Guardado;
-    QString dupCodigo, dupSucursal;
-    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/customers/Clientes.cpp:605"), QString()}, [&] {
-        resultado = Resultado::Guardado;
+    enum class Resultado { Guardado, Duplicado, NoExiste };
+    // A new customer is what it stores; a change is the customer's code with it.
+    const db::Document doc =
+        nuevo ? db::Document{db::documentKey(QStringLiteral("NUEVO CLIENTE"), QVariantList{columnas} + valores),
+                             QStringLiteral("CLIENTE NUEVO %1").arg(nombre.toUpper())}
+              : db::Document{db::documentKey(QStringLiteral("CAMBIAR CLIENTE"), QVariantList{*propio, columnas} + valores),
+                             QStringLiteral("CAMBIO DEL CLIENTE %1 (%2)").arg(*propio).arg(nombre.toUpper())};
+    const db::Kept kept = db::transact(BD_S(), doc, [&] {
+        db::keep(BD_S(), QStringLiteral("resultado"), int(Resultado::Guardado));
         // Registrations take turns: the counter row of the register is held until the end,
         // so two stations never register the same CI or RUC at once.
         db::takeTurn(BD_S(), QStringLiteral("Clientes.registro"));
@@ -622,9 +631,9 @@ void Clientes::Command8_Click()
         sql += QStringLiteral(" ORDER BY Cod_Cliente LIMIT 1");
         QSqlQuery dup = db::exec(BD_S(), sql, binds);
         if (dup.next()) {
-            resultado = Resultado::Duplicado;
-            dupCodigo = dup.value(0).toString();
-            dupSucursal = dup.value(1).toString();
+            db::keep(BD_S(), QStringLiteral("resultado"), int(Resultado::Duplicado));
+            db::keep(BD_S(), QStringLiteral("dupCodigo"), dup.value(0).toString());
+            db::keep(BD_S(), QStringLiteral("dupSucursal"), dup.value(1).toString());
             return;
         }
         if (nuevo) {
@@ -638,7 +647,7 @@ void Clientes::Command8_Click()
         }
         if (!db::exists(BD_S(), QStringLiteral("SELECT Cod_Cliente FROM Clientes WHERE Cod_Cliente = ? FOR UPDATE"),
                         {*propio})) {
-            resultado = Resultado::NoExiste;
+            db::keep(BD_S(), QStringLiteral("resultado"), int(Resultado::NoExiste));
             return;
         }
         QStringList asignaciones;
@@ -649,8 +658,12 @@ void Clientes::Command8_Click()
                  QStringLiteral("UPDATE Clientes SET %1 WHERE Cod_Cliente = ?").arg(asignaciones.join(u", ")), binds2);
     });
 
-    switch (resultado) {
-    case Resultado::Duplicado: MsgBox(mensajeYaCadastrado(dupCodigo, dupSucursal), vbOKOnly); return;
+    switch (Resultado(kept.value(QStringLiteral("resultado")).toInt())) {
+    case Resultado::Duplicado:
+        MsgBox(mensajeYaCadastrado(kept.value(QStringLiteral("dupCodigo")).toString(),
+                                   kept.value(QStringLiteral("dupSucursal")).toString()),
+               vbOKOnly);
+        return;
     case Resultado::NoExiste: MsgBox(mensajeNoExiste(), vbOKOnly); break;
     case Resultado::Guardado: break;
     }

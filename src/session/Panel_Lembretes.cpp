@@ -195,9 +195,16 @@ void Panel_Lembretes::Command17_Click()
         // An empty text is stored as an empty text, not as NULL.
         const QString texto = Text13->Text().isNull() ? QStringLiteral("") : Text13->Text();
         Conectar_Datos();
-        db::exec(conexion(),
-                 QStringLiteral("INSERT INTO Lembretes (Cod_Funcionario, Estado, Titulo, Texto) VALUES (?, '0', ?, ?)"),
-                 {empleado(), Text14->Text(), texto});
+        const QVariantList valores{empleado(), Text14->Text(), texto};
+        db::transact(conexion(),
+                     db::Document{db::documentKey(QStringLiteral("NUEVO LEMBRETE"), valores),
+                                  QStringLiteral("LEMBRETE NUEVO %1").arg(Text14->Text().toUpper())},
+                     [&] {
+                         db::exec(conexion(),
+                                  QStringLiteral("INSERT INTO Lembretes (Cod_Funcionario, Estado, Titulo, Texto) "
+                                                 "VALUES (?, '0', ?, ?)"),
+                                  valores);
+                     });
     } else if (Command17->Caption() == QLatin1String("YA HECHO")) {
         marcarHecho();
     }
@@ -226,8 +233,14 @@ void Panel_Lembretes::marcarHecho()
     Conectar_Datos();
     // Only a reminder of the session's own employee.
     const QVariantList binds{cod, empleado()};
-    db::exec(conexion(), QStringLiteral("UPDATE Lembretes SET Estado = '1' WHERE Cod_Lembrete = ? AND Cod_Funcionario = ?"),
-             binds);
+    db::transact(conexion(),
+                 db::Document{db::documentKey(QStringLiteral("LEMBRETE HECHO"), binds),
+                              QStringLiteral("LEMBRETE %1 HECHO").arg(Text14->Text().toUpper())},
+                 [&] {
+                     db::exec(conexion(),
+                              QStringLiteral("UPDATE Lembretes SET Estado = '1' WHERE Cod_Lembrete = ? AND Cod_Funcionario = ?"),
+                              binds);
+                 });
     if (!db::exists(conexion(), QStringLiteral("SELECT 1 FROM Lembretes WHERE Cod_Lembrete = ? AND Cod_Funcionario = ?"),
                     binds))
         MsgBox(QStringLiteral("ESTE LEMBRETE YA NO EXISTE"), vbOKOnly);
