@@ -99,8 +99,8 @@ Acceso consultar(QSqlDatabase conn, qint64 proyecto, Comando c)
 
 Acceso eliminar(QSqlDatabase conn, qint64 proyecto)
 {
-    return cambiar(conn, documento(QStringLiteral("ELIMINAR PROYECTO"), QStringLiteral("ELIMINACION"), proyecto), proyecto,
-                   Comando::Eliminar, [&] {
+    const db::Document doc = documento(QStringLiteral("ELIMINAR PROYECTO"), QStringLiteral("ELIMINACION"), proyecto);
+    return cambiar(conn, doc, proyecto, Comando::Eliminar, [&] {
         db::exec(conn, QStringLiteral("UPDATE proyectos SET Activo = '1' WHERE Cod_Proyecto = ?"), {proyecto});
     });
 }
@@ -154,13 +154,12 @@ Acceso aprobar(QSqlDatabase conn, qint64 proyecto, bool si, const QDate& fecha, 
 Guardado guardarVersion(QSqlDatabase conn, const Version& v)
 {
     // The version is its ambiente and every value it stores.
-    const auto opcional = [](const std::optional<Decimal>& d) { return d ? QVariant(d->toSql()) : QVariant(); };
     const db::Document doc = documento(
         QStringLiteral("VERSION AMBIENTE"),
         QStringLiteral("VERSION DEL AMBIENTE %1 (%2)").arg(v.orden, v.ambiente.toUpper()), v.proyecto,
         {v.item, v.tipo, v.orden, v.ambiente, v.linea, v.cuerpo, v.puerta, v.complemento, v.tirador, v.accesorios, v.obs,
-         v.plazo, opcional(v.cantidad), opcional(v.precio), opcional(v.total), opcional(v.totalXml), v.usuario,
-         v.habilitado, v.descuento});
+         v.plazo, decimalOrNull(v.cantidad), decimalOrNull(v.precio), decimalOrNull(v.total), decimalOrNull(v.totalXml),
+         v.usuario, v.habilitado, v.descuento});
     // The project row's lock holds every other writer of the project's codes until the
     // version is stored, so two stations cannot give one code to two ambientes.
     db::Kept kept;

@@ -35,11 +35,9 @@ void insertarAmbiente(QSqlDatabase conn, qint64 proyecto, const QString& tipo, q
 // The header as it is written: what tells one header, or one new project, from another.
 QVariantList datosCabecera(const Cabecera& c)
 {
-    return {c.codCliente,   c.cliente,      c.contacto,   c.telefono,
-            c.email,        c.alias,        c.codProyectista, c.proyectista,
-            c.sucursal,     c.moneda,       c.obs,        c.codIndicador,
-            c.indicador,    decimalOrNull(c.comisionIndicador), decimalOrNull(c.comisionProyectista), c.direccion,
-            c.barrio,       c.ciudad,       c.departamento, c.contrato};
+    return {c.codCliente, c.cliente, c.contacto, c.telefono, c.email, c.alias, c.codProyectista, c.proyectista,
+            c.sucursal, c.moneda, c.obs, c.codIndicador, c.indicador, decimalOrNull(c.comisionIndicador),
+            decimalOrNull(c.comisionProyectista), c.direccion, c.barrio, c.ciudad, c.departamento, c.contrato};
 }
 
 }  // namespace
@@ -50,8 +48,8 @@ Alta crearProyecto(QSqlDatabase conn, const Cabecera& c, const QString& tipo)
     QString nombre = QStringLiteral("PROYECTO NUEVO");
     if (!c.alias.isEmpty()) nombre += QLatin1Char(' ') + c.alias.toUpper();
     if (!c.cliente.isEmpty()) nombre += QStringLiteral(" DE ") + c.cliente.toUpper();
-    const db::Document doc{db::documentKey(QStringLiteral("NUEVO PROYECTO"), QVariantList{c.fecha, tipo} + datosCabecera(c)),
-                           nombre};
+    const db::Document doc{
+        db::documentKey(QStringLiteral("NUEVO PROYECTO"), QVariantList{c.fecha, tipo} + datosCabecera(c)), nombre};
     const db::Kept kept = db::transact(conn, doc, [&] {
         Alta alta;
         alta.proyecto = db::nextNumber(conn, QStringLiteral("proyectos"), QStringLiteral("Cod_Proyecto"));
@@ -92,10 +90,11 @@ Alta crearProyecto(QSqlDatabase conn, const Cabecera& c, const QString& tipo)
 Agregado agregarAmbiente(QSqlDatabase conn, qint64 proyecto, const QString& tipo, const QString& usuario)
 {
     Agregado a;
+    const db::Document doc =
+        documento(QStringLiteral("NUEVO AMBIENTE"), QStringLiteral("AMBIENTE NUEVO"), proyecto, {tipo});
     db::Kept kept;
     // Two stations adding an ambiente to the same project wait for each other on its row.
-    a.acceso = cambiar(conn, documento(QStringLiteral("NUEVO AMBIENTE"), QStringLiteral("AMBIENTE NUEVO"), proyecto, {tipo}),
-                       proyecto, Comando::Modificar, [&] {
+    a.acceso = cambiar(conn, doc, proyecto, Comando::Modificar, [&] {
         const qint64 item = siguienteAmbiente(conn, proyecto);
         insertarAmbiente(conn, proyecto, tipo, item, usuario);
         db::keep(conn, QStringLiteral("item"), item);
@@ -106,8 +105,9 @@ Agregado agregarAmbiente(QSqlDatabase conn, qint64 proyecto, const QString& tipo
 
 Acceso guardarCabecera(QSqlDatabase conn, qint64 proyecto, const Cabecera& c)
 {
-    return cambiar(conn, documento(QStringLiteral("CAMBIAR CABECERA"), QStringLiteral("CAMBIO"), proyecto, datosCabecera(c)),
-                   proyecto, Comando::Modificar, [&] {
+    const db::Document doc =
+        documento(QStringLiteral("CAMBIAR CABECERA"), QStringLiteral("CAMBIO"), proyecto, datosCabecera(c));
+    return cambiar(conn, doc, proyecto, Comando::Modificar, [&] {
         QString sets = QStringLiteral(
             "Cod_Cliente = ?, Cliente = ?, Contacto = ?, Telefono = ?, Email = ?, Descripcion = ?, "
             "Cod_Proyectista = ?, PROYECTISTA = ?, Fecha_Modificado = NOW(), Usuario_Modificado = ?, Sucursal = ?, "

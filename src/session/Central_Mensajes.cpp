@@ -800,11 +800,7 @@ Central_Mensajes::Envio Central_Mensajes::enviar(const QString& grupo, const QSt
             .arg(asunto.toUpper(), grupo.isEmpty() ? para.toUpper() : QStringLiteral("EL GRUPO ") + grupo.toUpper())};
     // Every row of one send, or none: one transaction, one sending time.
     const db::Kept kept = db::transact(BD_S(), doc, [&] {
-        Envio resultado = Envio::Enviado;
-        const auto fin = [&](Envio e) {
-            resultado = e;
-            db::keep(BD_S(), QStringLiteral("resultado"), int(e));
-        };
+        const auto fin = [](Envio e) { db::keep(BD_S(), QStringLiteral("resultado"), int(e)); };
         fin(Envio::Enviado);
         QSqlDatabase c = BD_S();
         QList<qint64> destinos;

@@ -206,7 +206,7 @@ void Panel_Lembretes::Command17_Click()
                                   valores);
                      });
     } else if (Command17->Caption() == QLatin1String("YA HECHO")) {
-        marcarHecho();
+        marcarHecho(QStringLiteral("HECHO"));
     }
     Frame14->setVisible(false);
     Cargar_Lista();
@@ -221,13 +221,13 @@ void Panel_Lembretes::Command16_Click()
 void Panel_Lembretes::Command13_Click()
 {
     if (MsgBox(QStringLiteral("Esta seguro que desea ELIMINAR "), vbYesNo, QStringLiteral(" MARVO ")) != vbYes) return;
-    marcarHecho();
+    marcarHecho(QStringLiteral("ELIMINADO"));
     Frame14->setVisible(false);
     Command13->setEnabled(false);
     Cargar_Lista();
 }
 
-void Panel_Lembretes::marcarHecho()
+void Panel_Lembretes::marcarHecho(const QString& como)
 {
     const QString cod = Label22->Caption().trimmed();
     Conectar_Datos();
@@ -235,7 +235,7 @@ void Panel_Lembretes::marcarHecho()
     const QVariantList binds{cod, empleado()};
     db::transact(conexion(),
                  db::Document{db::documentKey(QStringLiteral("LEMBRETE HECHO"), binds),
-                              QStringLiteral("LEMBRETE %1 HECHO").arg(Text14->Text().toUpper())},
+                              QStringLiteral("LEMBRETE %1 %2").arg(Text14->Text().toUpper(), como)},
                  [&] {
                      db::exec(conexion(),
                               QStringLiteral("UPDATE Lembretes SET Estado = '1' WHERE Cod_Lembrete = ? AND Cod_Funcionario = ?"),

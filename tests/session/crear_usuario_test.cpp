@@ -113,6 +113,16 @@ protected:
         ASSERT_TRUE(f->Frame2->isEnabled());
         ASSERT_EQ(f->Command1->Caption(), "GUARDAR");
     }
+    // The register on the user, his new name typed and the question to come answered Yes:
+    // GUARDAR is next.
+    static Crear_Usuario* renombrar(qint64 cod, const QString& nombre)
+    {
+        Crear_Usuario* f = elegir(cod);
+        modificar(f);
+        f->Text6->setText(nombre);
+        Boxes::expect("Esta seguro que desea Modificar", rt::vbYes);
+        return f;
+    }
 
     qint64 admin = 0;
 };
@@ -904,18 +914,12 @@ TEST_F(Register, AChangeLeftPendingIsToldByItsNameAndAnotherUsersChangeIsStoredA
         const qint64 beta = conPermisos("BETA");
         const QString nombre = QString("CAMBIO DEL USUARIO %1 (ALFA DOS)").arg(alfa);
 
-        Crear_Usuario* f = elegir(alfa);
-        modificar(f);
-        f->Text6->setText("ALFA DOS");
-        Boxes::expect("Esta seguro que desea Modificar", rt::vbYes);
+        Crear_Usuario* f = renombrar(alfa, "ALFA DOS");
         testsupport::leavePending(stored, nombre, [f] { f->Command1->click(); });
 
         // The register closed and opened again on the other user.
         f->Unload();
-        Crear_Usuario* g = elegir(beta);
-        modificar(g);
-        g->Text6->setText("BETA DOS");
-        Boxes::expect("Esta seguro que desea Modificar", rt::vbYes);
+        Crear_Usuario* g = renombrar(beta, "BETA DOS");
         Boxes::expect(stored ? rt::db::pendingStoredMessage(nombre) : rt::db::pendingNotStoredMessage(nombre));
         g->Command1->click();
         EXPECT_EQ(Boxes::pending(), 0);
@@ -949,10 +953,7 @@ TEST_F(Register, TheLoginTellsTheFateOfAWriteLeftPendingBeforeTheProgramClosed)
         testsupport::exec("DELETE FROM Usuarios WHERE Usuario LIKE 'ALFA%'");
         const qint64 alfa = conPermisos("ALFA");
         const QString nombre = QString("CAMBIO DEL USUARIO %1 (ALFA DOS)").arg(alfa);
-        Crear_Usuario* f = elegir(alfa);
-        modificar(f);
-        f->Text6->setText("ALFA DOS");
-        Boxes::expect("Esta seguro que desea Modificar", rt::vbYes);
+        Crear_Usuario* f = renombrar(alfa, "ALFA DOS");
         testsupport::leavePending(stored, nombre, [f] { f->Command1->click(); });
         ASSERT_TRUE(QFile::exists(rt::db::pendingFile()));
 
