@@ -316,7 +316,13 @@ void Cat_Cental_Costo::Command6_Click()
         return;
     }
     if (!lengthsFit(Text1)) return;
-    db::exec(BD_S(), QStringLiteral("INSERT INTO Central_Costo (Descripcion) VALUES (?)"), {Text1->Text()});
+    const QString descripcion = Text1->Text();
+    db::transact(BD_S(),
+                 db::Document{db::documentKey(QStringLiteral("NUEVA CENTRAL DE COSTOS"), {descripcion}),
+                              QStringLiteral("CENTRAL DE COSTOS NUEVA %1").arg(descripcion.toUpper())},
+                 [&] {
+                     db::exec(BD_S(), QStringLiteral("INSERT INTO Central_Costo (Descripcion) VALUES (?)"), {descripcion});
+                 });
     Frame2->setVisible(false);
     arm(Timer1);
     Frame1->setEnabled(true);
@@ -339,16 +345,18 @@ void Cat_Cental_Costo::Command10_Click()
         return;
     }
     if (MsgBox(pregunta(), vbYesNo, tituloPregunta()) != vbYes) return;
-    bool enUso = false;
-    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/catalogs/Cat_Cental_Costo.cpp:340"), QString()}, [&] {
+    const db::Document doc{db::documentKey(QStringLiteral("ELIMINAR CENTRAL DE COSTOS"), {centro}),
+                           QStringLiteral("ELIMINACION DE LA CENTRAL DE COSTOS %1 (%2)").arg(centro, Combo1->Text())};
+    const db::Kept hecho = db::transact(BD_S(), doc, [&] {
         // Asked again inside, in the centre's turn: a row naming it meanwhile keeps it.
         ledger::takeCentreTurn(BD_S(), centro);
-        enUso = centroEnUso(BD_S(), centro, true);
+        const bool enUso = centroEnUso(BD_S(), centro, true);
+        db::keep(BD_S(), QStringLiteral("enUso"), enUso);
         if (enUso) return;
         db::exec(BD_S(), QStringLiteral("DELETE FROM Tipo_Gasto WHERE Cod_Central_Costo = ?"), {centro});
         db::exec(BD_S(), QStringLiteral("DELETE FROM Central_Costo WHERE Cod_Central_Costos = ?"), {centro});
     });
-    if (enUso) {
+    if (hecho.value(QStringLiteral("enUso")).toBool()) {
         MsgBox(mensajeEnUso(), vbOKOnly);
         return;
     }
@@ -398,9 +406,16 @@ void Cat_Cental_Costo::Command3_Click()
     const bool nuevo = Command3->Caption() == kOk;
     const QString centro = Text2->Text();
     const QString tipo = Label6->Caption();
-    enum class Fin { Hecho, SinCentro, SinTipo } fin = Fin::Hecho;
-    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/catalogs/Cat_Cental_Costo.cpp:399"), QString()}, [&] {
-        fin = Fin::Hecho;
+    enum class Fin { Hecho, SinCentro, SinTipo };
+    // The type with every value it stores: a new one by its content, a change by its code.
+    const QVariantList datos = {Text3->Text(), centro, Combo2->Text(), Combo3->Text()};
+    const db::Document doc =
+        nuevo ? db::Document{db::documentKey(QStringLiteral("NUEVO TIPO DE GASTO"), datos),
+                             QStringLiteral("TIPO DE GASTO NUEVO %1").arg(Text3->Text().toUpper())}
+              : db::Document{db::documentKey(QStringLiteral("CAMBIAR TIPO DE GASTO"), QVariantList{tipo} + datos),
+                             QStringLiteral("CAMBIO DEL TIPO DE GASTO %1 (%2)").arg(tipo, Text3->Text().toUpper())};
+    const db::Kept kept = db::transact(BD_S(), doc, [&] {
+        db::keep(BD_S(), QStringLiteral("fin"), int(Fin::Hecho));
         QSqlDatabase c = BD_S();
         // The centre as it is now, in its turn: a type is never stored under a centre that
         // another station deleted, and its name is copied from the centre's row.
@@ -408,11 +423,11 @@ void Cat_Cental_Costo::Command3_Click()
         const QVariant nombreCentro = db::scalar(
             c, QStringLiteral("SELECT Descripcion FROM Central_Costo WHERE Cod_Central_Costos = ? FOR UPDATE"), {centro});
         if (!nuevo && !db::exists(c, QStringLiteral("SELECT 1 FROM Tipo_Gasto WHERE Cod_Tipo_Gasto = ? FOR UPDATE"), {tipo})) {
-            fin = Fin::SinTipo;
+            db::keep(c, QStringLiteral("fin"), int(Fin::SinTipo));
             return;
         }
         if (!nombreCentro.isValid()) {
-            fin = Fin::SinCentro;
+            db::keep(c, QStringLiteral("fin"), int(Fin::SinCentro));
             return;
         }
         QVariantList valores = {Text3->Text(), centro, nombreCentro.toString(), Combo2->Text(), Combo3->Text()};
@@ -427,6 +442,7 @@ void Cat_Cental_Costo::Command3_Click()
                      valores);
         }
     });
+    const Fin fin = Fin(kept.value(QStringLiteral("fin")).toInt());
     if (fin != Fin::Hecho) {
         MsgBox(fin == Fin::SinTipo ? mensajeTipoEliminado() : mensajeCentroEliminado(), vbOKOnly);
         Frame3->setVisible(false);
@@ -459,18 +475,19 @@ void Cat_Cental_Costo::Command4_Click()
         return;
     }
     if (MsgBox(pregunta(), vbYesNo, tituloPregunta()) != vbYes) return;
-    bool enUso = false;
-    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/catalogs/Cat_Cental_Costo.cpp:460"), QString()}, [&] {
-        enUso = false;
+    const db::Document doc{db::documentKey(QStringLiteral("ELIMINAR TIPO DE GASTO"), {tipo}),
+                           QStringLiteral("ELIMINACION DEL TIPO DE GASTO %1 (%2)").arg(tipo, Text3->Text().toUpper())};
+    const db::Kept hecho = db::transact(BD_S(), doc, [&] {
         const QVariant centro =
             db::scalar(BD_S(), QStringLiteral("SELECT Cod_Central_Costo FROM Tipo_Gasto WHERE Cod_Tipo_Gasto = ? FOR UPDATE"),
                        {tipo});
         if (!centro.isValid()) return;  // deleted meanwhile: nothing left to do
         ledger::takeCentreTurn(BD_S(), centro.toString());
-        enUso = tipoEnUso(BD_S(), tipo, true);
+        const bool enUso = tipoEnUso(BD_S(), tipo, true);
+        db::keep(BD_S(), QStringLiteral("enUso"), enUso);
         if (!enUso) db::exec(BD_S(), QStringLiteral("DELETE FROM Tipo_Gasto WHERE Cod_Tipo_Gasto = ?"), {tipo});
     });
-    if (enUso) {
+    if (hecho.value(QStringLiteral("enUso")).toBool()) {
         MsgBox(mensajeEnUso(), vbOKOnly);
         return;
     }

@@ -446,13 +446,24 @@ void Cat_Productos::Command21_Click()
     if (nuevo) {
         QStringList marcas;
         for (qsizetype i = 0; i < columnas.size(); ++i) marcas << QStringLiteral("?");
-        db::exec(BD_S(), QStringLiteral("INSERT INTO produtos (%1) VALUES (%2)")
-                             .arg(columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
-                 valores);
+        // A new product is what it stores.
+        db::transact(BD_S(),
+                     db::Document{db::documentKey(QStringLiteral("NUEVO PRODUCTO"), QVariantList{columnas} + valores),
+                                  QStringLiteral("PRODUCTO NUEVO %1").arg(Text2->Text().toUpper())},
+                     [&] {
+                         db::exec(BD_S(), QStringLiteral("INSERT INTO produtos (%1) VALUES (%2)")
+                                              .arg(columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                                  valores);
+                     });
     } else {
-        db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/catalogs/Cat_Productos.cpp:453"), QString()}, [&] {
-            existe = db::exists(BD_S(), QStringLiteral("SELECT Cod_Produtos FROM produtos WHERE Cod_Produtos = ? FOR UPDATE"),
-                                {Label41->Caption()});
+        const QString codigo = Label41->Caption();
+        const db::Document doc{
+            db::documentKey(QStringLiteral("CAMBIAR PRODUCTO"), QVariantList{codigo, columnas} + valores),
+            QStringLiteral("CAMBIO DEL PRODUCTO %1 (%2)").arg(codigo, Text2->Text().toUpper())};
+        const db::Kept kept = db::transact(BD_S(), doc, [&] {
+            const bool existe = db::exists(
+                BD_S(), QStringLiteral("SELECT Cod_Produtos FROM produtos WHERE Cod_Produtos = ? FOR UPDATE"), {codigo});
+            db::keep(BD_S(), QStringLiteral("existe"), existe);
             if (!existe) return;
             // Built afresh on every run: a run again after a deadlock starts from the full list.
             QStringList cols = columnas;
@@ -465,11 +476,12 @@ void Cat_Productos::Command21_Click()
             }
             QStringList asignaciones;
             for (const QString& c : cols) asignaciones << c + QStringLiteral(" = ?");
-            binds << Label41->Caption();
+            binds << codigo;
             db::exec(BD_S(), QStringLiteral("UPDATE produtos SET %1 WHERE Cod_Produtos = ?")
                                  .arg(asignaciones.join(QStringLiteral(", "))),
                      binds);
         });
+        existe = kept.value(QStringLiteral("existe")).toBool();
     }
     if (!existe) {
         MsgBox(QStringLiteral("ESTE PRODUCTO YA NO EXISTE"), vbOKOnly);

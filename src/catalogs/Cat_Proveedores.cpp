@@ -316,7 +316,9 @@ void Cat_Proveedores::Command8_Click()
         ? QStringLiteral("SELECT Ruc FROM Proveedores WHERE Ruc = ? LIMIT 1")
         : QStringLiteral("SELECT Ruc FROM Proveedores WHERE Ruc = ? AND Cod_Proveedores <> ? LIMIT 1");
     const QVariantList bindsDuplicado = nuevo ? QVariantList{ruc} : QVariantList{ruc, codigo};
-    if (!ruc.isEmpty() && db::exists(MYCONEX(), sqlDuplicado, bindsDuplicado)) {
+    // While a write of this station waits to be found out, the test is left to the save,
+    // which finds that write out first: it may be this very supplier, stored.
+    if (!ruc.isEmpty() && !db::pending(BD_S()) && db::exists(MYCONEX(), sqlDuplicado, bindsDuplicado)) {
         MsgBox(mensajeDuplicado(), vbOKOnly);
         return;
     }
@@ -339,15 +341,22 @@ void Cat_Proveedores::Command8_Click()
         valores << campo(o);
     }
 
-    enum class Resultado { Guardado, Duplicado, NoExiste } resultado = Resultado::Guardado;
-    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/catalogs/Cat_Proveedores.cpp:343"), QString()}, [&] {
-        resultado = Resultado::Guardado;
+    enum class Resultado { Guardado, Duplicado, NoExiste };
+    // A new supplier is what it stores; a change is the supplier's code with it.
+    const QString nombre = Text2->Text().toUpper();
+    const db::Document doc =
+        nuevo ? db::Document{db::documentKey(QStringLiteral("NUEVO PROVEEDOR"), QVariantList{columnas} + valores),
+                             QStringLiteral("PROVEEDOR NUEVO %1").arg(nombre)}
+              : db::Document{db::documentKey(QStringLiteral("CAMBIAR PROVEEDOR"), QVariantList{codigo, columnas} + valores),
+                             QStringLiteral("CAMBIO DEL PROVEEDOR %1 (%2)").arg(codigo, nombre)};
+    const db::Kept kept = db::transact(BD_S(), doc, [&] {
+        db::keep(BD_S(), QStringLiteral("resultado"), int(Resultado::Guardado));
         // The same test again, locked, so that two stations never store one RUC twice. The
         // register's turn comes first: a lock holds back the other stations of one server
         // only, the turn those of every node of a cluster.
         if (!ruc.isEmpty()) db::takeTurn(BD_S(), QStringLiteral("Proveedores.ruc"));
         if (!ruc.isEmpty() && db::exists(BD_S(), sqlDuplicado + QStringLiteral(" FOR UPDATE"), bindsDuplicado)) {
-            resultado = Resultado::Duplicado;
+            db::keep(BD_S(), QStringLiteral("resultado"), int(Resultado::Duplicado));
             return;
         }
         if (nuevo) {
@@ -360,7 +369,7 @@ void Cat_Proveedores::Command8_Click()
             if (!db::exists(BD_S(), QStringLiteral("SELECT Cod_Proveedores FROM Proveedores WHERE Cod_Proveedores = ? "
                                                    "FOR UPDATE"),
                             {codigo})) {
-                resultado = Resultado::NoExiste;
+                db::keep(BD_S(), QStringLiteral("resultado"), int(Resultado::NoExiste));
                 return;
             }
             QStringList asignaciones;
@@ -373,7 +382,7 @@ void Cat_Proveedores::Command8_Click()
         }
     });
 
-    switch (resultado) {
+    switch (Resultado(kept.value(QStringLiteral("resultado")).toInt())) {
     case Resultado::Duplicado:
         MsgBox(mensajeDuplicado(), vbOKOnly);
         return;

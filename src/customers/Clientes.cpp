@@ -546,12 +546,16 @@ void Clientes::Command27_Click()
         return;
     bool existe = false;
     if (const auto cod = codigoDe(Label41->Caption())) {
-        db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/customers/Clientes.cpp:549"), QString()}, [&] {
-            existe = db::exists(BD_S(), QStringLiteral("SELECT Cod_Cliente FROM Clientes WHERE Cod_Cliente = ? FOR UPDATE"),
-                                {*cod});
-            if (existe)
+        const db::Document doc{db::documentKey(QStringLiteral("ELIMINAR CLIENTE"), {*cod}),
+                               QStringLiteral("ELIMINACION DEL CLIENTE %1 (%2)").arg(*cod).arg(Text2->Text().toUpper())};
+        const db::Kept kept = db::transact(BD_S(), doc, [&] {
+            const bool hay = db::exists(
+                BD_S(), QStringLiteral("SELECT Cod_Cliente FROM Clientes WHERE Cod_Cliente = ? FOR UPDATE"), {*cod});
+            db::keep(BD_S(), QStringLiteral("existe"), hay);
+            if (hay)
                 db::exec(BD_S(), QStringLiteral("UPDATE Clientes SET Estado_Cliente = '2' WHERE Cod_Cliente = ?"), {*cod});
         });
+        existe = kept.value(QStringLiteral("existe")).toBool();
     }
     // The deleted customer's ELIMINAR takes no click queued during the write; the list, read
     // afresh, shows on the timer.
@@ -603,10 +607,15 @@ void Clientes::Command8_Click()
     valores << *nacimiento;
     const QString nombre = Text2->Text();
 
-    enum class Resultado { Guardado, Duplicado, NoExiste } resultado = Resultado::Guardado;
-    QString dupCodigo, dupSucursal;
-    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/customers/Clientes.cpp:605"), QString()}, [&] {
-        resultado = Resultado::Guardado;
+    enum class Resultado { Guardado, Duplicado, NoExiste };
+    // A new customer is what it stores; a change is the customer's code with it.
+    const db::Document doc =
+        nuevo ? db::Document{db::documentKey(QStringLiteral("NUEVO CLIENTE"), QVariantList{columnas} + valores),
+                             QStringLiteral("CLIENTE NUEVO %1").arg(nombre.toUpper())}
+              : db::Document{db::documentKey(QStringLiteral("CAMBIAR CLIENTE"), QVariantList{*propio, columnas} + valores),
+                             QStringLiteral("CAMBIO DEL CLIENTE %1 (%2)").arg(*propio).arg(nombre.toUpper())};
+    const db::Kept kept = db::transact(BD_S(), doc, [&] {
+        db::keep(BD_S(), QStringLiteral("resultado"), int(Resultado::Guardado));
         // Registrations take turns: the counter row of the register is held until the end,
         // so two stations never register the same CI or RUC at once.
         db::takeTurn(BD_S(), QStringLiteral("Clientes.registro"));
@@ -625,9 +634,9 @@ void Clientes::Command8_Click()
         sql += QStringLiteral(" ORDER BY Cod_Cliente LIMIT 1");
         QSqlQuery dup = db::exec(BD_S(), sql, binds);
         if (dup.next()) {
-            resultado = Resultado::Duplicado;
-            dupCodigo = dup.value(0).toString();
-            dupSucursal = dup.value(1).toString();
+            db::keep(BD_S(), QStringLiteral("resultado"), int(Resultado::Duplicado));
+            db::keep(BD_S(), QStringLiteral("dupCodigo"), dup.value(0).toString());
+            db::keep(BD_S(), QStringLiteral("dupSucursal"), dup.value(1).toString());
             return;
         }
         if (nuevo) {
@@ -641,7 +650,7 @@ void Clientes::Command8_Click()
         }
         if (!db::exists(BD_S(), QStringLiteral("SELECT Cod_Cliente FROM Clientes WHERE Cod_Cliente = ? FOR UPDATE"),
                         {*propio})) {
-            resultado = Resultado::NoExiste;
+            db::keep(BD_S(), QStringLiteral("resultado"), int(Resultado::NoExiste));
             return;
         }
         QStringList asignaciones;
@@ -652,8 +661,11 @@ void Clientes::Command8_Click()
                  QStringLiteral("UPDATE Clientes SET %1 WHERE Cod_Cliente = ?").arg(asignaciones.join(u", ")), binds2);
     });
 
+    const Resultado resultado = Resultado(kept.value(QStringLiteral("resultado")).toInt());
     if (resultado == Resultado::Duplicado) {
-        MsgBox(mensajeYaCadastrado(dupCodigo, dupSucursal), vbOKOnly);
+        MsgBox(mensajeYaCadastrado(kept.value(QStringLiteral("dupCodigo")).toString(),
+                                   kept.value(QStringLiteral("dupSucursal")).toString()),
+               vbOKOnly);
         return;
     }
     // The entry is left at once: a click queued during the write finds no OK to store it

@@ -4,6 +4,7 @@
 #include "projects/Control_De_Proyectos.h"
 
 #include "projects/Contrato_Proyecto.h"
+#include "projects/Proyectos_Flujo.h"
 #include "lookup/Lookup.h"
 #include "runtime/Db.h"
 #include "runtime/Formats.h"
@@ -19,6 +20,28 @@ using Comandos_Consultas::MYCONEX;
 namespace {
 
 const QString kMarvoSA = QStringLiteral("MARVO S.A.");
+
+// What a run prints: "0" the front page, "1" the clauses, "2" both.
+QString tipoImpresion(const proyectos::Contrato& c)
+{
+    return c.portada && c.clausulas ? QStringLiteral("2") : c.portada ? QStringLiteral("0") : QStringLiteral("1");
+}
+
+// A run of the contract, the document of both its writes (the contract date, then the
+// audit): the project, the date, the pages and the ambientes printed. A run pressed again
+// after the answer of either write was lost is the same run; what it kept says how far
+// the earlier press got.
+rt::db::Document documentoCorrida(qlonglong proyecto, const QDate& fecha, const proyectos::Contrato& c)
+{
+    QVariantList datos = {fecha, tipoImpresion(c)};
+    for (const proyectos::ContratoAmbiente& a : c.filas)
+        if (a.habilitado) datos << a.codIten << a.codOrd;
+    return proyectos::documento(QStringLiteral("CONTRATO"), QStringLiteral("CONTRATO DEL %1").arg(FormatDate(fecha)),
+                                proyecto, datos);
+}
+
+const QString kPaso = QStringLiteral("paso");
+const QString kAuditado = QStringLiteral("AUDITADO");
 
 }  // namespace
 
@@ -97,13 +120,25 @@ bool Control_De_Proyectos::imprimirContrato()
     const QDateTime ahora = Comandos_Consultas::FECHA_SERVIDOR;
     const qlonglong proyecto = lookup::codeOf(Label4->Caption()).value_or(-1);
 
+    proyectos::Contrato contrato = contratoEnPantalla();
+    const db::Document corrida = documentoCorrida(proyecto, *fecha, contrato);
+
     // The contract date is stored before the printer is chosen; a project that no longer
-    // exists stores nothing and the run goes on.
-    db::exec(BD_S(), QStringLiteral("UPDATE proyectos SET Fecha_Contrato = ? WHERE Cod_Proyecto = ?"),
-             {*fecha, proyecto});
+    // exists stores nothing and the run goes on. A date stored already is not written
+    // again, unless a write of this station waits to be found out (it may be this run's).
+    bool auditada = false;
+    const QVariant guardada =
+        db::scalar(BD_S(), QStringLiteral("SELECT Fecha_Contrato FROM proyectos WHERE Cod_Proyecto = ?"), {proyecto});
+    if (db::pending(BD_S()) || (guardada.isValid() && guardada.toDate() != *fecha)) {
+        const db::Kept hecho = db::transact(BD_S(), corrida, [&] {
+            db::exec(BD_S(), QStringLiteral("UPDATE proyectos SET Fecha_Contrato = ? WHERE Cod_Proyecto = ?"),
+                     {*fecha, proyecto});
+        });
+        // The earlier press of this run stored its audit too: it is not stored again.
+        auditada = hecho.value(kPaso) == kAuditado;
+    }
 
     // Everything the pages print is read before the document opens.
-    proyectos::Contrato contrato = contratoEnPantalla();
     if (const auto falta = contrato.leer(MYCONEX())) {
         if (*falta == QStringLiteral("EL CLIENTE NO EXISTE"))
             MsgBox(*falta, vbOKOnly, kMarvoSA);
@@ -118,7 +153,7 @@ bool Control_De_Proyectos::imprimirContrato()
         return true;
     }
     try {
-        registrarImpresion(proyecto, *fecha, ahora, contrato);
+        if (!auditada) registrarImpresion(corrida, proyecto, *fecha, ahora, contrato);
         proyectos::ContratoImagenes imagenes = imagenesContrato();
         contrato.imprimir(p, imagenes);
     } catch (...) {
@@ -131,14 +166,13 @@ bool Control_De_Proyectos::imprimirContrato()
 
 // One audit row per enabled ambiente under the project's next print number, taken under
 // the numbering lock.
-void Control_De_Proyectos::registrarImpresion(qlonglong proyecto, const QDate& fecha, const QDateTime& ahora,
-                                              const proyectos::Contrato& c)
+void Control_De_Proyectos::registrarImpresion(const db::Document& corrida, qlonglong proyecto, const QDate& fecha,
+                                              const QDateTime& ahora, const proyectos::Contrato& c)
 {
-    const QString tipo = c.portada && c.clausulas ? QStringLiteral("2")
-                         : c.portada              ? QStringLiteral("0")
-                                                  : QStringLiteral("1");
+    const QString tipo = tipoImpresion(c);
     const QString usuario = session::Session::current().login;
-    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/projects/Control_De_Proyectos_contrato.cpp:134"), QString()}, [&] {
+    db::transact(BD_S(), corrida, [&] {
+        db::keep(BD_S(), kPaso, kAuditado);
         db::takeTurn(BD_S(), QStringLiteral("auditoria_contratos.cod_imp"));
         const int numero = db::scalar(BD_S(),
                                       QStringLiteral("SELECT COALESCE(MAX(cod_imp), 0) + 1 "

@@ -74,14 +74,22 @@ bool permite(const QString& estado, Comando c)
     return false;
 }
 
-Acceso cambiar(QSqlDatabase conn, qint64 proyecto, Comando c, const std::function<void()>& cambio)
+Acceso cambiar(QSqlDatabase conn, const db::Document& doc, qint64 proyecto, Comando c,
+               const std::function<void()>& cambio, db::Kept* kept)
 {
-    Acceso acceso = Acceso::SinProyecto;
-    db::transact(conn, db::Document{QStringLiteral("@lugar:src/projects/Proyectos_Flujo.cpp:80"), QString()}, [&] {
-        acceso = acceder(conn, proyecto, c);
+    const db::Kept k = db::transact(conn, doc, [&] {
+        const Acceso acceso = acceder(conn, proyecto, c);
+        db::keep(conn, QStringLiteral("acceso"), int(acceso));
         if (acceso == Acceso::Permitido) cambio();
     });
-    return acceso;
+    if (kept) *kept = k;
+    return Acceso(k.value(QStringLiteral("acceso"), int(Acceso::SinProyecto)).toInt());
+}
+
+db::Document documento(const QString& accion, const QString& que, qint64 proyecto, const QVariantList& datos)
+{
+    return {db::documentKey(accion, QVariantList{proyecto} + datos),
+            QStringLiteral("%1 DEL PROYECTO %2").arg(que).arg(proyecto)};
 }
 
 Acceso consultar(QSqlDatabase conn, qint64 proyecto, Comando c)
@@ -91,7 +99,8 @@ Acceso consultar(QSqlDatabase conn, qint64 proyecto, Comando c)
 
 Acceso eliminar(QSqlDatabase conn, qint64 proyecto)
 {
-    return cambiar(conn, proyecto, Comando::Eliminar, [&] {
+    const db::Document doc = documento(QStringLiteral("ELIMINAR PROYECTO"), QStringLiteral("ELIMINACION"), proyecto);
+    return cambiar(conn, doc, proyecto, Comando::Eliminar, [&] {
         db::exec(conn, QStringLiteral("UPDATE proyectos SET Activo = '1' WHERE Cod_Proyecto = ?"), {proyecto});
     });
 }
@@ -100,7 +109,9 @@ Acceso eliminar(QSqlDatabase conn, qint64 proyecto)
 
 Acceso presentar(QSqlDatabase conn, const Presentacion& p)
 {
-    return cambiar(conn, p.proyecto, Comando::Presentar, [&] {
+    const db::Document doc = documento(QStringLiteral("PRESENTAR PROYECTO"), QStringLiteral("PRESENTACION"), p.proyecto,
+                                       {p.fecha, p.presentadoPor, p.detalles, int(p.respuesta)});
+    return cambiar(conn, doc, p.proyecto, Comando::Presentar, [&] {
         db::exec(conn,
                  QStringLiteral("INSERT INTO proyectos_presentaciones (Cod_Proyecto, Fecha_Presentacion, Presentado_Por, "
                                 "Detalles, Usuario) VALUES (?, ?, ?, ?, ?)"),
@@ -120,7 +131,10 @@ Acceso presentar(QSqlDatabase conn, const Presentacion& p)
 
 Acceso aprobar(QSqlDatabase conn, qint64 proyecto, bool si, const QDate& fecha, const QString& usuario, const QString& obs)
 {
-    return cambiar(conn, proyecto, Comando::Aprobar, [&] {
+    const db::Document doc = documento(QStringLiteral("APROBAR PROYECTO"),
+                                       si ? QStringLiteral("APROBACION") : QStringLiteral("RECHAZO"), proyecto,
+                                       {si, fecha, si ? QString() : obs});
+    return cambiar(conn, doc, proyecto, Comando::Aprobar, [&] {
         if (si) {
             db::exec(conn,
                      QStringLiteral("UPDATE proyectos SET Fecha_Aprovacion = ?, Usuario_Aprovacion = ?, "
@@ -139,18 +153,25 @@ Acceso aprobar(QSqlDatabase conn, qint64 proyecto, bool si, const QDate& fecha, 
 
 Guardado guardarVersion(QSqlDatabase conn, const Version& v)
 {
-    Guardado r = Guardado::Ok;
+    // The version is its ambiente and every value it stores.
+    const db::Document doc = documento(
+        QStringLiteral("VERSION AMBIENTE"),
+        QStringLiteral("VERSION DEL AMBIENTE %1 (%2)").arg(v.orden, v.ambiente.toUpper()), v.proyecto,
+        {v.item, v.tipo, v.orden, v.ambiente, v.linea, v.cuerpo, v.puerta, v.complemento, v.tirador, v.accesorios, v.obs,
+         v.plazo, decimalOrNull(v.cantidad), decimalOrNull(v.precio), decimalOrNull(v.total), decimalOrNull(v.totalXml),
+         v.usuario, v.habilitado, v.descuento});
     // The project row's lock holds every other writer of the project's codes until the
     // version is stored, so two stations cannot give one code to two ambientes.
-    const Acceso acceso = cambiar(conn, v.proyecto, Comando::Modificar, [&] {
-        r = Guardado::Ok;
+    db::Kept kept;
+    const Acceso acceso = cambiar(conn, doc, v.proyecto, Comando::Modificar, [&] {
         if (db::exists(conn,
                        QStringLiteral("SELECT 1 FROM proyectos_itens WHERE Cod_Proyecto = ? AND Cod_Iten <> ? "
                                       "AND Orden_Produto = ? LIMIT 1"),
                        {v.proyecto, v.item, v.orden})) {
-            r = Guardado::CodigoUsado;
+            db::keep(conn, QStringLiteral("guardado"), int(Guardado::CodigoUsado));
             return;
         }
+        db::keep(conn, QStringLiteral("guardado"), int(Guardado::Ok));
         QStringList cols = {QStringLiteral("Cod_Proyecto")};
         QVariantList binds = {v.proyecto};
         auto put = [&](const char* c, const QVariant& value) {
@@ -183,10 +204,10 @@ Guardado guardarVersion(QSqlDatabase conn, const Version& v)
                  QStringLiteral("INSERT INTO proyectos_itens (%1, Fecha_Registro) VALUES (%2, NOW())")
                      .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                  binds);
-    });
+    }, &kept);
     if (acceso == Acceso::SinProyecto) return Guardado::SinProyecto;
     if (acceso == Acceso::EstadoCambiado) return Guardado::EstadoCambiado;
-    return r;
+    return Guardado(kept.value(QStringLiteral("guardado"), int(Guardado::Ok)).toInt());
 }
 
 // ---------------------------------------------------------------- reservations
@@ -203,7 +224,10 @@ QVariantList valoresReserva(const Reserva& r)
 
 Acceso agregarReserva(QSqlDatabase conn, const Reserva& r)
 {
-    return cambiar(conn, r.proyecto, Comando::Modificar, [&] {
+    const db::Document doc = documento(QStringLiteral("NUEVA RESERVA"),
+                                       QStringLiteral("RESERVA DE %1").arg(r.produto.toUpper()), r.proyecto,
+                                       valoresReserva(r));
+    return cambiar(conn, doc, r.proyecto, Comando::Modificar, [&] {
         db::exec(conn,
                  QStringLiteral("INSERT INTO proyectos_reservas (Produto, Cantidad, Precio, Total, Cod_proyecto, "
                                 "Cod_Proveedor, Cod_Ambiente, Usuario, Proveedor, Comisiona) "
@@ -214,7 +238,10 @@ Acceso agregarReserva(QSqlDatabase conn, const Reserva& r)
 
 Acceso cambiarReserva(QSqlDatabase conn, qint64 codMov, const Reserva& r)
 {
-    return cambiar(conn, r.proyecto, Comando::Modificar, [&] {
+    const db::Document doc = documento(QStringLiteral("CAMBIAR RESERVA"),
+                                       QStringLiteral("CAMBIO DE LA RESERVA %1").arg(codMov), r.proyecto,
+                                       QVariantList{codMov} + valoresReserva(r));
+    return cambiar(conn, doc, r.proyecto, Comando::Modificar, [&] {
         QVariantList binds = valoresReserva(r);
         binds << codMov << r.proyecto << r.ambiente;
         db::exec(conn,
@@ -228,7 +255,10 @@ Acceso cambiarReserva(QSqlDatabase conn, qint64 codMov, const Reserva& r)
 
 Acceso borrarReserva(QSqlDatabase conn, qint64 codMov, qint64 proyecto, qint64 ambiente)
 {
-    return cambiar(conn, proyecto, Comando::Modificar, [&] {
+    const db::Document doc = documento(QStringLiteral("ELIMINAR RESERVA"),
+                                       QStringLiteral("ELIMINACION DE LA RESERVA %1").arg(codMov), proyecto,
+                                       {codMov, ambiente});
+    return cambiar(conn, doc, proyecto, Comando::Modificar, [&] {
         db::exec(conn,
                  QStringLiteral("DELETE FROM proyectos_reservas WHERE Cod_Mov = ? AND Cod_proyecto = ? AND Cod_Ambiente = ?"),
                  {codMov, proyecto, ambiente});
@@ -241,7 +271,11 @@ Acceso guardarFormaPago(QSqlDatabase conn, const FormaPago& f)
 {
     // The project row's lock makes the plan number the project's own: a second station
     // saving a plan of the same project waits and then takes the next one.
-    return cambiar(conn, f.proyecto, Comando::Modificar, [&] {
+    QVariantList plan = {f.entrada.toSql(), f.cuotas ? QVariant(*f.cuotas) : QVariant(), f.fecha};
+    for (const ColumnaPago& c : f.columnas) plan << c.porcentaje << c.valor.toSql() << c.vencimiento;
+    const db::Document doc =
+        documento(QStringLiteral("PLAN DE PAGO"), QStringLiteral("PLAN DE PAGO"), f.proyecto, plan);
+    return cambiar(conn, doc, f.proyecto, Comando::Modificar, [&] {
         const qint64 numero = db::scalar(conn,
                             QStringLiteral("SELECT COALESCE(MAX(Cod_Forma_pago), 0) + 1 FROM proyectos_forma_pago "
                                            "WHERE Cod_Proyecto = ? FOR UPDATE"),
@@ -312,23 +346,27 @@ ledger::Row filaVenta(const Factura& f, int i, qint64 lanz)
 std::optional<std::vector<qint64>> facturar(QSqlDatabase conn, const Factura& f)
 {
     if (f.cuotas.empty()) throw std::logic_error("an invoice needs at least one payment");
-    std::optional<std::vector<qint64>> numeros;
+    // A project is invoiced once: its number is the document.
+    db::Document doc = documento(QStringLiteral("FACTURAR PROYECTO"), QStringLiteral("FACTURACION"), f.proyecto);
+    if (!f.alias.isEmpty()) doc.name += QStringLiteral(" (%1)").arg(f.alias.toUpper());
+    db::Kept kept;
     // The state moves first: a second station, or a screen loaded before the project was
     // invoiced or deleted, finds it no longer "APROVADO" and writes nothing.
-    const Acceso acceso = cambiar(conn, f.proyecto, Comando::Facturar, [&] {
-        numeros.reset();
+    const Acceso acceso = cambiar(conn, doc, f.proyecto, Comando::Facturar, [&] {
         db::exec(conn, QStringLiteral("UPDATE proyectos SET Estado = 'FACTURADO' WHERE Cod_Proyecto = ?"), {f.proyecto});
-        std::vector<qint64> dados;
         // One number per payment, consecutive, taken together under the ledger's lock.
         const qint64 primero = ledger::next(conn, ledger::Number::Lanz, int(f.cuotas.size()));
+        QVariantList dados;
         for (size_t i = 0; i < f.cuotas.size(); ++i) {
             const qint64 lanz = primero + qint64(i);
             filaVenta(f, int(i), lanz).insert(conn);
-            dados.push_back(lanz);
+            dados << lanz;
         }
-        numeros = std::move(dados);
-    });
+        db::keep(conn, QStringLiteral("numeros"), dados);
+    }, &kept);
     if (acceso != Acceso::Permitido) return std::nullopt;
+    std::vector<qint64> numeros;
+    for (const QVariant& n : kept.value(QStringLiteral("numeros")).toList()) numeros.push_back(n.toLongLong());
     return numeros;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ledger/Ledger.h"
+#include "runtime/Db.h"
 #include "runtime/Decimal.h"
 
 #include <QDate>
@@ -37,8 +38,16 @@ enum class Acceso { Permitido, EstadoCambiado, SinProyecto };
 // row is locked and its state and deletion mark read again, and `cambio` runs only when
 // they still allow `c`. The project's turn is taken too, so that two changes of one
 // project conflict on a cluster as well. `cambio` may run more than once (a retried
-// transaction) and starts from nothing each time.
-Acceso cambiar(QSqlDatabase conn, qint64 proyecto, Comando c, const std::function<void()>& cambio);
+// transaction) and starts from nothing each time. `doc` is the change as the user knows
+// it (see documento()); what `cambio` keeps with rt::db::keep() is given back in `kept`,
+// also when an earlier press of the same change was stored and its answer lost.
+Acceso cambiar(QSqlDatabase conn, const rt::db::Document& doc, qint64 proyecto, Comando c,
+               const std::function<void()>& cambio, rt::db::Kept* kept = nullptr);
+
+// The document of a change of a project: the action (`accion`, "FACTURAR PROYECTO"), the
+// project and the data that make it another intent; its name is `que` of the project
+// ("FACTURACION DEL PROYECTO 125").
+rt::db::Document documento(const QString& accion, const QString& que, qint64 proyecto, const QVariantList& datos = {});
 
 // What a change of the project would find now, read without a lock: the refusal a screen
 // gives before it asks the user for anything. The change itself checks again.

@@ -32,12 +32,26 @@ void insertarAmbiente(QSqlDatabase conn, qint64 proyecto, const QString& tipo, q
              {proyecto, tipo, item, usuario});
 }
 
+// The header as it is written: what tells one header, or one new project, from another.
+QVariantList datosCabecera(const Cabecera& c)
+{
+    return {c.codCliente, c.cliente, c.contacto, c.telefono, c.email, c.alias, c.codProyectista, c.proyectista,
+            c.sucursal, c.moneda, c.obs, c.codIndicador, c.indicador, decimalOrNull(c.comisionIndicador),
+            decimalOrNull(c.comisionProyectista), c.direccion, c.barrio, c.ciudad, c.departamento, c.contrato};
+}
+
 }  // namespace
 
 Alta crearProyecto(QSqlDatabase conn, const Cabecera& c, const QString& tipo)
 {
-    Alta alta;
-    db::transact(conn, db::Document{QStringLiteral("@lugar:src/projects/Proyectos_Registro.cpp:40"), QString()}, [&] {
+    // A new project is its header, its date and its first ambiente's line.
+    QString nombre = QStringLiteral("PROYECTO NUEVO");
+    if (!c.alias.isEmpty()) nombre += QLatin1Char(' ') + c.alias.toUpper();
+    if (!c.cliente.isEmpty()) nombre += QStringLiteral(" DE ") + c.cliente.toUpper();
+    const db::Document doc{
+        db::documentKey(QStringLiteral("NUEVO PROYECTO"), QVariantList{c.fecha, tipo} + datosCabecera(c)), nombre};
+    const db::Kept kept = db::transact(conn, doc, [&] {
+        Alta alta;
         alta.proyecto = db::nextNumber(conn, QStringLiteral("proyectos"), QStringLiteral("Cod_Proyecto"));
         // The optional columns are left out when empty, so they keep the table's defaults.
         QString cols = QStringLiteral(
@@ -67,25 +81,33 @@ Alta crearProyecto(QSqlDatabase conn, const Cabecera& c, const QString& tipo)
         db::exec(conn, QStringLiteral("INSERT INTO proyectos (%1) VALUES (%2)").arg(cols, marks), binds);
         alta.ambiente = siguienteAmbiente(conn, alta.proyecto);
         insertarAmbiente(conn, alta.proyecto, tipo, alta.ambiente, c.usuario);
+        db::keep(conn, QStringLiteral("proyecto"), alta.proyecto);
+        db::keep(conn, QStringLiteral("ambiente"), alta.ambiente);
     });
-    return alta;
+    return Alta{kept.value(QStringLiteral("proyecto")).toLongLong(), kept.value(QStringLiteral("ambiente")).toLongLong()};
 }
 
 Agregado agregarAmbiente(QSqlDatabase conn, qint64 proyecto, const QString& tipo, const QString& usuario)
 {
     Agregado a;
+    const db::Document doc =
+        documento(QStringLiteral("NUEVO AMBIENTE"), QStringLiteral("AMBIENTE NUEVO"), proyecto, {tipo});
+    db::Kept kept;
     // Two stations adding an ambiente to the same project wait for each other on its row.
-    a.acceso = cambiar(conn, proyecto, Comando::Modificar, [&] {
-        a.item = 0;
-        a.item = siguienteAmbiente(conn, proyecto);
-        insertarAmbiente(conn, proyecto, tipo, a.item, usuario);
-    });
+    a.acceso = cambiar(conn, doc, proyecto, Comando::Modificar, [&] {
+        const qint64 item = siguienteAmbiente(conn, proyecto);
+        insertarAmbiente(conn, proyecto, tipo, item, usuario);
+        db::keep(conn, QStringLiteral("item"), item);
+    }, &kept);
+    a.item = kept.value(QStringLiteral("item")).toLongLong();
     return a;
 }
 
 Acceso guardarCabecera(QSqlDatabase conn, qint64 proyecto, const Cabecera& c)
 {
-    return cambiar(conn, proyecto, Comando::Modificar, [&] {
+    const db::Document doc =
+        documento(QStringLiteral("CAMBIAR CABECERA"), QStringLiteral("CAMBIO"), proyecto, datosCabecera(c));
+    return cambiar(conn, doc, proyecto, Comando::Modificar, [&] {
         QString sets = QStringLiteral(
             "Cod_Cliente = ?, Cliente = ?, Contacto = ?, Telefono = ?, Email = ?, Descripcion = ?, "
             "Cod_Proyectista = ?, PROYECTISTA = ?, Fecha_Modificado = NOW(), Usuario_Modificado = ?, Sucursal = ?, "

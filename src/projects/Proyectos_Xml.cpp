@@ -4,6 +4,8 @@
 #include "runtime/Db.h"
 #include "runtime/Formats.h"
 
+#include <QCryptographicHash>
+#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
@@ -238,9 +240,24 @@ Subida guardar(QSqlDatabase conn, const Destino& d, const std::vector<Item>& ite
               const std::function<void(int)>& porItem)
 {
     Subida subida;
+    // The upload is its ambiente and the list it stores (a digest of the items, in order).
+    QCryptographicHash lista(QCryptographicHash::Sha256);
+    {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_0);
+        for (const Item& it : items)
+            out << it.grupo << it.familia << it.referencia << it.cantidad << it.descripcion << it.depth << it.height
+                << it.width << it.precio.toSql(0);
+        lista.addData(bytes);
+    }
+    const db::Document doc = documento(QStringLiteral("SUBIR LISTA PROMOB"),
+                                       QStringLiteral("LISTA PROMOB DEL AMBIENTE %1").arg(d.ambiente), d.proyecto,
+                                       {d.ambiente, qint64(items.size()), QString::fromLatin1(lista.result().toHex())});
+    db::Kept kept;
     // An upload is a change of its project: it is stored only while the project's state
     // still allows changes and the project is not deleted.
-    subida.acceso = cambiar(conn, d.proyecto, Comando::Modificar, [&] {
+    subida.acceso = cambiar(conn, doc, d.proyecto, Comando::Modificar, [&] {
         subida.numero = 0;
         // The counter row serialises the uploaders; the highest upload number of the
         // ambiente is then read with a locking read, so it is the latest.
@@ -270,7 +287,9 @@ Subida guardar(QSqlDatabase conn, const Destino& d, const std::vector<Item>& ite
             }
             db::exec(conn, cabeza + filas.join(QStringLiteral(", ")), binds);
         }
-    });
+        db::keep(conn, QStringLiteral("numero"), subida.numero);
+    }, &kept);
+    subida.numero = kept.value(QStringLiteral("numero")).toInt();
     return subida;
 }
 

@@ -15,7 +15,11 @@ std::optional<Creado> crear(const QString& nombre)
     const QString hash = Passwords::hash(clave);
     std::optional<Creado> creado;
     QSqlDatabase c = Comandos_Consultas::MYCONEX();
-    rt::db::transact(c, rt::db::Document{QStringLiteral("@lugar:src/session/Administrador.cpp:18"), QString()}, [&] {
+    // The first account is its name: its passwords, drawn for this run, are never kept
+    // on the disk with a write left pending (one found stored later says only that).
+    const rt::db::Document doc{rt::db::documentKey(QStringLiteral("NUEVO ADMINISTRADOR"), {usuario}),
+                               QStringLiteral("USUARIO ADMINISTRADOR %1").arg(usuario)};
+    rt::db::transact(c, doc, [&] {
         creado.reset();
         if (rt::db::exists(c, QStringLiteral("SELECT 1 FROM Usuarios WHERE Usuario = ? FOR UPDATE"), {usuario})) return;
         // The default branch (the one the scope "TODOS" works in) when it exists, else the

@@ -594,9 +594,14 @@ void Central_Mensajes::marcarLeida()
     Hora_Servidor();
     // Read time: the server's full date and time. Only a message addressed to the
     // session user is marked.
-    db::exec(BD_S(),
-             QStringLiteral("UPDATE Mensages SET Estado = '1', Fecha_Lectura = ? WHERE Cod_Mensage = ? AND Receptor = ?"),
-             {FECHA_SERVIDOR, Label17->Caption(), usuarioSesion()});
+    const QString mensaje = Label17->Caption();
+    const db::Document doc{db::documentKey(QStringLiteral("MENSAJE LEIDO"), {mensaje, usuarioSesion()}),
+                           QStringLiteral("LECTURA DEL MENSAJE %1 DE %2").arg(Text12->Text().toUpper(), Text9->Text().toUpper())};
+    db::transact(BD_S(), doc, [&] {
+        db::exec(BD_S(),
+                 QStringLiteral("UPDATE Mensages SET Estado = '1', Fecha_Lectura = ? WHERE Cod_Mensage = ? AND Receptor = ?"),
+                 {FECHA_SERVIDOR, mensaje, usuarioSesion()});
+    });
 }
 
 void Central_Mensajes::Command11_Click()
@@ -787,10 +792,16 @@ Central_Mensajes::Envio Central_Mensajes::enviar(const QString& grupo, const QSt
     const auto conocido = codigosDestino_.constFind(para);
     const std::optional<qint64> codPara =
         conocido != codigosDestino_.constEnd() ? std::optional<qint64>(*conocido) : std::nullopt;
-    Envio resultado = Envio::Enviado;
+    // A message is its recipients, its subject and its text on its day.
+    const db::Document doc{
+        db::documentKey(QStringLiteral("MENSAJE"), {grupo, codPara ? QVariant(*codPara) : QVariant(para), asunto, texto,
+                                                    enviado.date()}),
+        QStringLiteral("MENSAJE %1 PARA %2")
+            .arg(asunto.toUpper(), grupo.isEmpty() ? para.toUpper() : QStringLiteral("EL GRUPO ") + grupo.toUpper())};
     // Every row of one send, or none: one transaction, one sending time.
-    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/session/Central_Mensajes.cpp:792"), QString()}, [&] {
-        resultado = Envio::Enviado;
+    const db::Kept kept = db::transact(BD_S(), doc, [&] {
+        const auto fin = [](Envio e) { db::keep(BD_S(), QStringLiteral("resultado"), int(e)); };
+        fin(Envio::Enviado);
         QSqlDatabase c = BD_S();
         QList<qint64> destinos;
         if (!grupo.isEmpty()) {
@@ -803,7 +814,7 @@ Central_Mensajes::Envio Central_Mensajes::enviar(const QString& grupo, const QSt
             if (cod.isValid()) destinos << cod.toLongLong();
         }
         if (destinos.isEmpty()) {
-            resultado = grupo.isEmpty() ? Envio::SinDestinatario : Envio::SinMiembros;
+            fin(grupo.isEmpty() ? Envio::SinDestinatario : Envio::SinMiembros);
             return;
         }
 
@@ -833,14 +844,14 @@ Central_Mensajes::Envio Central_Mensajes::enviar(const QString& grupo, const QSt
             db::scalar(c, QStringLiteral("SELECT Usuario FROM Usuarios WHERE Cod_Usuario = ? AND Usuario = ?"),
                        {codEmisor, login});
         if (!emisor.isValid()) {
-            resultado = Envio::SinEmisor;
+            fin(Envio::SinEmisor);
             return;
         }
         QStringList receptores;
         for (qint64 cod : destinos)
             if (nombres.contains(cod)) receptores << nombres.value(cod);
         if (receptores.isEmpty()) {
-            resultado = grupo.isEmpty() ? Envio::SinDestinatario : Envio::SinMiembros;
+            fin(grupo.isEmpty() ? Envio::SinDestinatario : Envio::SinMiembros);
             return;
         }
         for (qsizetype i = 0; i < receptores.size(); i += kInsertChunk) {
@@ -857,7 +868,7 @@ Central_Mensajes::Envio Central_Mensajes::enviar(const QString& grupo, const QSt
                      valores);
         }
     });
-    return resultado;
+    return Envio(kept.value(QStringLiteral("resultado")).toInt());
 }
 
 void Central_Mensajes::Command8_Click()

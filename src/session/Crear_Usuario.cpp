@@ -119,6 +119,24 @@ void moverNombre(QSqlDatabase c, const QString& de, const QString& a)
     db::exec(c, QStringLiteral("UPDATE proyectos SET Usuario_Modificado = ? WHERE Usuario_Modificado = ?"), {a, de});
 }
 
+// What the three permission grids grant, row by row, as the save writes it.
+QVariantList marcasDe(const FlexGrid* menu, const FlexGrid* cajas, const FlexGrid* depositos)
+{
+    QVariantList out;
+    const auto filas = [&out](const FlexGrid* g, std::initializer_list<int> columnas) {
+        for (int r = 1; r < g->Rows(); ++r) {
+            QStringList fila{g->TextMatrix(r, 0).trimmed()};
+            if (fila.first().isEmpty()) continue;
+            for (int c : columnas) fila << g->TextMatrix(r, c);
+            out << QVariant(fila);
+        }
+    };
+    filas(menu, {2});
+    filas(cajas, {4, 5});
+    filas(depositos, {3, 4});
+    return out;
+}
+
 void encabezados(FlexGrid* g, const QStringList& titulos, const QList<int>& anchos)
 {
     if (g->Cols() < anchos.size()) g->setCols(int(anchos.size()));
@@ -562,14 +580,25 @@ void Crear_Usuario::Command1_Click()
     enum class Resultado { Guardado, Duplicado, NoExiste, Modificado };
     Resultado res = Resultado::Guardado;
     const Cargado cargado = cargado_;
+    // The user as the save writes him: a new one by his data, a change by his code with
+    // it; a new password typed by its digest of this run (never the password itself).
+    const QVariantList datos = {usuario,       sucursal, Combo3->Text(), codEmpleado,
+                                clave.isEmpty() ? QString() : Passwords::pressDigest(Text7->Text()),
+                                marcasDe(MSHFlexGrid2, MSHFlexGrid3, MSHFlexGrid4)};
+    const db::Document doc =
+        nuevo ? db::Document{db::documentKey(QStringLiteral("NUEVO USUARIO"), datos),
+                             QStringLiteral("USUARIO NUEVO %1").arg(usuario.toUpper())}
+              : db::Document{db::documentKey(QStringLiteral("CAMBIAR USUARIO"), QVariantList{codigo} + datos),
+                             QStringLiteral("CAMBIO DEL USUARIO %1 (%2)").arg(codigo, usuario.toUpper())};
     try {
-        db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/session/Crear_Usuario.cpp:566"), QString()}, [&] {
-            res = Resultado::Guardado;
+        const db::Kept kept = db::transact(BD_S(), doc, [&] {
+            const auto fin = [&](Resultado r) { db::keep(BD_S(), QStringLiteral("res"), int(r)); };
+            fin(Resultado::Guardado);
             QSqlDatabase c = BD_S();
             qint64 cod = 0;
             if (nuevo) {
                 if (db::exists(c, QStringLiteral("SELECT 1 FROM Usuarios WHERE Usuario = ?"), {usuario})) {
-                    res = Resultado::Duplicado;
+                    fin(Resultado::Duplicado);
                     return;
                 }
                 // Rows still keyed by this name belong to an account gone before (or were
@@ -596,7 +625,7 @@ void Crear_Usuario::Command1_Click()
                                                            "WHERE Cod_Usuario = ? FOR UPDATE"),
                                             {cod});
                 if (!actual.next()) {
-                    res = Resultado::NoExiste;
+                    fin(Resultado::NoExiste);
                     return;
                 }
                 const QString nombreAnterior = actual.value(0).toString();
@@ -606,14 +635,14 @@ void Crear_Usuario::Command1_Click()
                     habilitado != (cargado.estado == QLatin1String("HABILITADO")) ||
                     actual.value(3).toString().trimmed() != cargado.funcionario.trimmed() || listas.menu != cargado.menu ||
                     listas.cajas != cargado.cajas || listas.depositos != cargado.depositos) {
-                    res = Resultado::Modificado;
+                    fin(Resultado::Modificado);
                     return;
                 }
                 // The changes of one user take turns on every node of a cluster.
                 db::takeTurn(c, QStringLiteral("Usuarios.") + QString::number(cod));
                 if (db::exists(c, QStringLiteral("SELECT 1 FROM Usuarios WHERE Usuario = ? AND Cod_Usuario <> ?"),
                                {usuario, cod})) {
-                    res = Resultado::Duplicado;
+                    fin(Resultado::Duplicado);
                     return;
                 }
                 // Whether the typed name is still his, asked of the database: the rows keyed
@@ -643,6 +672,7 @@ void Crear_Usuario::Command1_Click()
             }
             Guardar_Permisos(cod);
         });
+        res = Resultado(kept.value(QStringLiteral("res")).toInt());
     } catch (const DbError& e) {
         if (e.nativeCode() != 1062) throw;  // 1062: the name was taken meanwhile
         res = Resultado::Duplicado;
@@ -761,7 +791,9 @@ void Crear_Usuario::Command2_Click()
     if (!permitido()) return;
     if (MsgBox(QStringLiteral("Esta seguro que desea ELIMINAR "), vbYesNo, QStringLiteral(" MARVO ")) != vbYes) return;
     const qint64 cod = Text1->Text().trimmed().toLongLong();
-    db::transact(BD_S(), db::Document{QStringLiteral("@lugar:src/session/Crear_Usuario.cpp:764"), QString()}, [&] {
+    const db::Document doc{db::documentKey(QStringLiteral("ELIMINAR USUARIO"), {cod}),
+                           QStringLiteral("ELIMINACION DEL USUARIO %1 (%2)").arg(cod).arg(Text6->Text().trimmed().toUpper())};
+    db::transact(BD_S(), doc, [&] {
         QSqlDatabase c = BD_S();
         const QVariant nombre =
             db::scalar(c, QStringLiteral("SELECT Usuario FROM Usuarios WHERE Cod_Usuario = ? FOR UPDATE"), {cod});

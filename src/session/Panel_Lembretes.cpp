@@ -195,11 +195,18 @@ void Panel_Lembretes::Command17_Click()
         // An empty text is stored as an empty text, not as NULL.
         const QString texto = Text13->Text().isNull() ? QStringLiteral("") : Text13->Text();
         Conectar_Datos();
-        db::exec(conexion(),
-                 QStringLiteral("INSERT INTO Lembretes (Cod_Funcionario, Estado, Titulo, Texto) VALUES (?, '0', ?, ?)"),
-                 {empleado(), Text14->Text(), texto});
+        const QVariantList valores{empleado(), Text14->Text(), texto};
+        db::transact(conexion(),
+                     db::Document{db::documentKey(QStringLiteral("NUEVO LEMBRETE"), valores),
+                                  QStringLiteral("LEMBRETE NUEVO %1").arg(Text14->Text().toUpper())},
+                     [&] {
+                         db::exec(conexion(),
+                                  QStringLiteral("INSERT INTO Lembretes (Cod_Funcionario, Estado, Titulo, Texto) "
+                                                 "VALUES (?, '0', ?, ?)"),
+                                  valores);
+                     });
     } else if (Command17->Caption() == QLatin1String("YA HECHO")) {
-        marcarHecho();
+        marcarHecho(QStringLiteral("HECHO"));
     }
     Frame14->setVisible(false);
     Cargar_Lista();
@@ -214,20 +221,26 @@ void Panel_Lembretes::Command16_Click()
 void Panel_Lembretes::Command13_Click()
 {
     if (MsgBox(QStringLiteral("Esta seguro que desea ELIMINAR "), vbYesNo, QStringLiteral(" MARVO ")) != vbYes) return;
-    marcarHecho();
+    marcarHecho(QStringLiteral("ELIMINADO"));
     Frame14->setVisible(false);
     Command13->setEnabled(false);
     Cargar_Lista();
 }
 
-void Panel_Lembretes::marcarHecho()
+void Panel_Lembretes::marcarHecho(const QString& como)
 {
     const QString cod = Label22->Caption().trimmed();
     Conectar_Datos();
     // Only a reminder of the session's own employee.
     const QVariantList binds{cod, empleado()};
-    db::exec(conexion(), QStringLiteral("UPDATE Lembretes SET Estado = '1' WHERE Cod_Lembrete = ? AND Cod_Funcionario = ?"),
-             binds);
+    db::transact(conexion(),
+                 db::Document{db::documentKey(QStringLiteral("LEMBRETE HECHO"), binds),
+                              QStringLiteral("LEMBRETE %1 %2").arg(Text14->Text().toUpper(), como)},
+                 [&] {
+                     db::exec(conexion(),
+                              QStringLiteral("UPDATE Lembretes SET Estado = '1' WHERE Cod_Lembrete = ? AND Cod_Funcionario = ?"),
+                              binds);
+                 });
     if (!db::exists(conexion(), QStringLiteral("SELECT 1 FROM Lembretes WHERE Cod_Lembrete = ? AND Cod_Funcionario = ?"),
                     binds))
         MsgBox(QStringLiteral("ESTE LEMBRETE YA NO EXISTE"), vbOKOnly);

@@ -50,6 +50,7 @@ protected:
 
 private:
     QString empleado() const;
-    // Marks the reminder in Label22 as done ("1").
-    void marcarHecho();
+    // Marks the reminder in Label22 as done ("1"), for YA HECHO or ELIMINAR: `como`
+    // ("HECHO", "ELIMINADO") names the press to the user.
+    void marcarHecho(const QString& como);
 };

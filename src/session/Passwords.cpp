@@ -82,4 +82,19 @@ QString random(int length)
     return out;
 }
 
+QString pressDigest(const QString& typed)
+{
+    initSodium();
+    static const QByteArray key = [] {
+        QByteArray k(crypto_generichash_KEYBYTES, '\0');
+        randombytes_buf(k.data(), size_t(k.size()));
+        return k;
+    }();
+    const QByteArray pw = significant(typed).toUpper().toUtf8();
+    unsigned char out[crypto_generichash_BYTES];
+    crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char*>(pw.constData()), quint64(pw.size()),
+                       reinterpret_cast<const unsigned char*>(key.constData()), size_t(key.size()));
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(out), sizeof out).toHex());
+}
+
 }  // namespace Passwords

@@ -32,5 +32,11 @@ bool verify(const QString& typed, const QString& stored);
 bool isHash(const QString& stored);
 // A random password for a new account (letters and digits).
 QString random(int length = 12);
+// Tells two typed passwords apart within one run of the program, as a press's document
+// needs it (the new password of a change): a keyed digest whose key is drawn when first
+// needed and never leaves the program's memory, so that the digest, kept on the disk with
+// a write left pending, cannot be checked against a guessed password. Equal for passwords
+// that count alike (case and trailing spaces aside).
+QString pressDigest(const QString& typed);
 
 }  // namespace Passwords

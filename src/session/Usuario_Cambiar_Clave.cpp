@@ -45,51 +45,56 @@ void Usuario_Cambiar_Clave::Command20_Click()
 {
     if (MsgBox(QStringLiteral("Esta seguro que desea CAMBIAR TU CLAVE?"), vbYesNo, QStringLiteral(" MARVO ")) != vbYes)
         return;
-    // The old password is checked against the stored one of the session's user.
     const QString usuario = session::Session::current().userCode.trimmed();
     Comandos_Consultas::Abrir_BD_S();
-    const QVariant guardada =
-        usuario.isEmpty() ? QVariant()
-                          : db::scalar(Comandos_Consultas::BD_S(),
-                                       QStringLiteral("SELECT Password FROM Usuarios WHERE Cod_Usuario = ?"), {usuario});
-    if (!guardada.isValid()) {
+    enum class Fin { Cambiada, SinUsuario, ClaveIncorrecta, NuevaDistinta, NuevaVacia };
+    Fin fin = Fin::SinUsuario;
+    if (!usuario.isEmpty()) {
+        // Trailing spaces of a password never count.
+        const QString nueva = Passwords::significant(Text16->Text());
+        const QString hash = Passwords::hash(nueva);
+        // The change is the user and the new password (by its digest of this run, never the
+        // password itself).
+        const db::Document doc{
+            db::documentKey(QStringLiteral("CAMBIO DE CLAVE"), {usuario, Passwords::pressDigest(nueva)}),
+            QStringLiteral("CAMBIO DE CLAVE DEL USUARIO %1").arg(session::Session::current().login.toUpper())};
+        const db::Kept kept = db::transact(Comandos_Consultas::BD_S(), doc, [&] {
+            QSqlDatabase c = Comandos_Consultas::BD_S();
+            const auto termina = [&](Fin f) { db::keep(c, QStringLiteral("fin"), int(f)); };
+            // The old password is checked against the one stored now, on the session user's
+            // own row, locked until the new one is written.
+            const QVariant guardada =
+                db::scalar(c, QStringLiteral("SELECT Password FROM Usuarios WHERE Cod_Usuario = ? FOR UPDATE"), {usuario});
+            if (!guardada.isValid()) return termina(Fin::SinUsuario);
+            if (guardada.isNull() || !Passwords::verify(Text15->Text(), guardada.toString()))
+                return termina(Fin::ClaveIncorrecta);
+            if (nueva != Passwords::significant(Text17->Text())) return termina(Fin::NuevaDistinta);
+            // An empty password would let anyone who knows the login name in.
+            if (nueva.isEmpty()) return termina(Fin::NuevaVacia);
+            // Exactly that one row must change.
+            const int filas = db::execAffected(c, QStringLiteral("UPDATE Usuarios SET Password = ? WHERE Cod_Usuario = ?"),
+                                               {hash, usuario});
+            termina(filas == 1 ? Fin::Cambiada : Fin::SinUsuario);
+        });
+        fin = Fin(kept.value(QStringLiteral("fin"), int(Fin::SinUsuario)).toInt());
+    }
+    switch (fin) {
+    case Fin::Cambiada:
+        terminarSesion();
+        return;
+    case Fin::SinUsuario:
         MsgBox(QStringLiteral("NO SE ENCONTRO TU USUARIO, LA CLAVE NO FUE CAMBIADA"), vbOKOnly);
         return;
-    }
-    if (guardada.isNull() || !Passwords::verify(Text15->Text(), guardada.toString())) {
+    case Fin::ClaveIncorrecta:
         MsgBox(QStringLiteral("LA CLAVE ANTIGUA ESTA INCORRECTA"), vbOKOnly);
         return;
-    }
-    // Trailing spaces of a password never count.
-    const QString nueva = Passwords::significant(Text16->Text());
-    if (nueva != Passwords::significant(Text17->Text())) {
+    case Fin::NuevaDistinta:
         MsgBox(QStringLiteral("LA CLAVE NUEVA NO SE ESCRIBIO CORRECTAMENTE"), vbOKOnly);
         return;
-    }
-    // An empty password would let anyone who knows the login name in.
-    if (nueva.isEmpty()) {
+    case Fin::NuevaVacia:
         MsgBox(QStringLiteral("POR FAVOR INFORME UNA CLAVE NUEVA"), vbOKOnly);
         return;
     }
-
-    // The user's own row, by the session's user code; exactly that one row must change.
-    const QString hash = Passwords::hash(nueva);
-    bool cambiada = false;
-    if (!usuario.isEmpty()) {
-        db::Transaction tx(Comandos_Consultas::BD_S());
-        const int filas = db::execAffected(Comandos_Consultas::BD_S(),
-                                           QStringLiteral("UPDATE Usuarios SET Password = ? WHERE Cod_Usuario = ?"),
-                                           {hash, usuario});
-        if (filas == 1) {
-            tx.commit();
-            cambiada = true;
-        }
-    }
-    if (!cambiada) {
-        MsgBox(QStringLiteral("NO SE ENCONTRO TU USUARIO, LA CLAVE NO FUE CAMBIADA"), vbOKOnly);
-        return;
-    }
-    terminarSesion();
 }
 
 void Usuario_Cambiar_Clave::terminarSesion()

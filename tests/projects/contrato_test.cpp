@@ -4,12 +4,17 @@
 #include "ProyectosFixture.h"
 
 #include "projects/Contrato_Proyecto.h"
+#include "runtime/Db.h"
+#include "runtime/Failpoint.h"
 #include "runtime/MsgBox.h"
 #include "runtime/Printer.h"
+#include "session/Comandos_Consultas.h"
+#include "support/Pending.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 
 using rt::PrintedDocument;
@@ -221,6 +226,56 @@ TEST_F(Contrato, CancelledPrinterKeepsTheDateAndWritesNoAudit)
     EXPECT_EQ(fechaContrato(), "2024-11-05");
     EXPECT_TRUE(auditoria().isEmpty());
     EXPECT_TRUE(f_->Frame28->Visible()) << "the frame stays open";
+}
+
+// A run of a new date whose audit was left pending (the date stored by an answered COMMIT,
+// the audit's answer lost while the server cannot be reached, CANCELAR): the same IMPRIMIR
+// again tells the run's fate by its name, stores the date and the audit once and prints
+// the contract once.
+TEST_F(Contrato, ARunWhoseAuditWasLeftPendingIsStoredOnceAndPrintedOnce)
+{
+    namespace fp = rt::db::failpoint;
+    montar({{.orden = "A1"}, {.orden = "B1"}});
+    const auto deNuevo = [this] {
+        if (Control_De_Proyectos::isLoaded()) Control_De_Proyectos::get()->Unload();
+        testsupport::truncate({"auditoria_control_impresion_contratos"});
+        testsupport::exec("UPDATE proyectos SET Fecha_Contrato = '2024-01-10' WHERE Cod_Proyecto = 230");
+        Printer::recorder().clear();
+        imprimir(true, true);
+    };
+    // The run's statements: the date's transaction, then the audit's; its second COMMIT.
+    deNuevo();
+    fp::arm(fp::Mode::Count);
+    correr();
+    fp::disarm();
+    const QStringList enviadas = fp::statements();
+    ASSERT_EQ(enviadas.filter(QRegularExpression("^COMMIT")).size(), 2);
+    int commitAuditoria = 0;
+    for (int i = 0; i < enviadas.size(); ++i)
+        if (enviadas[i].startsWith("COMMIT")) commitAuditoria = i + 1;
+
+    const QString nombre = "CONTRATO DEL 15/03/2024 DEL PROYECTO 230";
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored ? "left pending, stored" : "left pending, not stored");
+        deNuevo();
+        testsupport::leavePending(stored, [this] { correr(); }, nombre, commitAuditoria);
+        testsupport::reachable();
+        EXPECT_EQ(fechaContrato(), "2024-03-15");
+        EXPECT_EQ(auditoria().size(), stored ? 2 : 0);
+        EXPECT_EQ(Printer::recorder().count(), 0);
+
+        Boxes::expect(stored ? rt::db::pendingStoredMessage(nombre) : rt::db::pendingNotStoredMessage(nombre));
+        correr();
+        EXPECT_EQ(Boxes::pending(), 0);
+        EXPECT_FALSE(rt::db::pending(Comandos_Consultas::BD_S()));
+        EXPECT_EQ(auditoria(), (QStringList{"1|ANA|2024-03-15|230|1|" + proy::columna("SELECT Cod_Ord FROM proyectos_itens "
+                                                                                       "WHERE Cod_Iten = 1").value(0) + "|2",
+                                            "1|ANA|2024-03-15|230|2|" + proy::columna("SELECT Cod_Ord FROM proyectos_itens "
+                                                                                       "WHERE Cod_Iten = 2").value(0) + "|2"}));
+        EXPECT_EQ(fechaContrato(), "2024-03-15");
+        EXPECT_EQ(Printer::recorder().count(), 1);
+        testsupport::forgetPending();
+    }
 }
 
 TEST_F(Contrato, AuditOfASecondPrintAndWhatEachChoicePrints)

@@ -5,6 +5,8 @@
 #include "ledger/Ledger.h"
 #include "projects/Proyectos_Flujo.h"
 #include "runtime/Db.h"
+#include "session/Comandos_Consultas.h"
+#include "support/Pending.h"
 
 using testsupport::Boxes;
 
@@ -337,6 +339,54 @@ TEST_F(Facturar, FailingThirdRowLeavesNothing)
     Boxes::expect(kFacturar, rt::vbYes);
     f->Command32->click();
     EXPECT_EQ(filasVM(), 3);
+}
+
+// FACTURAR of project 125 left pending (the answer of its COMMIT lost while the server
+// cannot be reached, CANCELAR), then FACTURAR of project 126 on the same screen: 126 is
+// invoiced as its own, 125 once or not at all as the server had it, and the user is told
+// 125's fate by its name, never an answer for 126.
+TEST_F(Facturar, AnInvoiceLeftPendingIsToldByItsNameAndTheNextProjectIsInvoicedAsItsOwn)
+{
+    const QString nombre = "FACTURACION DEL PROYECTO 125 (COCINA NUEVA)";
+    const struct {
+        bool stored;
+        QString told;
+        QString estado125;
+        QStringList filas;  // project:Lanz of the receivables
+    } casos[] = {
+        {true, rt::db::pendingStoredMessage(nombre), "FACTURADO", {"125:1", "125:2", "125:3", "126:4", "126:5"}},
+        {false, rt::db::pendingNotStoredMessage(nombre), "APROVADO", {"126:1", "126:2"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.stored ? "left pending, stored" : "left pending, not stored");
+        proy::limpiar("TODOS");
+        testsupport::truncate({"Movimientos"});
+        proy::proyecto({.numero = 126, .estado = "APROVADO", .alias = "BAÑO"});
+        proy::version(126, 1, "A1", "BAÑO", "2000000");
+        proy::plan(126, 1, "50", 1, {{0, "50%", "1000000"}, {1, "50,00%", "1000000"}});
+        Control_De_Proyectos* f = aprobado();
+        Boxes::expect(kFacturar, rt::vbYes);
+        testsupport::leavePending(c.stored, [f] { f->Command32->click(); }, nombre);
+        testsupport::reachable();
+        EXPECT_EQ(filasVM(), c.stored ? 3 : 0);
+
+        // Back to the list, and project 126 invoiced.
+        f->Command28->click();
+        proy::cargar(f, 126);
+        Boxes::expect(kFacturar, rt::vbYes);
+        Boxes::expect(c.told);
+        f->Command32->click();
+        EXPECT_EQ(estado(126), "FACTURADO");
+        EXPECT_EQ(estado(125), c.estado125);
+        EXPECT_EQ(proy::columna("SELECT CONCAT(Cod_proyecto, ':', Lanz) FROM Movimientos WHERE Serie = 'VM' ORDER BY Lanz"),
+                  c.filas);
+        EXPECT_FALSE(rt::db::pending(Comandos_Consultas::BD_S()));
+        // As after an answered FACTURAR: the list comes back.
+        EXPECT_TRUE(f->Timer1->fireIfArmed());
+        EXPECT_EQ(Boxes::pending(), 0);
+        testsupport::forgetPending();
+        testsupport::resetProgram();
+    }
 }
 
 TEST_F(Facturar, PlansThatCannotBeInvoicedAreRefusedBeforeTheQuestion)

@@ -1,13 +1,17 @@
 // The user register's save and a message sent to a group, each with every statement of
-// its transaction failing in turn.
+// its transaction failing in turn; and the session's own single-row writes: the password
+// change, a message marked read and the reminders.
 #include "faults_harness.h"
 
+#include "app/Menu_Principal.h"
 #include "session/Central_Mensajes.h"
 #include "session/Comandos_Consultas.h"
 #include "session/Crear_Usuario.h"
 #include "session/Login.h"
+#include "session/Panel_Lembretes.h"
 #include "session/Passwords.h"
 #include "session/Session.h"
+#include "session/Usuario_Cambiar_Clave.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +159,84 @@ TEST_F(SessionFaults, EveryStatementOfUserDeletion)
                     count("SELECT COUNT(*) FROM proyectos WHERE Cod_Proyecto = 77001 AND Usuario_Modificado = 'USER3'") == 0;
          }}));
     testsupport::exec("DELETE FROM proyectos WHERE Cod_Proyecto = 77001");
+}
+
+// The session's writes of one row, each a press of its own: the user's new password, a
+// message marked read, a new reminder and a reminder done.
+TEST_F(SessionFaults, EveryStatementOfTheSessionsSingleRowWrites)
+{
+    faults::record(faults::run({"password change (CAMBIAR)",
+                                [] {
+                                    testsupport::resetProgram();
+                                    login("USER1", 1, "QUELMA");
+                                    // Opened as the login leaves it (its old marks' cleanup done).
+                                    Comandos_Consultas::Abrir_BD_S();
+                                    Usuario_Cambiar_Clave* f = Usuario_Cambiar_Clave::get();
+                                    f->Show();
+                                    f->Text15->setText("CLAVE");
+                                    f->Text16->setText("NUEVA");
+                                    f->Text17->setText("NUEVA");
+                                },
+                                [] { Usuario_Cambiar_Clave::get()->Command20->click(); },
+                                [] {
+                                    return Passwords::verify(
+                                        "NUEVA", testsupport::scalar("SELECT Password FROM Usuarios WHERE Cod_Usuario = 1")
+                                                     .toString());
+                                }}));
+
+    testsupport::exec("INSERT INTO Mensages (Cod_Mensage, Fecha_Envio, Emisor, Receptor, Mensage, Estado, Asunto) VALUES "
+                      "(71, NOW(), 'USER2', 'USER1', 'HOLA', '0', 'SALUDO')");
+    faults::record(faults::run({"message marked read (OK)",
+                                [] {
+                                    testsupport::resetProgram();
+                                    login("USER1", 1, "QUELMA");
+                                    Comandos_Consultas::Abrir_MYCONEX();
+                                    Central_Mensajes* f = Central_Mensajes::get();
+                                    f->Timer8->fireIfArmed();
+                                    f->MSHFlexGrid1->clickCell(1, 0);
+                                    ASSERT_EQ(f->Label17->Caption(), "71");
+                                    f->Command7->press();
+                                },
+                                [] { Central_Mensajes::get()->Command11->press(); },
+                                [] { return count("SELECT COUNT(*) FROM Mensages WHERE Cod_Mensage = 71 AND Estado = '1'") == 1; }}));
+
+    // The reminders panel of the main window, of USER1's employee.
+    const auto panel = [] {
+        testsupport::resetProgram();
+        login("USER1", 1, "QUELMA");
+        session::Session s = session::Session::current();
+        s.employeeCode = "1";
+        session::Session::begin(s);
+        Menu_Principal* m = Menu_Principal::get();
+        auto* p = m->findChild<Panel_Lembretes*>();
+        if (!p) p = new Panel_Lembretes(m);
+        p->Cargar_Lista();
+        return p;
+    };
+    faults::record(faults::run({"new reminder (SALVAR)",
+                                [panel] {
+                                    Panel_Lembretes* p = panel();
+                                    p->Command30->click();
+                                    p->Text14->setText("LLAMAR AL BANCO");
+                                    p->Text13->setText("ANTES DE LAS 10");
+                                },
+                                [] { Menu_Principal::get()->findChild<Panel_Lembretes*>()->Command17->click(); },
+                                [] {
+                                    return count("SELECT COUNT(*) FROM Lembretes WHERE Cod_Funcionario = '1' AND Estado = '0' "
+                                                 "AND Titulo = 'LLAMAR AL BANCO'") == 1;
+                                }}));
+    testsupport::exec("INSERT INTO Lembretes (Cod_Lembrete, Cod_Funcionario, Estado, Titulo, Texto) "
+                      "VALUES (81, '1', '0', 'PAGAR LA LUZ', '')");
+    faults::record(faults::run({"reminder done (YA HECHO)",
+                                [panel] {
+                                    Panel_Lembretes* p = panel();
+                                    ASSERT_EQ(p->MSHFlexGrid3->TextMatrix(0, 0), "81");
+                                    p->MSHFlexGrid3->clickCell(0, 3);
+                                    ASSERT_EQ(p->Command17->Caption(), "YA HECHO");
+                                },
+                                [] { Menu_Principal::get()->findChild<Panel_Lembretes*>()->Command17->click(); },
+                                [] { return count("SELECT COUNT(*) FROM Lembretes WHERE Cod_Lembrete = 81 AND Estado = '1'") == 1; }}));
+    testsupport::exec("DELETE FROM Lembretes WHERE Cod_Funcionario = '1'");
 }
 
 }  // namespace

@@ -1,17 +1,21 @@
 // The user register and its three permission grids, driven through the screen.
 #include "usuarios_fixture.h"
 
+#include "runtime/Db.h"
 #include "runtime/FlexGrid.h"
 #include "session/Central_Mensajes.h"
 #include "session/Comandos_Consultas.h"
 #include "session/Crear_Usuario.h"
+#include "support/Pending.h"
 #include "support/password_hashes.h"
 
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 
 using testsupport::Boxes;
 using usuarios::columna;
+using Comandos_Consultas::BD_S;
 
 namespace {
 
@@ -108,6 +112,16 @@ protected:
         f->Command6->click();
         ASSERT_TRUE(f->Frame2->isEnabled());
         ASSERT_EQ(f->Command1->Caption(), "GUARDAR");
+    }
+    // The register on the user, his new name typed and the question to come answered Yes:
+    // GUARDAR is next.
+    static Crear_Usuario* renombrar(qint64 cod, const QString& nombre)
+    {
+        Crear_Usuario* f = elegir(cod);
+        modificar(f);
+        f->Text6->setText(nombre);
+        Boxes::expect("Esta seguro que desea Modificar", rt::vbYes);
+        return f;
     }
 
     qint64 admin = 0;
@@ -884,6 +898,84 @@ TEST_F(Register, ARenameThatOnlyCorrectsAccentsKeepsTheUsersMailAndProjects)
         EXPECT_EQ(m->MSHFlexGrid2->Rows(), 2);
         EXPECT_EQ(m->MSHFlexGrid2->TextMatrix(1, 1), "JUAN");
         EXPECT_EQ(m->MSHFlexGrid2->TextMatrix(1, 2), "A");
+    }
+}
+
+// A user's change left pending (the answer of its COMMIT lost while the server cannot be
+// reached, CANCELAR), then another user's change on the register: the second is stored as
+// its own, the first once or not at all as the server had it, and the user is told the
+// first one's fate by its name, never an answer for the second.
+TEST_F(Register, AChangeLeftPendingIsToldByItsNameAndAnotherUsersChangeIsStoredAsItsOwn)
+{
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored ? "left pending, stored" : "left pending, not stored");
+        testsupport::exec("DELETE FROM Usuarios WHERE Usuario LIKE 'ALFA%' OR Usuario LIKE 'BETA%'");
+        const qint64 alfa = conPermisos("ALFA");
+        const qint64 beta = conPermisos("BETA");
+        const QString nombre = QString("CAMBIO DEL USUARIO %1 (ALFA DOS)").arg(alfa);
+
+        Crear_Usuario* f = renombrar(alfa, "ALFA DOS");
+        testsupport::leavePending(stored, [f] { f->Command1->click(); }, nombre);
+        testsupport::reachable();
+
+        // The register closed and opened again on the other user.
+        f->Unload();
+        Crear_Usuario* g = renombrar(beta, "BETA DOS");
+        Boxes::expect(stored ? rt::db::pendingStoredMessage(nombre) : rt::db::pendingNotStoredMessage(nombre));
+        g->Command1->click();
+        EXPECT_EQ(Boxes::pending(), 0);
+        EXPECT_FALSE(rt::db::pending(BD_S()));
+        EXPECT_EQ(columna("SELECT Usuario FROM Usuarios WHERE Cod_Usuario = ?", {alfa}),
+                  QStringList{stored ? "ALFA DOS" : "ALFA"});
+        EXPECT_EQ(columna("SELECT Usuario FROM Usuarios WHERE Cod_Usuario = ?", {beta}), QStringList{"BETA DOS"});
+        // As after an answered save: the register starts afresh.
+        fresco(g);
+        testsupport::forgetPending();
+        reiniciar();
+    }
+}
+
+// A change left pending and the program closed (the server still away): the next start's
+// login, once the server can be reached, finds it out and tells its fate by its name; a
+// later login tells nothing more.
+TEST_F(Register, TheLoginTellsTheFateOfAWriteLeftPendingBeforeTheProgramClosed)
+{
+    testsupport::truncate({"version"});
+    testsupport::exec("INSERT INTO version (Version) VALUES (12)");
+    const auto entrar = [] {
+        Login* l = Login::get();
+        l->Show();
+        l->Text1->setText("ADMIN");
+        l->Text2->setText("ADMIN");
+        QTest::keyClick(l->Text2, Qt::Key_Return);
+    };
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored ? "left pending, stored" : "left pending, not stored");
+        testsupport::exec("DELETE FROM Usuarios WHERE Usuario LIKE 'ALFA%'");
+        const qint64 alfa = conPermisos("ALFA");
+        const QString nombre = QString("CAMBIO DEL USUARIO %1 (ALFA DOS)").arg(alfa);
+        Crear_Usuario* f = renombrar(alfa, "ALFA DOS");
+        testsupport::leavePending(stored, [f] { f->Command1->click(); }, nombre);
+        testsupport::reachable();
+        ASSERT_TRUE(QFile::exists(rt::db::pendingFile()));
+
+        // The program ends; the next start logs in.
+        testsupport::resetProgram();
+        Boxes::expect(stored ? rt::db::pendingStoredMessage(nombre) : rt::db::pendingNotStoredMessage(nombre));
+        entrar();
+        EXPECT_EQ(Boxes::pending(), 0);
+        EXPECT_TRUE(Menu_Principal::get()->isVisible());
+        EXPECT_FALSE(rt::db::pending(BD_S()));
+        EXPECT_FALSE(QFile::exists(rt::db::pendingFile()));
+        EXPECT_EQ(columna("SELECT Usuario FROM Usuarios WHERE Cod_Usuario = ?", {alfa}),
+                  QStringList{stored ? "ALFA DOS" : "ALFA"});
+
+        // Told once: the next start says nothing of it.
+        testsupport::resetProgram();
+        entrar();
+        EXPECT_TRUE(Menu_Principal::get()->isVisible());
+        testsupport::forgetPending();
+        reiniciar();
     }
 }
 

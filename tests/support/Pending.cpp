@@ -12,14 +12,14 @@
 
 namespace testsupport {
 
-QString leavePending(bool stored, const std::function<void()>& press, const QString& name)
+QString leavePending(bool stored, const std::function<void()>& press, const QString& name, int statement)
 {
     namespace fp = rt::db::failpoint;
     fp::setDropper([](QSqlDatabase& c) {
         exec("ALTER USER 'marvo'@'localhost' ACCOUNT LOCK");
         QSqlQuery(c).exec("KILL CONNECTION CONNECTION_ID()");
     });
-    fp::arm(stored ? fp::Mode::LoseAnswer : fp::Mode::Drop, 0);
+    fp::arm(stored ? fp::Mode::LoseAnswer : fp::Mode::Drop, statement);
     Boxes::expect(rt::db::unknownQuestion(), rt::vbCancel);
     Boxes::expect(QString(), rt::vbOK);
     press();
@@ -41,6 +41,14 @@ void reachable()
     exec("ALTER USER 'marvo'@'localhost' ACCOUNT UNLOCK");
 }
 
+void forgetPending()
+{
+    rt::db::failpoint::disarm();
+    rt::db::failpoint::setDropper({});
+    reachable();
+    QFile::remove(rt::db::pendingFile());
+}
+
 PendingScope::PendingScope()
 {
     QFile::remove(rt::db::pendingFile());
@@ -48,10 +56,7 @@ PendingScope::PendingScope()
 
 PendingScope::~PendingScope()
 {
-    rt::db::failpoint::disarm();
-    rt::db::failpoint::setDropper({});
-    reachable();
-    QFile::remove(rt::db::pendingFile());
+    forgetPending();
 }
 
 }  // namespace testsupport

@@ -12,9 +12,10 @@ namespace testsupport {
 // is locked meanwhile (the server out of reach), and the question "... TODAVIA NO SE PUEDE
 // SABER ..." is answered CANCELAR. The boxes the press shows before its write are scripted
 // by the caller. Returns the text of the box that told the write pending; given `name`, that
-// box must name it and the write be pending. The server stays out of reach until
-// reachable().
-QString leavePending(bool stored, const std::function<void()>& press, const QString& name = {});
+// box must name it and the write be pending. `statement` chooses another COMMIT than the
+// first: its place among the statements the press sends inside transactions, counted from 1
+// as rt::db::failpoint counts them. The server stays out of reach until reachable().
+QString leavePending(bool stored, const std::function<void()>& press, const QString& name = {}, int statement = 0);
 // The program's account may connect again.
 void reachable();
 
@@ -29,6 +30,9 @@ inline constexpr PendingFate kPendingFates[] = {
     {"left pending, stored", true, "FUE GUARDADA"},
     {"left pending, not stored", false, "NO FUE GUARDADA"},
 };
+
+// Forgets every write left pending and lets the program's account in again (a test's end).
+void forgetPending();
 
 // For a test that leaves writes pending: none is kept on the station's disk when it starts,
 // and when it ends the server can be reached again and none is kept.
