@@ -447,17 +447,12 @@ private:
     void conectarXmlYContrato();
     // The contract as the screen shows it (header, ambientes grid, plan grid).
     proyectos::Contrato contratoEnPantalla() const;
-<<<<<<< HEAD
     // The print run of IMPRIMIR: true once it has stored the contract date (whatever then
     // became of the printout).
     bool imprimirContrato();
-    void registrarImpresion(qlonglong proyecto, const QDate& fecha, const QDateTime& ahora,
-                            const proyectos::Contrato& c);
-=======
     // The run's audit, written as the run's document `corrida` (see the contract's IMPRIMIR).
     void registrarImpresion(const rt::db::Document& corrida, qlonglong proyecto, const QDate& fecha,
                             const QDateTime& ahora, const proyectos::Contrato& c);
->>>>>>> wt-59c
     proyectos::ContratoImagenes imagenesContrato() const;
 
     rt::KeyFilters keys_ = rt::KeyFilters::of(QStringLiteral("Control_De_Proyectos"));

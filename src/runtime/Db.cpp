@@ -393,15 +393,14 @@ bool open(QSqlDatabase& conn)
     QSqlQuery q(conn);
     if (!q.exec(QStringLiteral("SET SESSION sql_mode = '%1'").arg(QLatin1String(kSessionMode))) ||
         !setSessionZone(conn) ||
-        !q.exec(QStringLiteral("SELECT CONNECTION_ID(), @@hostname, @@port, UNIX_TIMESTAMP() - "
-                               "(SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'UPTIME')")) ||
+        !q.exec(QStringLiteral("SELECT CONNECTION_ID(), CONCAT(@@hostname, ':', @@port, '/', SUBSTRING(UUID(), 20, 4)), "
+                               "ROUND(1000 * (UNIX_TIMESTAMP(NOW(6)) - (SELECT VARIABLE_VALUE FROM "
+                               "information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'UPTIME')))")) ||
         !q.next()) {
         conn.close();
         return false;
     }
-    sessions()[conn.connectionName()] =
-        ServerSession{q.value(0).toLongLong(), q.value(1).toString() + QLatin1Char(':') + q.value(2).toString(),
-                      q.value(3).toLongLong()};
+    sessions()[conn.connectionName()] = ServerSession{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toLongLong()};
     q.finish();
     // A statement this connection stopped waiting for is stopped on the server too, so that
     // its locks go with it.
@@ -646,6 +645,19 @@ void settleLostCommit(QSqlDatabase& conn, const Document& doc, const TxState& st
     }
 }
 
+// Pending writes found stored during the press being handled, by their document: a later
+// write of the same press for one of them (a press of two writes, whose second was the one
+// left pending) is answered by it, as its own document's.
+struct ToldStored {
+    quint64 press = 0;
+    Kept kept;
+};
+QHash<QString, ToldStored>& toldStored()
+{
+    thread_local QHash<QString, ToldStored> t;
+    return t;
+}
+
 // Finds out the writes of the connection's database left pending, oldest first, and tells
 // what became of each by its name, but for one of `doc` (when given): that one's answer is
 // returned (Stored with what it kept, NotStored, or Unknown with nothing told). Throws,
@@ -663,6 +675,8 @@ Outcome settle(QSqlDatabase& conn, const Document* doc, Kept* kept, bool refusal
             if (same) {
                 if (kept) *kept = p.kept;
                 mine = o;
+            } else if (currentPress() != 0 && !p.key.isEmpty()) {
+                toldStored()[p.key] = ToldStored{currentPress(), p.kept};
             }
             break;
         case Outcome::NotStored:
@@ -858,6 +872,15 @@ int retries()
 Kept transact(QSqlDatabase conn, const Document& doc, const std::function<void()>& work)
 {
     if (conn.isValid() && !inTransaction(conn)) {
+        // A pending write of this document found stored by an earlier write of this press.
+        if (const auto it = toldStored().constFind(doc.key); it != toldStored().cend() && !doc.key.isEmpty()) {
+            const ToldStored told = *it;
+            toldStored().remove(doc.key);
+            if (told.press == currentPress()) {
+                noteWriteStored();
+                return told.kept;
+            }
+        }
         // The writes left pending are found out before anything is sent again: one of this
         // document that was stored is not stored twice, and no other goes without a word.
         Kept kept;

@@ -35,10 +35,31 @@ quint64 writesStored()
     return storedWrites;
 }
 
+namespace {
+thread_local int handlerDepth = 0;
+thread_local quint64 presses = 0;
+}  // namespace
+
+Press::Press()
+{
+    if (handlerDepth++ == 0) ++presses;
+}
+
+Press::~Press()
+{
+    --handlerDepth;
+}
+
+quint64 currentPress()
+{
+    return handlerDepth > 0 ? presses : 0;
+}
+
 void fireTimer(const std::function<void()>& handler, bool background)
 {
     if (!handler) return;
     if (background && boxOpen()) return;
+    const Press press;
     try {
         handler();
     } catch (const std::exception& e) {

@@ -31,6 +31,16 @@ void reportError(const std::exception& e, bool storedNothing = false);
 void noteWriteStored();
 quint64 writesStored();
 
+// The press being handled: a number of its own while the outermost handler of an event runs
+// (the handlers it runs in turn, a Change set by code, are the same press), 0 between events.
+quint64 currentPress();
+struct Press {
+    Press();
+    ~Press();
+    Press(const Press&) = delete;
+    Press& operator=(const Press&) = delete;
+};
+
 // Runs an event handler; a failure inside it is reported, never thrown into Qt. A handler
 // whose connection failed before it stored anything is told so: its message says that the
 // operation was not stored, whatever statement (a read first, or the transaction's start)
@@ -39,6 +49,7 @@ template <class... A>
 void fire(const std::function<void(A...)>& handler, A... args)
 {
     if (!handler) return;
+    const Press press;
     const quint64 stored = writesStored();
     try {
         handler(std::forward<A>(args)...);

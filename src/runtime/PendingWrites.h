@@ -11,11 +11,13 @@
 namespace rt::db {
 
 // A session of the server, as a station can tell it from any other: its number is given
-// again after the server starts again, so the node and the time it started go with it.
+// again after the server starts again, so the run of the server goes with it: the node, the
+// time it started, and the clock sequence its UUID() draws when it starts (fourteen random
+// bits, which tell apart two runs started within the same second).
 struct ServerSession {
     qint64 id = 0;
-    QString node;      // the server's host name and port
-    qint64 started = 0;  // when that run of the server started (seconds since 1970, UTC)
+    QString node;      // the server's host name and port, and its run's UUID clock sequence
+    qint64 started = 0;  // when that run of the server started (milliseconds since 1970, UTC)
     // True when both name one session of one run of one server.
     bool sameRun(const ServerSession& other) const;
 };

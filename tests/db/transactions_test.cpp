@@ -720,4 +720,37 @@ TEST_F(PendingWrites, AfterARestartTheRecordedSessionNumberIsNotEnded)
     QSqlDatabase::removeDatabase("otra_estacion");
 }
 
+// A press of two writes whose second was left pending and stored: the first write of the
+// next press finds it out; the second, of the same document, is then not stored again.
+TEST_F(PendingWrites, APressOfTwoWritesDoesNotStoreItsSecondTwice)
+{
+    namespace fp = rt::db::failpoint;
+    const std::function<void()> handler = [&] {
+        pressDoc(60);  // the press's first write
+        pressDoc(70);  // its second
+    };
+    fp::setDropper([](QSqlDatabase& c) {
+        testsupport::exec("ALTER USER 'marvo'@'localhost' ACCOUNT LOCK");
+        QSqlQuery(c).exec("KILL CONNECTION CONNECTION_ID()");
+    });
+    // Statements of each write: START, autocommit, savepoint, mark, two INSERTs, release,
+    // COMMIT; the second write's COMMIT is the 16th.
+    fp::arm(fp::Mode::LoseAnswer, 16);
+    Boxes::expect(rt::db::unknownQuestion(), rt::vbCancel);
+    Boxes::expect(QString(), rt::vbOK);  // left pending, by its name
+    rt::fire(handler);
+    EXPECT_TRUE(Boxes::texts().last().startsWith(rt::db::pendingMessage(doc(70).name)));
+    fp::disarm();
+    fp::setDropper({});
+    ASSERT_TRUE(fp::fired());
+    EXPECT_EQ(values().toStdString(), "60,61,70,71");
+    reachable();
+    Boxes::expect("LA OPERACION QUE QUEDO PENDIENTE (PRUEBA DE 70) FUE GUARDADA", rt::vbOK);
+    rt::fire(handler);
+    EXPECT_EQ(Boxes::pending(), 0);
+    // The first write is the press's own again; the second was stored by the first press.
+    EXPECT_EQ(values().toStdString(), "60,60,61,61,70,71");
+    EXPECT_FALSE(rt::db::pending(MYCONEX()));
+}
+
 }  // namespace
