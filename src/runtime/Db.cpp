@@ -544,7 +544,12 @@ Outcome findOut(QSqlDatabase& conn, const QString& token, qint64 session)
         const Outcome o = ask(lost);
         if (!lost) return o;
     }
-    if (!reopener()(conn)) return Outcome::Unknown;
+    // A database that takes no session now (a restore, a move) cannot say it yet.
+    try {
+        if (!reopener()(conn)) return Outcome::Unknown;
+    } catch (const DbError&) {
+        return Outcome::Unknown;
+    }
     return ask(lost);
 }
 
@@ -675,8 +680,14 @@ bool Transaction::end()
     done_ = true;
     const bool broken = txStates().value(conn_.connectionName()).broken;
     txStates().remove(conn_.connectionName());
-    // A connection that broke inside the transaction is opened afresh for later use.
-    if (broken) reopener()(conn_);
+    // A connection that broke inside the transaction is opened afresh for later use; one
+    // the database refuses stays closed, and its next use says why.
+    if (broken) {
+        try {
+            reopener()(conn_);
+        } catch (const DbError&) {
+        }
+    }
     return broken;
 }
 

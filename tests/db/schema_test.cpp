@@ -7,6 +7,8 @@
 #include "allowances/Viaticos.h"
 #include "catalogs/FixedCodes.h"
 
+#include "session/Login.h"
+
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -191,7 +193,7 @@ TEST_F(ReferenceTest, LoadingItAgainChangesNothingAndKeepsTheCompanysChanges)
 
 TEST_F(ReferenceTest, HoldsWhatTheProgramNamesByNumberOrName)
 {
-    EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(Version) FROM version")).toString(), QStringLiteral("12"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(Version) FROM version")).toInt(), Login::kVersion);
     EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(Sucursal) FROM Sucursal")).toString(), QStringLiteral("QUELMA"));
     for (int code : kPermissionCodes) {
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM menu WHERE Cod_Permiso = ? AND Descripcion <> ''"), {code})
@@ -817,7 +819,7 @@ TEST_F(DemoTest, HasTheBranchesAndTheProgramVersion)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Sucursal WHERE Sucursal = 'QUELMA'")).toInt(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Sucursal WHERE Sucursal = 'quelma'")).toInt(), 1)
         << "names compare without regard to case";
-    EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(Version) FROM version")).toString(), QStringLiteral("12"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(Version) FROM version")).toInt(), Login::kVersion);
 }
 
 TEST_F(DemoTest, HasNoUserAndSoNoBuiltInPassword)
