@@ -6,6 +6,7 @@
 #include "session/Admision.h"
 #include "session/MainWindow.h"
 
+#include <QMutex>
 #include <QSet>
 #include <QSqlError>
 
@@ -38,11 +39,17 @@ void openWithRetry(QSqlDatabase& c, const QString& question)
     }
 }
 
-// The names of the program's connections (those configurar() set up).
+// The names of the program's connections (those configurar() set up), from any thread.
+QMutex programaMutex;
 QSet<QString>& programa()
 {
     static QSet<QString> nombres;
     return nombres;
+}
+bool dePrograma(const QString& nombre)
+{
+    const QMutexLocker lock(&programaMutex);
+    return programa().contains(nombre);
 }
 
 // How the runtime opens a connection again after it broke or was ended: a connection of the
@@ -51,7 +58,7 @@ QSet<QString>& programa()
 bool reabrir(QSqlDatabase& c)
 {
     c.close();
-    return programa().contains(c.connectionName()) ? abrir(c) : rt::db::open(c);
+    return dePrograma(c.connectionName()) ? abrir(c) : rt::db::open(c);
 }
 
 // The write marks of the stations are kept 30 days, far longer than a lost answer stays
@@ -74,7 +81,10 @@ void configurar(QSqlDatabase& c, int timeoutSeconds)
 {
     static const bool reopenerSet = (rt::db::setReopener(reabrir), true);
     (void)reopenerSet;
-    programa().insert(c.connectionName());
+    {
+        const QMutexLocker lock(&programaMutex);
+        programa().insert(c.connectionName());
+    }
     const rt::DbSettings s = rt::Settings::database();
     c.setHostName(s.server.trimmed());
     c.setDatabaseName(s.database.trimmed());

@@ -17,7 +17,7 @@ inline void PrintTo(const QString& s, std::ostream* os)
 
 namespace fixtures {
 
-// Empties the session tables and leaves the version row "12".
+// Empties the session tables and leaves the version row of this program (Login::kVersion).
 void limpiar();
 
 struct Usuario {
