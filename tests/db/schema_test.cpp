@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QFile>
 #include <QDateTime>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -194,6 +195,14 @@ TEST_F(ReferenceTest, LoadingItAgainChangesNothingAndKeepsTheCompanysChanges)
 TEST_F(ReferenceTest, HoldsWhatTheProgramNamesByNumberOrName)
 {
     EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(Version) FROM version")).toInt(), Login::kVersion);
+    // README names the version the release carries.
+    {
+        QFile readme(testsupport::sourceDir() + QStringLiteral("/README.md"));
+        ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(readme.readAll())
+                        .simplified()
+                        .contains(QStringLiteral("(%1 for this version of the program)").arg(Login::kVersion)));
+    }
     EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(Sucursal) FROM Sucursal")).toString(), QStringLiteral("QUELMA"));
     for (int code : kPermissionCodes) {
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM menu WHERE Cod_Permiso = ? AND Descripcion <> ''"), {code})
