@@ -129,7 +129,21 @@ void Login::Text2_KeyPress(int& KeyAscii)
 {
     if (KeyAscii != vbKeyReturn) return;
     KeyAscii = 0;
-    iniciarSesion();
+    try {
+        iniciarSesion();
+    } catch (const Admision::Rechazo& r) {
+        // The database takes no session of this program now (a connection asked as it
+        // opened, or the check above). Another version: its message, then the updater, and
+        // the program ends.
+        if (r.motivo() != Admision::Motivo::Version) {
+            rechazar(r.message());
+            return;
+        }
+        MsgBox(mensajeVersion(), vbOKOnly);
+        if (Actualizador::iniciar() == Actualizador::Resultado::Fallo)
+            MsgBox(Actualizador::mensajeFallo(), vbCritical, QStringLiteral("MARVO"));
+        End();
+    }
 }
 
 QString Login::mensajeClaveIncorrecta()
@@ -180,32 +194,20 @@ void Login::iniciarSesion()
     // session: no copy is being restored into it (nor was a restore left half-way), its
     // tables are the program's (an installation or a move ran to its end) and its version
     // is this program's. Each connection asks as it opens (session/Admision.h), before any
-    // statement runs on it; the login asks again at every Enter. Nothing has been written.
-    try {
-        Abrir_MYCONEX();
-        if (!MYCONEX().isOpen()) {
-            rechazar(mensajeSinConexion());
-            return;
-        }
-        Abrir_BD_S();
-        if (!BD_S().isOpen()) {
-            rechazar(mensajeSinConexion());
-            return;
-        }
-        Hora_Servidor();
-        if (const std::optional<Admision::Motivo> motivo = Admision::motivo(MYCONEX()))
-            throw Admision::Rechazo(*motivo);
-    } catch (const Admision::Rechazo& r) {
-        if (r.motivo() != Admision::Motivo::Version) {
-            rechazar(r.message());
-            return;
-        }
-        MsgBox(mensajeVersion(), vbOKOnly);
-        if (Actualizador::iniciar() == Actualizador::Resultado::Fallo)
-            MsgBox(Actualizador::mensajeFallo(), vbCritical, QStringLiteral("MARVO"));
-        End();
+    // statement runs on it, and again whenever it opens after it broke or was ended; the
+    // login asks at every Enter. A refusal reaches Text2_KeyPress.
+    Abrir_MYCONEX();
+    if (!MYCONEX().isOpen()) {
+        rechazar(mensajeSinConexion());
         return;
     }
+    Abrir_BD_S();
+    if (!BD_S().isOpen()) {
+        rechazar(mensajeSinConexion());
+        return;
+    }
+    Hora_Servidor();
+    if (const std::optional<Admision::Motivo> motivo = Admision::motivo(MYCONEX())) throw Admision::Rechazo(*motivo);
 
     // 3. User: the stored password is a salted hash checked here; a stored clear-text
     // password, or the hash of one with trailing spaces, is accepted and replaced by the

@@ -7,6 +7,7 @@
 #include "stations_cluster.h"
 
 #include "support/Processes.h"
+#include "support/session_fixtures.h"
 
 #include "app/Menu_Principal.h"
 #include "runtime/Settings.h"
@@ -19,7 +20,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <iostream>
 #include <memory>
@@ -191,11 +191,7 @@ TEST_F(StepsOnACluster, ARestoreOnOneNodeRefusesThePressesOfAStationOnAnotherAnd
     // And the user logs in again on the second node.
     testsupport::resetProgram();
     Boxes::reset();
-    Login* l = Login::get();
-    l->Show();
-    l->Text1->setText(QStringLiteral("ADMIN"));
-    l->Text2->setText(kClave);
-    QTest::keyClick(l->Text2, Qt::Key_Return);
+    fixtures::entrar(QStringLiteral("ADMIN"), kClave);
     EXPECT_TRUE(Menu_Principal::get()->isVisible()) << Boxes::texts().join(QStringLiteral(" | ")).toStdString();
 
     std::cout << "\nA station's presses on the second node while a restore runs against the first (3 nodes):\n"

@@ -6,6 +6,7 @@
 #include "EstacionTrabajando.h"
 
 #include "support/Processes.h"
+#include "support/session_fixtures.h"
 
 #include "app/Menu_Principal.h"
 #include "runtime/Settings.h"
@@ -18,7 +19,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <iostream>
 
@@ -46,16 +46,6 @@ testsupport::ProcessOut marvoDb(const QString& script, const QStringList& args)
     QProcess p;
     p.setProcessEnvironment(scriptEnvironment());
     return testsupport::runToEnd(p, script, args, {}, 600000);
-}
-
-// The login screen, the user and password typed and Enter pressed.
-void entrar(const QString& usuario, const QString& clave)
-{
-    Login* l = Login::get();
-    l->Show();
-    l->Text1->setText(usuario);
-    l->Text2->setText(clave);
-    QTest::keyClick(l->Text2, Qt::Key_Return);
 }
 
 // Another administrator's session on the private server, which holds a table while the
@@ -198,7 +188,7 @@ TEST_F(StepsWhileStationsWork, ARestoreHeldPartWayRefusesEveryPressAndTheStation
     // And the user logs in again.
     testsupport::resetProgram();
     Boxes::reset();
-    entrar(QStringLiteral("ADMIN"), kClave);
+    fixtures::entrar(QStringLiteral("ADMIN"), kClave);
     EXPECT_TRUE(Menu_Principal::get()->isVisible()) << Boxes::texts().join(QStringLiteral(" | ")).toStdString();
 
     std::cout << "\nA station's presses while a restore is held part-way (private server):\n"
@@ -263,7 +253,7 @@ TEST_F(StepsWhileStationsWork, ALaterReleasesMoveEndsTheSessionsAndTheStationIsT
     testsupport::ProgramEvents::reset();
     Boxes::reset();
     Boxes::expect(Login::mensajeVersion());
-    entrar(QStringLiteral("ADMIN"), kClave);
+    fixtures::entrar(QStringLiteral("ADMIN"), kClave);
     EXPECT_EQ(testsupport::ProgramEvents::ends(), 1);
     EXPECT_FALSE(Menu_Principal::isLoaded() && Menu_Principal::get()->isVisible());
 
