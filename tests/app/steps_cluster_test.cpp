@@ -21,7 +21,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <iostream>
 #include <memory>
 
 namespace estacion {
@@ -194,13 +193,8 @@ TEST_F(StepsOnACluster, ARestoreOnOneNodeRefusesThePressesOfAStationOnAnotherAnd
     fixtures::entrar(QStringLiteral("ADMIN"), kClave);
     EXPECT_TRUE(Menu_Principal::get()->isVisible()) << Boxes::texts().join(QStringLiteral(" | ")).toStdString();
 
-    std::cout << "\nA station's presses on the second node while a restore runs against the first (3 nodes):\n"
-              << "| press | during the restore | after it |\n|---|---|---|\n";
-    for (int i = 0; i < during.size(); ++i)
-        std::cout << "| " << during[i].what.toStdString() << " | " << during[i].told().toStdString() << " | "
-                  << (after[i].failed() ? "FAILED: " + after[i].told().toStdString() : std::string("stored once, on every node"))
-                  << " |\n";
-    std::cout << std::flush;
+    printTable(QStringLiteral("A station's presses on the second node while a restore runs against the first (3 nodes)"),
+               QStringLiteral("the restore"), during, after, QStringLiteral("stored once, on every node"));
 }
 
 }  // namespace

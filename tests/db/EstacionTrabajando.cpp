@@ -4,6 +4,8 @@
 #include "cash/Pagar_Cuentas.h"
 #include "session/Passwords.h"
 
+#include <iostream>
+
 using testsupport::Boxes;
 using testsupport::exec;
 
@@ -112,6 +114,17 @@ QStringList EstacionTest::guardado(const std::function<qint64(const QString& whe
     return {QStringLiteral("expense %1").arg(contar("Serie = 'G' AND Obs = '" + kObsGasto + "'")),
             QStringLiteral("payment %1").arg(contar(QStringLiteral("Serie = 'PC' AND Lanz = %1").arg(kDeuda))),
             QStringLiteral("transfer %1").arg(contar("Serie = 'TR_C' AND Cuenta_Salida = 1000"))};
+}
+
+void EstacionTest::printTable(const QString& title, const QString& step, const QList<Press>& during,
+                              const QList<Press>& after, const QString& stored)
+{
+    auto dijo = [&](const Press& p) { return p.failed() ? p.told() : stored; };
+    std::cout << "\n" << title.toStdString() << ":\n| press | during " << step.toStdString() << " | after it |\n|---|---|---|\n";
+    for (int i = 0; i < during.size() && i < after.size(); ++i)
+        std::cout << "| " << during[i].what.toStdString() << " | " << dijo(during[i]).toStdString() << " | "
+                  << dijo(after[i]).toStdString() << " |\n";
+    std::cout << std::flush;
 }
 
 QStringList EstacionTest::guardado()

@@ -41,6 +41,10 @@ protected:
     static QStringList guardado();
     // The same, through another connection (a node of a cluster).
     static QStringList guardado(const std::function<qint64(const QString& where)>& contar);
+    // The table of the presses during a step and after it: what each was told, or, for one
+    // that stored, `stored`.
+    static void printTable(const QString& title, const QString& step, const QList<Press>& during,
+                           const QList<Press>& after, const QString& stored);
 };
 
 }  // namespace estacion

@@ -20,7 +20,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <iostream>
 
 namespace estacion {
 namespace {
@@ -114,12 +113,12 @@ protected:
             EXPECT_EQ(p.told(), message);
             int failures = 0;
             for (const rt::MsgBoxCall& b : p.boxes) failures += (b.buttons & 0x70) == rt::vbCritical;
-            EXPECT_EQ(failures, 1) << serverdownText(p);
+            EXPECT_EQ(failures, 1) << textos(p);
         }
         EXPECT_EQ(trabajo(), held) << "a screen dropped its work";
         EXPECT_EQ(guardado(), (QStringList{"expense 0", "payment 0", "transfer 0"}));
     }
-    static std::string serverdownText(const Press& p)
+    static std::string textos(const Press& p)
     {
         QStringList t;
         for (const rt::MsgBoxCall& b : p.boxes) t << b.text;
@@ -183,7 +182,7 @@ TEST_F(StepsWhileStationsWork, ARestoreHeldPartWayRefusesEveryPressAndTheStation
 
     // The restore ended: the same presses, on the same screens, store once each.
     const QList<Press> after = presionar();
-    for (const Press& p : after) EXPECT_FALSE(p.failed()) << p.what.toStdString() << ": " << serverdownText(p);
+    for (const Press& p : after) EXPECT_FALSE(p.failed()) << p.what.toStdString() << ": " << textos(p);
     EXPECT_EQ(guardado(), (QStringList{"expense 1", "payment 1", "transfer 1"}));
     // And the user logs in again.
     testsupport::resetProgram();
@@ -191,12 +190,8 @@ TEST_F(StepsWhileStationsWork, ARestoreHeldPartWayRefusesEveryPressAndTheStation
     fixtures::entrar(QStringLiteral("ADMIN"), kClave);
     EXPECT_TRUE(Menu_Principal::get()->isVisible()) << Boxes::texts().join(QStringLiteral(" | ")).toStdString();
 
-    std::cout << "\nA station's presses while a restore is held part-way (private server):\n"
-              << "| press | during the restore | after it |\n|---|---|---|\n";
-    for (int i = 0; i < during.size(); ++i)
-        std::cout << "| " << during[i].what.toStdString() << " | " << during[i].told().toStdString() << " | "
-                  << (after[i].failed() ? "FAILED: " + after[i].told().toStdString() : std::string("stored once")) << " |\n";
-    std::cout << std::flush;
+    printTable(QStringLiteral("A station's presses while a restore is held part-way (private server)"),
+               QStringLiteral("the restore"), during, after, QStringLiteral("stored once"));
 }
 
 TEST_F(StepsWhileStationsWork, ALaterReleasesMoveEndsTheSessionsAndTheStationIsToldToUpdateBeforeItStoresAnything)
@@ -257,12 +252,8 @@ TEST_F(StepsWhileStationsWork, ALaterReleasesMoveEndsTheSessionsAndTheStationIsT
     EXPECT_EQ(testsupport::ProgramEvents::ends(), 1);
     EXPECT_FALSE(Menu_Principal::isLoaded() && Menu_Principal::get()->isVisible());
 
-    std::cout << "\nA station's presses while a later release's move is held part-way, and after it:\n"
-              << "| press | during the move | after it |\n|---|---|---|\n";
-    for (int i = 0; i < during.size(); ++i)
-        std::cout << "| " << during[i].what.toStdString() << " | " << during[i].told().toStdString() << " | "
-                  << after[i].told().toStdString() << " |\n";
-    std::cout << std::flush;
+    printTable(QStringLiteral("A station's presses while a later release's move is held part-way, and after it"),
+               QStringLiteral("the move"), during, after, QStringLiteral("STORED"));
 }
 
 }  // namespace
