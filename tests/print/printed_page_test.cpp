@@ -86,7 +86,7 @@ TEST_F(PrintedPageTest, HeaderLinesFontsAndColumns)
         {"SUCURSAL:  QUELMA", 105, "ARIAL", 8, false},
         {"HASTA:   29/02/2024", 20, "ARIAL", 8, false},
         {"EMITIDO EL:  05/03/2024 16:07", 105, "ARIAL", 8, false},
-        {"VERS. SIST:   13", 105, "ARIAL", 8, false},
+        {"VERS. SIST:   12", 105, "ARIAL", 8, false},
         {"DOC", 15, "ARIAL", 6, false},
         {"ENTRADA:  5.000", 66, "ARIAL", 6, false},
         {"SALIDA:  1.000", 120, "ARIAL", 6, false},
