@@ -3,6 +3,7 @@
 #include "support/Processes.h"
 #include "support/TestServer.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,7 +38,18 @@ QString loginProgram(const QString& commit, QString* why)
         *why = QStringLiteral("MARVO_BUILD_DIR is not set");
         return {};
     }
-    const QString place = build + QStringLiteral("/releases/") + commit;
+    // Kept under the release and the driver it was built with: a changed driver builds anew.
+    QCryptographicHash driver(QCryptographicHash::Sha1);
+    for (const char* f : {"/tests/app/station/release_login.cpp", "/tests/app/station/CMakeLists.txt"}) {
+        QFile file(testsupport::sourceDir() + QString::fromLatin1(f));
+        if (!file.open(QIODevice::ReadOnly)) {
+            *why = QStringLiteral("cannot read ") + file.fileName();
+            return {};
+        }
+        driver.addData(file.readAll());
+    }
+    const QString place = build + QStringLiteral("/releases/") + commit + QLatin1Char('-') +
+                          QString::fromLatin1(driver.result().toHex().left(12));
     const QString program = place + QStringLiteral("/marvo_login");
     if (QFileInfo(program).isExecutable()) return program;
 

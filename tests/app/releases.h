@@ -13,8 +13,8 @@ namespace releases {
 inline const QStringList kOut = {QStringLiteral("a2ed856"), QStringLiteral("8471ac3")};
 
 // The login program of release `commit`, built from the checkout's history once per build
-// folder (MARVO_BUILD_DIR/releases/COMMIT/marvo_login; a later run takes it as built, and
-// ccache keeps its objects for other build folders). Empty, with the reason in `why`, when
+// folder and driver (MARVO_BUILD_DIR/releases/COMMIT-DRIVER/marvo_login; a later run takes it
+// as built, and ccache keeps its objects for other build folders). Empty, with the reason in `why`, when
 // the history does not hold the release or its build failed.
 QString loginProgram(const QString& commit, QString* why);
 

@@ -7,9 +7,7 @@
 #include "stations_cluster.h"
 
 #include "support/Processes.h"
-#include "support/session_fixtures.h"
 
-#include "app/Menu_Principal.h"
 #include "runtime/Settings.h"
 #include "session/Login.h"
 
@@ -187,11 +185,9 @@ TEST_F(StepsOnACluster, ARestoreOnOneNodeRefusesThePressesOfAStationOnAnotherAnd
         EXPECT_EQ(guardado([&](const QString& w) { return contar(i, w); }),
                   (QStringList{"expense 1", "payment 1", "transfer 1"}))
             << "node " << i;
-    // And the user logs in again on the second node.
-    testsupport::resetProgram();
-    Boxes::reset();
-    fixtures::entrar(QStringLiteral("ADMIN"), kClave);
-    EXPECT_TRUE(Menu_Principal::get()->isVisible()) << Boxes::texts().join(QStringLiteral(" | ")).toStdString();
+    // And the user logs in again.
+    QString dijo;
+    EXPECT_TRUE(entraDeNuevo(&dijo)) << dijo.toStdString();
 
     printTable(QStringLiteral("A station's presses on the second node while a restore runs against the first (3 nodes)"),
                QStringLiteral("the restore"), during, after, QStringLiteral("stored once, on every node"));

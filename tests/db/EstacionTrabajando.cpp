@@ -1,5 +1,8 @@
 #include "EstacionTrabajando.h"
 
+#include "support/session_fixtures.h"
+
+#include "app/Menu_Principal.h"
 #include "cash/Ing_Egre_Caja.h"
 #include "cash/Pagar_Cuentas.h"
 #include "session/Passwords.h"
@@ -114,6 +117,15 @@ QStringList EstacionTest::guardado(const std::function<qint64(const QString& whe
     return {QStringLiteral("expense %1").arg(contar("Serie = 'G' AND Obs = '" + kObsGasto + "'")),
             QStringLiteral("payment %1").arg(contar(QStringLiteral("Serie = 'PC' AND Lanz = %1").arg(kDeuda))),
             QStringLiteral("transfer %1").arg(contar("Serie = 'TR_C' AND Cuenta_Salida = 1000"))};
+}
+
+bool EstacionTest::entraDeNuevo(QString* dijo)
+{
+    testsupport::resetProgram();
+    Boxes::reset();
+    fixtures::entrar(QStringLiteral("ADMIN"), kClave);
+    *dijo = Boxes::texts().join(QStringLiteral(" | "));
+    return Menu_Principal::isLoaded() && Menu_Principal::get()->isVisible();
 }
 
 void EstacionTest::printTable(const QString& title, const QString& step, const QList<Press>& during,

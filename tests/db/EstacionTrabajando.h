@@ -41,6 +41,9 @@ protected:
     static QStringList guardado();
     // The same, through another connection (a node of a cluster).
     static QStringList guardado(const std::function<qint64(const QString& where)>& contar);
+    // The user logs in again through the login screen (the screens closed first); whether
+    // the main window opened, and what the boxes said.
+    static bool entraDeNuevo(QString* dijo);
     // The table of the presses during a step and after it: what each was told, or, for one
     // that stored, `stored`.
     static void printTable(const QString& title, const QString& step, const QList<Press>& during,

@@ -185,10 +185,8 @@ TEST_F(StepsWhileStationsWork, ARestoreHeldPartWayRefusesEveryPressAndTheStation
     for (const Press& p : after) EXPECT_FALSE(p.failed()) << p.what.toStdString() << ": " << textos(p);
     EXPECT_EQ(guardado(), (QStringList{"expense 1", "payment 1", "transfer 1"}));
     // And the user logs in again.
-    testsupport::resetProgram();
-    Boxes::reset();
-    fixtures::entrar(QStringLiteral("ADMIN"), kClave);
-    EXPECT_TRUE(Menu_Principal::get()->isVisible()) << Boxes::texts().join(QStringLiteral(" | ")).toStdString();
+    QString dijo;
+    EXPECT_TRUE(entraDeNuevo(&dijo)) << dijo.toStdString();
 
     printTable(QStringLiteral("A station's presses while a restore is held part-way (private server)"),
                QStringLiteral("the restore"), during, after, QStringLiteral("stored once"));
