@@ -75,7 +75,9 @@ void reportError(const std::exception& e, bool storedNothing)
 {
     if (auto* db = dynamic_cast<const DbError*>(&e)) {
         QString text = db->message();
-        if (storedNothing && saysNothingOfTheWrite(text)) text += QStringLiteral(". LA OPERACION NO FUE GUARDADA");
+        if (storedNothing && (saysNothingOfTheWrite(text) || dynamic_cast<const SessionRefused*>(db)))
+            text += text.endsWith(QLatin1Char('.')) ? QStringLiteral(" LA OPERACION NO FUE GUARDADA")
+                                                    : QStringLiteral(". LA OPERACION NO FUE GUARDADA");
         if (!db->driverText().isEmpty()) text += QStringLiteral("\n") + db->driverText();
         MsgBox(text, vbCritical, QStringLiteral(" MARVO "));
         return;

@@ -22,6 +22,16 @@ private:
     int nativeCode_;
 };
 
+// The database takes no session of the program for now (a copy is being restored into it,
+// it is being moved, it is of another version of the program): a connection met this when
+// it was opened, before any statement of the operation ran on it, and was left closed. Its
+// message says why; the failure box adds that nothing was stored when the operation stored
+// nothing before it (see fire()).
+class SessionRefused : public DbError {
+public:
+    using DbError::DbError;
+};
+
 // Shows the failure in the system's style. `storedNothing`: the handler that failed stored
 // no write before it (see fire()).
 void reportError(const std::exception& e, bool storedNothing = false);
@@ -42,9 +52,9 @@ struct Press {
 };
 
 // Runs an event handler; a failure inside it is reported, never thrown into Qt. A handler
-// whose connection failed before it stored anything is told so: its message says that the
-// operation was not stored, whatever statement (a read first, or the transaction's start)
-// met the closed connection.
+// whose connection failed, or was refused, before it stored anything is told so: its
+// message says that the operation was not stored, whatever statement (a read first, or the
+// transaction's start) met the closed connection.
 template <class... A>
 void fire(const std::function<void(A...)>& handler, A... args)
 {

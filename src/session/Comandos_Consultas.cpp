@@ -3,8 +3,11 @@
 #include "runtime/Db.h"
 #include "runtime/MsgBox.h"
 #include "runtime/Settings.h"
+#include "session/Admision.h"
 #include "session/MainWindow.h"
 
+#include <QMutex>
+#include <QSet>
 #include <QSqlError>
 
 #include <algorithm>
@@ -28,13 +31,35 @@ QSqlDatabase named(const QString& name)
 }
 
 // Opens the connection; on failure asks whether to retry. Returns when it is open or
-// the user said No.
+// the user said No; a refusal of the database is thrown (retrying cannot mend it).
 void openWithRetry(QSqlDatabase& c, const QString& question)
 {
     for (;;) {
-        if (rt::db::open(c)) return;
+        if (abrir(c)) return;
         if (rt::MsgBox(question, rt::vbYesNo, QStringLiteral(" MARVO ")) != rt::vbYes) return;
     }
+}
+
+// The names of the program's connections (those configurar() set up), from any thread.
+QMutex programaMutex;
+QSet<QString>& programa()
+{
+    static QSet<QString> nombres;
+    return nombres;
+}
+bool dePrograma(const QString& nombre)
+{
+    const QMutexLocker lock(&programaMutex);
+    return programa().contains(nombre);
+}
+
+// How the runtime opens a connection again after it broke or was ended: a connection of the
+// program is asked again whether the database takes it, so that a press after a restore or
+// a move began meets the step's refusal before it sends anything.
+bool reabrir(QSqlDatabase& c)
+{
+    c.close();
+    return dePrograma(c.connectionName()) ? abrir(c) : rt::db::open(c);
 }
 
 // The write marks of the stations are kept 30 days, far longer than a lost answer stays
@@ -55,6 +80,12 @@ void forgetOldMarks(QSqlDatabase& c)
 
 void configurar(QSqlDatabase& c, int timeoutSeconds, int statementSeconds)
 {
+    static const bool reopenerSet = (rt::db::setReopener(reabrir), true);
+    (void)reopenerSet;
+    {
+        const QMutexLocker lock(&programaMutex);
+        programa().insert(c.connectionName());
+    }
     const rt::DbSettings s = rt::Settings::database();
     c.setHostName(s.server.trimmed());
     c.setDatabaseName(s.database.trimmed());
@@ -75,6 +106,25 @@ void configurar(QSqlDatabase& c, int timeoutSeconds, int statementSeconds)
             << QStringLiteral("MYSQL_OPT_READ_TIMEOUT=%1").arg(limit)
             << QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=%1").arg(limit);
     c.setConnectOptions(options.join(QLatin1Char(';')));
+}
+
+bool abrir(QSqlDatabase& c)
+{
+    if (!rt::db::open(c)) return false;
+    std::optional<Admision::Motivo> motivo;
+    try {
+        motivo = Admision::motivo(c);
+    } catch (const rt::DbError& e) {
+        // The server went away between the opening and the question: the opening failed.
+        c.close();
+        if (rt::db::isConnectionLost(e.nativeCode())) return false;
+        throw;
+    }
+    if (motivo) {
+        c.close();
+        throw Admision::Rechazo(*motivo);
+    }
+    return true;
 }
 
 QSqlDatabase MYCONEX()

@@ -22,9 +22,16 @@ extern QDateTime FECHA_SERVIDOR;
 
 // Points a connection at the database of the settings file (account, server or socket,
 // exact decimals); a connect time-out in seconds when > 0. Every connection of the
-// program is set up here. A statement waits the settings' time-out, or `statementSeconds`
-// when > 0.
+// program is set up here, and opened by abrir(): the first time, and every time the
+// runtime opens it again after it broke or was ended. A statement waits the settings'
+// time-out, or `statementSeconds` when > 0.
 void configurar(QSqlDatabase& c, int timeoutSeconds, int statementSeconds = 0);
+// Opens a connection set up by configurar() (rt::db::open) and asks the database whether
+// it takes the program's session now (session/Admision.h), before anything else runs on
+// it. True when it is open; false when it could not be opened. When the database refuses
+// it (a restore or a move under way, another version), the connection is left closed and
+// Admision::Rechazo is thrown, with the step's message.
+bool abrir(QSqlDatabase& c);
 
 // Open their connection when it is closed; on failure ask to retry ("No" leaves it closed).
 void Abrir_MYCONEX();

@@ -7,6 +7,7 @@
 #include "runtime/Formats.h"
 #include "runtime/MsgBox.h"
 #include "session/Actualizador.h"
+#include "session/Admision.h"
 #include "session/Comandos_Consultas.h"
 #include "session/MainWindow.h"
 #include "session/Passwords.h"
@@ -24,11 +25,6 @@ using namespace rt;
 using namespace Comandos_Consultas;
 
 namespace {
-
-// The level of the tables' state this program needs (`estructura`): written by the end of
-// db/reference.sql once db/schema.sql has made a new database or db/adopt-existing.sql has
-// run to its end; a move that starts removes it.
-constexpr int kNivelEstructura = 1;
 
 // The menu items bound to permissions, by name, in the order they are hidden at login
 // (menu_rrhh stands twice, at its two places).
@@ -84,35 +80,6 @@ void rechazar(const QString& text)
     MsgBox(text, vbOKOnly | vbCritical, QStringLiteral("MARVO"));
 }
 
-// The highest version passes when it is missing (empty table) or equals ours as a number.
-bool versionAceptada(const QVariant& maxima)
-{
-    if (!maxima.isValid() || maxima.isNull()) return true;
-    const std::optional<Decimal> v = Decimal::fromSql(maxima.toString());
-    return v && *v == Decimal(Login::kVersion);
-}
-
-// The row that the end of a new installation, or of a move of an existing database, writes.
-bool estructuraCompleta(QSqlDatabase conn)
-{
-    if (db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES "
-                                        "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'estructura'"))
-            .toInt() == 0)
-        return false;
-    return db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM estructura WHERE Nivel >= ?"), {kNivelEstructura})
-               .toInt() > 0;
-}
-
-// The mark `scripts/marvo-db restore` sets before it loads a copy and removes once the load
-// and the move have run to their end: a table of its own, which no copy holds, so that
-// the load leaves it in place.
-bool restauracionPendiente(QSqlDatabase conn)
-{
-    return db::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES "
-                                           "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'restauracion'"))
-               .toInt() > 0;
-}
-
 }  // namespace
 
 Login::Login()
@@ -162,7 +129,21 @@ void Login::Text2_KeyPress(int& KeyAscii)
 {
     if (KeyAscii != vbKeyReturn) return;
     KeyAscii = 0;
-    iniciarSesion();
+    try {
+        iniciarSesion();
+    } catch (const Admision::Rechazo& r) {
+        // The database takes no session of this program now (a connection asked as it
+        // opened, or the check above). Another version: its message, then the updater, and
+        // the program ends.
+        if (r.motivo() != Admision::Motivo::Version) {
+            rechazar(r.message());
+            return;
+        }
+        MsgBox(mensajeVersion(), vbOKOnly);
+        if (Actualizador::iniciar() == Actualizador::Resultado::Fallo)
+            MsgBox(Actualizador::mensajeFallo(), vbCritical, QStringLiteral("MARVO"));
+        End();
+    }
 }
 
 QString Login::mensajeClaveIncorrecta()
@@ -209,7 +190,12 @@ void Login::iniciarSesion()
     session::MainWindow* const m = session::mainWindow();
     if (!m) throw std::logic_error("the program has no main window");
 
-    // 1. Connections and server clock.
+    // 1-2. Connections, server clock, and whether the database takes this program's
+    // session: no copy is being restored into it (nor was a restore left half-way), its
+    // tables are the program's (an installation or a move ran to its end) and its version
+    // is this program's. Each connection asks as it opens (session/Admision.h), before any
+    // statement runs on it, and again whenever it opens after it broke or was ended; the
+    // login asks at every Enter. A refusal reaches Text2_KeyPress.
     Abrir_MYCONEX();
     if (!MYCONEX().isOpen()) {
         rechazar(mensajeSinConexion());
@@ -221,29 +207,7 @@ void Login::iniciarSesion()
         return;
     }
     Hora_Servidor();
-
-    // No copy is being restored into the database, nor was a restore left half-way: the
-    // tables may hold a part of the copy only.
-    if (restauracionPendiente(MYCONEX())) {
-        rechazar(mensajeRestauracion());
-        return;
-    }
-
-    // The tables are the program's: a new installation, or a move of an existing database
-    // that ran to its end (a half-moved one may hold tables the program cannot write to).
-    if (!estructuraCompleta(MYCONEX())) {
-        rechazar(mensajeEstructura());
-        return;
-    }
-
-    // 2. Version.
-    if (!versionAceptada(db::scalar(MYCONEX(), QStringLiteral("SELECT MAX(Version) FROM version")))) {
-        MsgBox(mensajeVersion(), vbOKOnly);
-        if (Actualizador::iniciar() == Actualizador::Resultado::Fallo)
-            MsgBox(Actualizador::mensajeFallo(), vbCritical, QStringLiteral("MARVO"));
-        End();
-        return;
-    }
+    if (const std::optional<Admision::Motivo> motivo = Admision::motivo(MYCONEX())) throw Admision::Rechazo(*motivo);
 
     // 3. User: the stored password is a salted hash checked here; a stored clear-text
     // password, or the hash of one with trailing spaces, is accepted and replaced by the

@@ -9,15 +9,17 @@ class Login : public rt::FormOf<Login> {
 public:
     Login();
 
-    // The program's version; the highest row of table `version` must equal it.
-    static constexpr int kVersion = 12;
+    // The version of the database's rules this program keeps: the highest row of table
+    // `version` must equal it. Raised, with db/reference.sql, by every release that changes
+    // what the database holds or what its writes must store.
+    static constexpr int kVersion = 13;
 
     rt::Label* Label1;
     rt::TextBox* Text1;  // login name (upper case)
     rt::Label* Label2;
     rt::TextBox* Text2;  // password as typed (upper case), shown as "*"
     rt::Label* Label5;
-    rt::Label* Label7;   // program version "12"
+    rt::Label* Label7;   // program version (kVersion)
     rt::TextBox* Text3;  // session: Cod_Usuario
     rt::TextBox* Text4;  // session: effective branch
     rt::TextBox* Text5;  // session: scope as stored ("TODOS" = everything)

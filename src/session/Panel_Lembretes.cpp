@@ -90,7 +90,7 @@ void Panel_Lembretes::Conectar_Datos()
                                                        : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), kConexion);
     c.close();
     Comandos_Consultas::configurar(c, 60);
-    if (!db::open(c))
+    if (!Comandos_Consultas::abrir(c))
         throw DbError(QStringLiteral("ERROR EN LA CONEXION DE LEMBRETES"), c.lastError().databaseText().isEmpty()
                                                                               ? c.lastError().text()
                                                                               : c.lastError().databaseText());

@@ -91,9 +91,13 @@ protected:
         const QByteArray dump = oldMySqlDumpOfTheEarlierServer();
         ASSERT_TRUE(dump.contains("ENGINE=MyISAM DEFAULT CHARSET=latin1"));
         escribir(work_.path() + QStringLiteral("/marvo-old.sql"), dump);
-        // Each node's server options, as its configuration holds them.
+        // Each node's server options, as its configuration holds them: the node tells the
+        // others its host's name as its address for clients.
         for (int i = 0; i < 3; ++i)
-            escribir(cluster_->dir(i) + QStringLiteral("/mariadbd.args"), cluster_->opciones(i).join(QLatin1Char('\n')).toUtf8());
+            escribir(cluster_->dir(i) + QStringLiteral("/mariadbd.args"),
+                     (cluster_->opciones(i) << QStringLiteral("--wsrep-node-incoming-address=%1:3306").arg(kHosts[i]))
+                         .join(QLatin1Char('\n'))
+                         .toUtf8());
         QString hosts;
         for (int i = 0; i < 3; ++i) hosts += QStringLiteral("--host=%1) sock=%2/mysqld.sock ;; ").arg(kHosts[i], cluster_->dir(i));
         // The client: a node named by its host, as root (password in MYSQL_PWD).

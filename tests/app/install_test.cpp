@@ -366,7 +366,7 @@ protected:
                   QStringLiteral("GERENTE\t0\tClave1\nCAJERO\t0\tCAJA22\n16\n31\n"));
 
         loadFile(files[2]);
-        EXPECT_EQ(sql(QStringLiteral("SELECT MAX(Version) FROM version")), QStringLiteral("12\n"));
+        EXPECT_EQ(sql(QStringLiteral("SELECT MAX(Version) FROM version")), QString::number(Login::kVersion) + QLatin1Char('\n'));
 
         useSettings();
         ready_ = true;

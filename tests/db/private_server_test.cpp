@@ -382,8 +382,11 @@ TEST(PrivateServer, RunsStartingAtOnceShareOneServerAndARecordOfADeadRunHoldsNot
     other.waitForFinished();
 }
 
-// The lines a move prints as it goes, each file and each table with its rows, in order.
+// The lines a move prints as it goes, in order: the program's sessions ended (the database
+// holds the program's tables), each file and each table with its rows.
 const char* const kMoveLines[] = {
+    "marvo-db move: the program's sessions on the database marvo ended on 1 server\\(s\\); a station's next press is "
+    "refused until the move ends\n",
     "db/schema\\.sql: the tables the database lacks\n",
     "db/adopt-existing\\.sql: table movimientos, \\d+ rows: engine, character set and dates\n",
     "db/adopt-existing\\.sql: table menu, \\d+ rows: columns, types and keys\n",
@@ -401,7 +404,8 @@ bool showsWhereTheMoveIs(const QString& out)
         at = m.capturedEnd();
     }
     for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        if (!line.startsWith(QStringLiteral("db/"))) return false;
+        if (!line.startsWith(QStringLiteral("db/")) && !line.startsWith(QStringLiteral("marvo-db move: the program's sessions ")))
+            return false;
     return true;
 }
 

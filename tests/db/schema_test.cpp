@@ -7,9 +7,12 @@
 #include "allowances/Viaticos.h"
 #include "catalogs/FixedCodes.h"
 
+#include "session/Login.h"
+
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QFile>
 #include <QDateTime>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -191,7 +194,15 @@ TEST_F(ReferenceTest, LoadingItAgainChangesNothingAndKeepsTheCompanysChanges)
 
 TEST_F(ReferenceTest, HoldsWhatTheProgramNamesByNumberOrName)
 {
-    EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(Version) FROM version")).toString(), QStringLiteral("12"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(Version) FROM version")).toInt(), Login::kVersion);
+    // README names the version the release carries.
+    {
+        QFile readme(testsupport::sourceDir() + QStringLiteral("/README.md"));
+        ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(readme.readAll())
+                        .simplified()
+                        .contains(QStringLiteral("(%1 for this version of the program)").arg(Login::kVersion)));
+    }
     EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(Sucursal) FROM Sucursal")).toString(), QStringLiteral("QUELMA"));
     for (int code : kPermissionCodes) {
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM menu WHERE Cod_Permiso = ? AND Descripcion <> ''"), {code})
@@ -817,7 +828,7 @@ TEST_F(DemoTest, HasTheBranchesAndTheProgramVersion)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Sucursal WHERE Sucursal = 'QUELMA'")).toInt(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Sucursal WHERE Sucursal = 'quelma'")).toInt(), 1)
         << "names compare without regard to case";
-    EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(Version) FROM version")).toString(), QStringLiteral("12"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(Version) FROM version")).toInt(), Login::kVersion);
 }
 
 TEST_F(DemoTest, HasNoUserAndSoNoBuiltInPassword)

@@ -3,6 +3,7 @@
 // fill the entry panel the way a user does and read the ledger back.
 #pragma once
 
+#include "support/QStringPrinter.h"
 #include "support/TestServer.h"
 
 #include "expenses/Lanz_Gasto.h"
@@ -17,10 +18,6 @@
 #include <QVariant>
 #include <map>
 
-[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace gastotest {
 

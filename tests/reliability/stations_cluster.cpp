@@ -135,7 +135,7 @@ void Cluster::preparar()
     base_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/marvo-cluster-XXXXXX"));
     if (!base_->isValid()) fallar(QStringLiteral("no temporary folder"));
     ::chmod(base_->path().toLocal8Bit().constData(), 0755);
-    // Three ports per node (group communication, incremental and full state transfer),
+    // Four ports per node (group communication, incremental and full state transfer, clients),
     // free on loopback.
     for (int intento = 0; intento < 200 && puerto_ == 0; ++intento) {
         const int base = 21000 + int(QRandomGenerator::global()->bounded(3000)) * 10;
@@ -268,7 +268,11 @@ QStringList Cluster::opciones(int i, const QString& direccion) const
         QStringLiteral("--pid-file=") + dir(i) + QStringLiteral("/mysqld.pid"),
         QStringLiteral("--tmpdir=") + dir(i) + QStringLiteral("/tmp"),
         QStringLiteral("--log-error=") + dir(i) + QStringLiteral("/error.log"),
-        QStringLiteral("--skip-networking"),
+        // Reached by its socket, and by TCP on loopback as a company's administrator reaches
+        // a node; the node tells the others that address for clients.
+        QStringLiteral("--bind-address=127.0.0.1"),
+        QStringLiteral("--port=%1").arg(puertoSql(i)),
+        QStringLiteral("--wsrep-node-incoming-address=127.0.0.1:%1").arg(puertoSql(i)),
         QStringLiteral("--skip-name-resolve"),
         QStringLiteral("--lower-case-table-names=1"),
         QStringLiteral("--character-set-server=utf8mb4"),
@@ -348,6 +352,11 @@ QSqlDatabase Cluster::admin(int i)
         q.exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
     }
     return c;
+}
+
+int Cluster::puertoSql(int i) const
+{
+    return puerto_ + i * 10 + 3;
 }
 
 QString Cluster::settings(int i) const

@@ -1,5 +1,5 @@
 // A MariaDB Galera cluster of three nodes on loopback for one test program: each node has
-// its own data folder, socket and ports; the first is bootstrapped with the schema and the
+// its own data folder, socket and ports (its clients' TCP port among them); the first is bootstrapped with the schema and the
 // program's account, the others join it by an rsync state transfer. Every node is stopped
 // and its folder removed when the object goes, and a watchdog stops them if the test
 // program ends without that.
@@ -33,8 +33,10 @@ public:
     // An administrator connection to database "marvo" on node i (0-based); it reads with
     // causal consistency (it sees everything the cluster committed).
     QSqlDatabase admin(int i);
-    // The program's settings file pointing at node i.
+    // The program's settings file pointing at node i (by its socket).
     QString settings(int i) const;
+    // Node i's TCP port on loopback, its address for clients (127.0.0.1).
+    int puertoSql(int i) const;
     // A status variable of node i ("wsrep_cluster_size").
     QString estado(int i, const QString& variable);
     // Certification failures and brute-force aborts on every node since the start.

@@ -5,6 +5,7 @@
 #include "ReportsFixture.h"
 
 #include "reports/ReportPrint.h"
+#include "session/Login.h"
 #include "runtime/Settings.h"
 
 #include <QDir>
@@ -110,7 +111,7 @@ TEST_F(Impresion, HeaderWithTheCriteriaOfTheCalculation)
     bool moneda = false, version = false, ventas = false, gastos = false;
     for (const QString& l : lines) {
         moneda |= l.startsWith(linea({"- MONEDA: ", "   ", "GUARANIES", "EMITIDO EL:  ", ""}));
-        version |= l.contains(linea({"VERS. SIST:   ", "12"}));
+        version |= l.contains(linea({"VERS. SIST:   ", QString::number(Login::kVersion)}));
         ventas |= l.startsWith(linea({"- VENTAS: ", "   ", "10/01/2018 AL 31/12/2024"}));
         gastos |= l.startsWith(linea({"- GASTOS: ", "   ", "30/12/2017 AL 31/12/2024"}));
     }

@@ -166,7 +166,7 @@ std::vector<Caso> casos()
     t.push_back({.nombre = "VersionAnteriorYActual",
                  .preparar =
                      [] {
-                         testsupport::exec(QStringLiteral("INSERT INTO version (Version) VALUES (11)"));
+                         testsupport::exec(QStringLiteral("INSERT INTO version (Version) VALUES (?)"), {Login::kVersion - 1});
                          usuarioAna();
                      },
                  .usuario = QStringLiteral("ANA"),
@@ -176,7 +176,7 @@ std::vector<Caso> casos()
     t.push_back({.nombre = "VersionDistintaConActualizador",
                  .preparar =
                      [] {
-                         testsupport::exec(QStringLiteral("INSERT INTO version (Version) VALUES (13)"));
+                         testsupport::exec(QStringLiteral("INSERT INTO version (Version) VALUES (?)"), {Login::kVersion + 1});
                          fixtures::usarSettings(kUpdater);
                          usuarioAna();
                      },
@@ -188,7 +188,7 @@ std::vector<Caso> casos()
     t.push_back({.nombre = "VersionDistintaSinActualizador",
                  .preparar =
                      [] {
-                         testsupport::exec(QStringLiteral("INSERT INTO version (Version) VALUES (13)"));
+                         testsupport::exec(QStringLiteral("INSERT INTO version (Version) VALUES (?)"), {Login::kVersion + 1});
                          usuarioAna();
                      },
                  .usuario = QStringLiteral("ANA"),
@@ -199,7 +199,7 @@ std::vector<Caso> casos()
                  .preparar =
                      [] {
                          testsupport::exec(QStringLiteral("DELETE FROM version"));
-                         testsupport::exec(QStringLiteral("INSERT INTO version (Version) VALUES (9)"));
+                         testsupport::exec(QStringLiteral("INSERT INTO version (Version) VALUES (?)"), {Login::kVersion - 3});
                          fixtures::usarSettings(kUpdater);
                          usuarioAna();
                      },
@@ -587,7 +587,7 @@ TEST_F(LoginTest, EnterEnElUsuarioSoloPasaALaClave)
     EXPECT_EQ(l->Text1->cursorPosition(), 3);
     EXPECT_EQ(l->Text2->Text(), QStringLiteral("SECRETO"));
     EXPECT_EQ(l->Text2->displayText(), QStringLiteral("*******"));
-    EXPECT_EQ(l->Label7->Caption(), QStringLiteral("12"));
+    EXPECT_EQ(l->Label7->Caption(), QStringLiteral("13"));
     EXPECT_EQ(l->windowTitle(), QStringLiteral("MARVO - LOGIN"));
 
     // Enter in the password field logs in; the Enter itself does not reach the field.

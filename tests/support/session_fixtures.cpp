@@ -16,7 +16,7 @@ void limpiar()
 {
     testsupport::truncate({QStringLiteral("Usuarios"), QStringLiteral("Usuario_Permisos"), QStringLiteral("Funcionarios"),
                            QStringLiteral("version"), QStringLiteral("Cambio")});
-    testsupport::exec(QStringLiteral("INSERT INTO version (Version) VALUES (12)"));
+    testsupport::exec(QStringLiteral("INSERT INTO version (Version) VALUES (?)"), {Login::kVersion});
 }
 
 int crearUsuario(const Usuario& u)

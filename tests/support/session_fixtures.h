@@ -2,6 +2,7 @@
 // logging in through the real login screen, and the menu items a user can reach.
 #pragma once
 
+#include "support/QStringPrinter.h"
 #include "support/TestServer.h"
 
 #include <QSet>
@@ -9,15 +10,10 @@
 #include <initializer_list>
 #include <ostream>
 
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace fixtures {
 
-// Empties the session tables and leaves the version row "12".
+// Empties the session tables and leaves the version row of this program (Login::kVersion).
 void limpiar();
 
 struct Usuario {

@@ -1,0 +1,122 @@
+#include "releases.h"
+
+#include "support/Processes.h"
+#include "support/TestServer.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <algorithm>
+
+namespace releases {
+
+namespace {
+
+testsupport::ProcessOut run(const QString& program, const QStringList& args, const QProcessEnvironment& env, int ms = 900000)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    return testsupport::runToEnd(p, program, args, {}, ms);
+}
+
+QString tail(const QString& text, int chars = 3000)
+{
+    return text.right(chars);
+}
+
+}  // namespace
+
+QString loginProgram(const QString& commit, QString* why)
+{
+    const QString build = qEnvironmentVariable("MARVO_BUILD_DIR");
+    if (build.isEmpty()) {
+        *why = QStringLiteral("MARVO_BUILD_DIR is not set");
+        return {};
+    }
+    // Kept under the release and the driver it was built with: a changed driver builds anew.
+    QCryptographicHash driver(QCryptographicHash::Sha1);
+    for (const char* f : {"/tests/app/station/release_login.cpp", "/tests/app/station/CMakeLists.txt"}) {
+        QFile file(testsupport::sourceDir() + QString::fromLatin1(f));
+        if (!file.open(QIODevice::ReadOnly)) {
+            *why = QStringLiteral("cannot read ") + file.fileName();
+            return {};
+        }
+        driver.addData(file.readAll());
+    }
+    const QString place = build + QStringLiteral("/releases/") + commit + QLatin1Char('-') +
+                          QString::fromLatin1(driver.result().toHex().left(12));
+    const QString program = place + QStringLiteral("/marvo_login");
+    if (QFileInfo(program).isExecutable()) return program;
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString source = testsupport::sourceDir();
+    testsupport::ProcessOut r =
+        run(QStringLiteral("git"), {QStringLiteral("-C"), source, QStringLiteral("cat-file"), QStringLiteral("-e"), commit + QStringLiteral("^{commit}")}, env);
+    if (r.code != 0) {
+        *why = QStringLiteral("the checkout's history does not hold release %1 (a shallow clone?)").arg(commit);
+        return {};
+    }
+    // The release's files as the history holds them, in a folder of their own.
+    const QString tree = place + QStringLiteral("/src");
+    QDir(tree).removeRecursively();
+    QDir().mkpath(tree);
+    r = run(QStringLiteral("bash"),
+            {QStringLiteral("-c"), QStringLiteral("git -C \"$1\" archive \"$2\" src | tar -x -C \"$3\""), QStringLiteral("bash"), source,
+             commit, tree},
+            env);
+    if (r.code != 0) {
+        *why = QStringLiteral("git archive %1 failed: %2").arg(commit, tail(r.err));
+        return {};
+    }
+    // Paths relative to the release's folder and no build folder in the objects' hashes, as
+    // the test command builds: another build folder takes the objects from the cache.
+    env.insert(QStringLiteral("CCACHE_BASEDIR"), tree);
+    env.insert(QStringLiteral("CCACHE_NOHASHDIR"), QStringLiteral("1"));
+    const QString out = place + QStringLiteral("/build");
+    r = run(QStringLiteral("cmake"),
+            {QStringLiteral("-S"), source + QStringLiteral("/tests/app/station"), QStringLiteral("-B"), out, QStringLiteral("-G"),
+             QStringLiteral("Ninja"), QStringLiteral("-DCMAKE_BUILD_TYPE=RelWithDebInfo"), QStringLiteral("-DRELEASE_SOURCE=") + tree},
+            env);
+    if (r.code != 0) {
+        *why = QStringLiteral("configuring release %1 failed: %2").arg(commit, tail(r.out + r.err));
+        return {};
+    }
+    const int jobs = std::clamp(QThread::idealThreadCount(), 1, 8);
+    r = run(QStringLiteral("cmake"), {QStringLiteral("--build"), out, QStringLiteral("-j"), QString::number(jobs)}, env);
+    if (r.code != 0) {
+        *why = QStringLiteral("building release %1 failed: %2").arg(commit, tail(r.out + r.err));
+        return {};
+    }
+    // Its name only once it is whole.
+    QFile::remove(program + QStringLiteral(".new"));
+    if (!QFile::copy(out + QStringLiteral("/marvo_login"), program + QStringLiteral(".new")) ||
+        !QFile::rename(program + QStringLiteral(".new"), program)) {
+        *why = QStringLiteral("the program of release %1 could not be kept in %2").arg(commit, place);
+        return {};
+    }
+    return program;
+}
+
+Login logIn(const QString& program, const QString& settings, const QString& user, const QString& password)
+{
+    const testsupport::ProcessOut r =
+        run(program, {settings, user, password}, QProcessEnvironment::systemEnvironment(), 120000);
+    Login l;
+    l.code = r.code;
+    l.err = r.err;
+    for (const QString& line : r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString what = line.section(QLatin1Char('\t'), 0, 0), text = line.section(QLatin1Char('\t'), 1);
+        if (what == QLatin1String("box")) l.boxes << text;
+        else if (what == QLatin1String("shell")) l.shells << text;
+        else if (what == QLatin1String("end")) ++l.ends;
+        else if (what == QLatin1String("in")) l.in = true;
+    }
+    return l;
+}
+
+}  // namespace releases

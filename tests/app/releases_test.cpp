@@ -1,0 +1,179 @@
+// The releases already out meet this one: a station still on the program of 8471ac3 or
+// a2ed856 logs in on a database that this version moved, and a station updated before its
+// server logs in on the database of one of those releases. Each is refused at its login,
+// before it writes anything, with the version's message (and the settings' updater run) or
+// the move's own refusal, which names the command that finishes it; never with a server's
+// error.
+#include "releases.h"
+
+#include "support/Processes.h"
+#include "support/session_fixtures.h"
+
+#include "app/Menu_Principal.h"
+#include "session/Login.h"
+#include "session/Passwords.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryFile>
+
+#include <iostream>
+
+namespace {
+
+using testsupport::Boxes;
+using testsupport::ProgramEvents;
+
+const QString kUpdater = QStringLiteral("/opt/marvo/bin/actualizar");
+
+// Every table of the database and its checksum: whatever a login wrote shows here.
+QString everyTable()
+{
+    QSqlQuery q(testsupport::db());
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'marvo' "
+                                      "ORDER BY TABLE_NAME")));
+    QStringList tables;
+    while (q.next()) tables << q.value(0).toString();
+    QString out;
+    for (const QString& t : tables) {
+        QSqlQuery c(testsupport::db());
+        EXPECT_TRUE(c.exec(QStringLiteral("CHECKSUM TABLE `%1`").arg(t)));
+        out += t + QLatin1Char('\t') + (c.next() ? c.value(1).toString() : QStringLiteral("?")) + QLatin1Char('\n');
+    }
+    return out;
+}
+
+// A file of release `commit` as the history holds it.
+QByteArray fileOf(const QString& commit, const QString& path)
+{
+    QProcess p;
+    const testsupport::ProcessOut r =
+        testsupport::runToEnd(p, QStringLiteral("git"),
+                              {QStringLiteral("-C"), testsupport::sourceDir(), QStringLiteral("show"), commit + QLatin1Char(':') + path},
+                              {}, 60000);
+    EXPECT_EQ(r.code, 0) << commit.toStdString() << ":" << path.toStdString() << " " << r.err.toStdString();
+    return r.out.toUtf8();
+}
+
+void loadText(const QByteArray& sql)
+{
+    QTemporaryFile f;
+    ASSERT_TRUE(f.open());
+    f.write(sql);
+    f.flush();
+    testsupport::loadSqlFile(f.fileName());
+}
+
+class ReleasesOut : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::resetProgram();
+        ProgramEvents::reset();
+        Boxes::reset();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(Boxes::pending(), 0) << "a scripted message box was not shown";
+        testsupport::resetProgram();
+        fixtures::restoreSettings();
+        testsupport::resetDatabase(false);
+    }
+};
+
+TEST_F(ReleasesOut, TheirLoginOnADatabaseThisVersionMovedIsToldTheVersionAndWritesNothing)
+{
+    // The database as this version's move leaves it, with a user who may log in.
+    testsupport::resetDatabase(false);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MARVO_NO_BUILD"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    const testsupport::ProcessOut moved =
+        testsupport::runToEnd(p, testsupport::sourceDir() + QStringLiteral("/scripts/marvo-db"),
+                              {QStringLiteral("move"), QFileInfo(testsupport::socketPath()).path()}, {}, 600000);
+    ASSERT_EQ(moved.code, 0) << moved.err.toStdString();
+    ASSERT_EQ(testsupport::scalar(QStringLiteral("SELECT MAX(Version) FROM version")).toInt(), Login::kVersion);
+    fixtures::crearUsuario({.nombre = QStringLiteral("ANA"), .clave = QStringLiteral("SECRETO")});
+    fixtures::usarSettings(kUpdater);
+    const QString settings = testsupport::settingsFile() + QStringLiteral(".variante.ini");
+    const QString before = everyTable();
+
+    std::cout << "\nThe login of a release already out on a database this version moved:\n"
+              << "| release | boxes | updater | ends | main window | tables |\n|---|---|---|---|---|---|\n";
+    for (const QString& commit : releases::kOut) {
+        SCOPED_TRACE(commit.toStdString());
+        QString why;
+        const QString program = releases::loginProgram(commit, &why);
+        ASSERT_FALSE(program.isEmpty()) << why.toStdString();
+        const releases::Login l = releases::logIn(program, settings, QStringLiteral("ANA"), QStringLiteral("SECRETO"));
+        EXPECT_EQ(l.code, 0) << l.err.toStdString();
+        EXPECT_EQ(l.boxes, QStringList{Login::mensajeVersion()});
+        EXPECT_EQ(l.shells, QStringList{kUpdater});
+        EXPECT_EQ(l.ends, 1);
+        EXPECT_FALSE(l.in);
+        const QString after = everyTable();
+        EXPECT_EQ(after, before);
+        std::cout << "| " << commit.toStdString() << " | " << l.boxes.join(QStringLiteral(" / ")).toStdString() << " | "
+                  << l.shells.join(QStringLiteral(" / ")).toStdString() << " | " << l.ends << " | "
+                  << (l.in ? "OPENED" : "not opened") << " | " << (after == before ? "unchanged" : "CHANGED") << " |\n";
+    }
+    std::cout << std::flush;
+}
+
+TEST_F(ReleasesOut, ThisLoginOnTheirDatabasesSaysTheVersionOrTheMoveNeverAServerError)
+{
+    // The database each release's own files make, with a user; this program logs in on it.
+    struct Case {
+        const char* release;
+        QString told;  // a2ed856 kept no record of a finished move: the move's refusal
+        bool version;
+    };
+    const Case cases[] = {
+        {"a2ed856", Login::mensajeEstructura(), false},
+        {"8471ac3", Login::mensajeVersion(), true},
+    };
+    std::cout << "\nThis version's login on the database of a release already out:\n"
+              << "| release | boxes | updater | tables |\n|---|---|---|---|\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.release);
+        const QString commit = QString::fromLatin1(c.release);
+        {
+            QSqlQuery q(testsupport::db());
+            ASSERT_TRUE(q.exec(QStringLiteral("DROP DATABASE marvo")) && q.exec(QStringLiteral("CREATE DATABASE marvo")));
+        }
+        testsupport::db().close();
+        testsupport::resetProgram();
+        for (const char* file : {"db/schema.sql", "db/reference.sql"}) {
+            const QByteArray text = fileOf(commit, QString::fromLatin1(file));
+            ASSERT_FALSE(text.isEmpty());
+            loadText(text);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        testsupport::exec(QStringLiteral("INSERT INTO Usuarios (Usuario, Sucursal, Password, Estado) VALUES ('ANA', 'TODOS', ?, '0')"),
+                          {Passwords::hash(QStringLiteral("SECRETO"))});
+        fixtures::usarSettings(kUpdater);
+        ProgramEvents::reset();
+        const QString before = everyTable();
+        Boxes::expect(c.told);
+        fixtures::entrar(QStringLiteral("ANA"), QStringLiteral("SECRETO"));
+        EXPECT_EQ(Boxes::texts(), QStringList{c.told});
+        EXPECT_EQ(ProgramEvents::ends(), c.version ? 1 : 0);
+        EXPECT_EQ(ProgramEvents::shells(), c.version ? QStringList{kUpdater} : QStringList{});
+        EXPECT_FALSE(Menu_Principal::isLoaded() && Menu_Principal::get()->isVisible());
+        const QString after = everyTable();
+        EXPECT_EQ(after, before);
+        std::cout << "| " << c.release << " | " << Boxes::texts().join(QStringLiteral(" / ")).toStdString() << " | "
+                  << ProgramEvents::shells().join(QStringLiteral(" / ")).toStdString() << " | "
+                  << (after == before ? "unchanged" : "CHANGED") << " |\n";
+        Boxes::reset();
+        testsupport::resetProgram();
+        fixtures::restoreSettings();
+    }
+    std::cout << std::flush;
+}
+
+}  // namespace

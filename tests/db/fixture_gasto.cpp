@@ -1,0 +1,1 @@
+#include "expenses/GastoFixture.cpp"  // the expense tests' fixture, reused
