@@ -247,13 +247,16 @@ QStringList screenDiff(const QStringList& a, const QStringList& b)
 }
 
 // Each table's rows, the write marks left out (each write draws its own token) and so are
-// the columns of a time of day (two runs store two moments): its count of rows and the sum
-// of their checksums, to compare what two runs of one operation stored.
+// the columns of a time of day (two runs store two moments) and a password's hash (salted
+// anew each time): its count of rows and the sum of their checksums, to compare what two
+// runs of one operation stored.
 QMap<QString, QString> contents()
 {
     QMap<QString, QStringList> columns;
     QSqlQuery c = query(QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
                                        "'marvo' AND DATA_TYPE NOT IN ('time', 'datetime', 'timestamp') "
+                                       // a password's hash draws a salt of its own each time
+                                       "AND NOT (LOWER(TABLE_NAME) = 'usuarios' AND COLUMN_NAME = 'Password') "
                                        "ORDER BY TABLE_NAME, ORDINAL_POSITION"));
     while (c.next()) columns[c.value(0).toString()] << QStringLiteral("QUOTE(`%1`)").arg(c.value(1).toString());
     QMap<QString, QString> out;

@@ -941,7 +941,7 @@ TEST_F(Register, AChangeLeftPendingIsToldByItsNameAndAnotherUsersChangeIsStoredA
 TEST_F(Register, TheLoginTellsTheFateOfAWriteLeftPendingBeforeTheProgramClosed)
 {
     testsupport::truncate({"version"});
-    testsupport::exec("INSERT INTO version (Version) VALUES (12)");
+    testsupport::exec("INSERT INTO version (Version) VALUES (?)", {Login::kVersion});
     const auto entrar = [] {
         Login* l = Login::get();
         l->Show();
