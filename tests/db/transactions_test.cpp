@@ -20,6 +20,7 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <atomic>
+#include <memory>
 #include <thread>
 
 using namespace Comandos_Consultas;
@@ -263,6 +264,7 @@ protected:
         testsupport::exec("ALTER USER 'marvo'@'localhost' ACCOUNT UNLOCK");
         EXPECT_EQ(Boxes::pending(), 0) << "scripted boxes that never showed";
         Boxes::reset();
+        rt::Settings::setFile(testsupport::settingsFile());
         Transactions::TearDown();
     }
     // One press of an action that stores a document of two rows; always the same place of
@@ -285,6 +287,23 @@ protected:
         return QStringLiteral("(no failure)");
     }
     static int marks() { return testsupport::scalar("SELECT COUNT(*) FROM marcas_escritura").toInt(); }
+    // The program started again with the settings' time-out of `seconds`, MYCONEX open (the
+    // test's end goes back to the test server's settings).
+    void withStatementLimit(int seconds)
+    {
+        limitDir = std::make_unique<QTemporaryDir>();
+        const QString file = limitDir->path() + "/marvo.ini";
+        ASSERT_TRUE(QFile::copy(testsupport::settingsFile(), file));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        {
+            QSettings s(file, QSettings::IniFormat);
+            s.setValue("database/timeout", seconds);
+        }
+        rt::Settings::setFile(file);
+        testsupport::resetProgram();
+        Abrir_MYCONEX();
+    }
+    std::unique_ptr<QTemporaryDir> limitDir;
     int runs = 0;
 };
 
@@ -435,17 +454,7 @@ TEST_F(LostAnswers, APressThatStoredNothingBeforeItsConnectionFailedSaysSo)
 TEST_F(LostAnswers, AServerThatHoldsItsAnswerBackIsLeftWithinTheLimitAndFoundOutAfter)
 {
     // The settings' time-out: 2 seconds.
-    QTemporaryDir dir;
-    const QString file = dir.path() + "/marvo.ini";
-    ASSERT_TRUE(QFile::copy(testsupport::settingsFile(), file));
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-    {
-        QSettings s(file, QSettings::IniFormat);
-        s.setValue("database/timeout", 2);
-    }
-    rt::Settings::setFile(file);
-    testsupport::resetProgram();
-    Abrir_MYCONEX();
+    withStatementLimit(2);
     ASSERT_TRUE(MYCONEX().isOpen());
 
     QElapsedTimer t;
@@ -502,17 +511,7 @@ TEST_F(LostAnswers, AServerThatHoldsItsAnswerBackIsLeftWithinTheLimitAndFoundOut
 // press stores at once.
 TEST_F(LostAnswers, AStatementPastTheLimitIsStoppedOnTheServerToo)
 {
-    QTemporaryDir dir;
-    const QString file = dir.path() + "/marvo.ini";
-    ASSERT_TRUE(QFile::copy(testsupport::settingsFile(), file));
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-    {
-        QSettings s(file, QSettings::IniFormat);
-        s.setValue("database/timeout", 2);
-    }
-    rt::Settings::setFile(file);
-    testsupport::resetProgram();
-    Abrir_MYCONEX();
+    withStatementLimit(2);
     ASSERT_TRUE(MYCONEX().isOpen());
     testsupport::exec("INSERT INTO tx_probe (id, v) VALUES (1, 0)");
     const auto stillRunning = [] {
