@@ -13,6 +13,35 @@
 
 namespace benchdata {
 
+int ledgerRows()
+{
+    static const int rows = [] {
+        bool ok = false;
+        const int n = qEnvironmentVariableIntValue("MARVO_BENCH_LEDGER_ROWS", &ok);
+        return ok && n > 0 ? n : 1000000;
+    }();
+    return rows;
+}
+
+void fillLedger(const std::function<void()>& fill)
+{
+    // The keys as the server shows them, one line each: "KEY `name` (`a`,`b` DESC)".
+    QSqlQuery show(testsupport::db());
+    QStringList drops, adds;
+    if (show.exec(QStringLiteral("SHOW CREATE TABLE Movimientos")) && show.next())
+        for (QString line : show.value(1).toString().split(QLatin1Char('\n'))) {
+            line = line.trimmed();
+            if (!line.startsWith(QLatin1String("KEY "))) continue;
+            if (line.endsWith(QLatin1Char(','))) line.chop(1);
+            const QString name = line.section(QLatin1Char('`'), 1, 1);
+            drops << QStringLiteral("DROP KEY `%1`").arg(name);
+            adds << QStringLiteral("ADD ") + line;
+        }
+    if (!drops.isEmpty()) testsupport::exec(QStringLiteral("ALTER TABLE Movimientos ") + drops.join(QStringLiteral(", ")));
+    fill();
+    if (!adds.isEmpty()) testsupport::exec(QStringLiteral("ALTER TABLE Movimientos ") + adds.join(QStringLiteral(", ")));
+}
+
 void fillCatalogTables()
 {
     // Other benchmarks reset the database between runs: the tables are filled again

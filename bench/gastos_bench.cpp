@@ -1,4 +1,4 @@
-// The expense screen on a ledger of 1,000,000 rows: the list of one branch (from the armed
+// The expense screen on a ledger of 1,000,000 rows (benchdata::ledgerRows()): the list of one branch (from the armed
 // list timer to the formatted grid) and the balance of a box chosen for a payment (from the
 // choice to the shown balance), each beside the bare query over the same rows (executed and
 // every value read), and the ratio of the two.
@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kRows = 1000000;
-
 void prepareLedger()
 {
     static bool done = false;
@@ -30,17 +28,19 @@ void prepareLedger()
     testsupport::exec(QStringLiteral("SET GLOBAL innodb_buffer_pool_size = 536870912"));
     // A quarter of the rows are expense lines spread over ten branches, the rest payments,
     // transfers and payable payments spread over twenty boxes.
-    testsupport::exec(QStringLiteral(
-        "INSERT INTO Movimientos (Serie, Fecha, Lanz, Sucursal, Credito_contado, Cod_Proveedor, Proveedor, Obs, Valor, "
-        "Moneda, Confirmado_Pendiente, Reg_Status, Usuario, Cod_Cuenta, Cuenta_Entrada, Cuenta_Salida, Valor_Pago, "
-        "Fecha_Cobro) "
-        "SELECT ELT(seq % 4 + 1, 'G', 'C_G', 'TR_C', 'PC'), DATE('2020-01-01') + INTERVAL (seq % 1500) DAY, seq, "
-        "IF(seq % 10 = 0, 'QUELMA', CONCAT('SUCURSAL ', seq % 10)), IF(seq % 3 = 0, '1', '0'), seq % 500, "
-        "CONCAT('PROVEEDOR ', seq % 500), CONCAT('GASTO ', seq), seq % 100000, IF(seq % 7 = 0, 'U$D', 'G$'), "
-        "IF(seq % 5 = 0, '0', '1'), IF(seq % 11 = 0, '0', '1'), 'ADMIN', IF(seq % 4 = 0, '0', seq % 20 + 1), "
-        "IF(seq % 4 = 2, seq % 1000, 0), IF(seq % 4 = 1, seq % 700, 0), IF(seq % 4 = 0, 0, seq % 700), "
-        "DATE('2020-01-01') + INTERVAL (seq % 1500) DAY FROM seq_1_to_%1")
-                          .arg(kRows));
+    benchdata::fillLedger([] {
+        testsupport::exec(QStringLiteral(
+            "INSERT INTO Movimientos (Serie, Fecha, Lanz, Sucursal, Credito_contado, Cod_Proveedor, Proveedor, Obs, Valor, "
+            "Moneda, Confirmado_Pendiente, Reg_Status, Usuario, Cod_Cuenta, Cuenta_Entrada, Cuenta_Salida, Valor_Pago, "
+            "Fecha_Cobro) "
+            "SELECT ELT(seq % 4 + 1, 'G', 'C_G', 'TR_C', 'PC'), DATE('2020-01-01') + INTERVAL (seq % 1500) DAY, seq, "
+            "IF(seq % 10 = 0, 'QUELMA', CONCAT('SUCURSAL ', seq % 10)), IF(seq % 3 = 0, '1', '0'), seq % 500, "
+            "CONCAT('PROVEEDOR ', seq % 500), CONCAT('GASTO ', seq), seq % 100000, IF(seq % 7 = 0, 'U$D', 'G$'), "
+            "IF(seq % 5 = 0, '0', '1'), IF(seq % 11 = 0, '0', '1'), 'ADMIN', IF(seq % 4 = 0, '0', seq % 20 + 1), "
+            "IF(seq % 4 = 2, seq % 1000, 0), IF(seq % 4 = 1, seq % 700, 0), IF(seq % 4 = 0, 0, seq % 700), "
+            "DATE('2020-01-01') + INTERVAL (seq % 1500) DAY FROM seq_1_to_%1")
+                              .arg(benchdata::ledgerRows()));
+    });
     testsupport::exec(QStringLiteral("INSERT INTO Cuentas (Cod_Cuenta, Descripcion, Moneda) "
                                      "SELECT seq, CONCAT('CAJA ', LPAD(seq, 2, '0')), 'G$' FROM seq_1_to_20"));
     testsupport::exec(QStringLiteral("INSERT INTO Sucursal (Sucursal) VALUES ('QUELMA')"));
@@ -63,11 +63,7 @@ void BM_ExpenseListOfOneBranch(benchmark::State& state)
 {
     prepareLedger();
     Lanz_Gasto* f = Lanz_Gasto::get();
-    const benchdata::Query list{QStringLiteral(
-        "SELECT Lanz, MIN(Sucursal), MIN(Fecha), MIN(Credito_contado), MIN(Cod_Proveedor), MIN(Proveedor), MIN(Obs), "
-        "SUM(Valor), MIN(Moneda), MIN(Confirmado_Pendiente), MIN(Usuario), MIN(Reg_Status) FROM Movimientos "
-        "WHERE Sucursal = ? AND Serie = 'G' GROUP BY Lanz ORDER BY 10, 12, Lanz DESC, 3 DESC LIMIT 300"),
-                                {QStringLiteral("QUELMA")}};
+    const benchdata::Query list{Lanz_Gasto::listaSql(), {QStringLiteral("QUELMA")}};
     benchdata::measureAgainstBare(
         state, list,
         [f] {

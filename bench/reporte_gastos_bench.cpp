@@ -6,6 +6,7 @@
 #include "BenchData.h"
 #include "ReportsLedger.h"
 
+#include "reports/Blocks.h"
 #include "reports/Reporte_Gastos.h"
 #include "runtime/Printer.h"
 
@@ -58,13 +59,7 @@ void BM_ExpenseReportCalcular(benchmark::State& state)
          {}},
         // The payments grouped by type and rate source, each group under the type its code
         // names, as the calculation reads them.
-        {QStringLiteral("SELECT (SELECT MIN(t.Cod_Tipo_Gasto) FROM Tipo_Gasto t WHERE CAST(t.Cod_Tipo_Gasto AS CHAR) = "
-                        "g.cod), g.dolar, g.tasa, g.dia, g.suma, g.n FROM (SELECT Cod_Tipo_Gasto AS cod, "
-                        "Moneda = 'U$D' AS dolar, IF(Moneda = 'U$D' AND Cambio > 0, Cambio, 0) "
-                        "AS tasa, IF(Moneda = 'U$D' AND NOT (Cambio > 0), Fecha, NULL) AS dia, SUM(Valor_Pago) AS suma, "
-                        "COUNT(*) AS n FROM Movimientos WHERE ") +
-             kPayments + QStringLiteral(" GROUP BY cod, dolar, tasa, dia) g"),
-         {QDate(2023, 1, 1), QDate(2024, 12, 31)}},
+        {reports::expenseTotalsSql(kPayments), {QDate(2023, 1, 1), QDate(2024, 12, 31)}},
     };
     benchdata::measureAgainstBare(
         state, qs,

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int kVales = 50000;
-constexpr int kMovimientos = 1000000;
+const int kMovimientos = benchdata::ledgerRows();
 
 void prepareTables()
 {
@@ -47,12 +47,14 @@ void prepareTables()
         "SELECT DATE_ADD('2020-01-01', INTERVAL seq % 1500 DAY), 1 + seq % 50, CONCAT('VEHICULO ', 1 + seq % 50), "
         "'AAA 1', 100000 + seq, seq, 'DIESEL COMUN', '5', 'JUAN BENITEZ', '7', 'ESTACION SAN JORGE', "
         "IF(seq % 3 = 0, '1', '0'), 'ANA', 'QUELMA', '10' FROM seq_1_to_%1").arg(kVales));
-    testsupport::exec(QStringLiteral(
-        "INSERT INTO Movimientos (Serie, Fecha, Venc, Produto, Lanz, Valor, Usuario, Sucursal, Cod_Proveedor, "
-        "Proveedor, Moneda, Credito_contado, Reg_Status) "
-        "SELECT 'G', DATE_ADD('2020-01-01', INTERVAL seq % 1500 DAY), DATE_ADD('2020-01-01', INTERVAL seq % 1500 DAY), "
-        "CONCAT('GASTO ', seq), seq, 1000 + seq % 9000, 'ANA', 'QUELMA', '7', 'ESTACION SAN JORGE', 'G$', '1', '1' "
-        "FROM seq_1_to_%1").arg(kMovimientos));
+    benchdata::fillLedger([] {
+        testsupport::exec(QStringLiteral(
+            "INSERT INTO Movimientos (Serie, Fecha, Venc, Produto, Lanz, Valor, Usuario, Sucursal, Cod_Proveedor, "
+            "Proveedor, Moneda, Credito_contado, Reg_Status) "
+            "SELECT 'G', DATE_ADD('2020-01-01', INTERVAL seq % 1500 DAY), DATE_ADD('2020-01-01', INTERVAL seq % 1500 DAY), "
+            "CONCAT('GASTO ', seq), seq, 1000 + seq % 9000, 'ANA', 'QUELMA', '7', 'ESTACION SAN JORGE', 'G$', '1', '1' "
+            "FROM seq_1_to_%1").arg(kMovimientos));
+    });
     testsupport::exec("ANALYZE TABLE control_vale_combustibles, Movimientos");
     Comandos_Consultas::Abrir_MYCONEX();
     Comandos_Consultas::Abrir_BD_S();

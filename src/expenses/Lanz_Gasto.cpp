@@ -77,6 +77,20 @@ void Lanz_Gasto::despuesDeCompartido()
 
 // ---------------------------------------------------------------- the list
 
+QString Lanz_Gasto::listaSql()
+{
+    return kListaColumnas +
+           QStringLiteral("ORDER BY Confirmado_Pendiente, Reg_Status, Lanz DESC, Fecha DESC, Cod_Movimientos DESC LIMIT 300");
+}
+
+QString Lanz_Gasto::busquedaSql()
+{
+    return kListaColumnas +
+           QStringLiteral("AND (Fecha = ? OR Obs LIKE ? OR Valor = ? OR Lanz = ? OR Recibo LIKE ? OR Factura_Legal LIKE ? OR "
+                          "Proveedor LIKE ? OR Cod_Proveedor LIKE ?) "
+                          "ORDER BY Confirmado_Pendiente, Reg_Status, Fecha DESC, Cod_Movimientos DESC LIMIT 100");
+}
+
 void Lanz_Gasto::Timer1_Timer()
 {
     Timer1->setInterval(0);
@@ -86,10 +100,7 @@ void Lanz_Gasto::Timer1_Timer()
     const QString t = Text21->Text();
     QSqlQuery q;
     if (t.isEmpty()) {
-        q = db::exec(MYCONEX(),
-                     kListaColumnas + QStringLiteral("ORDER BY Confirmado_Pendiente, Reg_Status, Lanz DESC, "
-                                                     "Fecha DESC, Cod_Movimientos DESC LIMIT 300"),
-                     {listaSucursal_});
+        q = db::exec(MYCONEX(), listaSql(), {listaSucursal_});
     } else {
         // A date, an amount and a number are compared only when the text reads as one.
         QVariant fecha;
@@ -102,12 +113,7 @@ void Lanz_Gasto::Timer1_Timer()
         const qlonglong n = t.toLongLong(&ok);
         if (ok) numero = n;
         const QString like = db::likeContains(t);
-        q = db::exec(MYCONEX(),
-                     kListaColumnas +
-                         QStringLiteral("AND (Fecha = ? OR Obs LIKE ? OR Valor = ? OR Lanz = ? OR Recibo LIKE ? OR "
-                                        "Factura_Legal LIKE ? OR Proveedor LIKE ? OR Cod_Proveedor LIKE ?) "
-                                        "ORDER BY Confirmado_Pendiente, Reg_Status, Fecha DESC, Cod_Movimientos DESC LIMIT 100"),
-                     {listaSucursal_, fecha, like, monto, numero, like, like, like, like});
+        q = db::exec(MYCONEX(), busquedaSql(), {listaSucursal_, fecha, like, monto, numero, like, like, like, like});
     }
     MSHFlexGrid1->bind(q);
     if (MSHFlexGrid1->Rows() < 2) MSHFlexGrid1->setRows(2);
