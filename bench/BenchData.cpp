@@ -68,6 +68,18 @@ void fillCatalogTables()
     Comandos_Consultas::Abrir_MYCONEX();
 }
 
+void printPlan(const char* label, const Query& q)
+{
+    QSqlQuery e = rt::db::exec(Comandos_Consultas::MYCONEX(), QStringLiteral("EXPLAIN ") + q.sql, q.binds);
+    const QSqlRecord r = e.record();
+    std::printf("EXPLAIN of %s:\n", label);
+    while (e.next())
+        std::printf("  table=%s type=%s key=%s rows=%s extra=%s\n", qPrintable(e.value(r.indexOf("table")).toString()),
+                    qPrintable(e.value(r.indexOf("type")).toString()), qPrintable(e.value(r.indexOf("key")).toString()),
+                    qPrintable(e.value(r.indexOf("rows")).toString()), qPrintable(e.value(r.indexOf("Extra")).toString()));
+    std::fflush(stdout);
+}
+
 qint64 bareQuery(const Query& s, int& rows)
 {
     QElapsedTimer t;

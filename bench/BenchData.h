@@ -37,6 +37,10 @@ struct Query {
     QVariantList binds;
 };
 
+// Prints the server's plan of a statement under a label: each table's access, key, rows
+// and extra, as EXPLAIN gives them.
+void printPlan(const char* label, const Query& q);
+
 // The bare query: executed on the read connection, every value of every row read.
 // Returns the nanoseconds taken; rows receives the row count.
 qint64 bareQuery(const Query& q, int& rows);

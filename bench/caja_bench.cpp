@@ -142,15 +142,7 @@ void report()
     shown = true;
     const QDate d0 = today();
     Ing_Egre_Caja* f = screen();
-    QSqlQuery q = rt::db::exec(Comandos_Consultas::MYCONEX(),
-                               QStringLiteral("EXPLAIN ") + Ing_Egre_Caja::consultaMovimientos(true),
-                               {kBusiest, d0.addYears(-1), d0});
-    const QSqlRecord rec = q.record();
-    std::printf("EXPLAIN of the listing:\n");
-    while (q.next())
-        std::printf("  type=%s key=%s rows=%s extra=%s\n", qPrintable(q.value(rec.indexOf("type")).toString()),
-                    qPrintable(q.value(rec.indexOf("key")).toString()), qPrintable(q.value(rec.indexOf("rows")).toString()),
-                    qPrintable(q.value(rec.indexOf("Extra")).toString()));
+    benchdata::printPlan("the listing", {Ing_Egre_Caja::consultaMovimientos(true), {kBusiest, d0.addYears(-1), d0}});
 
     const double dayScreen = medianMs([&] { dayView(f); }, 15);
     const double dayBare = medianMs([&] { bareView(d0, d0, false); }, 15);

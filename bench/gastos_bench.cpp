@@ -1,7 +1,7 @@
-// The expense screen on a ledger of 1,000,000 rows (benchdata::ledgerRows()): the list of one branch (from the armed
-// list timer to the formatted grid) and the balance of a box chosen for a payment (from the
-// choice to the shown balance), each beside the bare query over the same rows (executed and
-// every value read), and the ratio of the two.
+// The expense screen on a ledger of 1,000,000 rows (benchdata::ledgerRows()): the list of one
+// branch and its search (from the armed list timer to the formatted grid) and the balance of
+// a box chosen for a payment (from the choice to the shown balance), each beside the bare
+// query over the same rows (executed and every value read), and the ratio of the two.
 #include "BenchData.h"
 
 #include "expenses/Lanz_Gasto.h"
@@ -64,6 +64,7 @@ void BM_ExpenseListOfOneBranch(benchmark::State& state)
     prepareLedger();
     Lanz_Gasto* f = Lanz_Gasto::get();
     const benchdata::Query list{Lanz_Gasto::listaSql(), {QStringLiteral("QUELMA")}};
+    benchdata::printPlan("the expense list of one branch", list);
     benchdata::measureAgainstBare(
         state, list,
         [f] {
@@ -76,7 +77,44 @@ void BM_ExpenseListOfOneBranch(benchmark::State& state)
         },
         300, "screen", "expense list of one branch");
 }
-BENCHMARK(BM_ExpenseListOfOneBranch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExpenseListOfOneBranch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The search of the list by a text that more than 100 lines hold (the first 100 found, read
+// in the list's order) and by one that a few lines hold (every line of the branch read).
+void BM_ExpenseSearchOfOneBranch(benchmark::State& state, const char* texto, const char* label)
+{
+    prepareLedger();
+    Lanz_Gasto* f = Lanz_Gasto::get();
+    const QString like = QStringLiteral("%") + QString::fromLatin1(texto) + QStringLiteral("%");
+    const benchdata::Query search{Lanz_Gasto::busquedaSql(),
+                                  {QStringLiteral("QUELMA"), QVariant(QMetaType(QMetaType::QDate)), like,
+                                   QVariant(QMetaType(QMetaType::QString)), QVariant(QMetaType(QMetaType::LongLong)), like,
+                                   like, like, like}};
+    benchdata::printPlan(label, search);
+    int rows = 0;
+    benchdata::bareQuery(search, rows);
+    benchdata::measureAgainstBare(
+        state, search,
+        [f, texto] {
+            QElapsedTimer t;
+            t.start();
+            f->Text21->setText(QString::fromLatin1(texto));
+            rt::arm(f->Timer1);
+            f->Timer1->fireIfArmed();
+            benchmark::DoNotOptimize(f->MSHFlexGrid1->Rows());
+            return t.nsecsElapsed();
+        },
+        rows, "screen", label);
+    f->Text21->setText(QString());
+}
+BENCHMARK_CAPTURE(BM_ExpenseSearchOfOneBranch, many, "PROVEEDOR 2", "expense search of one branch, 100 found")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(BM_ExpenseSearchOfOneBranch, few, "GASTO 99980", "expense search of one branch, a text few lines hold")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_BoxBalanceForAPayment(benchmark::State& state)
 {

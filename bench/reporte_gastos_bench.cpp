@@ -61,6 +61,7 @@ void BM_ExpenseReportCalcular(benchmark::State& state)
         // names, as the calculation reads them.
         {reports::expenseTotalsSql(kPayments), {QDate(2023, 1, 1), QDate(2024, 12, 31)}},
     };
+    benchdata::printPlan("the expense payments per type (two years)", qs[2]);
     benchdata::measureAgainstBare(
         state, qs,
         [f] {
@@ -90,6 +91,7 @@ void BM_ExpenseReportImprimirDetalles(benchmark::State& state)
              kPayments + QStringLiteral(" ORDER BY Fecha, Cod_Movimientos"),
          {QDate(2024, 3, 1), QDate(2024, 3, 31)}},
     };
+    benchdata::printPlan("the payments of one month", qs[1]);
     int pages = 0;
     benchdata::measureAgainstBare(
         state, qs,

@@ -64,6 +64,8 @@ void BM_GeneralBalanceCalcular(benchmark::State& state)
     prepareLedger();
     Informes_Balance_General* f = screen();
     const QList<benchdata::Query> qs = bareQueries();
+    benchdata::printPlan("the sales per project", qs[1]);
+    benchdata::printPlan("the expense payments per type", qs[3]);
     benchdata::measureAgainstBare(
         state, qs,
         [f] {

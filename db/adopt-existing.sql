@@ -593,6 +593,7 @@ ALTER TABLE Movimientos
   ADD KEY IF NOT EXISTS idx_mov_proveedor (Cod_Proveedor, Serie, Moneda),
   ADD KEY IF NOT EXISTS idx_mov_funcionario (Cod_Funcionario, Serie),
   ADD KEY IF NOT EXISTS idx_mov_chequera (Cod_Chequera, Cod_Cuenta),
+  ADD KEY IF NOT EXISTS idx_mov_central_costo (Cod_Central_Costo),
   ADD KEY IF NOT EXISTS idx_mov_lista_gastos (Sucursal, Serie, Confirmado_Pendiente, Reg_Status, Lanz DESC, Fecha DESC,
                                               Cod_Movimientos DESC),
   ADD KEY IF NOT EXISTS idx_mov_busqueda_gastos (Sucursal, Serie, Confirmado_Pendiente, Reg_Status, Fecha DESC,

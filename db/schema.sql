@@ -314,6 +314,7 @@ CREATE TABLE IF NOT EXISTS Movimientos (
   KEY idx_mov_proveedor (Cod_Proveedor, Serie, Moneda),
   KEY idx_mov_funcionario (Cod_Funcionario, Serie),
   KEY idx_mov_chequera (Cod_Chequera, Cod_Cuenta),
+  KEY idx_mov_central_costo (Cod_Central_Costo),  -- whether a cost centre is in use
   -- The expense list of a branch and its search, each read in its own order: the first
   -- lines of the list are the first entries of the key, however long the branch's history.
   KEY idx_mov_lista_gastos (Sucursal, Serie, Confirmado_Pendiente, Reg_Status, Lanz DESC, Fecha DESC,
