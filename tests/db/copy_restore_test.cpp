@@ -531,21 +531,40 @@ TEST(CopyAndRestore, EveryCopyIsWholeOrNotThereAndEveryRestoreWholeOrRefused)
     std::cout << std::flush;
 }
 
+// The machine's private server started with a database of the checkout's files (the schema,
+// and the reference rows when asked) and the company's rows of fillCompany.
+void companyDatabase(const Machine& m, bool reference)
+{
+    ASSERT_EQ(m.db({"start", m.data()}).code, 0);
+    m.run("mariadb", {"--defaults-file=" + m.data() + "/root.cnf"}, "CREATE DATABASE marvo");
+    for (const char* f : {"schema", "reference"}) {
+        if (QLatin1String(f) == QLatin1String("reference") && !reference) continue;
+        const Out r = m.run("mariadb", {"--defaults-file=" + m.data() + "/root.cnf", "marvo"},
+                            fileBytes(testsupport::sourceDir() + "/db/" + f + ".sql"));
+        ASSERT_EQ(r.code, 0) << f << ": " << r.err.toStdString();
+    }
+    fillCompany(m);
+}
+
+// The copy command started into `file`, its dump held back by the lock returned (a table
+// locked for writing) until that lock is released.
+std::unique_ptr<RootConnection> startHeldCopy(const Machine& m, QProcess& copy, const QString& file)
+{
+    auto lock = std::make_unique<RootConnection>(m, "copy_lock");
+    lock->exec("LOCK TABLES numeradores WRITE");
+    copy.setProcessEnvironment(m.env());
+    copy.start(testsupport::sourceDir() + "/scripts/marvo-db", {"copy", file, m.data()});
+    return lock;
+}
+
 TEST(CopyAndRestore, TheStopCommandLeavesAServerACopyReadsRunningUntilTheCopyEnds)
 {
     const Machine m;
-    ASSERT_EQ(m.db({"start", m.data()}).code, 0);
-    m.run("mariadb", {"--defaults-file=" + m.data() + "/root.cnf"}, "CREATE DATABASE marvo");
-    const Out schema = m.run("mariadb", {"--defaults-file=" + m.data() + "/root.cnf", "marvo"},
-                             fileBytes(testsupport::sourceDir() + "/db/schema.sql"));
-    ASSERT_EQ(schema.code, 0) << schema.err.toStdString();
-    fillCompany(m);
+    companyDatabase(m, false);
+    ASSERT_FALSE(HasFatalFailure());
     const QString file = m.home() + "/marvo-copia.sql";
-    auto lock = std::make_unique<RootConnection>(m, "copy_lock");
-    lock->exec("LOCK TABLES numeradores WRITE");
     QProcess copy;
-    copy.setProcessEnvironment(m.env());
-    copy.start(testsupport::sourceDir() + "/scripts/marvo-db", {"copy", file, m.data()});
+    auto lock = startHeldCopy(m, copy, file);
     ASSERT_TRUE(dumpsWaiting(m, 1));
     const Out stop = m.db({"stop", m.data()});
     EXPECT_EQ(stop.code, 0);
@@ -575,16 +594,9 @@ QList<int> ledgerProgress(const QString& said)
 TEST(CopyAndRestore, ACopyAndARestoreSayWhereTheyAreInsideTheLedger)
 {
     Machine m;
-    ASSERT_EQ(m.db({"start", m.data()}).code, 0);
-    m.run("mariadb", {"--defaults-file=" + m.data() + "/root.cnf"}, "CREATE DATABASE marvo");
-    const Out schema = m.run("mariadb", {"--defaults-file=" + m.data() + "/root.cnf", "marvo"},
-                             fileBytes(testsupport::sourceDir() + "/db/schema.sql"));
-    ASSERT_EQ(schema.code, 0) << schema.err.toStdString();
-    const Out reference = m.run("mariadb", {"--defaults-file=" + m.data() + "/root.cnf", "marvo"},
-                                fileBytes(testsupport::sourceDir() + "/db/reference.sql"));
-    ASSERT_EQ(reference.code, 0) << reference.err.toStdString();
     // A ledger of some megabytes: a dozen statements of the copy.
-    fillCompany(m);
+    companyDatabase(m, true);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(QDir().mkpath(QFileInfo(m.settings()).path()));
     {
         QFile f(m.settings());
@@ -601,11 +613,8 @@ TEST(CopyAndRestore, ACopyAndARestoreSayWhereTheyAreInsideTheLedger)
     // it waits, and its last line is the whole copy's.
     m.progressSeconds = "1";
     const QString file = m.home() + "/marvo-copia.sql";
-    auto lock = std::make_unique<RootConnection>(m, "copy_lock");
-    lock->exec("LOCK TABLES numeradores WRITE");
     QProcess copy;
-    copy.setProcessEnvironment(m.env());
-    copy.start(testsupport::sourceDir() + "/scripts/marvo-db", {"copy", file, m.data()});
+    auto lock = startHeldCopy(m, copy, file);
     QString copySaid;
     EXPECT_TRUE(waitFor(
         [&] {

@@ -86,6 +86,7 @@ protected:
     // The hand-picked rows: each on an edge of the period, of the filters or of the groups.
     void edges()
     {
+        // A sale or collection, and an expense payment, as written unless changed first.
         auto venta = [&](const QString& serie, const QDate& d, const QString& cli, const QString& proy, const char* valor,
                          const char* pago, const QString& moneda = QStringLiteral("G$"), const char* tasa = "0") {
             Row r;
@@ -97,118 +98,87 @@ protected:
             r.valorPago = dec(pago);
             r.moneda = moneda;
             r.cambio = dec(tasa);
-            write(r);
+            return r;
         };
-        // Project 100: collections first (its reference is its first sale), sales of two
-        // customers, in both currencies, on both days of the period.
-        venta("CC", kDesde, "1", "100", "0", "0.01", "U$D");
-        venta("VM", kDesde, "1", "100", "1000.33", "0", "U$D", "6950.50");
-        venta("VM", kHasta, "2", "100", "250.67", "0");
-        venta("CC", kHasta, "2", "100", "0", "99.99");
-        // Outside the period, without a date, unconfirmed, numbered 0, of a customer not in
-        // the register and of the excluded customer: none counts.
-        venta("VM", kDesde.addDays(-1), "1", "100", "5000", "0");
-        venta("VM", kHasta.addDays(1), "1", "100", "5000", "0");
-        {
-            Row r;
-            r.serie = "VM";
-            r.codProyecto = "100";
-            r.valor = dec("5000");
-            write(r);
-        }
-        {
-            Row r;
-            r.serie = "VM";
-            r.fecha = kDesde;
-            r.codProyecto = "100";
-            r.valor = dec("5000");
-            r.confirmado = "0";
-            write(r);
-            r.confirmado = "1";
-            r.lanz = 0;
-            write(r);
-        }
-        venta("VM", kDesde, "99", "100", "5000", "0");
-        venta("CC", kDesde, "25", "100", "0", "5000");
-        // Project 200, in dollars at the table rate of its sale's day, collected on the last day.
-        venta("VM", QDate(2024, 2, 25), "3", "200", "10.10", "0", "U$D");
-        venta("CC", kHasta, "3", "200", "0", "3.03", "U$D");
-        // The rows of no project ("" and "0" alike), of two customers.
-        venta("VM", QDate(2024, 3, 1), "1", "", "0.50", "0");
-        venta("VM", QDate(2024, 3, 2), "2", "0", "0.25", "0.05");
-
         auto pagoDe = [&](const QString& serie, const QDate& cobro, const QString& tipo, const char* pago,
-                          const QString& moneda = QStringLiteral("G$"), const char* tasa = "0",
-                          std::optional<QDate> fecha = std::nullopt) {
+                          const QString& moneda = QStringLiteral("G$"), const char* tasa = "0") {
             Row r;
             r.serie = serie;
-            r.fecha = fecha ? *fecha : cobro;
-            r.fechaCobro = cobro;
+            r.fecha = r.fechaCobro = cobro;
             r.codCliente = "0";
             r.codTipo = tipo;
             r.valorPago = dec(pago);
             r.moneda = moneda;
             r.cambio = dec(tasa);
-            write(r);
+            return r;
         };
+        // Project 100: collections first (its reference is its first sale), sales of two
+        // customers, in both currencies, on both days of the period.
+        write(venta("CC", kDesde, "1", "100", "0", "0.01", "U$D"));
+        write(venta("VM", kDesde, "1", "100", "1000.33", "0", "U$D", "6950.50"));
+        write(venta("VM", kHasta, "2", "100", "250.67", "0"));
+        write(venta("CC", kHasta, "2", "100", "0", "99.99"));
+        // Outside the period, without a date, unconfirmed, numbered 0, of a customer not in
+        // the register and of the excluded customer: none counts.
+        write(venta("VM", kDesde.addDays(-1), "1", "100", "5000", "0"));
+        write(venta("VM", kHasta.addDays(1), "1", "100", "5000", "0"));
+        Row fuera = venta("VM", kDesde, "1", "100", "5000", "0");
+        fuera.fecha.reset();
+        write(fuera);
+        fuera.fecha = kDesde;
+        fuera.confirmado = "0";
+        write(fuera);
+        fuera.confirmado = "1";
+        fuera.lanz = 0;
+        write(fuera);
+        write(venta("VM", kDesde, "99", "100", "5000", "0"));
+        write(venta("CC", kDesde, "25", "100", "0", "5000"));
+        // Project 200, in dollars at the table rate of its sale's day, collected on the last day.
+        write(venta("VM", QDate(2024, 2, 25), "3", "200", "10.10", "0", "U$D"));
+        write(venta("CC", kHasta, "3", "200", "0", "3.03", "U$D"));
+        // The rows of no project ("" and "0" alike), of two customers.
+        write(venta("VM", QDate(2024, 3, 1), "1", "", "0.50", "0"));
+        write(venta("VM", QDate(2024, 3, 2), "2", "0", "0.25", "0.05"));
+
         // Type 7 over the four series, both days of the period and the days just outside.
-        pagoDe("C_G", kDesde, "7", "100.01");
-        pagoDe("PC", kHasta, "7", "200.02");
-        pagoDe("RH_L", kDesde, "7", "0.03");
-        pagoDe("C_C_C", kHasta, "7", "0.04");
-        pagoDe("C_G", kDesde.addDays(-1), "7", "9999");
-        pagoDe("C_G", kHasta.addDays(1), "7", "9999");
-        pagoDe("G", kDesde, "7", "9999");
+        write(pagoDe("C_G", kDesde, "7", "100.01"));
+        write(pagoDe("PC", kHasta, "7", "200.02"));
+        write(pagoDe("RH_L", kDesde, "7", "0.03"));
+        write(pagoDe("C_C_C", kHasta, "7", "0.04"));
+        write(pagoDe("C_G", kDesde.addDays(-1), "7", "9999"));
+        write(pagoDe("C_G", kHasta.addDays(1), "7", "9999"));
+        write(pagoDe("G", kDesde, "7", "9999"));
         // Dollars of type 8: their own rate, the rate of their date, of a date before every
-        // rate, of no date.
-        pagoDe("C_G", kDesde, "8", "1.11", "U$D", "7250.75");
-        pagoDe("PC", QDate(2024, 3, 15), "8", "2.22", "U$D", "0", QDate(2024, 2, 21));
-        pagoDe("C_G", QDate(2024, 3, 15), "8", "3.33", "U$D", "0", QDate(2024, 1, 15));
-        {
-            Row r;
-            r.serie = "C_G";
-            r.fechaCobro = QDate(2024, 3, 1);
-            r.codCliente = "0";
-            r.codTipo = "8";
-            r.valorPago = dec("4.44");
-            r.moneda = "U$D";
-            write(r);
-        }
-        // A payment without a cash date counts in no period.
-        {
-            Row r;
-            r.serie = "C_G";
-            r.fecha = kDesde;
-            r.codCliente = "0";
-            r.codTipo = "8";
-            r.valorPago = dec("9999");
-            write(r);
-        }
+        // rate, of no date; and a payment without a cash date, which counts in no period.
+        write(pagoDe("C_G", kDesde, "8", "1.11", "U$D", "7250.75"));
+        Row dolar = pagoDe("PC", QDate(2024, 3, 15), "8", "2.22", "U$D");
+        dolar.fecha = QDate(2024, 2, 21);
+        write(dolar);
+        dolar = pagoDe("C_G", QDate(2024, 3, 15), "8", "3.33", "U$D");
+        dolar.fecha = QDate(2024, 1, 15);
+        write(dolar);
+        dolar = pagoDe("C_G", QDate(2024, 3, 1), "8", "4.44", "U$D");
+        dolar.fecha.reset();
+        write(dolar);
+        Row sinCobro = pagoDe("C_G", kDesde, "8", "9999");
+        sinCobro.fechaCobro.reset();
+        write(sinCobro);
         // Type 9: FOBRIX payments (salary settlements never are), one of another branch, and
         // "9 ", which is type 9 as the server compares codes; then codes that name no type.
-        {
-            Row r;
-            r.serie = "C_G";
-            r.fecha = r.fechaCobro = QDate(2024, 3, 1);
-            r.codCliente = "0";
-            r.codTipo = "9";
-            r.fobrix = "1";
-            r.valorPago = dec("5.55");
-            write(r);
-            r.serie = "PC";
-            r.valorPago = dec("6.66");
-            write(r);
-            r.serie = "RH_L";
-            r.valorPago = dec("7.77");
-            write(r);
-            r.fobrix = "0";
-            r.serie = "PC";
-            r.sucursal = "CENTRO";
-            r.valorPago = dec("8.88");
-            write(r);
-        }
-        pagoDe("C_G", QDate(2024, 3, 1), "9 ", "0.09");
-        for (const char* none : {"", "0", "07", "999"}) pagoDe("PC", QDate(2024, 3, 3), none, "1.01", "U$D");
+        Row fobrix = pagoDe("C_G", QDate(2024, 3, 1), "9", "5.55");
+        fobrix.fobrix = "1";
+        write(fobrix);
+        fobrix.serie = "PC";
+        fobrix.valorPago = dec("6.66");
+        write(fobrix);
+        fobrix.serie = "RH_L";
+        fobrix.valorPago = dec("7.77");
+        write(fobrix);
+        Row otra = pagoDe("PC", QDate(2024, 3, 1), "9", "8.88");
+        otra.sucursal = "CENTRO";
+        write(otra);
+        write(pagoDe("C_G", QDate(2024, 3, 1), "9 ", "0.09"));
+        for (const char* none : {"", "0", "07", "999"}) write(pagoDe("PC", QDate(2024, 3, 3), none, "1.01", "U$D"));
     }
 
     // Random rows over a wider span than the period, of every kind above.
