@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The time that a copy and a restore of the private database take, measured on private
 # servers of their own: a database of this checkout (db/schema.sql, db/reference.sql) whose
-# ledger holds ROWS rows (1000000 unless given) of the reports' benchmark (two years of
+# ledger holds ROWS rows (1000000 unless given) like the reports' benchmark's (two years of
 # sales, collections, expenses and their payments), copied with `scripts/marvo-db copy`, then
 # restored with `scripts/marvo-db restore` into a new server. Options after ROWS go to both
 # servers (`--innodb-buffer-pool-size=128M`: the measure with a small buffer pool). Prints

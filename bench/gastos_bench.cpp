@@ -80,7 +80,7 @@ void BM_ExpenseListOfOneBranch(benchmark::State& state)
 BENCHMARK(BM_ExpenseListOfOneBranch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The search of the list by a text that more than 100 lines hold (the first 100 found, read
-// in the list's order) and by one that a few lines hold (every line of the branch read).
+// in the list's order) and by one that no line holds (every line of the branch read).
 void BM_ExpenseSearchOfOneBranch(benchmark::State& state, const char* texto, const char* label)
 {
     prepareLedger();
@@ -111,7 +111,8 @@ BENCHMARK_CAPTURE(BM_ExpenseSearchOfOneBranch, many, "PROVEEDOR 2", "expense sea
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
-BENCHMARK_CAPTURE(BM_ExpenseSearchOfOneBranch, few, "GASTO 99980", "expense search of one branch, a text few lines hold")
+BENCHMARK_CAPTURE(BM_ExpenseSearchOfOneBranch, none, "NADA COINCIDE",
+                  "expense search of one branch, a text no line holds (every line of the branch read)")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
