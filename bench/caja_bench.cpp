@@ -1,7 +1,7 @@
-// The cash-box screen on a large ledger: 1,000,000 rows (benchdata::ledgerRows()) over 200 boxes, one box holding a
-// tenth of them (about 137 a day over two years). The day view of that box and its
-// one-year period listing are measured beside the bare statements they run (the listing,
-// the period sums, the balance before), and the listing's plan is shown.
+// The cash-box screen on a large ledger: 1,000,000 rows (benchdata::ledgerRows()) over 200
+// boxes, one box holding a tenth of them (about 137 a day over two years at 1,000,000). The day
+// view of that box and its one-year period listing are measured beside the bare statements they
+// run (the listing, the period sums, the balance before), and the listing's plan is shown.
 #include "BenchData.h"
 
 #include "cash/Ing_Egre_Caja.h"

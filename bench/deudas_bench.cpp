@@ -1,7 +1,8 @@
-// The receivables and payables screens over a large ledger: 1,000,000 rows (benchdata::ledgerRows()), a customer
-// with 5,000 documents and a supplier with 5,000 payables, nine in ten of them settled.
-// Times the load of the open debts (the list of one currency and the totals of both) and
-// the history, each beside the bare queries over the same rows.
+// The receivables and payables screens over a large ledger: 1,000,000 rows
+// (benchdata::ledgerRows()), a customer with 5,000 documents and a supplier with 5,000
+// payables, nine in ten of them settled. Times the load of the open debts (the list of one
+// currency and the totals of both) and the history, each beside the bare queries over the same
+// rows.
 //
 //   marvo_bench --benchmark_filter=Deudas
 //

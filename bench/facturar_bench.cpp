@@ -1,7 +1,7 @@
-// FACTURAR of a project with a four-payment plan on a ledger of 1,000,000 rows (benchdata::ledgerRows()), while
-// another process (the command-line client) posts expenses one by one with the same
-// numbering, beside the bare inserts of the same four rows in one transaction. The
-// document number is an index read under the counter's lock, never a scan.
+// FACTURAR of a project with a four-payment plan on a ledger of 1,000,000 rows
+// (benchdata::ledgerRows()), while another process (the command-line client) posts expenses one
+// by one with the same numbering, beside the bare inserts of the same four rows in one
+// transaction. The document number is an index read under the counter's lock, never a scan.
 //
 //   marvo_bench --benchmark_filter=Facturar
 #include "BenchData.h"

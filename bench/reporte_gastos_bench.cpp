@@ -1,8 +1,8 @@
-// The expense report on the reports' ledger of 1,000,000 rows: CALCULAR over the two years
-// (from the click to the shown grid and total), and IMPRIMIR DETALLES of one month to the
-// recording printer (from the click to the ended document), each beside the bare queries
-// over the same rows (executed and every value read), and the ratio; the same printout to a
-// PDF file with the most print items held at once.
+// The expense report on the reports' ledger of 1,000,000 rows (benchdata::ledgerRows()):
+// CALCULAR over the two years (from the click to the shown grid and total), and IMPRIMIR
+// DETALLES of one month to the recording printer (from the click to the ended document), each
+// beside the bare queries over the same rows (executed and every value read), and the ratio;
+// the same printout to a PDF file with the most print items held at once.
 #include "BenchData.h"
 #include "ReportsLedger.h"
 

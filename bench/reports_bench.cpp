@@ -1,7 +1,7 @@
-// The general balance on a ledger of 1,000,000 rows over two years (200 expense types in
-// 20 cost centres, 2,000 projects, 730 daily rates): CALCULAR from the click to the shown
-// grid, and IMPRIMIR of the calculated grid to the recording printer, each beside the bare
-// queries the calculation runs (executed and every value read), and the ratio.
+// The general balance on a ledger of 1,000,000 rows (benchdata::ledgerRows()) over two years
+// (200 expense types in 20 cost centres, 2,000 projects, 730 daily rates): CALCULAR from the
+// click to the shown grid, and IMPRIMIR of the calculated grid to the recording printer, each
+// beside the bare queries the calculation runs (executed and every value read), and the ratio.
 #include "BenchData.h"
 #include "ReportsLedger.h"
 

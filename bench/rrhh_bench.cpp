@@ -1,8 +1,8 @@
-// The human-resources screen on 2,000 employees and 1,000,000 ledger rows (benchdata::ledgerRows()), 200,000 of them
-// payroll (100 per employee: 40 salary items, 10 advances, 40 settlement lines and 10
-// settlements): one employee's account, his payment history with one settlement's detail,
-// and the monthly salary run for everybody, each beside the bare statements over the same
-// rows, with the ratio of the two.
+// The human-resources screen on 2,000 employees and 1,000,000 ledger rows
+// (benchdata::ledgerRows()), 200,000 of them payroll (100 per employee: 40 salary items, 10
+// advances, 40 settlement lines and 10 settlements): one employee's account, his payment
+// history with one settlement's detail, and the monthly salary run for everybody, each beside
+// the bare statements over the same rows, with the ratio of the two.
 #include "BenchData.h"
 
 #include "hr/RRHH.h"

@@ -1,7 +1,8 @@
-// The travel-allowance screen on 20,000 allowances and 1,000,000 ledger rows: the branch's
-// list and the movements of one allowance, each measured from arming the screen's timer to
-// the filled grid, beside the bare query over the same rows (executed and every value
-// read), with the ratio of the two. The movement query must use the `Cod_Viatico` index.
+// The travel-allowance screen on 20,000 allowances and 1,000,000 ledger rows
+// (benchdata::ledgerRows()): the branch's list and the movements of one allowance, each
+// measured from arming the screen's timer to the filled grid, beside the bare query over the
+// same rows (executed and every value read), with the ratio of the two. The movement query must
+// use the `Cod_Viatico` index.
 #include "BenchData.h"
 
 #include "allowances/Control_Viaticos.h"
