@@ -13,6 +13,35 @@
 
 namespace benchdata {
 
+int ledgerRows()
+{
+    static const int rows = [] {
+        bool ok = false;
+        const int n = qEnvironmentVariableIntValue("MARVO_BENCH_LEDGER_ROWS", &ok);
+        return ok && n > 0 ? n : 1000000;
+    }();
+    return rows;
+}
+
+void fillLedger(const std::function<void()>& fill)
+{
+    // The keys as the server shows them, one line each: "KEY `name` (`a`,`b` DESC)".
+    QSqlQuery show(testsupport::db());
+    QStringList drops, adds;
+    if (show.exec(QStringLiteral("SHOW CREATE TABLE Movimientos")) && show.next())
+        for (QString line : show.value(1).toString().split(QLatin1Char('\n'))) {
+            line = line.trimmed();
+            if (!line.startsWith(QLatin1String("KEY "))) continue;
+            if (line.endsWith(QLatin1Char(','))) line.chop(1);
+            const QString name = line.section(QLatin1Char('`'), 1, 1);
+            drops << QStringLiteral("DROP KEY `%1`").arg(name);
+            adds << QStringLiteral("ADD ") + line;
+        }
+    if (!drops.isEmpty()) testsupport::exec(QStringLiteral("ALTER TABLE Movimientos ") + drops.join(QStringLiteral(", ")));
+    fill();
+    if (!adds.isEmpty()) testsupport::exec(QStringLiteral("ALTER TABLE Movimientos ") + adds.join(QStringLiteral(", ")));
+}
+
 void fillCatalogTables()
 {
     // Other benchmarks reset the database between runs: the tables are filled again
@@ -37,6 +66,18 @@ void fillCatalogTables()
         "seq * 7.25, seq * 10.5, seq * 12.75, '1', 'PROVEEDOR 1' FROM seq_1_to_%1").arg(kCatalogRows));
     testsupport::exec(QStringLiteral("ANALYZE TABLE Proveedores, produtos"));
     Comandos_Consultas::Abrir_MYCONEX();
+}
+
+void printPlan(const char* label, const Query& q)
+{
+    QSqlQuery e = rt::db::exec(Comandos_Consultas::MYCONEX(), QStringLiteral("EXPLAIN ") + q.sql, q.binds);
+    const QSqlRecord r = e.record();
+    std::printf("EXPLAIN of %s:\n", label);
+    while (e.next())
+        std::printf("  table=%s type=%s key=%s rows=%s extra=%s\n", qPrintable(e.value(r.indexOf("table")).toString()),
+                    qPrintable(e.value(r.indexOf("type")).toString()), qPrintable(e.value(r.indexOf("key")).toString()),
+                    qPrintable(e.value(r.indexOf("rows")).toString()), qPrintable(e.value(r.indexOf("Extra")).toString()));
+    std::fflush(stdout);
 }
 
 qint64 bareQuery(const Query& s, int& rows)

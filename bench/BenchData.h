@@ -15,6 +15,18 @@ namespace benchdata {
 
 constexpr int kCatalogRows = 100000;
 
+// The ledger's size in every benchmark that fills `Movimientos`: the environment's
+// MARVO_BENCH_LEDGER_ROWS (1000000 when not set). Each benchmark's own rows (a party's
+// documents, the payroll, the allowances) stay as they are; the ledger's other rows make
+// up the rest.
+int ledgerRows();
+
+// Runs `fill` (the statements that insert a benchmark's ledger) with the ledger's secondary
+// keys set aside, then builds them again from the rows, as db/schema.sql declares them:
+// a ledger of millions of rows fills in minutes instead of an hour of keys kept up to date
+// row by row.
+void fillLedger(const std::function<void()>& fill);
+
 // 100,000 suppliers and 100,000 products, every hundredth name carrying "ZQX" (1,000 rows);
 // filled once per run, and the read connection opened.
 void fillCatalogTables();
@@ -24,6 +36,10 @@ struct Query {
     QString sql;
     QVariantList binds;
 };
+
+// Prints the server's plan of a statement under a label: each table's access, key, rows
+// and extra, as EXPLAIN gives them.
+void printPlan(const char* label, const Query& q);
 
 // The bare query: executed on the read connection, every value of every row read.
 // Returns the nanoseconds taken; rows receives the row count.

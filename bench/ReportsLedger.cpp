@@ -1,5 +1,7 @@
 #include "ReportsLedger.h"
 
+#include "BenchData.h"
+
 #include "session/Comandos_Consultas.h"
 #include "session/Session.h"
 #include "support/TestServer.h"
@@ -26,18 +28,24 @@ void prepareLedger()
                                      "7000 + (seq * 13) % 600 FROM seq_1_to_730"));
     // Two fifths sales and collections of 2,000 projects, half expense payments of 200
     // types, the rest expense documents; one row in seven in dollars, some with their rate.
-    testsupport::exec(QStringLiteral(
-        "INSERT INTO Movimientos (Serie, Fecha, Fecha_Cobro, Cod_Cliente, Cliente, Cod_proyecto, Proyecto, Lanz, "
-        "Valor, Valor_Pago, Moneda, Cambio, Confirmado_Pendiente, Cod_Tipo_Gasto, Sucursal, Fobrix, Proveedor, Obs) "
-        "SELECT ELT(1 + seq % 10, 'VM', 'CC', 'VM', 'CC', 'C_G', 'PC', 'RH_L', 'C_C_C', 'C_G', 'G'), "
-        "DATE '2023-01-01' + INTERVAL seq % 730 DAY, DATE '2023-01-01' + INTERVAL (seq + 3) % 730 DAY, "
-        "1 + (seq DIV 10) % 500, CONCAT('CLIENTE ', 1 + (seq DIV 10) % 500), 1 + (seq DIV 10) % 2000, "
-        "CONCAT('PROYECTO ', 1 + (seq DIV 10) % 2000), "
-        "1 + seq % 90000, (seq * 7) % 500000, (seq * 3) % 300000 + (seq % 100) / 100, "
-        "IF(seq % 7 = 0, 'U$D', 'G$'), IF(seq % 21 = 0, 7100, 0), IF(seq % 13 = 0, '0', '1'), 1 + (seq DIV 10) % 200, "
-        "IF(seq % 3 = 0, 'CENTRO', 'QUELMA'), IF(seq % 17 = 0, '1', '0'), CONCAT('PROVEEDOR ', seq % 300), "
-        "CONCAT('GASTO ', seq) FROM seq_1_to_%1")
-                          .arg(kRows));
+    // A dollar row holds dollars (the guaraní amount over 7,000), so that the sums of a
+    // ledger of 10,000,000 rows stay within the program's amounts.
+    benchdata::fillLedger([] {
+        testsupport::exec(QStringLiteral(
+            "INSERT INTO Movimientos (Serie, Fecha, Fecha_Cobro, Cod_Cliente, Cliente, Cod_proyecto, Proyecto, Lanz, "
+            "Valor, Valor_Pago, Moneda, Cambio, Confirmado_Pendiente, Cod_Tipo_Gasto, Sucursal, Fobrix, Proveedor, Obs) "
+            "SELECT ELT(1 + seq % 10, 'VM', 'CC', 'VM', 'CC', 'C_G', 'PC', 'RH_L', 'C_C_C', 'C_G', 'G'), "
+            "DATE '2023-01-01' + INTERVAL seq % 730 DAY, DATE '2023-01-01' + INTERVAL (seq + 3) % 730 DAY, "
+            "1 + (seq DIV 10) % 500, CONCAT('CLIENTE ', 1 + (seq DIV 10) % 500), 1 + (seq DIV 10) % 2000, "
+            "CONCAT('PROYECTO ', 1 + (seq DIV 10) % 2000), "
+            "1 + seq % 90000, IF(seq % 7 = 0, ROUND((seq * 7) % 500000 / 7000, 2), (seq * 7) % 500000), "
+            "IF(seq % 7 = 0, ROUND(((seq * 3) % 300000 + (seq % 100) / 100) / 7000, 2), "
+            "(seq * 3) % 300000 + (seq % 100) / 100), "
+            "IF(seq % 7 = 0, 'U$D', 'G$'), IF(seq % 21 = 0, 7100, 0), IF(seq % 13 = 0, '0', '1'), 1 + (seq DIV 10) % 200, "
+            "IF(seq % 3 = 0, 'CENTRO', 'QUELMA'), IF(seq % 17 = 0, '1', '0'), CONCAT('PROVEEDOR ', seq % 300), "
+            "CONCAT('GASTO ', seq) FROM seq_1_to_%1")
+                              .arg(benchdata::ledgerRows()));
+    });
     testsupport::exec(QStringLiteral("ANALYZE TABLE Movimientos, Tipo_Gasto, Cambio, Clientes"));
     session::Session s;
     s.userCode = QStringLiteral("1");

@@ -1,11 +1,9 @@
-// The ledger the report benchmarks share: 1,000,000 rows over two years (2023 and 2024),
+// The ledger the report benchmarks share: 1,000,000 rows (benchdata::ledgerRows()) over two years (2023 and 2024),
 // 200 expense types in 20 cost centres, 2,000 projects of 500 customers, 730 daily rates;
 // filled once per run, with the session and the read connection opened.
 #pragma once
 
 namespace reportsbench {
-
-constexpr int kRows = 1000000;
 
 void prepareLedger();
 

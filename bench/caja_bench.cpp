@@ -1,7 +1,9 @@
-// The cash-box screen on a large ledger: 1,000,000 rows over 200 boxes, one box holding a
-// tenth of them (about 137 a day over two years). The day view of that box and its
-// one-year period listing are measured beside the bare statements they run (the listing,
-// the period sums, the balance before), and the listing's plan is shown.
+// The cash-box screen on a large ledger: 1,000,000 rows (benchdata::ledgerRows()) over 200
+// boxes, one box holding a tenth of them (about 137 a day over two years at 1,000,000). The day
+// view of that box and its one-year period listing are measured beside the bare statements they
+// run (the listing, the period sums, the balance before), and the listing's plan is shown.
+#include "BenchData.h"
+
 #include "cash/Ing_Egre_Caja.h"
 #include "ledger/Ledger.h"
 #include "runtime/Db.h"
@@ -22,7 +24,7 @@
 
 namespace {
 
-constexpr int kRows = 1000000;
+const int kRows = benchdata::ledgerRows();
 constexpr int kBoxes = 200;
 const QString kBusiest = QStringLiteral("1");
 
@@ -46,19 +48,21 @@ void fillOnce()
     QElapsedTimer t;
     t.start();
     const int batch = 200000;
-    for (int from = 0; from < kRows; from += batch)
-        testsupport::exec(
-            QStringLiteral(
-                "INSERT INTO Movimientos (Serie, Fecha, Fecha_Cobro, Hora, Cod_Cuenta, Cuenta_Entrada, Cuenta_Salida, "
-                "Valor_Pago, Lanz_Caja, Confirmado_Pendiente, Usuario, Cliente, Produto, Moneda) "
-                "SELECT IF(seq % 3 = 0, 'C_G', 'L_CC'), CURDATE() - INTERVAL (seq DIV 200) % 730 DAY, "
-                "CURDATE() - INTERVAL (seq DIV 200) % 730 DAY, SEC_TO_TIME(seq % 86400), "
-                "IF(seq % 10 = 0, '1', CAST(2 + seq % 199 AS CHAR)), IF(seq % 3 = 0, 0, 1000 + seq % 5000), "
-                "IF(seq % 3 = 0, 500 + seq % 3000, 0), 1000 + seq % 5000, seq + 1, IF(seq % 50 = 0, '0', '1'), "
-                "'ANA', CONCAT('CLIENTE ', seq % 997), CONCAT('MOVIMIENTO ', seq), 'G$' "
-                "FROM seq_%1_to_%2")
-                .arg(from)
-                .arg(std::min(from + batch, kRows) - 1));
+    benchdata::fillLedger([&] {
+        for (int from = 0; from < kRows; from += batch)
+            testsupport::exec(
+                QStringLiteral(
+                    "INSERT INTO Movimientos (Serie, Fecha, Fecha_Cobro, Hora, Cod_Cuenta, Cuenta_Entrada, Cuenta_Salida, "
+                    "Valor_Pago, Lanz_Caja, Confirmado_Pendiente, Usuario, Cliente, Produto, Moneda) "
+                    "SELECT IF(seq % 3 = 0, 'C_G', 'L_CC'), CURDATE() - INTERVAL (seq DIV 200) % 730 DAY, "
+                    "CURDATE() - INTERVAL (seq DIV 200) % 730 DAY, SEC_TO_TIME(seq % 86400), "
+                    "IF(seq % 10 = 0, '1', CAST(2 + seq % 199 AS CHAR)), IF(seq % 3 = 0, 0, 1000 + seq % 5000), "
+                    "IF(seq % 3 = 0, 500 + seq % 3000, 0), 1000 + seq % 5000, seq + 1, IF(seq % 50 = 0, '0', '1'), "
+                    "'ANA', CONCAT('CLIENTE ', seq % 997), CONCAT('MOVIMIENTO ', seq), 'G$' "
+                    "FROM seq_%1_to_%2")
+                    .arg(from)
+                    .arg(std::min(from + batch, kRows) - 1));
+    });
     testsupport::exec(QStringLiteral("ANALYZE TABLE Movimientos, Cuentas"));
     std::printf("Movimientos: %d rows over %d boxes, %d on box %s (%d today), generated in %.1f s\n",
                 testsupport::scalar(QStringLiteral("SELECT COUNT(*) FROM Movimientos")).toInt(), kBoxes,
@@ -138,15 +142,7 @@ void report()
     shown = true;
     const QDate d0 = today();
     Ing_Egre_Caja* f = screen();
-    QSqlQuery q = rt::db::exec(Comandos_Consultas::MYCONEX(),
-                               QStringLiteral("EXPLAIN ") + Ing_Egre_Caja::consultaMovimientos(true),
-                               {kBusiest, d0.addYears(-1), d0});
-    const QSqlRecord rec = q.record();
-    std::printf("EXPLAIN of the listing:\n");
-    while (q.next())
-        std::printf("  type=%s key=%s rows=%s extra=%s\n", qPrintable(q.value(rec.indexOf("type")).toString()),
-                    qPrintable(q.value(rec.indexOf("key")).toString()), qPrintable(q.value(rec.indexOf("rows")).toString()),
-                    qPrintable(q.value(rec.indexOf("Extra")).toString()));
+    benchdata::printPlan("the listing", {Ing_Egre_Caja::consultaMovimientos(true), {kBusiest, d0.addYears(-1), d0}});
 
     const double dayScreen = medianMs([&] { dayView(f); }, 15);
     const double dayBare = medianMs([&] { bareView(d0, d0, false); }, 15);

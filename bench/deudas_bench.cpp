@@ -1,11 +1,13 @@
-// The receivables and payables screens over a large ledger: 1,000,000 rows, a customer
-// with 5,000 documents and a supplier with 5,000 payables, nine in ten of them settled.
-// Times the load of the open debts (the list of one currency and the totals of both) and
-// the history, each beside the bare queries over the same rows.
+// The receivables and payables screens over a large ledger: 1,000,000 rows
+// (benchdata::ledgerRows()), a customer with 5,000 documents and a supplier with 5,000
+// payables, nine in ten of them settled. Times the load of the open debts (the list of one
+// currency and the totals of both) and the history, each beside the bare queries over the same
+// rows.
 //
 //   marvo_bench --benchmark_filter=Deudas
 //
 // prints "<what>: screen X ms, bare queries Y ms, ratio Z" (target: ratio <= 1.5).
+#include "BenchData.h"
 #include "support/TestServer.h"
 
 #include "cash/Cobrar_Cuentas.h"
@@ -23,7 +25,7 @@
 
 namespace {
 
-constexpr int kLedgerRows = 1000000;
+const int kLedgerRows = benchdata::ledgerRows();
 constexpr int kDocs = 5000;
 
 void ensureData()
@@ -51,20 +53,22 @@ void ensureData()
         "Moneda, Usuario, Fecha_Cobro, Cuenta, Lanz_Caja) SELECT '%2', '2024-03-01', '2024-02-01' + INTERVAL (seq % 900) DAY, "
         "'%3', %4 + seq, 1000 + seq, 'PAGO', '1', '1', IF(seq DIV 10 % 2 = 0, 'G$', 'U$D'), 'ANA', '2024-03-01', 'CAJA', seq "
         "FROM seq_1_to_%5 WHERE seq % 10 <> 0");
-    testsupport::exec(docs.arg("Cod_Cliente", "VM", "777").arg(1000000).arg(kDocs));
-    testsupport::exec(pays.arg("Cod_Cliente", "CC", "777").arg(1000000).arg(kDocs));
-    testsupport::exec(docs.arg("Cod_Proveedor", "G", "888").arg(2000000).arg(kDocs));
-    testsupport::exec(pays.arg("Cod_Proveedor", "PC", "888").arg(2000000).arg(kDocs));
-    const qint64 have = testsupport::scalar("SELECT COUNT(*) FROM Movimientos").toLongLong();
-    // Everybody else's rows, up to the ledger's size.
-    testsupport::exec(QStringLiteral(
-                          "INSERT INTO Movimientos (Serie, Fecha, Venc, Cod_Cliente, Cod_Proveedor, Lanz, Valor, Valor_Pago, "
-                          "Obs, Confirmado_Pendiente, Credito_contado, Moneda, Cod_Cuenta, Cuenta_Entrada, Fecha_Cobro) "
-                          "SELECT ELT(1 + seq % 6, 'VM', 'CC', 'G', 'PC', 'L_CC', 'C_G'), '2024-01-01' + INTERVAL (seq % 700) DAY, "
-                          "'2024-02-01' + INTERVAL (seq % 700) DAY, CAST(seq % 3000 AS CHAR), CAST(seq % 1500 AS CHAR), "
-                          "3000000 + seq DIV 2, 1000, IF(seq % 3 = 0, 1000, 0), 'OTRO', '1', '1', IF(seq % 2 = 0, 'G$', 'U$D'), "
-                          "CAST(seq % 20 AS CHAR), 10, '2024-01-01' + INTERVAL (seq % 700) DAY FROM seq_1_to_%1")
-                          .arg(kLedgerRows - have));
+    benchdata::fillLedger([&] {
+        testsupport::exec(docs.arg("Cod_Cliente", "VM", "777").arg(1000000).arg(kDocs));
+        testsupport::exec(pays.arg("Cod_Cliente", "CC", "777").arg(1000000).arg(kDocs));
+        testsupport::exec(docs.arg("Cod_Proveedor", "G", "888").arg(2000000).arg(kDocs));
+        testsupport::exec(pays.arg("Cod_Proveedor", "PC", "888").arg(2000000).arg(kDocs));
+        const qint64 have = testsupport::scalar("SELECT COUNT(*) FROM Movimientos").toLongLong();
+        // Everybody else's rows, up to the ledger's size.
+        testsupport::exec(QStringLiteral(
+                              "INSERT INTO Movimientos (Serie, Fecha, Venc, Cod_Cliente, Cod_Proveedor, Lanz, Valor, Valor_Pago, "
+                              "Obs, Confirmado_Pendiente, Credito_contado, Moneda, Cod_Cuenta, Cuenta_Entrada, Fecha_Cobro) "
+                              "SELECT ELT(1 + seq % 6, 'VM', 'CC', 'G', 'PC', 'L_CC', 'C_G'), '2024-01-01' + INTERVAL (seq % 700) DAY, "
+                              "'2024-02-01' + INTERVAL (seq % 700) DAY, CAST(seq % 3000 AS CHAR), CAST(seq % 1500 AS CHAR), "
+                              "3000000 + seq DIV 2, 1000, IF(seq % 3 = 0, 1000, 0), 'OTRO', '1', '1', IF(seq % 2 = 0, 'G$', 'U$D'), "
+                              "CAST(seq % 20 AS CHAR), 10, '2024-01-01' + INTERVAL (seq % 700) DAY FROM seq_1_to_%1")
+                              .arg(kLedgerRows - have));
+    });
     testsupport::exec("ANALYZE TABLE Movimientos");
     session::Session s;
     s.userCode = QStringLiteral("1");

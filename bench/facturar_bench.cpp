@@ -1,9 +1,11 @@
-// FACTURAR of a project with a four-payment plan on a ledger of 1,000,000 rows, while
-// another process (the command-line client) posts expenses one by one with the same
-// numbering, beside the bare inserts of the same four rows in one transaction. The
-// document number is an index read under the counter's lock, never a scan.
+// FACTURAR of a project with a four-payment plan on a ledger of 1,000,000 rows
+// (benchdata::ledgerRows()), while another process (the command-line client) posts expenses one
+// by one with the same numbering, beside the bare inserts of the same four rows in one
+// transaction. The document number is an index read under the counter's lock, never a scan.
 //
 //   marvo_bench --benchmark_filter=Facturar
+#include "BenchData.h"
+
 #include "ledger/Ledger.h"
 #include "projects/Proyectos_Flujo.h"
 #include "runtime/Db.h"
@@ -23,7 +25,7 @@
 
 namespace {
 
-constexpr int kLedger = 1000000;
+const int kLedger = benchdata::ledgerRows();
 constexpr int kProyecto = 777;
 
 void prepareTables()
@@ -32,13 +34,15 @@ void prepareTables()
     if (done) return;
     done = true;
     testsupport::resetDatabase(false);
-    testsupport::exec(QStringLiteral(
-        "INSERT INTO Movimientos (Serie, Fecha, Venc, Cod_Cliente, Cliente, Lanz, Valor, Usuario, Sucursal, Obs, "
-        "Confirmado_Pendiente, Moneda) "
-        "SELECT ELT(1 + seq % 4, 'G', 'C_G', 'VM', 'CC'), '2024-01-01' + INTERVAL (seq % 700) DAY, "
-        "'2024-02-01' + INTERVAL (seq % 700) DAY, seq % 5000 + 1, CONCAT('CLIENTE ', seq % 5000), seq, "
-        "1000 * (seq % 97 + 1), 'ANA', 'QUELMA', CONCAT('MOVIMIENTO ', seq), '1', 'G$' FROM seq_1_to_%1")
-                          .arg(kLedger));
+    benchdata::fillLedger([] {
+        testsupport::exec(QStringLiteral(
+            "INSERT INTO Movimientos (Serie, Fecha, Venc, Cod_Cliente, Cliente, Lanz, Valor, Usuario, Sucursal, Obs, "
+            "Confirmado_Pendiente, Moneda) "
+            "SELECT ELT(1 + seq % 4, 'G', 'C_G', 'VM', 'CC'), '2024-01-01' + INTERVAL (seq % 700) DAY, "
+            "'2024-02-01' + INTERVAL (seq % 700) DAY, seq % 5000 + 1, CONCAT('CLIENTE ', seq % 5000), seq, "
+            "1000 * (seq % 97 + 1), 'ANA', 'QUELMA', CONCAT('MOVIMIENTO ', seq), '1', 'G$' FROM seq_1_to_%1")
+                              .arg(kLedger));
+    });
     testsupport::exec(QStringLiteral("INSERT INTO proyectos (Cod_Proyecto, Cod_Cliente, Cliente, Descripcion, Estado, "
                                      "Sucursal, Moneda) VALUES (?, '1', 'CLIENTE 1', 'COCINA', 'APROVADO', 'QUELMA', 'G$')"),
                       {kProyecto});
@@ -216,6 +220,6 @@ void BM_Facturar(benchmark::State& state)
     testsupport::exec(QStringLiteral("DELETE FROM Movimientos WHERE Lanz < 0"));
 }
 
-BENCHMARK(BM_Facturar)->Name("Facturar/cuatro_cuotas_1M")->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Facturar)->Name("Facturar/cuatro_cuotas")->Iterations(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace

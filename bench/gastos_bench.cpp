@@ -1,7 +1,7 @@
-// The expense screen on a ledger of 1,000,000 rows: the list of one branch (from the armed
-// list timer to the formatted grid) and the balance of a box chosen for a payment (from the
-// choice to the shown balance), each beside the bare query over the same rows (executed and
-// every value read), and the ratio of the two.
+// The expense screen on a ledger of 1,000,000 rows (benchdata::ledgerRows()): the list of one
+// branch and its search (from the armed list timer to the formatted grid) and the balance of
+// a box chosen for a payment (from the choice to the shown balance), each beside the bare
+// query over the same rows (executed and every value read), and the ratio of the two.
 #include "BenchData.h"
 
 #include "expenses/Lanz_Gasto.h"
@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kRows = 1000000;
-
 void prepareLedger()
 {
     static bool done = false;
@@ -30,17 +28,19 @@ void prepareLedger()
     testsupport::exec(QStringLiteral("SET GLOBAL innodb_buffer_pool_size = 536870912"));
     // A quarter of the rows are expense lines spread over ten branches, the rest payments,
     // transfers and payable payments spread over twenty boxes.
-    testsupport::exec(QStringLiteral(
-        "INSERT INTO Movimientos (Serie, Fecha, Lanz, Sucursal, Credito_contado, Cod_Proveedor, Proveedor, Obs, Valor, "
-        "Moneda, Confirmado_Pendiente, Reg_Status, Usuario, Cod_Cuenta, Cuenta_Entrada, Cuenta_Salida, Valor_Pago, "
-        "Fecha_Cobro) "
-        "SELECT ELT(seq % 4 + 1, 'G', 'C_G', 'TR_C', 'PC'), DATE('2020-01-01') + INTERVAL (seq % 1500) DAY, seq, "
-        "IF(seq % 10 = 0, 'QUELMA', CONCAT('SUCURSAL ', seq % 10)), IF(seq % 3 = 0, '1', '0'), seq % 500, "
-        "CONCAT('PROVEEDOR ', seq % 500), CONCAT('GASTO ', seq), seq % 100000, IF(seq % 7 = 0, 'U$D', 'G$'), "
-        "IF(seq % 5 = 0, '0', '1'), IF(seq % 11 = 0, '0', '1'), 'ADMIN', IF(seq % 4 = 0, '0', seq % 20 + 1), "
-        "IF(seq % 4 = 2, seq % 1000, 0), IF(seq % 4 = 1, seq % 700, 0), IF(seq % 4 = 0, 0, seq % 700), "
-        "DATE('2020-01-01') + INTERVAL (seq % 1500) DAY FROM seq_1_to_%1")
-                          .arg(kRows));
+    benchdata::fillLedger([] {
+        testsupport::exec(QStringLiteral(
+            "INSERT INTO Movimientos (Serie, Fecha, Lanz, Sucursal, Credito_contado, Cod_Proveedor, Proveedor, Obs, Valor, "
+            "Moneda, Confirmado_Pendiente, Reg_Status, Usuario, Cod_Cuenta, Cuenta_Entrada, Cuenta_Salida, Valor_Pago, "
+            "Fecha_Cobro) "
+            "SELECT ELT(seq % 4 + 1, 'G', 'C_G', 'TR_C', 'PC'), DATE('2020-01-01') + INTERVAL (seq % 1500) DAY, seq, "
+            "IF(seq % 10 = 0, 'QUELMA', CONCAT('SUCURSAL ', seq % 10)), IF(seq % 3 = 0, '1', '0'), seq % 500, "
+            "CONCAT('PROVEEDOR ', seq % 500), CONCAT('GASTO ', seq), seq % 100000, IF(seq % 7 = 0, 'U$D', 'G$'), "
+            "IF(seq % 5 = 0, '0', '1'), IF(seq % 11 = 0, '0', '1'), 'ADMIN', IF(seq % 4 = 0, '0', seq % 20 + 1), "
+            "IF(seq % 4 = 2, seq % 1000, 0), IF(seq % 4 = 1, seq % 700, 0), IF(seq % 4 = 0, 0, seq % 700), "
+            "DATE('2020-01-01') + INTERVAL (seq % 1500) DAY FROM seq_1_to_%1")
+                              .arg(benchdata::ledgerRows()));
+    });
     testsupport::exec(QStringLiteral("INSERT INTO Cuentas (Cod_Cuenta, Descripcion, Moneda) "
                                      "SELECT seq, CONCAT('CAJA ', LPAD(seq, 2, '0')), 'G$' FROM seq_1_to_20"));
     testsupport::exec(QStringLiteral("INSERT INTO Sucursal (Sucursal) VALUES ('QUELMA')"));
@@ -63,11 +63,8 @@ void BM_ExpenseListOfOneBranch(benchmark::State& state)
 {
     prepareLedger();
     Lanz_Gasto* f = Lanz_Gasto::get();
-    const benchdata::Query list{QStringLiteral(
-        "SELECT Lanz, MIN(Sucursal), MIN(Fecha), MIN(Credito_contado), MIN(Cod_Proveedor), MIN(Proveedor), MIN(Obs), "
-        "SUM(Valor), MIN(Moneda), MIN(Confirmado_Pendiente), MIN(Usuario), MIN(Reg_Status) FROM Movimientos "
-        "WHERE Sucursal = ? AND Serie = 'G' GROUP BY Lanz ORDER BY 10, 12, Lanz DESC, 3 DESC LIMIT 300"),
-                                {QStringLiteral("QUELMA")}};
+    const benchdata::Query list{Lanz_Gasto::listaSql(), {QStringLiteral("QUELMA")}};
+    benchdata::printPlan("the expense list of one branch", list);
     benchdata::measureAgainstBare(
         state, list,
         [f] {
@@ -80,7 +77,45 @@ void BM_ExpenseListOfOneBranch(benchmark::State& state)
         },
         300, "screen", "expense list of one branch");
 }
-BENCHMARK(BM_ExpenseListOfOneBranch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExpenseListOfOneBranch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The search of the list by a text that more than 100 lines hold (the first 100 found, read
+// in the list's order) and by one that no line holds (every line of the branch read).
+void BM_ExpenseSearchOfOneBranch(benchmark::State& state, const char* texto, const char* label)
+{
+    prepareLedger();
+    Lanz_Gasto* f = Lanz_Gasto::get();
+    const QString like = QStringLiteral("%") + QString::fromLatin1(texto) + QStringLiteral("%");
+    const benchdata::Query search{Lanz_Gasto::busquedaSql(),
+                                  {QStringLiteral("QUELMA"), QVariant(QMetaType(QMetaType::QDate)), like,
+                                   QVariant(QMetaType(QMetaType::QString)), QVariant(QMetaType(QMetaType::LongLong)), like,
+                                   like, like, like}};
+    benchdata::printPlan(label, search);
+    int rows = 0;
+    benchdata::bareQuery(search, rows);
+    benchdata::measureAgainstBare(
+        state, search,
+        [f, texto] {
+            QElapsedTimer t;
+            t.start();
+            f->Text21->setText(QString::fromLatin1(texto));
+            rt::arm(f->Timer1);
+            f->Timer1->fireIfArmed();
+            benchmark::DoNotOptimize(f->MSHFlexGrid1->Rows());
+            return t.nsecsElapsed();
+        },
+        rows, "screen", label);
+    f->Text21->setText(QString());
+}
+BENCHMARK_CAPTURE(BM_ExpenseSearchOfOneBranch, many, "PROVEEDOR 2", "expense search of one branch, 100 found")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(BM_ExpenseSearchOfOneBranch, none, "NADA COINCIDE",
+                  "expense search of one branch, a text no line holds (every line of the branch read)")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_BoxBalanceForAPayment(benchmark::State& state)
 {

@@ -65,23 +65,10 @@ Query lastPrice(const QString& product)
             {product}};
 }
 
-// The plan of a query, one line per table with the index it uses.
-void explain(const char* label, const Query& q)
-{
-    QSqlQuery e = rt::db::exec(Comandos_Consultas::MYCONEX(), QStringLiteral("EXPLAIN ") + q.sql, q.binds);
-    const QSqlRecord r = e.record();
-    std::printf("EXPLAIN %s\n", label);
-    while (e.next())
-        std::printf("  table=%s type=%s key=%s rows=%s\n", qPrintable(e.value(r.indexOf("table")).toString()),
-                    qPrintable(e.value(r.indexOf("type")).toString()), qPrintable(e.value(r.indexOf("key")).toString()),
-                    qPrintable(e.value(r.indexOf("rows")).toString()));
-    std::fflush(stdout);
-}
-
 void BM_PurchasingOrderList(benchmark::State& state)
 {
     prepareOrders();
-    explain("order list", kList);
+    benchdata::printPlan("the order list", kList);
     Control_Orden_Compra* f = Control_Orden_Compra::get();
     f->Timer2->fireIfArmed();
     auto run = [f]() -> qint64 {
@@ -100,7 +87,7 @@ void BM_PurchasingLastPrice(benchmark::State& state)
 {
     prepareOrders();
     const QString product = QStringLiteral("1234");
-    explain("last price", lastPrice(product));
+    benchdata::printPlan("the last price", lastPrice(product));
     Control_Orden_Compra* f = Control_Orden_Compra::get();
     f->Timer2->fireIfArmed();
     auto run = [f, product]() -> qint64 {

@@ -1,11 +1,12 @@
-// The expense report on the reports' ledger of 1,000,000 rows: CALCULAR over the two years
-// (from the click to the shown grid and total), and IMPRIMIR DETALLES of one month to the
-// recording printer (from the click to the ended document), each beside the bare queries
-// over the same rows (executed and every value read), and the ratio; the same printout to a
-// PDF file with the most print items held at once.
+// The expense report on the reports' ledger of 1,000,000 rows (benchdata::ledgerRows()):
+// CALCULAR over the two years (from the click to the shown grid and total), and IMPRIMIR
+// DETALLES of one month to the recording printer (from the click to the ended document), each
+// beside the bare queries over the same rows (executed and every value read), and the ratio;
+// the same printout to a PDF file with the most print items held at once.
 #include "BenchData.h"
 #include "ReportsLedger.h"
 
+#include "reports/Blocks.h"
 #include "reports/Reporte_Gastos.h"
 #include "runtime/Printer.h"
 
@@ -58,14 +59,9 @@ void BM_ExpenseReportCalcular(benchmark::State& state)
          {}},
         // The payments grouped by type and rate source, each group under the type its code
         // names, as the calculation reads them.
-        {QStringLiteral("SELECT (SELECT MIN(t.Cod_Tipo_Gasto) FROM Tipo_Gasto t WHERE CAST(t.Cod_Tipo_Gasto AS CHAR) = "
-                        "g.cod), g.dolar, g.tasa, g.dia, g.suma, g.n FROM (SELECT Cod_Tipo_Gasto AS cod, "
-                        "Moneda = 'U$D' AS dolar, IF(Moneda = 'U$D' AND Cambio > 0, Cambio, 0) "
-                        "AS tasa, IF(Moneda = 'U$D' AND NOT (Cambio > 0), Fecha, NULL) AS dia, SUM(Valor_Pago) AS suma, "
-                        "COUNT(*) AS n FROM Movimientos WHERE ") +
-             kPayments + QStringLiteral(" GROUP BY cod, dolar, tasa, dia) g"),
-         {QDate(2023, 1, 1), QDate(2024, 12, 31)}},
+        {reports::expenseTotalsSql(kPayments), {QDate(2023, 1, 1), QDate(2024, 12, 31)}},
     };
+    benchdata::printPlan("the expense payments per type (two years)", qs[2]);
     benchdata::measureAgainstBare(
         state, qs,
         [f] {
@@ -95,6 +91,7 @@ void BM_ExpenseReportImprimirDetalles(benchmark::State& state)
              kPayments + QStringLiteral(" ORDER BY Fecha, Cod_Movimientos"),
          {QDate(2024, 3, 1), QDate(2024, 3, 31)}},
     };
+    benchdata::printPlan("the payments of one month", qs[1]);
     int pages = 0;
     benchdata::measureAgainstBare(
         state, qs,

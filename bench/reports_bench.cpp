@@ -1,10 +1,11 @@
-// The general balance on a ledger of 1,000,000 rows over two years (200 expense types in
-// 20 cost centres, 2,000 projects, 730 daily rates): CALCULAR from the click to the shown
-// grid, and IMPRIMIR of the calculated grid to the recording printer, each beside the bare
-// queries the calculation runs (executed and every value read), and the ratio.
+// The general balance on a ledger of 1,000,000 rows (benchdata::ledgerRows()) over two years
+// (200 expense types in 20 cost centres, 2,000 projects, 730 daily rates): CALCULAR from the
+// click to the shown grid, and IMPRIMIR of the calculated grid to the recording printer, each
+// beside the bare queries the calculation runs (executed and every value read), and the ratio.
 #include "BenchData.h"
 #include "ReportsLedger.h"
 
+#include "reports/Blocks.h"
 #include "reports/Informes_Balance_General.h"
 #include "runtime/Printer.h"
 #include "session/Comandos_Consultas.h"
@@ -27,24 +28,12 @@ QList<benchdata::Query> bareQueries()
     return {
         {QStringLiteral("SELECT Fecha, USD_GS FROM Cambio WHERE Fecha IS NOT NULL AND USD_GS > 0 ORDER BY Fecha, Cod_Cambio"),
          {}},
-        {QStringLiteral("SELECT IF(m.Cod_proyecto IN ('', '0'), '', m.Cod_proyecto) AS proy, m.Moneda = 'U$D' AS dolar, "
-                        "SUM(m.Valor), SUM(m.Valor_Pago), MIN(m.Fecha), "
-                        "MIN(IF(m.Serie = 'VM', m.Cod_Movimientos, NULL)), MIN(m.Cod_Movimientos) "
-                        "FROM Movimientos m WHERE m.Serie IN ('VM', 'CC') AND m.Fecha >= ? AND m.Fecha <= ? "
-                        "AND m.Confirmado_Pendiente = '1' AND m.Cod_Cliente <> ? AND m.Lanz <> 0 "
-                        "AND EXISTS (SELECT 1 FROM Clientes c WHERE c.Cod_Cliente = m.Cod_Cliente) "
-                        "GROUP BY proy, dolar"),
-         {QDate(2018, 1, 10), hasta, QStringLiteral("25")}},
+        {reports::salesSql(), {QDate(2018, 1, 10), hasta, QStringLiteral("25")}},
         {QStringLiteral("SELECT Cod_Tipo_Gasto, Descripcion, Cod_Central_Costo, Central_Costo FROM Tipo_Gasto "
                         "ORDER BY Central_Costo, Descripcion, Cod_Tipo_Gasto"),
          {}},
-        {QStringLiteral("SELECT (SELECT MIN(t.Cod_Tipo_Gasto) FROM Tipo_Gasto t WHERE CAST(t.Cod_Tipo_Gasto AS CHAR) = g.cod), "
-                        "g.dolar, g.tasa, g.dia, g.suma, g.n FROM ("
-                        "SELECT Cod_Tipo_Gasto AS cod, Moneda = 'U$D' AS dolar, IF(Moneda = 'U$D' AND Cambio > 0, Cambio, 0) AS tasa, "
-                        "IF(Moneda = 'U$D' AND NOT (Cambio > 0), Fecha, NULL) AS dia, SUM(Valor_Pago) AS suma, COUNT(*) AS n "
-                        "FROM Movimientos WHERE Serie IN ('C_G', 'PC', 'RH_L', 'C_C_C') AND Fecha_Cobro >= ? "
-                        "AND Fecha_Cobro <= ? AND (Fobrix = '0' OR Serie IN ('RH_L', 'C_C_C')) "
-                        "GROUP BY cod, dolar, tasa, dia) g"),
+        {reports::expenseTotalsSql(QStringLiteral("Serie IN ('C_G', 'PC', 'RH_L', 'C_C_C') AND Fecha_Cobro >= ? "
+                                                  "AND Fecha_Cobro <= ? AND (Fobrix = '0' OR Serie IN ('RH_L', 'C_C_C'))")),
          {QDate(2017, 12, 30), hasta}},
     };
 }
@@ -75,6 +64,8 @@ void BM_GeneralBalanceCalcular(benchmark::State& state)
     prepareLedger();
     Informes_Balance_General* f = screen();
     const QList<benchdata::Query> qs = bareQueries();
+    benchdata::printPlan("the sales per project", qs[1]);
+    benchdata::printPlan("the expense payments per type", qs[3]);
     benchdata::measureAgainstBare(
         state, qs,
         [f] {

@@ -1,9 +1,9 @@
-// The other report screens on the reports' ledger of 1,000,000 rows, each timed from the
-// press to the shown grid: the receivables report's CALCULAR, the cost per project's BUSCAR
-// and the costs of its largest project, the FOBRIX general balance's and the FOBRIX expense
-// report's CALCULAR, and the movements behind the general balance's largest expense-type
-// line (the general balance's and the expense report's own CALCULAR are measured beside
-// their bare queries elsewhere).
+// The other report screens on the reports' ledger of 1,000,000 rows (benchdata::ledgerRows()),
+// each timed from the press to the shown grid: the receivables report's CALCULAR, the cost per
+// project's BUSCAR and the costs of its largest project, the FOBRIX general balance's and the
+// FOBRIX expense report's CALCULAR, and the movements behind the general balance's largest
+// expense-type line (the general balance's and the expense report's own CALCULAR are measured
+// beside their bare queries elsewhere).
 //
 //   marvo_bench --benchmark_filter=ReportDetail
 #include "ReportsLedger.h"

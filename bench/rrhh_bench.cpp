@@ -1,8 +1,8 @@
-// The human-resources screen on 2,000 employees and 1,000,000 ledger rows, 200,000 of them
-// payroll (100 per employee: 40 salary items, 10 advances, 40 settlement lines and 10
-// settlements): one employee's account, his payment history with one settlement's detail,
-// and the monthly salary run for everybody, each beside the bare statements over the same
-// rows, with the ratio of the two.
+// The human-resources screen on 2,000 employees and 1,000,000 ledger rows
+// (benchdata::ledgerRows()), 200,000 of them payroll (100 per employee: 40 salary items, 10
+// advances, 40 settlement lines and 10 settlements): one employee's account, his payment
+// history with one settlement's detail, and the monthly salary run for everybody, each beside
+// the bare statements over the same rows, with the ratio of the two.
 #include "BenchData.h"
 
 #include "hr/RRHH.h"
@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int kEmpleados = 2000;
-constexpr int kMovimientos = 1000000;
+const int kMovimientos = benchdata::ledgerRows();
 constexpr int kNomina = 200000;
 constexpr int kElegido = 777;                  // the employee whose account and history are read
 constexpr int kLiquidacion = kElegido * 10 + 6;  // one of his settlements (four lines)
@@ -55,31 +55,33 @@ void preparar()
     // Payroll, position k (0..99) of employee e: 0-39 salary items, 40-49 advances out of a
     // box, 50-89 settlement lines (four per settlement, each paying half of salary item
     // k - 50), 90-99 the cash rows of the employee's ten settlements (the first before June 2014).
-    testsupport::exec(QStringLiteral(
-        "INSERT INTO Movimientos (Serie, Fecha, Fecha_Cobro, Cod_Funcionario, Funcionario, Lanz_rh, Lanz_Caja, "
-        "RH_Credito, RH_Debito, Valor_Pago, Cuenta_Salida, Debito_Credito_rh, Cod_Asiento_rh, Asiento_rh, Obs, "
-        "Confirmado_Pendiente, Cod_Cuenta, Cuenta, Cod_Tipo_Gasto, Tipo_Gasto, Cod_Central_Costo, Central_Costo) "
-        "SELECT ELT(1 + (k >= 40) + (k >= 50) + (k >= 90), 'RH', 'RH_A', 'RH_L', 'RH_LC'), "
-        "  IF(k = 90, '2014-05-01', '2024-01-01' + INTERVAL k DAY), "
-        "  IF(k = 90, '2014-05-01', '2024-01-01' + INTERVAL k DAY), e, CONCAT('FUNCIONARIO ', e), "
-        "  CASE WHEN k < 50 THEN k * %2 + e WHEN k < 90 THEN (k - 50) * %2 + e ELSE 0 END, "
-        "  CASE WHEN k < 40 THEN 0 WHEN k < 50 THEN 1000000 + n WHEN k < 90 THEN e * 10 + (k - 50) DIV 4 "
-        "       ELSE e * 10 + (k - 90) END, "
-        "  IF(k < 40, 1000000, 0), CASE WHEN k BETWEEN 40 AND 49 THEN 100000 WHEN k BETWEEN 50 AND 89 THEN 500000 "
-        "       ELSE 0 END, IF(k BETWEEN 50 AND 89, 500000, 0), "
-        "  CASE WHEN k BETWEEN 40 AND 49 THEN 100000 WHEN k >= 90 THEN 2000000 ELSE 0 END, "
-        "  IF(k BETWEEN 40 AND 49, '1', '0'), '10', IF(k BETWEEN 40 AND 49, 'ANTECIPO', 'SUELDO'), "
-        "  CONCAT('OBSERVACION ', k), '1', '1', 'CAJA CENTRAL', '53', 'SUELDO BASE', '7', 'GASTOS CON FUNCIONARIOS' "
-        "FROM (SELECT seq AS n, 1 + (seq - 1) % %2 AS e, (seq - 1) DIV %2 AS k FROM seq_1_to_%1) s")
-                          .arg(kNomina)
-                          .arg(kEmpleados));
-    // The rest of the ledger: expenses and their payments, no employee.
-    testsupport::exec(QStringLiteral(
-        "INSERT INTO Movimientos (Serie, Fecha, Fecha_Cobro, Lanz, Valor, Cuenta_Salida, Cod_Cuenta, Cuenta, Obs, "
-        "Confirmado_Pendiente, Lanz_Caja) SELECT ELT(1 + seq % 4, 'G', 'C_G', 'PC', 'TR_C'), "
-        "'2024-01-01' + INTERVAL seq % 700 DAY, '2024-01-01' + INTERVAL seq % 700 DAY, seq, 1000 + seq % 997, "
-        "1000 + seq % 997, '1', 'CAJA CENTRAL', 'GASTO', '1', IF(seq % 4 = 1, 2000000 + seq, 0) FROM seq_1_to_%1")
-                          .arg(kMovimientos - kNomina));
+    benchdata::fillLedger([] {
+        testsupport::exec(QStringLiteral(
+            "INSERT INTO Movimientos (Serie, Fecha, Fecha_Cobro, Cod_Funcionario, Funcionario, Lanz_rh, Lanz_Caja, "
+            "RH_Credito, RH_Debito, Valor_Pago, Cuenta_Salida, Debito_Credito_rh, Cod_Asiento_rh, Asiento_rh, Obs, "
+            "Confirmado_Pendiente, Cod_Cuenta, Cuenta, Cod_Tipo_Gasto, Tipo_Gasto, Cod_Central_Costo, Central_Costo) "
+            "SELECT ELT(1 + (k >= 40) + (k >= 50) + (k >= 90), 'RH', 'RH_A', 'RH_L', 'RH_LC'), "
+            "  IF(k = 90, '2014-05-01', '2024-01-01' + INTERVAL k DAY), "
+            "  IF(k = 90, '2014-05-01', '2024-01-01' + INTERVAL k DAY), e, CONCAT('FUNCIONARIO ', e), "
+            "  CASE WHEN k < 50 THEN k * %2 + e WHEN k < 90 THEN (k - 50) * %2 + e ELSE 0 END, "
+            "  CASE WHEN k < 40 THEN 0 WHEN k < 50 THEN 1000000 + n WHEN k < 90 THEN e * 10 + (k - 50) DIV 4 "
+            "       ELSE e * 10 + (k - 90) END, "
+            "  IF(k < 40, 1000000, 0), CASE WHEN k BETWEEN 40 AND 49 THEN 100000 WHEN k BETWEEN 50 AND 89 THEN 500000 "
+            "       ELSE 0 END, IF(k BETWEEN 50 AND 89, 500000, 0), "
+            "  CASE WHEN k BETWEEN 40 AND 49 THEN 100000 WHEN k >= 90 THEN 2000000 ELSE 0 END, "
+            "  IF(k BETWEEN 40 AND 49, '1', '0'), '10', IF(k BETWEEN 40 AND 49, 'ANTECIPO', 'SUELDO'), "
+            "  CONCAT('OBSERVACION ', k), '1', '1', 'CAJA CENTRAL', '53', 'SUELDO BASE', '7', 'GASTOS CON FUNCIONARIOS' "
+            "FROM (SELECT seq AS n, 1 + (seq - 1) % %2 AS e, (seq - 1) DIV %2 AS k FROM seq_1_to_%1) s")
+                              .arg(kNomina)
+                              .arg(kEmpleados));
+        // The rest of the ledger: expenses and their payments, no employee.
+        testsupport::exec(QStringLiteral(
+            "INSERT INTO Movimientos (Serie, Fecha, Fecha_Cobro, Lanz, Valor, Cuenta_Salida, Cod_Cuenta, Cuenta, Obs, "
+            "Confirmado_Pendiente, Lanz_Caja) SELECT ELT(1 + seq % 4, 'G', 'C_G', 'PC', 'TR_C'), "
+            "'2024-01-01' + INTERVAL seq % 700 DAY, '2024-01-01' + INTERVAL seq % 700 DAY, seq, 1000 + seq % 997, "
+            "1000 + seq % 997, '1', 'CAJA CENTRAL', 'GASTO', '1', IF(seq % 4 = 1, 2000000 + seq, 0) FROM seq_1_to_%1")
+                              .arg(kMovimientos - kNomina));
+    });
     testsupport::exec(QStringLiteral("ANALYZE TABLE Funcionarios, Movimientos"));
 }
 

@@ -1,9 +1,10 @@
-// Fuel vouchers on large tables: 50,000 vouchers of one branch and 1,000,000 ledger rows.
-// The voucher list (the screen's loader filling its grid) is measured beside the bare query
-// over the same rows, and a finalisation (the press of FINALIZAR with its checks, the
-// station look-up, the locked voucher, the document number, the "G" row and the voucher
-// update) beside the bare insert and update in one transaction, and beside the same bare
-// statements with the work the finalisation cannot leave out; the ratios are reported.
+// Fuel vouchers on large tables: 50,000 vouchers of one branch and 1,000,000 ledger rows
+// (benchdata::ledgerRows()). The voucher list (the screen's loader filling its grid) is
+// measured beside the bare query over the same rows, and a finalisation (the press of FINALIZAR
+// with its checks, the station look-up, the locked voucher, the document number, the "G" row
+// and the voucher update) beside the bare insert and update in one transaction, and beside the
+// same bare statements with the work the finalisation cannot leave out; the ratios are
+// reported.
 #include "BenchData.h"
 #include "allowances/Vehiculos_Vale_Combustibles.h"
 #include "runtime/Db.h"
@@ -23,7 +24,7 @@
 namespace {
 
 constexpr int kVales = 50000;
-constexpr int kMovimientos = 1000000;
+const int kMovimientos = benchdata::ledgerRows();
 
 void prepareTables()
 {
@@ -47,12 +48,14 @@ void prepareTables()
         "SELECT DATE_ADD('2020-01-01', INTERVAL seq % 1500 DAY), 1 + seq % 50, CONCAT('VEHICULO ', 1 + seq % 50), "
         "'AAA 1', 100000 + seq, seq, 'DIESEL COMUN', '5', 'JUAN BENITEZ', '7', 'ESTACION SAN JORGE', "
         "IF(seq % 3 = 0, '1', '0'), 'ANA', 'QUELMA', '10' FROM seq_1_to_%1").arg(kVales));
-    testsupport::exec(QStringLiteral(
-        "INSERT INTO Movimientos (Serie, Fecha, Venc, Produto, Lanz, Valor, Usuario, Sucursal, Cod_Proveedor, "
-        "Proveedor, Moneda, Credito_contado, Reg_Status) "
-        "SELECT 'G', DATE_ADD('2020-01-01', INTERVAL seq % 1500 DAY), DATE_ADD('2020-01-01', INTERVAL seq % 1500 DAY), "
-        "CONCAT('GASTO ', seq), seq, 1000 + seq % 9000, 'ANA', 'QUELMA', '7', 'ESTACION SAN JORGE', 'G$', '1', '1' "
-        "FROM seq_1_to_%1").arg(kMovimientos));
+    benchdata::fillLedger([] {
+        testsupport::exec(QStringLiteral(
+            "INSERT INTO Movimientos (Serie, Fecha, Venc, Produto, Lanz, Valor, Usuario, Sucursal, Cod_Proveedor, "
+            "Proveedor, Moneda, Credito_contado, Reg_Status) "
+            "SELECT 'G', DATE_ADD('2020-01-01', INTERVAL seq % 1500 DAY), DATE_ADD('2020-01-01', INTERVAL seq % 1500 DAY), "
+            "CONCAT('GASTO ', seq), seq, 1000 + seq % 9000, 'ANA', 'QUELMA', '7', 'ESTACION SAN JORGE', 'G$', '1', '1' "
+            "FROM seq_1_to_%1").arg(kMovimientos));
+    });
     testsupport::exec("ANALYZE TABLE control_vale_combustibles, Movimientos");
     Comandos_Consultas::Abrir_MYCONEX();
     Comandos_Consultas::Abrir_BD_S();
@@ -237,10 +240,10 @@ void BM_Finalisation(benchmark::State& state)
     state.counters["screen_ms"] = screenNs / n / 1e6;
     state.counters["ratio"] = bareNs > 0 ? screenNs / bareNs : 0;
     state.counters["ratio_checked"] = checkedNs > 0 ? screenNs / checkedNs : 0;
-    std::printf("fuel-voucher finalisation, 1,000,000 ledger rows: screen %.2f ms, bare insert and update %.2f ms, "
+    std::printf("fuel-voucher finalisation, %d ledger rows: screen %.2f ms, bare insert and update %.2f ms, "
                 "ratio %.2f; bare with the station read, the locked voucher, the counter and the whole row %.2f ms, "
                 "ratio %.2f (goal 1.5)\n",
-                screenNs / n / 1e6, bareNs / n / 1e6, bareNs > 0 ? screenNs / bareNs : 0, checkedNs / n / 1e6,
+                kMovimientos, screenNs / n / 1e6, bareNs / n / 1e6, bareNs > 0 ? screenNs / bareNs : 0, checkedNs / n / 1e6,
                 checkedNs > 0 ? screenNs / checkedNs : 0);
     f->Unload();
 }

@@ -1,7 +1,8 @@
-// The travel-allowance screen on 20,000 allowances and 1,000,000 ledger rows: the branch's
-// list and the movements of one allowance, each measured from arming the screen's timer to
-// the filled grid, beside the bare query over the same rows (executed and every value
-// read), with the ratio of the two. The movement query must use the `Cod_Viatico` index.
+// The travel-allowance screen on 20,000 allowances and 1,000,000 ledger rows
+// (benchdata::ledgerRows()): the branch's list and the movements of one allowance, each
+// measured from arming the screen's timer to the filled grid, beside the bare query over the
+// same rows (executed and every value read), with the ratio of the two. The movement query must
+// use the `Cod_Viatico` index.
 #include "BenchData.h"
 
 #include "allowances/Control_Viaticos.h"
@@ -20,7 +21,7 @@
 namespace {
 
 constexpr int kViaticos = 20000;
-constexpr int kMovimientos = 1000000;
+const int kMovimientos = benchdata::ledgerRows();
 constexpr int kElegido = 7777;  // the allowance whose movements are measured
 
 void preparar()
@@ -40,13 +41,15 @@ void preparar()
         "seq * 1000, IF(seq % 3 = 0, 'U$D', 'G$'), CONCAT('VIAJE ', seq), IF(seq % 10 = 0, '0', '1'), 'ANA', '12', "
         "CONCAT('FUNCIONARIO ', seq % 300), seq FROM seq_1_to_%1").arg(kViaticos));
     // Every fifth ledger row belongs to an allowance (about ten rows each), the rest to none.
-    testsupport::exec(QStringLiteral(
-        "INSERT INTO Movimientos (Serie, Fecha, Lanz, Cod_Proveedor, Proveedor, Obs, Valor, Cuenta_Salida, Cod_Cuenta, "
-        "Lanz_Caja, Lanz_rh, Funcionario, Produto, Cod_Viatico, Confirmado_Pendiente) "
-        "SELECT ELT(1 + seq % 5, 'C_G', 'RH_A', 'TR_V_E', 'G', 'TR_C'), '2026-01-01' + INTERVAL seq % 300 DAY, seq, "
-        "'31', 'HOTEL SUR', 'NOCHE', 1000 + seq % 997, 1000 + seq % 997, '7', 1000000 + seq, seq, 'FUNCIONARIO', "
-        "'ENVIADO A CAJA CENTRAL', IF(seq % 5 < 3, CAST(1 + (seq DIV 5) % %2 AS CHAR), '0'), '1' "
-        "FROM seq_1_to_%1").arg(kMovimientos).arg(kViaticos));
+    benchdata::fillLedger([] {
+        testsupport::exec(QStringLiteral(
+            "INSERT INTO Movimientos (Serie, Fecha, Lanz, Cod_Proveedor, Proveedor, Obs, Valor, Cuenta_Salida, Cod_Cuenta, "
+            "Lanz_Caja, Lanz_rh, Funcionario, Produto, Cod_Viatico, Confirmado_Pendiente) "
+            "SELECT ELT(1 + seq % 5, 'C_G', 'RH_A', 'TR_V_E', 'G', 'TR_C'), '2026-01-01' + INTERVAL seq % 300 DAY, seq, "
+            "'31', 'HOTEL SUR', 'NOCHE', 1000 + seq % 997, 1000 + seq % 997, '7', 1000000 + seq, seq, 'FUNCIONARIO', "
+            "'ENVIADO A CAJA CENTRAL', IF(seq % 5 < 3, CAST(1 + (seq DIV 5) % %2 AS CHAR), '0'), '1' "
+            "FROM seq_1_to_%1").arg(kMovimientos).arg(kViaticos));
+    });
     testsupport::exec(QStringLiteral("ANALYZE TABLE control_viaticos, Movimientos"));
     session::Session s;
     s.userCode = QStringLiteral("1");

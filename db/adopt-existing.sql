@@ -592,7 +592,16 @@ ALTER TABLE Movimientos
   ADD KEY IF NOT EXISTS idx_mov_cliente (Cod_Cliente, Serie, Moneda),
   ADD KEY IF NOT EXISTS idx_mov_proveedor (Cod_Proveedor, Serie, Moneda),
   ADD KEY IF NOT EXISTS idx_mov_funcionario (Cod_Funcionario, Serie),
-  ADD KEY IF NOT EXISTS idx_mov_chequera (Cod_Chequera, Cod_Cuenta);
+  ADD KEY IF NOT EXISTS idx_mov_chequera (Cod_Chequera, Cod_Cuenta),
+  ADD KEY IF NOT EXISTS idx_mov_central_costo (Cod_Central_Costo),
+  ADD KEY IF NOT EXISTS idx_mov_lista_gastos (Sucursal, Serie, Confirmado_Pendiente, Reg_Status, Lanz DESC, Fecha DESC,
+                                              Cod_Movimientos DESC),
+  ADD KEY IF NOT EXISTS idx_mov_busqueda_gastos (Sucursal, Serie, Confirmado_Pendiente, Reg_Status, Fecha DESC,
+                                                 Cod_Movimientos DESC),
+  ADD KEY IF NOT EXISTS idx_mov_ventas_proyecto (Serie, Cod_proyecto, Moneda, Cod_Cliente, Fecha, Confirmado_Pendiente,
+                                                 Lanz, Valor, Valor_Pago),
+  ADD KEY IF NOT EXISTS idx_mov_pagos_tipo (Serie, Cod_Tipo_Gasto, Moneda, Cambio, Fecha, Fecha_Cobro, Fobrix, Sucursal,
+                                            Valor_Pago);
 
 -- Cuentas
 SELECT CONCAT('db/adopt-existing.sql: table Cuentas, ', (SELECT COUNT(*) FROM Cuentas), ' rows: columns, types and keys')

@@ -313,7 +313,18 @@ CREATE TABLE IF NOT EXISTS Movimientos (
   KEY idx_mov_cliente (Cod_Cliente, Serie, Moneda),
   KEY idx_mov_proveedor (Cod_Proveedor, Serie, Moneda),
   KEY idx_mov_funcionario (Cod_Funcionario, Serie),
-  KEY idx_mov_chequera (Cod_Chequera, Cod_Cuenta)
+  KEY idx_mov_chequera (Cod_Chequera, Cod_Cuenta),
+  KEY idx_mov_central_costo (Cod_Central_Costo),  -- whether a cost centre is in use
+  -- The expense list of a branch and its search, each read in its own order: the first
+  -- lines of the list are the first entries of the key, however long the branch's history.
+  KEY idx_mov_lista_gastos (Sucursal, Serie, Confirmado_Pendiente, Reg_Status, Lanz DESC, Fecha DESC,
+                            Cod_Movimientos DESC),
+  KEY idx_mov_busqueda_gastos (Sucursal, Serie, Confirmado_Pendiente, Reg_Status, Fecha DESC, Cod_Movimientos DESC),
+  -- The reports' sums read these keys alone, already in the order of their groups: the
+  -- sales and collections per project, the expense payments per expense type.
+  KEY idx_mov_ventas_proyecto (Serie, Cod_proyecto, Moneda, Cod_Cliente, Fecha, Confirmado_Pendiente, Lanz, Valor,
+                               Valor_Pago),
+  KEY idx_mov_pagos_tipo (Serie, Cod_Tipo_Gasto, Moneda, Cambio, Fecha, Fecha_Cobro, Fobrix, Sucursal, Valor_Pago)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "expenses/GastoSesion.h"
 #include "runtime/Db.h"
+#include "runtime/FlexGridModel.h"
 #include "runtime/Formats.h"
 #include "runtime/MsgBox.h"
 #include "session/Comandos_Consultas.h"
@@ -82,6 +83,20 @@ void Lanz_Gasto::despuesDeCompartido()
 
 // ---------------------------------------------------------------- the list
 
+QString Lanz_Gasto::listaSql()
+{
+    return kListaColumnas +
+           QStringLiteral("ORDER BY Confirmado_Pendiente, Reg_Status, Lanz DESC, Fecha DESC, Cod_Movimientos DESC LIMIT 300");
+}
+
+QString Lanz_Gasto::busquedaSql()
+{
+    return kListaColumnas +
+           QStringLiteral("AND (Fecha = ? OR Obs LIKE ? OR Valor = ? OR Lanz = ? OR Recibo LIKE ? OR Factura_Legal LIKE ? OR "
+                          "Proveedor LIKE ? OR Cod_Proveedor LIKE ?) "
+                          "ORDER BY Confirmado_Pendiente, Reg_Status, Fecha DESC, Cod_Movimientos DESC LIMIT 100");
+}
+
 void Lanz_Gasto::Timer1_Timer()
 {
     Timer1->setInterval(0);
@@ -91,10 +106,7 @@ void Lanz_Gasto::Timer1_Timer()
     const QString t = Text21->Text();
     QSqlQuery q;
     if (t.isEmpty()) {
-        q = db::exec(MYCONEX(),
-                     kListaColumnas + QStringLiteral("ORDER BY Confirmado_Pendiente, Reg_Status, Lanz DESC, "
-                                                     "Fecha DESC, Cod_Movimientos DESC LIMIT 300"),
-                     {listaSucursal_});
+        q = db::exec(MYCONEX(), listaSql(), {listaSucursal_});
     } else {
         // A date, an amount and a number are compared only when the text reads as one.
         QVariant fecha;
@@ -107,29 +119,23 @@ void Lanz_Gasto::Timer1_Timer()
         const qlonglong n = t.toLongLong(&ok);
         if (ok) numero = n;
         const QString like = db::likeContains(t);
-        q = db::exec(MYCONEX(),
-                     kListaColumnas +
-                         QStringLiteral("AND (Fecha = ? OR Obs LIKE ? OR Valor = ? OR Lanz = ? OR Recibo LIKE ? OR "
-                                        "Factura_Legal LIKE ? OR Proveedor LIKE ? OR Cod_Proveedor LIKE ?) "
-                                        "ORDER BY Confirmado_Pendiente, Reg_Status, Fecha DESC, Cod_Movimientos DESC LIMIT 100"),
-                     {listaSucursal_, fecha, like, monto, numero, like, like, like, like});
+        q = db::exec(MYCONEX(), busquedaSql(), {listaSucursal_, fecha, like, monto, numero, like, like, like, like});
     }
-    MSHFlexGrid1->bind(q);
-    if (MSHFlexGrid1->Rows() < 2) MSHFlexGrid1->setRows(2);
-    for (int r = 1; r < MSHFlexGrid1->Rows(); ++r) {
-        if (MSHFlexGrid1->TextMatrix(r, 0).isEmpty()) continue;
-        MSHFlexGrid1->setTextMatrix(r, 3, MSHFlexGrid1->TextMatrix(r, 3) == QLatin1String("0") ? QStringLiteral("CONTADO")
-                                                                                               : QStringLiteral("CREDITO"));
-        const bool pendiente = MSHFlexGrid1->TextMatrix(r, 9) == QLatin1String("0");
-        MSHFlexGrid1->setTextMatrix(r, 9, pendiente ? QStringLiteral("PENDIENTE") : QStringLiteral("LANZADO"));
-        const Decimal v = Decimal::fromSql(MSHFlexGrid1->TextMatrix(r, 7)).value_or(Decimal());
-        MSHFlexGrid1->setTextMatrix(r, 7, Format(v, MSHFlexGrid1->TextMatrix(r, 8) == ledger::kGs ? QStringLiteral("#,##0")
-                                                                                                  : QStringLiteral("#,##0.#0")));
+    // Each line is formatted as it is bound: its kind and its state as words, the value in
+    // its currency's format, a pending line red and a line not yet posted yellow.
+    bindRows(MSHFlexGrid1, q, [](BoundRow& r) {
+        if (r.textIs(0, u"")) return;
+        r.setText(3, r.textIs(3, u"0") ? QStringLiteral("CONTADO") : QStringLiteral("CREDITO"));
+        const bool pendiente = r.textIs(9, u"0");
+        r.setText(9, pendiente ? QStringLiteral("PENDIENTE") : QStringLiteral("LANZADO"));
+        const Decimal v = Decimal::fromSql(r.text(7)).value_or(Decimal());
+        r.setText(7, Format(v, r.textIs(8, ledger::kGs) ? QStringLiteral("#,##0") : QStringLiteral("#,##0.#0")));
         quint32 back = 0;
         if (pendiente) back = kRojo;
-        if (MSHFlexGrid1->TextMatrix(r, 11) == QLatin1String("0")) back = kAmarillo;
-        if (back) MSHFlexGrid1->setRowColors(r, back, 0);
-    }
+        if (r.textIs(11, u"0")) back = kAmarillo;
+        if (back) r.setColors(back, 0);
+    });
+    if (MSHFlexGrid1->Rows() < 2) MSHFlexGrid1->setRows(2);
     int col = 0;
     for (int w : {1000, 1050, 1050, 950, 700, 4200, 4200, 1000, 600, 1000, 1200, 0}) MSHFlexGrid1->setColWidth(col++, w);
     for (int c = 12; c < MSHFlexGrid1->Cols(); ++c) MSHFlexGrid1->setColWidth(c, 0);

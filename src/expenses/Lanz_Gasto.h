@@ -24,6 +24,14 @@ public:
     // The branch whose expenses the list shows: the session's effective branch.
     QString listaSucursal() const { return listaSucursal_; }
 
+    // The list's statements. The list: its first 300 lines, the branch bound. The search:
+    // its first 100 lines, bound the branch, then the date, a LIKE pattern of the text, the
+    // amount, the number and the pattern four times more (NULL where the text reads as no
+    // date, amount or number). Each is read through a key in its own order
+    // (idx_mov_lista_gastos, idx_mov_busqueda_gastos), so the server stops at the last line.
+    static QString listaSql();
+    static QString busquedaSql();
+
 protected:
     bool travel() const override { return false; }
     rt::FlexGrid* listaGastos() const override { return MSHFlexGrid1; }

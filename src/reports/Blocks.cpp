@@ -31,21 +31,29 @@ Decimal toGs(const RateTable& rates, const RateKey& k, const Decimal& amount)
 
 // ---------------------------------------------------------------- sales
 
-SalesResult salesBlock(QSqlDatabase conn, const RateTable& rates, const SalesQuery& q)
+QString salesSql()
 {
     // One group per project and currency: the sums as stored, the dollar ones apart, to be
-    // converted at the one rate of the project's sale.
-    const QString sql = QStringLiteral(
-        "SELECT IF(m.Cod_proyecto IN ('', '0'), '', m.Cod_proyecto) AS proy, "
-        "m.Moneda = 'U$D' AS dolar, "
-        "SUM(m.Valor), SUM(m.Valor_Pago), MIN(m.Fecha), "
-        "MIN(IF(m.Serie = 'VM', m.Cod_Movimientos, NULL)), MIN(m.Cod_Movimientos) "
+    // converted at the one rate of the project's sale. The inner groups follow the order of
+    // the key idx_mov_ventas_proyecto, which the server reads alone, with no table of groups;
+    // a group's customer is checked once for the group instead of once for each of its rows
+    // (its rows share their customer's code).
+    return QStringLiteral(
+        "SELECT g.proy, g.dolar, SUM(g.valor), SUM(g.pago), MIN(g.primera), MIN(g.vm), MIN(g.ref) FROM ("
+        "SELECT IF(m.Cod_proyecto IN ('', '0'), '', m.Cod_proyecto) AS proy, m.Moneda = 'U$D' AS dolar, "
+        "m.Cod_Cliente AS cliente, SUM(m.Valor) AS valor, SUM(m.Valor_Pago) AS pago, MIN(m.Fecha) AS primera, "
+        "MIN(IF(m.Serie = 'VM', m.Cod_Movimientos, NULL)) AS vm, MIN(m.Cod_Movimientos) AS ref "
         "FROM Movimientos m "
         "WHERE m.Serie IN ('VM', 'CC') AND m.Fecha >= ? AND m.Fecha <= ? "
         "AND m.Confirmado_Pendiente = '1' AND m.Cod_Cliente <> ? AND m.Lanz <> 0 "
-        "AND EXISTS (SELECT 1 FROM Clientes c WHERE c.Cod_Cliente = m.Cod_Cliente) "
-        "GROUP BY proy, dolar");
-    QSqlQuery r = rt::db::exec(conn, sql, {q.desde, q.hasta, ajustes::clienteExcluido()});
+        "GROUP BY m.Serie, m.Cod_proyecto, m.Moneda, m.Cod_Cliente) g "
+        "WHERE EXISTS (SELECT 1 FROM Clientes c WHERE c.Cod_Cliente = g.cliente) "
+        "GROUP BY g.proy, g.dolar");
+}
+
+SalesResult salesBlock(QSqlDatabase conn, const RateTable& rates, const SalesQuery& q)
+{
+    QSqlQuery r = rt::db::exec(conn, salesSql(), {q.desde, q.hasta, ajustes::clienteExcluido()});
 
     struct Acc {
         ProjectLine line;
@@ -177,22 +185,26 @@ QString typeFilter(const QString& codTipo, bool sinTipo, QVariantList& binds)
     return QStringLiteral("Cod_Tipo_Gasto = ?");
 }
 
+QString expenseTotalsSql(const QString& where)
+{
+    // Each group of payments under the code of the expense type it names, the same match
+    // as typeFilter's; a code that names no type gives NULL. The groups follow the order of
+    // the key idx_mov_pagos_tipo, which the server reads alone, with no table of groups:
+    // several of them may share a type, a currency and a rate source, and their sums add up
+    // as one group's would (a sum of cents times a rate of cents is exact).
+    return QStringLiteral("SELECT (SELECT MIN(t.Cod_Tipo_Gasto) FROM Tipo_Gasto t "
+                          "WHERE CAST(t.Cod_Tipo_Gasto AS CHAR) = Movimientos.Cod_Tipo_Gasto), "
+                          "Moneda = 'U$D', IF(Moneda = 'U$D' AND Cambio > 0, Cambio, 0), "
+                          "IF(Moneda = 'U$D' AND NOT (Cambio > 0), Fecha, NULL), "
+                          "SUM(Valor_Pago), COUNT(*) FROM Movimientos WHERE ") +
+           where + QStringLiteral(" GROUP BY Serie, Cod_Tipo_Gasto, Moneda, Cambio, Fecha");
+}
+
 QHash<QString, TypeTotal> expenseTotals(QSqlDatabase conn, const RateTable& rates, const ExpenseQuery& q)
 {
     QVariantList binds;
     const QString where = expenseFilter(q, binds);
-    // Each group of payments under the code of the expense type it names, the same match
-    // as typeFilter's; a code that names no type gives NULL.
-    QSqlQuery r = rt::db::exec(conn,
-                               QStringLiteral("SELECT (SELECT MIN(t.Cod_Tipo_Gasto) FROM Tipo_Gasto t "
-                                              "WHERE CAST(t.Cod_Tipo_Gasto AS CHAR) = g.cod), "
-                                              "g.dolar, g.tasa, g.dia, g.suma, g.n FROM ("
-                                              "SELECT Cod_Tipo_Gasto AS cod, Moneda = 'U$D' AS dolar, "
-                                              "IF(Moneda = 'U$D' AND Cambio > 0, Cambio, 0) AS tasa, "
-                                              "IF(Moneda = 'U$D' AND NOT (Cambio > 0), Fecha, NULL) AS dia, "
-                                              "SUM(Valor_Pago) AS suma, COUNT(*) AS n FROM Movimientos WHERE ") +
-                                   where + QStringLiteral(" GROUP BY cod, dolar, tasa, dia) g"),
-                               binds);
+    QSqlQuery r = rt::db::exec(conn, expenseTotalsSql(where), binds);
     QHash<QString, TypeTotal> out;
     while (r.next()) {
         RateKey k;

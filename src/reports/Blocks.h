@@ -71,6 +71,9 @@ struct SalesResult {
 };
 
 SalesResult salesBlock(QSqlDatabase conn, const RateTable& rates, const SalesQuery& q);
+// The statement of the sales block's sums, its values bound in this order: desde, hasta,
+// the excluded customer.
+QString salesSql();
 
 // ---------------------------------------------------------------- expenses
 struct ExpenseQuery {
@@ -118,6 +121,8 @@ struct TypeTotal {
     int movements = 0;
 };
 QHash<QString, TypeTotal> expenseTotals(QSqlDatabase conn, const RateTable& rates, const ExpenseQuery& q);
+// The statement of those sums over the payments of `where` (an expenseFilter).
+QString expenseTotalsSql(const QString& where);
 
 ExpenseResult expenseBlock(QSqlDatabase conn, const RateTable& rates, const ExpenseQuery& q, bool keepLastCentre);
 

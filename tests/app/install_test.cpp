@@ -463,8 +463,8 @@ protected:
     }
 
     // The tables of `marvo` are those of a new database, column by column (type, NULL,
-    // default, collation, "on update") and key by key, and every table is InnoDB with the
-    // schema's collation.
+    // default, collation, "on update") and key by key (its columns, each ascending or
+    // descending), and every table is InnoDB with the schema's collation.
     void expectTheTablesOfANewDatabase()
     {
         EXPECT_EQ(sql(QStringLiteral(
@@ -475,7 +475,8 @@ protected:
                   QString());
         EXPECT_EQ(sql(QStringLiteral(
                       "SELECT TABLE_NAME, INDEX_NAME FROM (SELECT TABLE_SCHEMA, TABLE_NAME, INDEX_NAME, NON_UNIQUE, "
-                      "GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) AS cols FROM information_schema.STATISTICS "
+                      "GROUP_CONCAT(COLUMN_NAME, ' ', COALESCE(COLLATION, '') ORDER BY SEQ_IN_INDEX) AS cols "
+                      "FROM information_schema.STATISTICS "
                       "WHERE TABLE_SCHEMA IN ('marvo', 'nueva') GROUP BY TABLE_SCHEMA, TABLE_NAME, INDEX_NAME, NON_UNIQUE) k "
                       "GROUP BY TABLE_NAME, INDEX_NAME, NON_UNIQUE, cols HAVING COUNT(*) <> 2")),
                   QString());

@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <iostream>
@@ -81,8 +82,10 @@ public:
     QProcessEnvironment env() const
     {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        for (const char* k : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "MARVO_SETTINGS", "MARVO_DATA_DIR", "MARVO_DB_OWNER"})
+        for (const char* k : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "MARVO_SETTINGS", "MARVO_DATA_DIR", "MARVO_DB_OWNER",
+                              "MARVO_PROGRESS_SECONDS"})
             e.remove(k);
+        if (!progressSeconds.isEmpty()) e.insert("MARVO_PROGRESS_SECONDS", progressSeconds);
         e.insert("HOME", home());
         e.insert("MARVO_BUILD_DIR", build());
         // The program as built: other test programs may be running it meanwhile.
@@ -115,6 +118,9 @@ public:
 
     // The program a run command opened on this machine.
     QList<qint64> programs() const { return processesWith(build() + "/marvo --settings " + settings(), true); }
+
+    // The seconds between two progress lines of a copy or a restore; empty: the default.
+    QString progressSeconds;
 
 private:
     QTemporaryDir home_;
@@ -525,21 +531,40 @@ TEST(CopyAndRestore, EveryCopyIsWholeOrNotThereAndEveryRestoreWholeOrRefused)
     std::cout << std::flush;
 }
 
+// The machine's private server started with a database of the checkout's files (the schema,
+// and the reference rows when asked) and the company's rows of fillCompany.
+void companyDatabase(const Machine& m, bool reference)
+{
+    ASSERT_EQ(m.db({"start", m.data()}).code, 0);
+    m.run("mariadb", {"--defaults-file=" + m.data() + "/root.cnf"}, "CREATE DATABASE marvo");
+    for (const char* f : {"schema", "reference"}) {
+        if (QLatin1String(f) == QLatin1String("reference") && !reference) continue;
+        const Out r = m.run("mariadb", {"--defaults-file=" + m.data() + "/root.cnf", "marvo"},
+                            fileBytes(testsupport::sourceDir() + "/db/" + f + ".sql"));
+        ASSERT_EQ(r.code, 0) << f << ": " << r.err.toStdString();
+    }
+    fillCompany(m);
+}
+
+// The copy command started into `file`, its dump held back by the lock returned (a table
+// locked for writing) until that lock is released.
+std::unique_ptr<RootConnection> startHeldCopy(const Machine& m, QProcess& copy, const QString& file)
+{
+    auto lock = std::make_unique<RootConnection>(m, "copy_lock");
+    lock->exec("LOCK TABLES numeradores WRITE");
+    copy.setProcessEnvironment(m.env());
+    copy.start(testsupport::sourceDir() + "/scripts/marvo-db", {"copy", file, m.data()});
+    return lock;
+}
+
 TEST(CopyAndRestore, TheStopCommandLeavesAServerACopyReadsRunningUntilTheCopyEnds)
 {
     const Machine m;
-    ASSERT_EQ(m.db({"start", m.data()}).code, 0);
-    m.run("mariadb", {"--defaults-file=" + m.data() + "/root.cnf"}, "CREATE DATABASE marvo");
-    const Out schema = m.run("mariadb", {"--defaults-file=" + m.data() + "/root.cnf", "marvo"},
-                             fileBytes(testsupport::sourceDir() + "/db/schema.sql"));
-    ASSERT_EQ(schema.code, 0) << schema.err.toStdString();
-    fillCompany(m);
+    companyDatabase(m, false);
+    ASSERT_FALSE(HasFatalFailure());
     const QString file = m.home() + "/marvo-copia.sql";
-    auto lock = std::make_unique<RootConnection>(m, "copy_lock");
-    lock->exec("LOCK TABLES numeradores WRITE");
     QProcess copy;
-    copy.setProcessEnvironment(m.env());
-    copy.start(testsupport::sourceDir() + "/scripts/marvo-db", {"copy", file, m.data()});
+    auto lock = startHeldCopy(m, copy, file);
     ASSERT_TRUE(dumpsWaiting(m, 1));
     const Out stop = m.db({"stop", m.data()});
     EXPECT_EQ(stop.code, 0);
@@ -553,6 +578,85 @@ TEST(CopyAndRestore, TheStopCommandLeavesAServerACopyReadsRunningUntilTheCopyEnd
     EXPECT_EQ(copy.exitCode(), 0) << copy.readAllStandardError().toStdString();
     EXPECT_TRUE(lastLine(file).startsWith("-- Dump completed"));
     EXPECT_TRUE(waitFor([&] { return !m.serverRuns(); }, 30000)) << "the server was not stopped after the copy";
+}
+
+// The lines of a command's output that say where it is in the ledger, and the percentages
+// they give.
+QList<int> ledgerProgress(const QString& said)
+{
+    QList<int> at;
+    static const QRegularExpression line("^marvo-db restore: table `movimientos`, at (\\d+)% of the copy$",
+                                         QRegularExpression::MultilineOption);
+    for (auto it = line.globalMatch(said); it.hasNext();) at << it.next().captured(1).toInt();
+    return at;
+}
+
+TEST(CopyAndRestore, ACopyAndARestoreSayWhereTheyAreInsideTheLedger)
+{
+    Machine m;
+    // A ledger of some megabytes: a dozen statements of the copy.
+    companyDatabase(m, true);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(m.settings()).path()));
+    {
+        QFile f(m.settings());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[database]\nserver=\n");
+    }
+    const QString keys = "SELECT INDEX_NAME, GROUP_CONCAT(COLUMN_NAME, ' ', COLLATION ORDER BY SEQ_IN_INDEX) "
+                         "FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = 'marvo' AND TABLE_NAME = 'movimientos' "
+                         "GROUP BY INDEX_NAME ORDER BY INDEX_NAME";
+    const QString keysBefore = m.sql(keys);
+    const QString rowsBefore = rowsOf(m);
+
+    // The copy, a second between two lines, held by a lock: it says what it has written while
+    // it waits, and its last line is the whole copy's.
+    m.progressSeconds = "1";
+    const QString file = m.home() + "/marvo-copia.sql";
+    QProcess copy;
+    auto lock = startHeldCopy(m, copy, file);
+    QString copySaid;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            copy.waitForReadyRead(50);
+            copySaid += QString::fromUtf8(copy.readAllStandardOutput());
+            return copySaid.count(QRegularExpression("^marvo-db copy: \\d+ MB written$",
+                                                     QRegularExpression::MultilineOption)) >= 2;
+        },
+        60000))
+        << copySaid.toStdString();
+    lock->exec("UNLOCK TABLES");
+    lock.reset();
+    ASSERT_TRUE(copy.waitForFinished(120000));
+    copySaid += QString::fromUtf8(copy.readAllStandardOutput());
+    EXPECT_EQ(copy.exitCode(), 0) << copy.readAllStandardError().toStdString();
+    EXPECT_TRUE(copySaid.trimmed().section('\n', -1).startsWith("marvo-db copy: " + file + " written, whole"))
+        << copySaid.toStdString();
+
+    // A restore that says where it is at every statement: more than one line for the ledger,
+    // each further on in the copy; then its keys are built from its rows, and they are the
+    // keys it had.
+    m.progressSeconds = "0";
+    m.sql("DELETE FROM Movimientos WHERE Cod_Movimientos % 2 = 0");
+    Out r = m.db({"restore", file, m.data()});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QList<int> everyStatement = ledgerProgress(r.err);
+    EXPECT_GT(everyStatement.size(), 5) << r.err.toStdString();
+    EXPECT_TRUE(std::is_sorted(everyStatement.begin(), everyStatement.end())) << r.err.toStdString();
+    EXPECT_LT(everyStatement.first(), everyStatement.last()) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QRegularExpression("^marvo-db restore: table `movimientos`, at \\d+% of the copy: "
+                                                  "its \\d+ keys, built from its rows$",
+                                                  QRegularExpression::MultilineOption)))
+        << r.err.toStdString();
+    EXPECT_EQ(m.sql(keys), keysBefore);
+    EXPECT_EQ(rowsOf(m), rowsBefore);
+
+    // The same restore with an hour between two lines: the ledger's rows say where they start only.
+    m.progressSeconds = "3600";
+    r = m.db({"restore", file, m.data()});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(ledgerProgress(r.err).size(), 1) << r.err.toStdString();
+    EXPECT_EQ(rowsOf(m), rowsBefore);
 }
 
 TEST(CopyAndRestore, ARestoreRefusesWhatIsNotACopyOfThisDatabaseBeforeItChangesAnything)
