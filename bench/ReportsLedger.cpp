@@ -47,12 +47,7 @@ void prepareLedger()
                               .arg(benchdata::ledgerRows()));
     });
     testsupport::exec(QStringLiteral("ANALYZE TABLE Movimientos, Tipo_Gasto, Cambio, Clientes"));
-    session::Session s;
-    s.userCode = QStringLiteral("1");
-    s.login = QStringLiteral("ADMIN");
-    s.scope = QStringLiteral("TODOS");
-    s.branch = QStringLiteral("QUELMA");
-    session::Session::begin(s);
+    testsupport::beginSession(QStringLiteral("1"), QStringLiteral("ADMIN"), QStringLiteral("TODOS"));
     Comandos_Consultas::Abrir_MYCONEX();
 }
 

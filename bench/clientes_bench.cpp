@@ -32,12 +32,7 @@ void prepararClientes()
         "ELT(1 + seq % 5, 'QUELMA', 'ENCARNACION', 'CIUDAD DEL ESTE', 'CONCEPCION', 'PILAR'), "
         "CONCAT('FANTASIA ', seq), 'ASUNCION', IF(seq % 7 = 0, '1', '0') FROM seq_1_to_%1").arg(kClientes));
     testsupport::exec(QStringLiteral("ANALYZE TABLE Clientes"));
-    session::Session s;
-    s.userCode = QStringLiteral("1");
-    s.login = QStringLiteral("BENCH");
-    s.scope = QStringLiteral("TODOS");
-    s.branch = QStringLiteral("QUELMA");
-    session::Session::begin(s);
+    testsupport::beginSession(QStringLiteral("1"), QStringLiteral("BENCH"), QStringLiteral("TODOS"));
     Comandos_Consultas::Abrir_MYCONEX();
 }
 

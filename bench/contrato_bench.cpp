@@ -46,12 +46,7 @@ void prepare()
                       "Cantidad_Cuotas, Fecha_Plan, Columna, Porcentaje, Valor, Vencimiento) VALUES "
                       "(230, 1, 30, 1, '2024-04-10', 0, '30,000%', 2700000, '2024-04-10'), "
                       "(230, 1, 30, 1, '2024-04-10', 1, '70,000%', 6300000, '2024-05-10')");
-    session::Session s;
-    s.userCode = QStringLiteral("1");
-    s.login = QStringLiteral("ANA");
-    s.scope = QStringLiteral("TODOS");
-    s.branch = QStringLiteral("QUELMA");
-    session::Session::begin(s);
+    testsupport::beginSession(QStringLiteral("1"), QStringLiteral("ANA"), QStringLiteral("TODOS"));
 }
 
 QString promob(int items)

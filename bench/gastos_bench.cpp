@@ -45,12 +45,7 @@ void prepareLedger()
                                      "SELECT seq, CONCAT('CAJA ', LPAD(seq, 2, '0')), 'G$' FROM seq_1_to_20"));
     testsupport::exec(QStringLiteral("INSERT INTO Sucursal (Sucursal) VALUES ('QUELMA')"));
     testsupport::exec(QStringLiteral("ANALYZE TABLE Movimientos, Cuentas"));
-    session::Session s;
-    s.userCode = QStringLiteral("1");
-    s.login = QStringLiteral("ADMIN");
-    s.scope = QStringLiteral("TODOS");
-    s.branch = QStringLiteral("QUELMA");
-    session::Session::begin(s);
+    testsupport::beginSession(QStringLiteral("1"), QStringLiteral("ADMIN"), QStringLiteral("TODOS"));
     Login* l = Login::get();
     l->Text1->setText(QStringLiteral("ADMIN"));
     l->Text3->setText(QStringLiteral("1"));

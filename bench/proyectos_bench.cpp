@@ -57,12 +57,7 @@ void prepareTables()
                           .arg(kCargado + 50));
     testsupport::exec(QStringLiteral("ANALYZE TABLE proyectos, proyectos_itens, proyectos_forma_pago, Clientes"));
     Comandos_Consultas::Abrir_MYCONEX();
-    session::Session s;
-    s.userCode = QStringLiteral("1");
-    s.login = QStringLiteral("ANA");
-    s.scope = QStringLiteral("TODOS");
-    s.branch = QStringLiteral("QUELMA");
-    session::Session::begin(s);
+    testsupport::beginSession(QStringLiteral("1"), QStringLiteral("ANA"), QStringLiteral("TODOS"));
 }
 
 using benchdata::Query;

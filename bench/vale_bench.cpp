@@ -63,12 +63,7 @@ void prepareTables()
 
 void session()
 {
-    session::Session s;
-    s.userCode = QStringLiteral("1");
-    s.login = QStringLiteral("ANA");
-    s.scope = QStringLiteral("TODOS");
-    s.branch = QStringLiteral("QUELMA");
-    session::Session::begin(s);
+    testsupport::beginSession(QStringLiteral("1"), QStringLiteral("ANA"), QStringLiteral("TODOS"));
 }
 
 // The list as the screen asks for it; the bare query reads the same rows.

@@ -51,12 +51,7 @@ void preparar()
             "FROM seq_1_to_%1").arg(kMovimientos).arg(kViaticos));
     });
     testsupport::exec(QStringLiteral("ANALYZE TABLE control_viaticos, Movimientos"));
-    session::Session s;
-    s.userCode = QStringLiteral("1");
-    s.login = QStringLiteral("BENCH");
-    s.scope = QStringLiteral("TODOS");
-    s.branch = QStringLiteral("QUELMA");
-    session::Session::begin(s);
+    testsupport::beginSession(QStringLiteral("1"), QStringLiteral("BENCH"), QStringLiteral("TODOS"));
     Comandos_Consultas::Abrir_MYCONEX();
 }
 

@@ -24,13 +24,8 @@ int contar(const QString& sql)
 void entrarComoAdmin()
 {
     testsupport::resetProgram();
-    session::Session s;
-    s.userCode = QStringLiteral("1");
-    s.login = QStringLiteral("ADMIN");
-    s.scope = QStringLiteral("TODOS");
-    s.branch = QStringLiteral("QUELMA");
-    session::Session::begin(s);
-    Login::get()->Text1->setText(s.login);
+    testsupport::beginSession(QStringLiteral("1"), QStringLiteral("ADMIN"), QStringLiteral("TODOS"));
+    Login::get()->Text1->setText(QStringLiteral("ADMIN"));
 }
 
 // The register open on the centre TALLER, as a user of scope "TODOS" leaves it.

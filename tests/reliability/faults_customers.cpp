@@ -35,12 +35,7 @@ Clientes* abrir()
 Clientes* abrirCliente()
 {
     testsupport::resetProgram();
-    session::Session s;
-    s.userCode = QStringLiteral("9120");
-    s.login = QStringLiteral("OPERADOR");
-    s.scope = QStringLiteral("TODOS");
-    s.branch = QStringLiteral("QUELMA");
-    session::Session::begin(s);
+    testsupport::beginSession(QStringLiteral("9120"), QStringLiteral("OPERADOR"), QStringLiteral("TODOS"));
     Clientes::Mostrar();
     Clientes* f = Clientes::peek();
     if (!f) return nullptr;
