@@ -7,6 +7,7 @@
 #include "projects/Proyectos_Xml.h"
 #include "runtime/CommonDialog.h"
 #include "runtime/Db.h"
+#include "runtime/Fields.h"
 #include "runtime/Printer.h"
 #include "session/Comandos_Consultas.h"
 #include "session/Session.h"
@@ -137,13 +138,18 @@ void BM_PromobImport(benchmark::State& state)
     Comandos_Consultas::Abrir_BD_S();
     bare(path, 1);  // warm
     f->Command33->click();
+    rt::releaseQueuedClicks(f);  // as the screen's timer does once the press is over
+    const QString filas = QStringLiteral("SELECT COUNT(*) FROM lista_produtos_xml");
     qint64 pantallaNs = 0, bareNs = 0;
     int n = 0;
     for (auto _ : state) {
+        const int antes = testsupport::scalar(filas).toInt();
         QElapsedTimer e;
         e.start();
         f->Command33->click();
         const qint64 t = e.nsecsElapsed();
+        rt::releaseQueuedClicks(f);
+        if (testsupport::scalar(filas).toInt() != antes + kItems) state.SkipWithError("SUBIR did not import the file");
         const qint64 b = bare(path, 100 + n);
         state.SetIterationTime(double(t) / 1e9);
         pantallaNs += t;
@@ -173,13 +179,17 @@ void BM_ContratoPdf(benchmark::State& state)
     f->Check2->setValue(1);
     rt::Printer::usePdf(pdf);
     f->Command38->click();  // warm
+    rt::releaseQueuedClicks(f);  // as the screen's timer does once the press is over
     qint64 total = 0;
     int n = 0, paginas = 0;
     for (auto _ : state) {
+        const int antes = rt::Printer::recorder().count();
         QElapsedTimer e;
         e.start();
         f->Command38->click();
         const qint64 t = e.nsecsElapsed();
+        rt::releaseQueuedClicks(f);
+        if (rt::Printer::recorder().count() != antes + 1) state.SkipWithError("IMPRIMIR printed no contract");
         state.SetIterationTime(double(t) / 1e9);
         total += t;
         ++n;
