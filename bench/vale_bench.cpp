@@ -36,8 +36,11 @@ void prepareTables()
                            "Funcionarios"});
     testsupport::exec("INSERT INTO Vehiculos (Cod_Vehiculo, Descripcion, Chapa_Vehiculo, Habilitado) "
                       "SELECT seq, CONCAT('VEHICULO ', seq), CONCAT('AAA ', seq), '1' FROM seq_1_to_50");
-    testsupport::exec("INSERT IGNORE INTO Proveedores (Cod_Proveedores, Ruc, Ruc_Id, Proveedor, Ciudad) VALUES "
-                      "(7, '80012345', '6', 'ESTACION SAN JORGE', 'LUQUE')");
+    // Supplier 7 is the station whatever an earlier benchmark left under that code (the
+    // catalogs' suppliers fill it again when they next run).
+    testsupport::exec("INSERT INTO Proveedores (Cod_Proveedores, Ruc, Ruc_Id, Proveedor, Ciudad) VALUES "
+                      "(7, '80012345', '6', 'ESTACION SAN JORGE', 'LUQUE') ON DUPLICATE KEY UPDATE Ruc = '80012345', "
+                      "Ruc_Id = '6', Proveedor = 'ESTACION SAN JORGE', Ciudad = 'LUQUE'");
     testsupport::exec("INSERT INTO Tipo_Gasto (Cod_Tipo_Gasto, Descripcion, Cod_Central_Costo, Central_Costo) VALUES "
                       "(10, 'COMBUSTIBLE VEHICULOS', '1', 'ADMINISTRACION')");
     testsupport::exec("INSERT INTO Funcionarios (Cod_Funcionario, Nombre) VALUES (5, 'JUAN BENITEZ')");
