@@ -1,5 +1,6 @@
 #include "session/Admision.h"
 
+#include "runtime/Decimal.h"
 #include "session/Login.h"
 
 #include <QSqlError>
@@ -75,12 +76,17 @@ std::optional<Motivo> motivo(QSqlDatabase c)
                 .value(0)
                 .toInt() == 0)
         return Motivo::Estructura;
-    // The version of the database's rules: its highest row is this program's, exactly. An
-    // empty table counts as no difference.
+    // The version of the database's rules: its highest row, as a number, is this program's.
+    // An earlier program's table may keep the number as text or with decimals ("13.00"),
+    // where the highest text is not the highest number. An empty table counts as no
+    // difference.
     if (!tablas.contains(QLatin1String("version"))) return Motivo::Version;
-    const QVariant maxima = leer(c, QStringLiteral("SELECT MAX(Version) FROM version")).value(0);
-    if (maxima.isValid() && !maxima.isNull() && maxima.toString() != QString::number(Login::kVersion))
-        return Motivo::Version;
+    const QVariant maxima =
+        leer(c, QStringLiteral("SELECT MAX(CAST(Version AS DECIMAL(30,4))) FROM version")).value(0);
+    if (maxima.isValid() && !maxima.isNull()) {
+        const std::optional<rt::Decimal> v = rt::Decimal::fromSql(maxima.toString());
+        if (!v || !(*v == rt::Decimal(Login::kVersion))) return Motivo::Version;
+    }
     return std::nullopt;
 }
 

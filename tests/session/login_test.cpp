@@ -473,6 +473,47 @@ TEST_F(LoginTest, UnaClaveGuardadaEnClaroNoSeComparaConElHash)
     EXPECT_EQ(Login::get()->Text3->Text(), QString());
 }
 
+// An earlier program's `version` table may keep the number as text or with decimals: the
+// highest number counts, not the highest text, and "13.00" is version 13.
+TEST_F(LoginTest, LaVersionSeComparaComoNumeroEnUnaTablaDeOtroTipo)
+{
+    struct Forma {
+        const char* columna;
+        QStringList filas;
+        bool entra;
+    };
+    const QString actual = QString::number(Login::kVersion);
+    const Forma formas[] = {
+        {"VARCHAR(10)", {QStringLiteral("9"), actual}, true},
+        {"VARCHAR(10)", {QStringLiteral("9"), actual + QStringLiteral("0")}, false},
+        {"DECIMAL(6,2)", {QStringLiteral("9"), actual + QStringLiteral(".00")}, true},
+        {"DECIMAL(6,2)", {actual + QStringLiteral(".50")}, false},
+    };
+    struct Restaurar {
+        ~Restaurar()
+        {
+            testsupport::exec(QStringLiteral("DELETE FROM version"));
+            testsupport::exec(QStringLiteral("ALTER TABLE version MODIFY Version INT NOT NULL"));
+            testsupport::exec(QStringLiteral("INSERT INTO version (Version) VALUES (?)"), {Login::kVersion});
+        }
+    } restaurar;
+    usuarioAna();
+    for (const Forma& f : formas) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(f.columna), f.filas.join(QLatin1Char(','))).toStdString());
+        testsupport::resetProgram();
+        testsupport::exec(QStringLiteral("DELETE FROM version"));
+        testsupport::exec(QStringLiteral("ALTER TABLE version MODIFY Version %1 NOT NULL").arg(QLatin1String(f.columna)));
+        for (const QString& v : f.filas) testsupport::exec(QStringLiteral("INSERT INTO version (Version) VALUES (?)"), {v});
+        if (!f.entra) Boxes::expect(Login::mensajeVersion(), rt::vbOK);
+        fixtures::entrar(QStringLiteral("ANA"), QStringLiteral("SECRETO"));
+        EXPECT_EQ(Boxes::pending(), 0);
+        EXPECT_EQ(!Login::get()->Text3->Text().isEmpty(), f.entra);
+        EXPECT_EQ(ProgramEvents::ends(), f.entra ? 0 : 1);
+        Boxes::reset();
+        ProgramEvents::reset();
+    }
+}
+
 TEST_F(LoginTest, SinConexionPrincipalNoHaySesion)
 {
     fixtures::crearUsuario({.nombre = QStringLiteral("ANA"), .clave = QStringLiteral("SECRETO")});
