@@ -394,7 +394,7 @@ bool open(QSqlDatabase& conn)
     if (!q.exec(QStringLiteral("SET SESSION sql_mode = '%1'").arg(QLatin1String(kSessionMode))) ||
         !setSessionZone(conn) ||
         !q.exec(QStringLiteral("SELECT CONNECTION_ID(), CONCAT(@@hostname, ':', @@port, '/', SUBSTRING(UUID(), 20, 4)), "
-                               "ROUND(1000 * (UNIX_TIMESTAMP(NOW(6)) - (SELECT VARIABLE_VALUE FROM "
+                               "ROUND(1000 * (@@timestamp - (SELECT VARIABLE_VALUE FROM "
                                "information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'UPTIME')))")) ||
         !q.next()) {
         conn.close();

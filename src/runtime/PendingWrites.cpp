@@ -18,9 +18,10 @@ namespace rt::db {
 
 bool ServerSession::sameRun(const ServerSession& other) const
 {
-    // The start is read as the server's clock (to the microsecond) less its uptime (in whole
-    // seconds), so two readings of one run differ by less than a second, and two runs by
-    // the time the server took to stop and start again.
+    // The start is read as the server's clock (@@timestamp: seconds since 1970 to the
+    // microsecond, whatever the session's zone and its daylight-saving change) less its
+    // uptime (in whole seconds), so two readings of one run differ by less than a second,
+    // and two runs by the time the server took to stop and start again.
     return id > 0 && !node.isEmpty() && node == other.node && std::llabs(started - other.started) < 1000;
 }
 
