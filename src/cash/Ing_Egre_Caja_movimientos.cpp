@@ -580,9 +580,9 @@ void Ing_Egre_Caja::Command14_Click()
     Fin fin = Fin::Hecho;
     qint64 repetido = 0;
     if (doc != 0) {
-        // The deletion of this cash document on this box (the row clicked in its list).
+        // The deletion of this cash document on this box, whichever of its rows was clicked.
         const db::Document eliminacion{
-            db::documentKey(QStringLiteral("ELIMINAR LANZAMIENTO CAJA"), {doc, box, serieDetalle_, claveDetalle_}),
+            db::documentKey(QStringLiteral("ELIMINAR LANZAMIENTO CAJA"), {doc, box}),
             QStringLiteral("ELIMINACION DEL LANZAMIENTO DE CAJA %1").arg(doc)};
         const db::Kept kept = db::transact(BD_S(), eliminacion, [&] {
             QSqlDatabase c = BD_S();

@@ -131,9 +131,11 @@ Acceso presentar(QSqlDatabase conn, const Presentacion& p)
 
 Acceso aprobar(QSqlDatabase conn, qint64 proyecto, bool si, const QDate& fecha, const QString& usuario, const QString& obs)
 {
+    // Not the date: it is the server's at each press, and the same approval pressed again
+    // after midnight is the same document.
     const db::Document doc = documento(QStringLiteral("APROBAR PROYECTO"),
                                        si ? QStringLiteral("APROBACION") : QStringLiteral("RECHAZO"), proyecto,
-                                       {si, fecha, si ? QString() : obs});
+                                       {si, si ? QString() : obs});
     return cambiar(conn, doc, proyecto, Comando::Aprobar, [&] {
         if (si) {
             db::exec(conn,

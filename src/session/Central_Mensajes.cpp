@@ -792,10 +792,11 @@ Central_Mensajes::Envio Central_Mensajes::enviar(const QString& grupo, const QSt
     const auto conocido = codigosDestino_.constFind(para);
     const std::optional<qint64> codPara =
         conocido != codigosDestino_.constEnd() ? std::optional<qint64>(*conocido) : std::nullopt;
-    // A message is its recipients, its subject and its text on its day.
+    // A message is its sender, its recipients, its subject and its text: the same one pressed
+    // again (after midnight too) is the same message, and another user's is another.
     const db::Document doc{
-        db::documentKey(QStringLiteral("MENSAJE"), {grupo, codPara ? QVariant(*codPara) : QVariant(para), asunto, texto,
-                                                    enviado.date()}),
+        db::documentKey(QStringLiteral("MENSAJE"),
+                        {codEmisor, grupo, codPara ? QVariant(*codPara) : QVariant(para), asunto, texto}),
         QStringLiteral("MENSAJE %1 PARA %2")
             .arg(asunto.toUpper(), grupo.isEmpty() ? para.toUpper() : QStringLiteral("EL GRUPO ") + grupo.toUpper())};
     // Every row of one send, or none: one transaction, one sending time.
