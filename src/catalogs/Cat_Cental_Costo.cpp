@@ -360,8 +360,12 @@ void Cat_Cental_Costo::Command10_Click()
         MsgBox(mensajeEnUso(), vbOKOnly);
         return;
     }
+    // The deleted centre and its types are no longer offered, not even to a click queued
+    // during the write: the grid shows again, read afresh, on Timer2.
     arm(Timer1);
     sinCentro();
+    sinTipo();
+    MSHFlexGrid1->setVisible(false);
     arm(Timer2);
 }
 
@@ -491,8 +495,10 @@ void Cat_Cental_Costo::Command4_Click()
         MsgBox(mensajeEnUso(), vbOKOnly);
         return;
     }
-    // The deleted type is no longer offered, not even to a click queued during the write.
+    // The deleted type is no longer offered, not even to a click queued during the write on
+    // its grid line: the grid shows again, read afresh, on Timer2.
     sinTipo();
+    MSHFlexGrid1->setVisible(false);
     arm(Timer2);
 }
 

@@ -557,9 +557,9 @@ void Clientes::Command27_Click()
         });
         existe = kept.value(QStringLiteral("existe")).toBool();
     }
-    // The deleted customer's ELIMINAR takes no click queued during the write; the list, read
-    // afresh, shows on the timer.
-    Command27->setEnabled(false);
+    // The deleted customer's ELIMINAR and MODIFICAR take no click queued during the write;
+    // the list, read afresh, shows on the timer.
+    volverAlInicio();
     if (!existe) MsgBox(mensajeNoExiste(), vbOKOnly);
     arm(Timer2);
 }
