@@ -258,11 +258,10 @@ Subida guardar(QSqlDatabase conn, const Destino& d, const std::vector<Item>& ite
     // An upload is a change of its project: it is stored only while the project's state
     // still allows changes and the project is not deleted.
     subida.acceso = cambiar(conn, doc, d.proyecto, Comando::Modificar, [&] {
-        subida.numero = 0;
         // The counter row serialises the uploaders; the highest upload number of the
         // ambiente is then read with a locking read, so it is the latest.
         db::takeTurn(conn, QStringLiteral("lista_produtos_xml.Cod_Ord_xml"));
-        subida.numero = db::scalar(conn,
+        const int numero = db::scalar(conn,
                             QStringLiteral("SELECT COALESCE(MAX(Cod_Ord_xml), 0) + 1 FROM lista_produtos_xml "
                                            "WHERE Cod_Proyecto = ? AND Cod_Ambiente = ? FOR UPDATE"),
                             {d.proyecto, d.ambiente})
@@ -280,14 +279,14 @@ Subida guardar(QSqlDatabase conn, const Destino& d, const std::vector<Item>& ite
             for (; i < fin; ++i) {
                 const Item& it = items[i];
                 filas << fila;
-                binds << d.ambiente << d.proyecto << subida.numero << it.grupo << it.familia << it.referencia << it.cantidad
+                binds << d.ambiente << d.proyecto << numero << it.grupo << it.familia << it.referencia << it.cantidad
                       << it.descripcion << it.depth << it.height << it.width << it.precio.toSql(0) << d.usuario
                       << d.registro;
                 if (porItem) porItem(int(i) + 1);
             }
             db::exec(conn, cabeza + filas.join(QStringLiteral(", ")), binds);
         }
-        db::keep(conn, QStringLiteral("numero"), subida.numero);
+        db::keep(conn, QStringLiteral("numero"), numero);
     }, &kept);
     subida.numero = kept.value(QStringLiteral("numero")).toInt();
     return subida;
