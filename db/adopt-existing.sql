@@ -276,7 +276,8 @@ ALTER TABLE Lembretes
   ADD COLUMN IF NOT EXISTS Cod_Funcionario VARCHAR(20) NOT NULL DEFAULT '0' AFTER Cod_Lembrete,
   ADD COLUMN IF NOT EXISTS Estado CHAR(1) NOT NULL DEFAULT '0' AFTER Cod_Funcionario,
   ADD COLUMN IF NOT EXISTS Titulo VARCHAR(255) NOT NULL DEFAULT '' AFTER Estado,
-  ADD COLUMN IF NOT EXISTS Texto TEXT NOT NULL DEFAULT '' AFTER Titulo;
+  ADD COLUMN IF NOT EXISTS Texto TEXT NOT NULL DEFAULT '' AFTER Titulo,
+  ADD COLUMN IF NOT EXISTS Cod_Usuario INT NULL DEFAULT NULL AFTER Texto;
 UPDATE Lembretes SET
   Cod_Funcionario = COALESCE(Cod_Funcionario, '0'),
   Estado = COALESCE(Estado, '0'),
@@ -287,7 +288,8 @@ ALTER TABLE Lembretes
   MODIFY COLUMN Estado CHAR(1) NOT NULL DEFAULT '0',
   MODIFY COLUMN Titulo VARCHAR(255) NOT NULL DEFAULT '',
   MODIFY COLUMN Texto TEXT NOT NULL DEFAULT '',
-  ADD KEY IF NOT EXISTS idx_lembretes_funcionario (Cod_Funcionario, Estado);
+  ADD KEY IF NOT EXISTS idx_lembretes_funcionario (Cod_Funcionario, Estado),
+  ADD KEY IF NOT EXISTS idx_lembretes_usuario (Cod_Usuario, Estado);
 
 -- Mensages
 SELECT CONCAT('db/adopt-existing.sql: table Mensages, ', (SELECT COUNT(*) FROM Mensages), ' rows: columns, types and keys')

@@ -176,8 +176,10 @@ CREATE TABLE IF NOT EXISTS Lembretes (
   Estado           CHAR(1)      NOT NULL DEFAULT '0',                  -- 2 '0' open, '1' done
   Titulo           VARCHAR(255) NOT NULL DEFAULT '',                   -- 3
   Texto            TEXT         NOT NULL DEFAULT '',                   -- 4
+  Cod_Usuario      INT          NULL DEFAULT NULL,                     -- 5 author's user code
   PRIMARY KEY (Cod_Lembrete),
-  KEY idx_lembretes_funcionario (Cod_Funcionario, Estado)
+  KEY idx_lembretes_funcionario (Cod_Funcionario, Estado),
+  KEY idx_lembretes_usuario (Cod_Usuario, Estado)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- Internal messages: one row per recipient.

@@ -52,7 +52,9 @@ bool puedeInformes()
 
 bool puedeCuentasACobrar()
 {
-    return Permisos::tiene(Permisos::Codigo::MENU_REPORTES_FINANCIERO);
+    // The item stands under FINANCIERO, whose "REPORTES" the login never hides: whoever
+    // sees FINANCIERO reaches it, whatever code 19 says.
+    return Permisos::tiene(Permisos::Codigo::MENU_FINANCIERO);
 }
 
 ReportScreen::ReportScreen(const ReportLook& look)

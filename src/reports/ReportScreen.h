@@ -181,7 +181,7 @@ T* abrir(bool allowed)
 }
 
 // The menu rights of the reports: INFORMES only with the scope "TODOS"; CUENTAS A COBRAR
-// with the financial reports' permission.
+// with the right that shows FINANCIERO (code 26), the menu it stands in.
 bool puedeInformes();
 bool puedeCuentasACobrar();
 

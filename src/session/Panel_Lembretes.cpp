@@ -78,6 +78,18 @@ QString Panel_Lembretes::empleado() const
     return session::Session::current().employeeCode.trimmed();
 }
 
+Panel_Lembretes::Dueno Panel_Lembretes::dueno() const
+{
+    // A user with an employee keeps the employee's reminders (the rows an existing database
+    // holds are keyed so); a user without one ("0") keeps his own, by his user code, never
+    // the reminders of the other users without an employee.
+    const QString emp = empleado();
+    if (!emp.isEmpty() && emp != QLatin1String("0")) return {QStringLiteral("Cod_Funcionario = ?"), {emp}};
+    bool ok = false;
+    const qint64 usuario = session::Session::current().userCode.trimmed().toLongLong(&ok);
+    return {QStringLiteral("Cod_Funcionario = '0' AND Cod_Usuario = ?"), {ok ? QVariant(usuario) : QVariant(-1)}};
+}
+
 QSqlDatabase Panel_Lembretes::conexion() const
 {
     return QSqlDatabase::database(kConexion, false);
@@ -99,12 +111,13 @@ void Panel_Lembretes::Conectar_Datos()
 void Panel_Lembretes::Cargar_Lista()
 {
     FlexGrid* g = MSHFlexGrid3;
-    const QString cod = empleado();
+    const Dueno d = dueno();
     Comandos_Consultas::Abrir_MYCONEX();
     QSqlQuery q = db::exec(Comandos_Consultas::MYCONEX(),
                            QStringLiteral("SELECT Cod_Lembrete, Cod_Funcionario, Estado, Titulo, Texto FROM Lembretes "
-                                          "WHERE Cod_Funcionario = ? AND Estado = '0' ORDER BY Cod_Lembrete DESC"),
-                           {cod});
+                                          "WHERE %1 AND Estado = '0' ORDER BY Cod_Lembrete DESC")
+                               .arg(d.donde),
+                           d.valores);
     QList<QStringList> filas;
     while (q.next()) {
         QStringList f;
@@ -195,14 +208,16 @@ void Panel_Lembretes::Command17_Click()
         // An empty text is stored as an empty text, not as NULL.
         const QString texto = Text13->Text().isNull() ? QStringLiteral("") : Text13->Text();
         Conectar_Datos();
-        const QVariantList valores{empleado(), Text14->Text(), texto};
+        // The author: his employee ("0" when none) and his user.
+        const QString emp = empleado().isEmpty() ? QStringLiteral("0") : empleado();
+        const QVariantList valores{emp, Text14->Text(), texto, session::Session::current().userCode.trimmed()};
         db::transact(conexion(),
                      db::Document{db::documentKey(QStringLiteral("NUEVO LEMBRETE"), valores),
                                   QStringLiteral("LEMBRETE NUEVO %1").arg(Text14->Text().toUpper())},
                      [&] {
                          db::exec(conexion(),
-                                  QStringLiteral("INSERT INTO Lembretes (Cod_Funcionario, Estado, Titulo, Texto) "
-                                                 "VALUES (?, '0', ?, ?)"),
+                                  QStringLiteral("INSERT INTO Lembretes (Cod_Funcionario, Estado, Titulo, Texto, Cod_Usuario) "
+                                                 "VALUES (?, '0', ?, ?, ?)"),
                                   valores);
                      });
     } else if (Command17->Caption() == QLatin1String("YA HECHO")) {
@@ -231,17 +246,18 @@ void Panel_Lembretes::marcarHecho(const QString& como)
 {
     const QString cod = Label22->Caption().trimmed();
     Conectar_Datos();
-    // Only a reminder of the session's own employee.
-    const QVariantList binds{cod, empleado()};
+    // Only a reminder of the session's own (his employee's, or his own without one).
+    const Dueno d = dueno();
+    const QVariantList binds = QVariantList{cod} + d.valores;
     db::transact(conexion(),
                  db::Document{db::documentKey(QStringLiteral("LEMBRETE HECHO"), binds),
                               QStringLiteral("LEMBRETE %1 %2").arg(Text14->Text().toUpper(), como)},
                  [&] {
                      db::exec(conexion(),
-                              QStringLiteral("UPDATE Lembretes SET Estado = '1' WHERE Cod_Lembrete = ? AND Cod_Funcionario = ?"),
+                              QStringLiteral("UPDATE Lembretes SET Estado = '1' WHERE Cod_Lembrete = ? AND %1").arg(d.donde),
                               binds);
                  });
-    if (!db::exists(conexion(), QStringLiteral("SELECT 1 FROM Lembretes WHERE Cod_Lembrete = ? AND Cod_Funcionario = ?"),
+    if (!db::exists(conexion(), QStringLiteral("SELECT 1 FROM Lembretes WHERE Cod_Lembrete = ? AND %1").arg(d.donde),
                     binds))
         MsgBox(QStringLiteral("ESTE LEMBRETE YA NO EXISTE"), vbOKOnly);
 }

@@ -1,5 +1,5 @@
 // The reminders panel of the main window's right-hand frame: the open reminders of the
-// session's employee, a new-reminder button, a remove button and the editor frame.
+// session's employee (or of the user himself when he has none), a new-reminder button, a remove button and the editor frame.
 // Its controls are children of the panel, so the main window finds them by name.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include "runtime/FlexGrid.h"
 
 #include <QSqlDatabase>
+#include <QVariant>
 #include <QWidget>
 
 class Panel_Lembretes : public QWidget {
@@ -39,7 +40,8 @@ public:
     void Conectar_Datos();
     QSqlDatabase conexion() const;
 
-    // Lists the open reminders of the session's employee, newest first.
+    // Lists the open reminders of the session's employee (of the user when he has no
+    // employee), newest first.
     void Cargar_Lista();
     // Empties the list and closes the editor (the session ended).
     void Limpiar();
@@ -50,6 +52,12 @@ protected:
 
 private:
     QString empleado() const;
+    // Whose reminders the session keeps: a condition on Lembretes and its values.
+    struct Dueno {
+        QString donde;
+        QVariantList valores;
+    };
+    Dueno dueno() const;
     // Marks the reminder in Label22 as done ("1"), for YA HECHO or ELIMINAR: `como`
     // ("HECHO", "ELIMINADO") names the press to the user.
     void marcarHecho(const QString& como);

@@ -404,7 +404,7 @@ const Position kOthers[] = {
     {"Usuarios_Permisos_Depositos", 1, "Cod_Usuario"}, {"Usuarios_Permisos_Depositos", 2, "Cod_Deposito"},
     {"Usuarios_Permisos_Depositos", 3, "Acceder"}, {"Usuarios_Permisos_Depositos", 4, "Transferir"},
     {"Lembretes", 0, "Cod_Lembrete"}, {"Lembretes", 1, "Cod_Funcionario"}, {"Lembretes", 2, "Estado"},
-    {"Lembretes", 3, "Titulo"}, {"Lembretes", 4, "Texto"},
+    {"Lembretes", 3, "Titulo"}, {"Lembretes", 4, "Texto"}, {"Lembretes", 5, "Cod_Usuario"},
     {"Mensages", 0, "Cod_Mensage"}, {"Mensages", 1, "Fecha_Envio"}, {"Mensages", 2, "Emisor"},
     {"Mensages", 3, "Receptor"}, {"Mensages", 4, "Mensage"}, {"Mensages", 5, "Estado"},
     {"Mensages", 7, "Asunto"}, {"Mensages", 8, "Fecha_Lectura"},
@@ -513,7 +513,7 @@ const Position kOthers[] = {
 // Columns per table: a column slipped in or lost would move every position after it.
 const std::pair<const char*, int> kColumnCounts[] = {
     {"version", 1}, {"Sucursal", 1}, {"Usuarios", 7}, {"Usuario_Permisos", 3}, {"menu", 5},
-    {"usuarios_permisos_cajas", 5}, {"Usuarios_Permisos_Depositos", 5}, {"Lembretes", 5}, {"Mensages", 9},
+    {"usuarios_permisos_cajas", 5}, {"Usuarios_Permisos_Depositos", 5}, {"Lembretes", 6}, {"Mensages", 9},
     {"Cambio", 3}, {"Movimientos", 83}, {"Cuentas", 7}, {"Chequeras", 8}, {"ruc_set", 4}, {"Proveedores", 22},
     {"Central_Costo", 2}, {"Tipo_Gasto", 6}, {"Vehiculos", 11}, {"Depositos", 11}, {"produtos", 35},
     {"Sub_Grupo", 4}, {"Clientes", 33}, {"proyectos", 40}, {"proyectos_presentaciones", 6},

@@ -7,6 +7,7 @@
 #include "app/Menu_Principal.h"
 
 #include <QSettings>
+#include <vector>
 
 namespace reportes {
 namespace {
@@ -245,14 +246,33 @@ TEST_F(Cobrar, OpenedWithTheRightOfTheFinancialReports)
     testsupport::resetProgram();
     Comandos_Consultas::Abrir_MYCONEX();
 
-    // A user of one branch without the right is refused; with it the screen opens.
-    sesion(false);
-    Boxes::expect("NO TIENES PERMISO");
-    Reporte_Cuentas_a_Cobrar::Mostrar();
-    EXPECT_FALSE(Reporte_Cuentas_a_Cobrar::isLoaded());
-    testsupport::exec("INSERT INTO Usuario_Permisos (Cod_Usuario, Permisos) VALUES (10, 19)");
-    Reporte_Cuentas_a_Cobrar::Mostrar();
-    EXPECT_TRUE(Reporte_Cuentas_a_Cobrar::isLoaded());
+    // A user of one branch opens it with the right that shows FINANCIERO (26); the code of
+    // the financial reports (19) changes nothing, held or not.
+    struct Caso {
+        const char* nombre;
+        std::vector<int> codigos;
+        bool abre;
+    };
+    const Caso casos[] = {
+        {"no code", {}, false},
+        {"19 alone", {19}, false},
+        {"26 without 19", {26}, true},
+        {"26 and 19", {26, 19}, true},
+        {"16 and 27 without 26", {16, 27}, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        testsupport::resetProgram();
+        Comandos_Consultas::Abrir_MYCONEX();
+        testsupport::exec("DELETE FROM Usuario_Permisos WHERE Cod_Usuario = 10");
+        for (int code : c.codigos)
+            testsupport::exec("INSERT INTO Usuario_Permisos (Cod_Usuario, Permisos) VALUES (10, ?)", {code});
+        sesion(false);
+        if (!c.abre) Boxes::expect("NO TIENES PERMISO");
+        Reporte_Cuentas_a_Cobrar::Mostrar();
+        EXPECT_EQ(Reporte_Cuentas_a_Cobrar::isLoaded(), c.abre);
+    }
+    testsupport::exec("DELETE FROM Usuario_Permisos WHERE Cod_Usuario = 10");
 }
 
 }  // namespace

@@ -225,6 +225,72 @@ TEST_F(Reminders, OnlyTheEmployeesOwnReminderIsMarkedAndAMissingOneIsReported)
     EXPECT_EQ(estado(ajeno), "0");
 }
 
+TEST_F(Reminders, UsersWithoutAnEmployeeKeepEachHisOwnReminders)
+{
+    // Two accounts without an employee: the session's employee is "0" for both.
+    const qint64 maria = usuarios::crearUsuario("MARIA", "M1", "QUELMA");
+    const qint64 juan = usuarios::crearUsuario("JUAN", "J1", "QUELMA");
+    // A reminder an earlier program stored under the employee "0" belongs to no one of them.
+    const qint64 antiguo = lembrete("0", "0", "SIN DUENO");
+    Panel_Lembretes* p = panel();
+    const auto como = [](const QString& nombre, qint64 cod) {
+        usuarios::iniciarSesion(nombre, "", cod, "QUELMA", "0");
+    };
+
+    como("MARIA", maria);
+    p->Command30->click();
+    p->Text14->setText("CLAVE DEL BANCO");
+    p->Text13->setText("4471");
+    p->Command17->click();
+    EXPECT_EQ(titulos(p), QStringList{"CLAVE DEL BANCO"});
+    const qint64 deMaria = testsupport::scalar("SELECT MAX(Cod_Lembrete) FROM Lembretes").toLongLong();
+    EXPECT_EQ(columna("SELECT CONCAT_WS('|', Cod_Funcionario, Cod_Usuario) FROM Lembretes WHERE Cod_Lembrete = ?", {deMaria}),
+              QStringList{"0|" + QString::number(maria)});
+
+    // JUAN neither lists nor closes it, whatever code he holds in the hidden label.
+    como("JUAN", juan);
+    p->Cargar_Lista();
+    EXPECT_TRUE(p->MSHFlexGrid3->TextMatrix(0, 0).isEmpty()) << titulos(p).join(",").toStdString();
+    for (const QString caption : {"YA HECHO", "ELIMINAR"}) {
+        SCOPED_TRACE(caption.toStdString());
+        p->Label22->setCaption(QString::number(deMaria));
+        if (caption == "YA HECHO") {
+            p->Command17->setCaption(caption);
+            Boxes::expect("ESTE LEMBRETE YA NO EXISTE");
+            p->Command17->click();
+        } else {
+            p->Command13->setEnabled(true);
+            Boxes::expect("Esta seguro que desea ELIMINAR ", rt::vbYes);
+            Boxes::expect("ESTE LEMBRETE YA NO EXISTE");
+            p->Command13->click();
+        }
+        EXPECT_EQ(estado(deMaria), "0");
+    }
+    p->Command30->click();
+    p->Text14->setText("DE JUAN");
+    p->Command17->click();
+    EXPECT_EQ(titulos(p), QStringList{"DE JUAN"});
+
+    // MARIA again: hers only, and she closes it.
+    como("MARIA", maria);
+    p->Cargar_Lista();
+    EXPECT_EQ(titulos(p), QStringList{"CLAVE DEL BANCO"});
+    abrir(p, deMaria);
+    p->Command17->click();
+    EXPECT_EQ(estado(deMaria), "1");
+    EXPECT_EQ(estado(antiguo), "0");
+
+    // A user with an employee still keeps the rows an existing database holds under it.
+    const qint64 deEmpleado = lembrete("1", "0", "DEL EMPLEADO");
+    como("MARIA", maria);
+    usuarios::cambiarSesion([](session::Session& s) { s.employeeCode = "1"; });
+    p->Cargar_Lista();
+    EXPECT_EQ(titulos(p), QStringList{"DEL EMPLEADO"});
+    abrir(p, deEmpleado);
+    p->Command17->click();
+    EXPECT_EQ(estado(deEmpleado), "1");
+}
+
 TEST_F(Reminders, EachWriteOpensItsOwnConnection)
 {
     Panel_Lembretes* p = panel();
