@@ -1,6 +1,8 @@
 #include "runtime/Settings.h"
 
 #include <QFile>
+#include <QHash>
+#include <QSaveFile>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -44,20 +46,52 @@ void Settings::setFile(const QString& path)
     current() = path;
 }
 
+namespace {
+
+// The values of one [group] of the file, each exactly as written after the first "=" of its
+// line (every character: ";", ",", quotes, "\\", "#", "=", spaces at either end), the line's
+// end ("\n", or "\r\n") set aside. The key is the text before that "=", without the blanks
+// around it; a key written twice keeps its first value, as the scripts read it.
+QHash<QString, QString> exactGroup(const QString& path, const QString& group)
+{
+    QHash<QString, QString> values;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return values;
+    const QString header = QLatin1Char('[') + group + QLatin1Char(']');
+    bool inGroup = false;
+    for (QByteArray raw : f.readAll().split('\n')) {
+        if (raw.endsWith('\r')) raw.chop(1);
+        const QString line = QString::fromUtf8(raw);
+        const QString t = line.trimmed();
+        if (t.startsWith(QLatin1Char('['))) {
+            inGroup = t == header;
+            continue;
+        }
+        if (!inGroup) continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0) continue;
+        const QString key = line.left(eq).trimmed();
+        if (key.isEmpty() || key.startsWith(QLatin1Char(';')) || key.startsWith(QLatin1Char('#'))) continue;
+        if (!values.contains(key)) values.insert(key, line.mid(eq + 1));
+    }
+    return values;
+}
+
+}  // namespace
+
 DbSettings Settings::database()
 {
     warnIfReadableByOthers(file());
-    QSettings s(file(), QSettings::IniFormat);
-    s.beginGroup(QStringLiteral("database"));
+    const QHash<QString, QString> v = exactGroup(file(), QStringLiteral("database"));
     DbSettings d;
-    d.server = s.value(QStringLiteral("server"), d.server).toString();
-    d.socket = s.value(QStringLiteral("socket"), d.socket).toString();
-    d.port = s.value(QStringLiteral("port"), d.port).toInt();
-    d.database = s.value(QStringLiteral("database"), d.database).toString();
-    d.user = s.value(QStringLiteral("user"), d.user).toString();
-    d.password = s.value(QStringLiteral("password"), d.password).toString();
+    d.server = v.value(QStringLiteral("server"), d.server);
+    d.socket = v.value(QStringLiteral("socket"), d.socket);
+    if (v.contains(QStringLiteral("port"))) d.port = v.value(QStringLiteral("port")).trimmed().toInt();
+    d.database = v.value(QStringLiteral("database"), d.database);
+    d.user = v.value(QStringLiteral("user"), d.user);
+    d.password = v.value(QStringLiteral("password"), d.password);
     bool ok = false;
-    const int timeout = s.value(QStringLiteral("timeout")).toInt(&ok);
+    const int timeout = v.value(QStringLiteral("timeout")).trimmed().toInt(&ok);
     if (ok && timeout > 0) d.timeout = timeout;
     return d;
 }
@@ -87,26 +121,32 @@ QString Settings::text(const QString& key)
 
 bool Settings::write(const QString& path, const DbSettings& db, const QString& updater)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    {
-        // Create the file private before anything secret is written into it.
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    // Each value is written as the reader reads it: the whole rest of its line, as it is.
+    // A value that holds a line break cannot be one line: nothing is written.
+    const QList<std::pair<QString, QString>> database = {
+        {QStringLiteral("server"), db.server},     {QStringLiteral("socket"), db.socket},
+        {QStringLiteral("port"), QString::number(db.port)}, {QStringLiteral("database"), db.database},
+        {QStringLiteral("user"), db.user},         {QStringLiteral("password"), db.password},
+    };
+    QByteArray text = "[database]\n";
+    for (const auto& [key, value] : database) {
+        if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'))) return false;
+        text += key.toUtf8() + '=' + value.toUtf8() + '\n';
     }
-    QSettings s(path, QSettings::IniFormat);
-    s.beginGroup(QStringLiteral("database"));
-    s.setValue(QStringLiteral("server"), db.server);
-    s.setValue(QStringLiteral("socket"), db.socket);
-    s.setValue(QStringLiteral("port"), db.port);
-    s.setValue(QStringLiteral("database"), db.database);
-    s.setValue(QStringLiteral("user"), db.user);
-    s.setValue(QStringLiteral("password"), db.password);
-    s.endGroup();
-    s.setValue(QStringLiteral("program/updater"), updater);
-    s.sync();
-    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    return s.status() == QSettings::NoError;
+    if (updater.contains(QLatin1Char('\n')) || updater.contains(QLatin1Char('\r'))) return false;
+    text += "\n[program]\nupdater=" + updater.toUtf8() + '\n';
+
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // Created private before anything secret is written into it; the older file of that
+    // name stays whole until the new one reached the disk.
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    if (!f.setPermissions(QFile::ReadOwner | QFile::WriteOwner) || f.write(text) != text.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    if (!f.commit()) return false;
+    return QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void prepareEnvironment()

@@ -1,5 +1,7 @@
 // Connection and program settings, from an INI file readable only by its owner.
 // Default file: <config folder>/marvo/marvo.ini; `marvo --settings FILE` uses another.
+// A [database] value is the whole rest of its line after the first "=", exactly as written
+// (";", ",", quotes, "\\", "#", "=" and blanks at either end are part of it).
 #pragma once
 
 #include <QString>
@@ -37,7 +39,8 @@ public:
     // Any further text setting, by its key ("program/Ruc_Empresa"); empty when the file has none.
     static QString text(const QString& key);
 
-    // Writes the file (owner read/write only).
+    // Writes the file (owner read/write only), each value as database() reads it back;
+    // false (nothing written) for a value holding a line break.
     static bool write(const QString& path, const DbSettings& db, const QString& updater);
 };
 

@@ -6,6 +6,7 @@
 #include "session/Admision.h"
 #include "session/MainWindow.h"
 
+#include <QFileInfo>
 #include <QMutex>
 #include <QSet>
 #include <QSqlError>
@@ -15,6 +16,13 @@
 namespace Comandos_Consultas {
 
 QDateTime FECHA_SERVIDOR;
+
+QString mensajeCuentaRechazada(const QString& cuenta)
+{
+    return QStringLiteral("EL SERVIDOR DE LA BASE DE DATOS RECHAZO LA CUENTA \"%1\" O SU CLAVE: REVISE user= Y "
+                          "password= EN [database] DEL ARCHIVO %2.")
+        .arg(cuenta, QFileInfo(rt::Settings::file()).absoluteFilePath());
+}
 
 namespace {
 
@@ -32,11 +40,16 @@ QSqlDatabase named(const QString& name)
 
 // Opens the connection; on failure asks whether to retry. Returns when it is open or
 // the user said No; a refusal of the database is thrown (retrying cannot mend it).
+// A server that refused the account or its password (1045) is told so, and where the
+// station names them, before the question.
 void openWithRetry(QSqlDatabase& c, const QString& question)
 {
     for (;;) {
         if (abrir(c)) return;
-        if (rt::MsgBox(question, rt::vbYesNo, QStringLiteral(" MARVO ")) != rt::vbYes) return;
+        QString text = question;
+        if (c.lastError().nativeErrorCode() == QLatin1String("1045"))
+            text = mensajeCuentaRechazada(c.userName()) + QLatin1Char(' ') + question;
+        if (rt::MsgBox(text, rt::vbYesNo, QStringLiteral(" MARVO ")) != rt::vbYes) return;
     }
 }
 
@@ -90,7 +103,9 @@ void configurar(QSqlDatabase& c, int timeoutSeconds, int statementSeconds)
     c.setHostName(s.server.trimmed());
     c.setDatabaseName(s.database.trimmed());
     c.setUserName(s.user.trimmed());
-    c.setPassword(s.password.trimmed());
+    // The password is every character written after "password=": the server compares
+    // them all, a blank at either end included.
+    c.setPassword(s.password);
     c.setPort(s.port > 0 ? s.port : 3306);
     // DECIMAL columns arrive as exact text, never as binary floating point.
     c.setNumericalPrecisionPolicy(QSql::HighPrecision);

@@ -34,8 +34,13 @@ void configurar(QSqlDatabase& c, int timeoutSeconds, int statementSeconds = 0);
 bool abrir(QSqlDatabase& c);
 
 // Open their connection when it is closed; on failure ask to retry ("No" leaves it closed).
+// When the server refused the account or its password, the question says so first
+// (mensajeCuentaRechazada) and names the settings file.
 void Abrir_MYCONEX();
 void Abrir_BD_S();
+// "EL SERVIDOR DE LA BASE DE DATOS RECHAZO LA CUENTA "<cuenta>" O SU CLAVE: REVISE user= Y
+// password= EN [database] DEL ARCHIVO <settings file>."
+QString mensajeCuentaRechazada(const QString& cuenta);
 // Reads the server clock into FECHA_SERVIDOR.
 void Hora_Servidor();
 

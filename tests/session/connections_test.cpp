@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
@@ -58,13 +60,12 @@ TEST_F(Connections, OpenTwiceIsOneConnectionAndBdSLoadsTheMainWindowHidden)
     EXPECT_EQ(rt::db::scalar(BD_S(), "SELECT SUBSTRING_INDEX(CURRENT_USER(), '@', 1)").toString(), "marvo");
 }
 
-TEST_F(Connections, SettingsAreTrimmedBeforeUse)
+TEST_F(Connections, NamesAreTrimmedBeforeUseAndThePasswordIsTakenWhole)
 {
     QTemporaryDir dir;
     rt::DbSettings s = rt::Settings::database();
     s.database = "  " + s.database + "  ";
     s.user = " " + s.user + "\t";
-    s.password = "  " + s.password + " ";
     const QString file = dir.path() + "/spaced.ini";
     ASSERT_TRUE(rt::Settings::write(file, s, {}));
     EXPECT_EQ(QFile(file).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
@@ -76,6 +77,82 @@ TEST_F(Connections, SettingsAreTrimmedBeforeUse)
     Abrir_BD_S();  // its fields start from the same settings
     ASSERT_TRUE(BD_S().isOpen());
     EXPECT_TRUE(Boxes::texts().isEmpty());
+
+    // A blank around the password is part of it: the server refuses the account, and the
+    // question says so and where the password is written.
+    testsupport::resetProgram();
+    s.password = " " + s.password + " ";
+    ASSERT_TRUE(rt::Settings::write(file, s, {}));
+    const QString motivo = QString("EL SERVIDOR DE LA BASE DE DATOS RECHAZO LA CUENTA \"marvo\" O SU CLAVE: REVISE user= "
+                                   "Y password= EN [database] DEL ARCHIVO %1.")
+                               .arg(QFileInfo(file).absoluteFilePath());
+    EXPECT_EQ(mensajeCuentaRechazada("marvo"), motivo);
+    Boxes::expect(motivo + " ERROR EN LA CONEXION MYCONEX, DESEA REINTENTAR?", rt::vbNo);
+    Abrir_MYCONEX();
+    EXPECT_FALSE(MYCONEX().isOpen());
+}
+
+// A server account whose password is `clave`, for the connection made with it.
+void cuentaConClave(const QString& cuenta, const QString& clave)
+{
+    // The server's own digest of the password (mysql_native_password): hex digits only, so
+    // the statement holds no character of the password.
+    const QByteArray digest = QCryptographicHash::hash(QCryptographicHash::hash(clave.toUtf8(), QCryptographicHash::Sha1),
+                                                       QCryptographicHash::Sha1)
+                                  .toHex()
+                                  .toUpper();
+    testsupport::exec(QString("DROP USER IF EXISTS '%1'@'localhost'").arg(cuenta));
+    testsupport::exec(QString("CREATE USER '%1'@'localhost' IDENTIFIED BY PASSWORD '*%2'").arg(cuenta, QString(digest)));
+    testsupport::exec(QString("GRANT SELECT, INSERT, UPDATE, DELETE ON marvo.* TO '%1'@'localhost'").arg(cuenta));
+}
+
+TEST_F(Connections, APasswordIsEveryCharacterWrittenAfterItsEqualsSign)
+{
+    const QString cuenta = "marvo_clave";
+    const QStringList claves = {
+        "Clave;2026", "ab,cd2026", "Zeta\"99", "O'Brien7", "barra\\invertida", "numero#5", "a=b=c",
+        "  dos delante", "dos detras  ", " ;,\"'\\#= ", "\"entre comillas\"", "'simples'", "[grupo]",
+    };
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/marvo.ini";
+    // Two writers: the program's, and a file written by hand as README's installation says
+    // (every line "key=value", the value as it is).
+    enum class Escritor { Programa, AMano };
+    for (const Escritor escritor : {Escritor::Programa, Escritor::AMano}) {
+        for (const QString& clave : claves) {
+            SCOPED_TRACE((escritor == Escritor::Programa ? "program: [" : "by hand: [") + clave.toStdString() + "]");
+            testsupport::resetProgram();
+            cuentaConClave(cuenta, clave);
+            rt::DbSettings s = rt::Settings::database();
+            s.user = cuenta;
+            s.password = clave;
+            if (escritor == Escritor::Programa) {
+                ASSERT_TRUE(rt::Settings::write(file, s, {}));
+            } else {
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+                f.write(QString("[database]\nserver=\nsocket=%1\nport=3306\ndatabase=marvo\nuser=%2\npassword=%3\n"
+                                "\n[program]\nupdater=\n")
+                            .arg(s.socket, cuenta, clave)
+                            .toUtf8());
+                ASSERT_TRUE(f.flush());
+            }
+            rt::Settings::setFile(file);
+            EXPECT_EQ(rt::Settings::database().password, clave);
+            EXPECT_EQ(rt::Settings::database().user, cuenta);
+            Abrir_MYCONEX();
+            ASSERT_TRUE(MYCONEX().isOpen()) << Boxes::texts().join(" | ").toStdString();
+            EXPECT_EQ(rt::db::scalar(MYCONEX(), "SELECT SUBSTRING_INDEX(CURRENT_USER(), '@', 1)").toString(), cuenta);
+        }
+    }
+    // What cannot be one line is not written: the file stays as it was.
+    rt::DbSettings s = rt::Settings::database();
+    s.password = "dos\nlineas";
+    EXPECT_FALSE(rt::Settings::write(file, s, {}));
+    EXPECT_EQ(rt::Settings::database().password, claves.last());
+    testsupport::resetProgram();
+    testsupport::exec(QString("DROP USER IF EXISTS '%1'@'localhost'").arg(cuenta));
 }
 
 TEST_F(Connections, ASettingsFileOthersCanReadIsWarnedAbout)
