@@ -431,6 +431,19 @@ bool isConnectionLost(int code)
     return code == 2006 || code == 2013 || code == 2002 || code == 2003 || code == 4031 || code == 1927;
 }
 
+namespace {
+std::function<std::optional<WriteCondition>(QSqlDatabase&)>& writeCondition()
+{
+    static std::function<std::optional<WriteCondition>(QSqlDatabase&)> c;
+    return c;
+}
+}  // namespace
+
+void setWriteCondition(std::function<std::optional<WriteCondition>(QSqlDatabase&)> condition)
+{
+    writeCondition() = std::move(condition);
+}
+
 void setReopener(std::function<bool(QSqlDatabase&)> reopen)
 {
     reopener() = std::move(reopen);
@@ -463,7 +476,17 @@ QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds)
     if (tx.open && !tx.marked && isWrite(sql)) {
         // The write's mark goes first: what follows is stored with it or not at all.
         tx.marked = true;
-        exec(conn, QStringLiteral("INSERT INTO marcas_escritura (marca, hora) VALUES (?, NOW())"), {tx.token});
+        const std::optional<WriteCondition> cond = writeCondition() ? writeCondition()(conn) : std::nullopt;
+        if (!cond) {
+            exec(conn, QStringLiteral("INSERT INTO marcas_escritura (marca, hora) VALUES (?, NOW())"), {tx.token});
+        } else {
+            const QSqlQuery m = exec(conn, QStringLiteral("INSERT INTO marcas_escritura (marca, hora) SELECT ?, NOW() FROM ") + cond->from,
+                                     QVariantList{tx.token} + cond->binds);
+            if (m.numRowsAffected() < 1) {
+                if (cond->refused) cond->refused(conn);
+                throw DbError(notStoredMessage());
+            }
+        }
     }
     keepSessionZone(conn);
     QSqlError err;

@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 namespace rt::db {
 
@@ -156,5 +157,19 @@ bool open(QSqlDatabase& conn);
 
 // Hooks the program sets to (re)open its named connections.
 void setReopener(std::function<bool(QSqlDatabase&)> reopen);
+
+// What a write transaction must still find true when it stores its mark, with its first
+// write: the mark is inserted from the rows that `from` selects (a FROM clause with its
+// conditions and LIMIT 1, read with the shared locks of an INSERT ... SELECT, so the rows
+// as they are now), and when it selects none, `refused` throws why; the transaction is then
+// rolled back with nothing stored. The session layer holds the user to his rights so: the
+// statement is the mark's own, so a write sends no statement more.
+struct WriteCondition {
+    QString from;
+    QVariantList binds;
+    std::function<void(QSqlDatabase&)> refused;
+};
+// The condition of a connection's writes now (none: the mark is inserted as it is).
+void setWriteCondition(std::function<std::optional<WriteCondition>(QSqlDatabase&)> condition);
 
 }  // namespace rt::db

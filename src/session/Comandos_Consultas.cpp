@@ -5,6 +5,7 @@
 #include "runtime/Settings.h"
 #include "session/Admision.h"
 #include "session/MainWindow.h"
+#include "session/Vigencia.h"
 
 #include <QFileInfo>
 #include <QMutex>
@@ -95,6 +96,12 @@ void configurar(QSqlDatabase& c, int timeoutSeconds, int statementSeconds)
 {
     static const bool reopenerSet = (rt::db::setReopener(reabrir), true);
     (void)reopenerSet;
+    // Every write of the program's connections holds the user to his rights.
+    static const bool conditionSet = (rt::db::setWriteCondition([](QSqlDatabase& conn) {
+                                          return dePrograma(conn.connectionName()) ? Vigencia::condicion() : std::nullopt;
+                                      }),
+                                      true);
+    (void)conditionSet;
     {
         const QMutexLocker lock(&programaMutex);
         programa().insert(c.connectionName());

@@ -13,6 +13,7 @@
 #include "session/Passwords.h"
 #include "session/Permisos.h"
 #include "session/Session.h"
+#include "session/Vigencia.h"
 
 #include <QAction>
 #include <QSqlRecord>
@@ -295,6 +296,8 @@ void Login::iniciarSesion()
     ses.employeeCode = codFuncionario;
     ses.employeeName = nombre;
     ses.employeeBranch = sucursal;
+    // What every write of this session holds him to (session/Vigencia.h).
+    ses.permisosLeidos = Vigencia::permisosDe(codigos);
     session::Session::begin(ses);
     Text3->setText(ses.userCode);
     Text5->setText(ses.scope);

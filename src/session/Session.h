@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+#include <vector>
 
 namespace session {
 
@@ -15,6 +17,11 @@ struct Session {
     QString employeeCode;  // Funcionarios.Cod_Funcionario of the user, "0" when none
     QString employeeName;  // Funcionarios.Nombre, "NO REGISTRADO" when none
     QString employeeBranch;  // Funcionarios.Sucursal, "NO REGISTRADO" when none
+    // The numbered permissions the login found the user holding (the group code 181 left
+    // out). Set by the login: every write then holds the user to the row the login read
+    // (name, scope, enabled) and to these codes (session/Vigencia.h). A session begun
+    // without the login (a test's fixture) has none and is held to nothing.
+    std::optional<std::vector<int>> permisosLeidos;
 
     // True after a login, until the session ends.
     bool active() const { return !userCode.isEmpty(); }

@@ -2,6 +2,12 @@
 // the balance test inside the write, the pair of rows, and a write that fails half-way.
 #include "caja_fixture.h"
 
+#include "session/Login.h"
+#include "session/Passwords.h"
+#include "session/Vigencia.h"
+
+#include <functional>
+
 namespace caja {
 namespace {
 
@@ -229,6 +235,68 @@ TEST_F(Transferencia, DestinationsAreTakenByCodeAndRightsCheckedOnWriting)
     Boxes::expect("NO TIENES PERMISO");
     f->Command6->press();
     EXPECT_EQ(cuenta("Serie = 'TR_C'"), 2);
+}
+
+// A cashier (codes 26 and 16, both boxes) logged in through the login screen has typed a
+// transfer of 900.000; what the administrator changed since holds at TRANSFERIR.
+TEST_F(Transferencia, ACashierChangedSinceHerLoginTransfersNothing)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void()> hacer;
+        QString mensaje;
+    };
+    const Caso casos[] = {
+        {"unchanged", {}, {}},
+        {"disabled and her codes deleted",
+         [] {
+             testsupport::exec("UPDATE Usuarios SET Estado = '1' WHERE Cod_Usuario = 10");
+             testsupport::exec("DELETE FROM Usuario_Permisos WHERE Cod_Usuario = 10");
+         },
+         Vigencia::desabilitado("ANA")},
+        {"her codes deleted", [] { testsupport::exec("DELETE FROM Usuario_Permisos WHERE Cod_Usuario = 10"); },
+         Vigencia::sinPermisos("ANA", "16, 26")},
+        {"her row deleted", [] { testsupport::exec("DELETE FROM Usuarios WHERE Cod_Usuario = 10"); },
+         Vigencia::eliminado("ANA")},
+        // Deleted as the users screen deletes (his rights with him): the boxes' check,
+        // made first inside the write, refuses.
+        {"deleted with her rights",
+         [] {
+             for (const char* t : {"Usuarios", "Usuario_Permisos", "usuarios_permisos_cajas"})
+                 testsupport::exec(QString("DELETE FROM %1 WHERE Cod_Usuario = 10").arg(t));
+         },
+         "NO TIENES PERMISO"},
+        {"her boxes taken", [] { testsupport::exec("DELETE FROM usuarios_permisos_cajas WHERE Cod_Usuario = 10"); },
+         "NO TIENES PERMISO"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        testsupport::resetProgram();
+        testsupport::truncate({"Movimientos", "numeradores", "Usuarios", "Usuario_Permisos", "usuarios_permisos_cajas",
+                               "version", "menu"});
+        testsupport::exec("INSERT INTO version (Version) VALUES (?)", {Login::kVersion});
+        testsupport::exec("INSERT INTO Usuarios (Cod_Usuario, Usuario, Sucursal, Password, Estado) "
+                          "VALUES (10, 'ANA', 'QUELMA', ?, '0')",
+                          {Passwords::hash("CLAVE")});
+        testsupport::exec("INSERT INTO Usuario_Permisos (Cod_Usuario, Permisos) VALUES (10, 26), (10, 16)");
+        testsupport::exec("INSERT INTO usuarios_permisos_cajas (Cod_Caja, Cod_Usuario, Acceso, Transferencia) VALUES "
+                          "('1', 10, 'X', 'X'), ('2', 10, 'X', 'X')");
+        fondos(kCentral, hoy(), "1000000");
+        Login* l = Login::get();
+        l->Show();
+        l->Text1->setText("ANA");
+        l->Text2->setText("CLAVE");
+        QTest::keyClick(l->Text2, Qt::Key_Return);
+        ASSERT_EQ(session::Session::current().scope, "QUELMA") << Boxes::texts().join(" | ").toStdString();
+
+        Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+        transferir(f, "CAJA CHICA G$", "900000");
+        if (c.hacer) c.hacer();
+        Boxes::expect("Esta seguro que desea TRANSFERIR", rt::vbYes);
+        if (!c.mensaje.isEmpty()) Boxes::expect(c.mensaje);
+        f->Command6->press();
+        EXPECT_EQ(cuenta("Serie = 'TR_C'"), c.mensaje.isEmpty() ? 2 : 0);
+    }
 }
 
 // A typed amount moves as its currency's field shows it: OK shows it so before the
