@@ -102,10 +102,14 @@ void Panel_Lembretes::Conectar_Datos()
                                                        : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), kConexion);
     c.close();
     Comandos_Consultas::configurar(c, 60);
-    if (!Comandos_Consultas::abrir(c))
-        throw DbError(QStringLiteral("ERROR EN LA CONEXION DE LEMBRETES"), c.lastError().databaseText().isEmpty()
-                                                                              ? c.lastError().text()
-                                                                              : c.lastError().databaseText());
+    if (!Comandos_Consultas::abrir(c)) {
+        // A server that refused the account or its password says so, and where to look.
+        const QString fallo = QStringLiteral("ERROR EN LA CONEXION DE LEMBRETES");
+        throw DbError(c.lastError().nativeErrorCode() == QLatin1String("1045")
+                          ? Comandos_Consultas::mensajeCuentaRechazada(c.userName()) + QLatin1Char(' ') + fallo
+                          : fallo,
+                      c.lastError().databaseText().isEmpty() ? c.lastError().text() : c.lastError().databaseText());
+    }
 }
 
 void Panel_Lembretes::Cargar_Lista()

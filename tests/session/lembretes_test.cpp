@@ -3,9 +3,11 @@
 
 #include "runtime/Db.h"
 #include "runtime/Settings.h"
+#include "session/Comandos_Consultas.h"
 #include "session/Panel_Lembretes.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 using testsupport::Boxes;
@@ -289,6 +291,28 @@ TEST_F(Reminders, UsersWithoutAnEmployeeKeepEachHisOwnReminders)
     abrir(p, deEmpleado);
     p->Command17->click();
     EXPECT_EQ(estado(deEmpleado), "1");
+}
+
+TEST_F(Reminders, AnAccountTheServerRefusesIsToldWithTheSettingsFile)
+{
+    QTemporaryDir dir;
+    rt::DbSettings s = rt::Settings::database();
+    s.password += "X";
+    const QString file = dir.path() + "/marvo.ini";
+    ASSERT_TRUE(rt::Settings::write(file, s, {}));
+    rt::Settings::setFile(file);
+    Panel_Lembretes* p = panel();
+    p->Command30->click();
+    p->Text14->setText("NO SE GUARDA");
+    Boxes::expect({}, rt::vbOK);
+    p->Command17->click();
+    const QString motivo = Comandos_Consultas::mensajeCuentaRechazada(s.user);
+    rt::Settings::setFile(testsupport::settingsFile());
+    EXPECT_TRUE(motivo.contains(file)) << motivo.toStdString();
+    ASSERT_FALSE(Boxes::texts().isEmpty());
+    EXPECT_TRUE(Boxes::texts().last().startsWith(motivo + " ERROR EN LA CONEXION DE LEMBRETES"))
+        << Boxes::texts().last().toStdString();
+    EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Lembretes").toInt(), 0);
 }
 
 TEST_F(Reminders, EachWriteOpensItsOwnConnection)
