@@ -263,7 +263,10 @@ void cabecera(rt::Printer& p, const Impresion& d, int y0, bool superior, const C
         p.setCurrentY(std::max(p.CurrentY(), y0 + 1800));
     }
     fuente(p, 10);
-    p.Tab(10).PrintNoNewline(QStringLiteral("PROVEEDOR:    ") + cortar(d.proveedor, 33));
+    // The supplier, cut to its characters, is cut again, visibly, before the date's column.
+    const QString rotulo = QStringLiteral("PROVEEDOR:    ");
+    p.Tab(10).PrintNoNewline(rotulo + cash::PrintedPage::fit(p, cortar(d.proveedor, 33),
+                                                             cash::PrintedPage::room(p, 10, 78) - p.TextWidth(rotulo)));
     p.Tab(78).PrintNoNewline(QStringLiteral("FECHA: ") + d.fecha);
     fuente(p, 6);
     p.Print();
