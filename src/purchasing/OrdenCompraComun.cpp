@@ -246,6 +246,15 @@ void tabla(rt::Printer& p, const Impresion& d, const Cola* cola)
     cierreTabla(p, d);
 }
 
+// "RESPONSABLE:   " and the employee at tab column `tab`, the name cut to 33 characters and,
+// visibly, to the printable width.
+void responsable(rt::Printer& p, int tab, const Impresion& d)
+{
+    const QString rotulo = QStringLiteral("RESPONSABLE:   ");
+    p.Tab(tab).Print(rotulo + cash::PrintedPage::fit(p, cortar(d.responsable, 33),
+                                                     cash::PrintedPage::room(p, tab) - p.TextWidth(rotulo)));
+}
+
 void cabecera(rt::Printer& p, const Impresion& d, int y0, bool superior, const Cola* cola)
 {
     // Positions of the two copies' headings (the lower one relative to its origin).
@@ -304,7 +313,7 @@ void colaSuperior(rt::Printer& p, const Impresion& d)
     p.Tab(42).Print(QStringLiteral("ORDEN DE COMPRA ") + d.numero);
     fuente(p, 8);
     p.Tab(75).Print(QStringLiteral("Departamento de compras"));
-    p.Tab(70).Print(QStringLiteral("RESPONSABLE:   ") + cortar(d.responsable, 33));
+    responsable(p, 70, d);
     p.Print();
     // A long item table pushes the observations down instead of printing over it; on a
     // page the table continued onto they follow it.
@@ -320,7 +329,7 @@ void colaSuperior(rt::Printer& p, const Impresion& d)
 
 void firmaInferior(rt::Printer& p, const Impresion& d)
 {
-    p.Tab(60).Print(QStringLiteral("RESPONSABLE:   ") + cortar(d.responsable, 33));
+    responsable(p, 60, d);
     p.Print();
     pie(p, d, 6);
 }

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 namespace testsupport {
 
 namespace {
@@ -48,20 +50,23 @@ QList<PdfWord> pdfWords(const QString& pdf)
 {
     const QString html = QString::fromUtf8(output(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
     static const QRegularExpression tag(QStringLiteral(
-        R"re(<page\b|<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re"));
+        R"re(<page width="([0-9.]+)" height="([0-9.]+)"|<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re"));
     QList<PdfWord> out;
     int page = 0;
+    QSizeF size;
     for (auto it = tag.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         if (m.captured(0).startsWith(QLatin1String("<page"))) {
             ++page;
+            size = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
             continue;
         }
         PdfWord w;
         w.page = page;
-        w.text = unescape(m.captured(5));
-        w.box = QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                       QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+        w.pageSize = size;
+        w.text = unescape(m.captured(7));
+        w.box = QRectF(QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()),
+                       QPointF(m.captured(5).toDouble(), m.captured(6).toDouble()));
         out << w;
     }
     return out;
@@ -77,7 +82,11 @@ QStringList overlappingWords(const QList<PdfWord>& words, double slack)
             if (a.page != b.page) continue;
             const QRectF ia = a.box.adjusted(slack, slack, -slack, -slack);
             const QRectF ib = b.box.adjusted(slack, slack, -slack, -slack);
-            if (ia.intersects(ib))
+            // A box runs from the font's ascent to its descent: a line set close under a
+            // taller one touches its descent without any letter over another. Two words
+            // collide when they share a line: more than half the shorter one's height.
+            const QRectF both = ia.intersected(ib);
+            if (ia.intersects(ib) && both.height() > std::min(ia.height(), ib.height()) / 2)
                 out << QStringLiteral("page %1: %2 over %3").arg(a.page).arg(describe(a), describe(b));
         }
     return out;
@@ -105,6 +114,9 @@ QStringList readBackFaults(const QString& pdf, const QStringList& printed)
     QStringList expected;
     for (const QString& t : printed) expected << wordsOf(t);
     QStringList out = overlappingWords(words);
+    for (const PdfWord& w : words)
+        if (!QRectF(QPointF(0, 0), w.pageSize).contains(w.box))
+            out << QStringLiteral("page %1: %2 off the page").arg(w.page).arg(describe(w));
     for (const QString& m : missingWords(words, expected)) out << QStringLiteral("missing word '%1'").arg(m);
     return out;
 }

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -15,13 +16,15 @@ struct PdfWord {
     int page = 0;  // 1 on the first page
     QString text;
     QRectF box;
+    QSizeF pageSize;  // points
 };
 
 // The words of every page, in the reader's order; empty when the file cannot be read.
 QList<PdfWord> pdfWords(const QString& pdf);
 
 // Pairs of words of one page whose boxes overlap by more than a hair (`slack` points on
-// each side are forgiven), described as "page n: 'A' [box] over 'B' [box]".
+// each side are forgiven) and share their line (more than half the shorter one's height),
+// described as "page n: 'A' [box] over 'B' [box]".
 QStringList overlappingWords(const QList<PdfWord>& words, double slack = 0.1);
 
 // The words a text splits into at blanks: what pdfWords() should find of it.
@@ -30,8 +33,9 @@ QStringList wordsOf(const QString& text);
 // Of `expected`, the words that no word of the PDF equals.
 QStringList missingWords(const QList<PdfWord>& words, const QStringList& expected);
 
-// What a reader finds wrong in a printed PDF: the overlapping words, then the words of
-// `printed` (texts split at blanks) that no word of the PDF equals; empty when it reads back.
+// What a reader finds wrong in a printed PDF: the overlapping words, the words that run
+// off their page, then the words of `printed` (texts split at blanks) that no word of the
+// PDF equals; empty when it reads back.
 QStringList readBackFaults(const QString& pdf, const QStringList& printed);
 
 // The whole text (pdftotext -layout).
