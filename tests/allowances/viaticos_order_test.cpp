@@ -158,7 +158,7 @@ TEST_F(ViaticosOrder, ThePdfReadsAsPrinted)
         const qint64 v = numeros[k];
         elegir(v);
         f->Text18->setText(c.codigo);
-        const QString pdf = dir + "/orden_viatico_lectura.pdf";
+        const QString pdf = dir + "/orden_viatico_lectura_" + QString::number(k + 1) + ".pdf";
         QFile::remove(pdf);
         Printer::usePdf(pdf);
         f->Command8->press();
