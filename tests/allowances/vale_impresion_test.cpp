@@ -233,12 +233,9 @@ TEST_F(ValePrint, RealPdfRenderedForALook)
     const QString dir = qEnvironmentVariable("MARVO_BUILD_DIR", QDir::tempPath()) + "/vale_combustible";
     QDir().mkpath(dir);
     const QString pdf = dir + "/vale_combustible.pdf";
-    QFile::remove(pdf);
-    Printer::usePdf(pdf);
-    f->Command8->press();
-    Printer::usePdf(QString());
+    const bool impreso = testsupport::printPdf(pdf, [&] { f->Command8->press(); });
     EXPECT_EQ(Boxes::seen().size(), 0) << Boxes::texts().join("; ").toStdString();
-    ASSERT_TRUE(QFile::exists(pdf));
+    ASSERT_TRUE(impreso);
 
     QProcess text;
     text.start("pdftotext", {"-layout", pdf, "-"});
@@ -295,12 +292,9 @@ TEST_F(ValePrint, ThePdfReadsAsPrinted)
         Vehiculos_Vale_Combustibles* f = abrir();
         elegirVale(f, n.toLongLong());
         const QString pdf = dir + "/vale_lectura.pdf";
-        QFile::remove(pdf);
-        Printer::usePdf(pdf);
-        f->Command8->press();
-        Printer::usePdf(QString());
+        const bool impreso = testsupport::printPdf(pdf, [&] { f->Command8->press(); });
         EXPECT_EQ(Boxes::seen().size(), 0) << Boxes::texts().join("; ").toStdString();
-        ASSERT_TRUE(QFile::exists(pdf));
+        ASSERT_TRUE(impreso);
         EXPECT_EQ(testsupport::readBackFaults(
                       pdf, {"VALE COMBUSTIBLE Nº " + n, "ESTACION DE SERVICIO: FECHA: 05/03/2024", "VEHICULO: CHAPA: WWW 9999",
                             "COMBUSTIBLE: DIESEL COMUN", "CHOFER: KILOMETRAJE: 9999999", "VALOR AUT.: 1.500.000 G$",

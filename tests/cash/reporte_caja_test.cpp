@@ -137,12 +137,8 @@ TEST_F(ReporteCaja, EveryCellStaysInItsColumnAtTheLongestCuts)
         testsupport::exec("UPDATE Movimientos SET Usuario = ?, Cliente = ?, Produto = ?",
                           {c.usuario, c.cliente, c.descripcion});
         const QString pdf = dir + "/reporte_de_caja_cortes.pdf";
-        QFile::remove(pdf);
-        Printer::usePdf(pdf);
         Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
-        f->Command11->press();
-        Printer::usePdf(QString());
-        ASSERT_TRUE(QFile::exists(pdf));
+        ASSERT_TRUE(testsupport::printPdf(pdf, [&] { f->Command11->press(); }));
         EXPECT_EQ(testsupport::readBackFaults(pdf, {"REPORTE DE CAJA", "DOC FECHA HORA USUARIO CLIENTE DESCRIPCION ENTRADA SALIDA",
                                                     "999998", "999999", "1.250.000", "987.654.321", "09:30",
                                                     "ENTRADA: 1.250.000", "SALIDA: 987.654.321"}),

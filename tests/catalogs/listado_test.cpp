@@ -260,11 +260,7 @@ TEST_F(Listado, CadaCeldaEnSuColumnaConLosCortesMasLargos)
                           "(999998, ?, ?, ?, ?, 9999999999), (999999, ?, ?, ?, ?, 1250000)",
                           {c.producto, c.grupo, c.subgrupo, c.unidad, c.producto, c.grupo, c.subgrupo, c.unidad});
         const QString pdf = dir + "/listado_produtos_cortes.pdf";
-        QFile::remove(pdf);
-        Printer::usePdf(pdf);
-        imprimir();
-        Printer::usePdf({});
-        ASSERT_TRUE(QFile::exists(pdf));
+        ASSERT_TRUE(testsupport::printPdf(pdf, [&] { imprimir(); }));
         EXPECT_EQ(testsupport::readBackFaults(pdf, {"LISTADO DE PRODUTOS", "GRUPO SUBGRUPO COD DESCRIPCION UNIDAD P. COMPRA",
                                                     "999998", "999999", "9.999.999.999", "1.250.000",
                                                     "TOTAL DE PRODUTOS: 2"}),
@@ -280,11 +276,7 @@ TEST_F(Listado, PdfYSuImagen)
     const QString dir = base + "/printed";
     QDir().mkpath(dir);
     const QString pdf = dir + "/listado_produtos.pdf";
-    QFile::remove(pdf);
-    Printer::usePdf(pdf);
-    imprimir();
-    Printer::usePdf({});
-    ASSERT_TRUE(QFile::exists(pdf));
+    ASSERT_TRUE(testsupport::printPdf(pdf, [&] { imprimir(); }));
     QProcess text;
     text.start("pdftotext", {"-layout", pdf, "-"});
     ASSERT_TRUE(text.waitForFinished(30000));

@@ -810,13 +810,10 @@ TEST_F(Contrato, ThePdfReadsAsPrintedAtTheLongestCuts)
                           {c.w.left(40), c.w.left(40), c.w.left(48), c.w.left(48), c.w.left(60)});
         imprimir(true, true);
         const QString pdf = dir + "/contrato_cortes.pdf";
-        QFile::remove(pdf);
-        Printer::usePdf(pdf);
-        correr();
-        Printer::usePdf(QString());
+        const bool impreso = testsupport::printPdf(pdf, [&] { correr(); });
         Printer::useRecorder(true);
         EXPECT_EQ(Boxes::seen().size(), 0) << Boxes::texts().join("; ").toStdString();
-        ASSERT_TRUE(QFile::exists(pdf));
+        ASSERT_TRUE(impreso);
         EXPECT_EQ(testsupport::readBackFaults(pdf, {"MARVO S.A.", "RUC: 80012345-6", "QUELMA", "15/03/2024",
                                                     "EN DIAS UTILES CONFORME AMBIENTES", "CINCO (5) AÑOS", "1.250.000",
                                                     "1.750.000"}),
@@ -838,14 +835,11 @@ TEST_F(Contrato, RealPdfRenderedForALook)
     const QString dir = qEnvironmentVariable("MARVO_BUILD_DIR", QDir::tempPath()) + "/contrato";
     QDir().mkpath(dir);
     const QString pdf = dir + "/contrato.pdf";
-    QFile::remove(pdf);
     for (int i = 1; i <= 6; ++i) QFile::remove(dir + QStringLiteral("/contrato-%1.png").arg(i));
-    Printer::usePdf(pdf);
-    correr();
-    Printer::usePdf(QString());
+    const bool impreso = testsupport::printPdf(pdf, [&] { correr(); });
     Printer::useRecorder(true);
     EXPECT_EQ(Boxes::seen().size(), 0) << Boxes::texts().join("; ").toStdString();
-    ASSERT_TRUE(QFile::exists(pdf));
+    ASSERT_TRUE(impreso);
     QProcess text;
     text.start("pdftotext", {"-layout", pdf, "-"});
     ASSERT_TRUE(text.waitForFinished(60000));

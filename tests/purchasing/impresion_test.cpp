@@ -164,13 +164,9 @@ TEST_F(Impresion, ElPdfSeLeeComoSeImprimio)
         item(o, c.codigo, c.texto, "999999", "999999");
         item(o, c.codigo, c.texto, "1", "1250000");
         const QString pdf = dir + "/orden_compra_lectura.pdf";
-        QFile::remove(pdf);
-        Printer::usePdf(pdf);
         abrir();
         elegir(o);
-        f->Command8->press();
-        Printer::usePdf({});
-        ASSERT_TRUE(QFile::exists(pdf));
+        ASSERT_TRUE(testsupport::printPdf(pdf, [&] { f->Command8->press(); }));
         const QString n = QString::number(o);
         EXPECT_EQ(testsupport::readBackFaults(
                       pdf, {"ORDEN DE COMPRA Nº " + n, "PROVEEDOR: FECHA: 01/03/2024 DETALLE DE COMPRA:",
@@ -199,13 +195,9 @@ TEST_F(Impresion, PdfYSuImagen)
     const QString dir = base + "/printed";
     QDir().mkpath(dir);
     const QString pdf = dir + "/orden_compra.pdf";
-    QFile::remove(pdf);
-    Printer::usePdf(pdf);
     abrir();
     elegir(o);
-    f->Command8->press();
-    Printer::usePdf({});
-    ASSERT_TRUE(QFile::exists(pdf));
+    ASSERT_TRUE(testsupport::printPdf(pdf, [&] { f->Command8->press(); }));
     QProcess text;
     text.start("pdftotext", {"-layout", pdf, "-"});
     ASSERT_TRUE(text.waitForFinished(30000));

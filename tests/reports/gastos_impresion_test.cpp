@@ -379,29 +379,20 @@ TEST_F(ImpresionGastos, ThePdfsReadAsPrintedAtTheLongestCuts)
     testsupport::exec("UPDATE Movimientos SET Proveedor = ?, OBS = ?, Tipo_Gasto = ?, Cod_Proveedor = '999999', "
                       "Lanz = 999999",
                       {QString("WWWW MMMM ").repeated(4), QString(40, 'W'), QString(40, 'M')});
-    const QString dir = qEnvironmentVariable("MARVO_BUILD_DIR", QDir::tempPath()) + "/printed";
-    QDir().mkpath(dir);
     Reporte_Gastos* f = pantalla();
     f->Command1->press();
-    struct Doc {
-        rt::CommandButton* button;
-        const char* name;
-        QStringList words;
-    };
-    for (const Doc& d : {Doc{f->Command2, "reporte_de_gastos_cortes", {"REPORTE DE GASTOS", "TOTAL: 988.904.321"}},
-                         Doc{f->Command4, "reporte_de_gastos_detalles_cortes",
-                             {"REPORTE DE GASTOS", "FECHA LANZ COD CLIENTE", "TIPO DE GASTO OBSERVACION VALOR",
-                              "05/03/2024", "06/03/2024", "999999", "1.250.000", "987.654.321",
-                              "TOTAL DE GASTOS; 988.904.321"}}}) {
-        SCOPED_TRACE(d.name);
-        const QString pdf = dir + "/" + d.name + ".pdf";
-        QFile::remove(pdf);
-        Printer::usePdf(pdf);
-        d.button->press();
-        Printer::usePdf(QString());
-        ASSERT_TRUE(QFile::exists(pdf));
-        EXPECT_EQ(testsupport::readBackFaults(pdf, d.words), QStringList());
-    }
+    const QString dir = qEnvironmentVariable("MARVO_BUILD_DIR", QDir::tempPath()) + "/printed/";
+    QDir().mkpath(dir);
+    const QString resumen = dir + "reporte_de_gastos_cortes.pdf";
+    ASSERT_TRUE(testsupport::printPdf(resumen, [&] { f->Command2->press(); }));
+    EXPECT_EQ(testsupport::readBackFaults(resumen, {"REPORTE DE GASTOS", "TOTAL: 988.904.321"}), QStringList());
+    const QString detalles = dir + "reporte_de_gastos_detalles_cortes.pdf";
+    ASSERT_TRUE(testsupport::printPdf(detalles, [&] { f->Command4->press(); }));
+    EXPECT_EQ(testsupport::readBackFaults(detalles, {"REPORTE DE GASTOS", "FECHA LANZ COD CLIENTE",
+                                                     "TIPO DE GASTO OBSERVACION VALOR", "05/03/2024", "06/03/2024",
+                                                     "999999", "1.250.000", "987.654.321",
+                                                     "TOTAL DE GASTOS; 988.904.321"}),
+              QStringList());
 }
 
 TEST_F(ImpresionGastos, RealPdfsAndPictures)

@@ -278,11 +278,7 @@ TEST_F(Impresion, EveryCellStaysInItsColumnAtTheLongestCuts)
         for (int r = 1; r < 3; ++r)
             for (int k = 0; k < 6; ++k) f->MSFlexGrid1->setTextMatrix(r, k, c.cells[k]);
         const QString pdf = dir + "/reports_balance_cortes.pdf";
-        QFile::remove(pdf);
-        Printer::usePdf(pdf);
-        f->Command2->press();
-        Printer::usePdf(QString());
-        ASSERT_TRUE(QFile::exists(pdf));
+        ASSERT_TRUE(testsupport::printPdf(pdf, [&] { f->Command2->press(); }));
         QStringList words = {"MARVO S.A.", "CRITERIOS DE BUSQUEDA:", "USUARIO:", "VERS. SIST:"};
         for (int k = 3; k < 6; ++k) words << c.cells[k];
         EXPECT_EQ(testsupport::readBackFaults(pdf, words), QStringList());

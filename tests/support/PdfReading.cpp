@@ -1,6 +1,9 @@
 #include "support/PdfReading.h"
 
+#include "runtime/Printer.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -45,6 +48,15 @@ QString describe(const PdfWord& w)
 }
 
 }  // namespace
+
+bool printPdf(const QString& pdf, const std::function<void()>& print)
+{
+    QFile::remove(pdf);
+    rt::Printer::usePdf(pdf);
+    print();
+    rt::Printer::usePdf(QString());
+    return QFile::exists(pdf);
+}
 
 QList<PdfWord> pdfWords(const QString& pdf)
 {

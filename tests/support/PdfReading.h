@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace testsupport {
 
 // One word of a page: its text and its box, in points from the page's top-left corner.
@@ -18,6 +20,10 @@ struct PdfWord {
     QRectF box;
     QSizeF pageSize;  // points
 };
+
+// Runs `print` with every document going to the PDF file `pdf` (an older file of that name
+// removed first), then routes the printer back to its dialog; whether the file was written.
+bool printPdf(const QString& pdf, const std::function<void()>& print);
 
 // The words of every page, in the reader's order; empty when the file cannot be read.
 QList<PdfWord> pdfWords(const QString& pdf);
