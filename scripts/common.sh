@@ -10,7 +10,7 @@ PACKAGES=(
   libsodium-dev libzint-dev
   libgtest-dev libbenchmark-dev
   galera-4 rsync
-  fonts-crosextra-carlito fonts-liberation fonts-dejavu-core poppler-utils
+  fonts-crosextra-carlito fonts-liberation fonts-dejavu-core poppler-utils zbar-tools
   adwaita-icon-theme
 )
 

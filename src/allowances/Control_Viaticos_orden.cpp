@@ -129,8 +129,9 @@ void Control_Viaticos::imprimirOrden(Printer& p)
 
     const auto responsable = [&] {
         p.setFontSize(10);
-        p.Tab(10).PrintNoNewline(QStringLiteral("RESPONSABLE:    ")).PrintNoNewline(codigo);
-        p.PrintNoNewline(QStringLiteral(" - ")).PrintNoNewline(nombre);
+        // The name is whole unless it would run off the page; then it shows that it is cut.
+        p.Tab(10).PrintNoNewline(QStringLiteral("RESPONSABLE:    ")).PrintNoNewline(cash::PrintedPage::fitBefore(p, codigo));
+        p.PrintNoNewline(QStringLiteral(" - ")).PrintNoNewline(cash::PrintedPage::fitBefore(p, nombre));
         p.Tab(60).PrintNoNewline(QStringLiteral("FECHA: ")).PrintNoNewline(fecha);
         p.PrintNoNewline(QStringLiteral("         VALOR ") + moneda + QStringLiteral(": ")).PrintNoNewline(valor);
     };
@@ -231,7 +232,7 @@ void Control_Viaticos::imprimirOrden(Printer& p)
     p.setFontSize(10);
     p.Tab(10).Print(QStringLiteral("ENCERRADO POR: _ _ _ _ _ _ _ _ _ _ _ _ _ _"));
     const auto firma = [&] {
-        p.Tab(60).PrintNoNewline(QStringLiteral("RESPONSABLE:   ")).Print(nombre.left(33));
+        p.Tab(60).PrintNoNewline(QStringLiteral("RESPONSABLE:   ")).Print(cash::PrintedPage::fitBefore(p, nombre.left(33)));
         p.Print();
         p.PaintPicture(rule, 900, p.CurrentY(), 9350, 32, QStringLiteral("Picture2"));
         p.setFontSize(6);

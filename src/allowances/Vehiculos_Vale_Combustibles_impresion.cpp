@@ -2,6 +2,7 @@
 // and, below the cutting line, the company's record of the filling.
 #include "allowances/Vehiculos_Vale_Combustibles.h"
 
+#include "print/PrintedPage.h"
 #include "runtime/MsgBox.h"
 #include "runtime/Printer.h"
 #include "runtime/Settings.h"
@@ -82,17 +83,20 @@ void Vehiculos_Vale_Combustibles::imprimir()
         p.setFontSize(6);
         saltos(p, 3);
     };
-    // Station, vehicle and driver lines.
+    // Station, vehicle and driver lines. A name cut to its characters is cut again, visibly,
+    // where it would reach the next item of its line, so that each line stays one line and
+    // the part keeps its place above the footer.
+    const auto hasta = [&p](const QString& text, int next) { return cash::PrintedPage::fitBefore(p, text, next); };
     auto datos = [&] {
         p.setFontSize(10);
-        p.Tab(10).PrintNoNewline(QStringLiteral("ESTACION DE SERVICIO:    ")).PrintNoNewline(Combo1->Text().left(33));
+        p.Tab(10).PrintNoNewline(QStringLiteral("ESTACION DE SERVICIO:    ")).PrintNoNewline(hasta(Combo1->Text().left(33), 78));
         p.Tab(78).PrintNoNewline(QStringLiteral("FECHA: ")).PrintNoNewline(Text3->Text());
         saltos(p, 2);
-        p.Tab(10).PrintNoNewline(QStringLiteral("VEHICULO:   ")).PrintNoNewline(Combo2->Text().left(20));
+        p.Tab(10).PrintNoNewline(QStringLiteral("VEHICULO:   ")).PrintNoNewline(hasta(Combo2->Text().left(20), 50));
         p.Tab(50).PrintNoNewline(QStringLiteral("CHAPA: ")).PrintNoNewline(Text12->Text());
         p.Tab(75).PrintNoNewline(QStringLiteral("COMBUSTIBLE: ")).PrintNoNewline(Text2->Text());
         saltos(p, 2);
-        p.Tab(10).PrintNoNewline(QStringLiteral("CHOFER:   ")).PrintNoNewline(Text14->Text().left(33));
+        p.Tab(10).PrintNoNewline(QStringLiteral("CHOFER:   ")).PrintNoNewline(hasta(Text14->Text().left(33), 50));
         p.Tab(50).PrintNoNewline(QStringLiteral("KILOMETRAJE: ")).PrintNoNewline(Text4->Text());
         p.Tab(75).PrintNoNewline(QStringLiteral("VALOR AUT.: ")).PrintNoNewline(Text5->Text()).PrintNoNewline(
             QStringLiteral(" G$"));

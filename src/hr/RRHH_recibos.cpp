@@ -76,7 +76,10 @@ void imprimir(const Recibo& r)
     p.setFontSize(8);
     p.Tab(30).PrintNoNewline(QStringLiteral("DATOS DEL CONTRIBUYENTE:"));
     p.setFontBold(false);
-    p.Tab(20).PrintNoNewline(QStringLiteral("NOMBRE O ENTIDAD: ") + r.nombre);
+    // The name is whole unless it would run off the page; then it shows that it is cut.
+    const QString rotuloNombre = QStringLiteral("NOMBRE O ENTIDAD: ");
+    p.Tab(20).PrintNoNewline(rotuloNombre + cash::PrintedPage::fit(p, r.nombre, cash::PrintedPage::room(p, 20) -
+                                                                                    p.TextWidth(rotuloNombre)));
     p.Tab(105).Print(QStringLiteral("USUARIO:  ") + s.login);
     p.Tab(20).PrintNoNewline(QStringLiteral("CI OU RUC: ") + r.ci);
     p.Tab(105).Print(QStringLiteral("SUCURSAL:  ") + s.branch);

@@ -58,6 +58,12 @@ QString PrintedPage::fitColumn(const rt::Printer& p, const QString& figure, int 
     return fit(p, figure, room(p, tab, next));
 }
 
+QString PrintedPage::fitBefore(const rt::Printer& p, const QString& text, int next)
+{
+    const int end = next <= 0 ? p.ScaleWidth() : p.columnX(next) - p.TextWidth(QStringLiteral(" "));
+    return fit(p, text, end - p.CurrentX());
+}
+
 bool PrintedPage::isFigure(const QString& text)
 {
     bool digit = false;
@@ -77,6 +83,14 @@ QString PrintedPage::cell(const rt::Printer& p, const QString& text, int keep, b
     // longer one is whole when it fits its room, else visibly cut.
     if (keep <= 0 || text.size() <= keep) return text;
     return fitColumn(p, text, tab, next);
+}
+
+QString PrintedPage::gridCell(const rt::Printer& p, const QString& text, int keep, bool figure, int tab, int next)
+{
+    // The row stays one line and no cell reaches the next column: what the count of
+    // characters keeps is cut again, visibly, to the room the printer's font leaves it.
+    const QString kept = figure && isFigure(text) ? text : cut(text, keep);
+    return fitColumn(p, kept, tab, next);
 }
 
 void PrintedPage::font(const QString& name, double size, bool bold)
@@ -149,16 +163,10 @@ void PrintedPage::printRow(const QStringList& cells)
 {
     font(QStringLiteral("ARIAL"), 6, false);
     for (qsizetype i = 0; i < columns_.size(); ++i) {
-        // The first cell starts the row's line; the others stay on it even when the cell
-        // before ran past their column, so that a row is one line and a page holds its rows.
-        if (i > 0) {
-            const int x = p_.columnX(columns_[i].tab);
-            if (p_.CurrentX() > x) p_.setCurrentX(x);
-        }
-        p_.Tab(columns_[i].tab);
         const TabColumn& c = columns_[i];
-        const QString text = cell(p_, i < cells.size() ? cells[i] : QString(), c.keep, c.figure, c.tab,
-                                  i + 1 < columns_.size() ? columns_[i + 1].tab : 0);
+        p_.Tab(c.tab);
+        const QString text = gridCell(p_, i < cells.size() ? cells[i] : QString(), c.keep, c.figure, c.tab,
+                                      i + 1 < columns_.size() ? columns_[i + 1].tab : 0);
         if (!text.isEmpty()) p_.PrintNoNewline(text);
     }
 }

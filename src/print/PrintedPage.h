@@ -11,8 +11,9 @@
 //                           "EMITIDO EL:  " (dd/mm/yyyy hh:mm), "VERS. SIST:   "
 //   9  "ARIAL" 6:           15 the rule (240 "-")
 // Grid: "ARIAL" 6, not bold; the title row, then the rule on a line of its own, then one
-// line per row (a cell that runs past the next column does not push that column's cell
-// to another line; a figure column's cells never run past it). After every `rowsPerPage` grid rows that are followed by another (the
+// line per row: every cell, cut to its count of characters, is cut again to the room up to
+// the next column in the font it prints in, with "…" showing the cut (gridCell()), so that
+// no text runs into the next column and a row stays one line. After every `rowsPerPage` grid rows that are followed by another (the
 // title row counts), or earlier, before a row that would not end, with the page line that
 // follows it, within the printer's printable height (ScaleHeight), the page ends with the
 // rule, an empty line and the page line (20 "MARVO S.A."; 95 "PAGINA: " n; 165 the web
@@ -53,9 +54,9 @@ struct PageHeader {
 
 // A printed grid column: its tab column and how many characters of a cell are kept
 // (0 keeps the whole text). In a figure column (amounts, prices, quantities) a figure is
-// never cut to a count of characters: one that `keep` holds prints whole, a longer one is
-// whole when it fits the room up to the next column and visibly cut otherwise (cell());
-// the column's other texts (the title, a caption) are cut to `keep`.
+// never cut to a count of characters: it is whole when it fits the room up to the next
+// column and visibly cut otherwise; the column's other texts (the title, a caption) are
+// cut to `keep`, and then to the room as well (gridCell()).
 struct TabColumn {
     int tab = 0;
     int keep = 0;
@@ -84,12 +85,20 @@ public:
     static int room(const rt::Printer& p, int tab, int next = 0);
     // fit() into room(): every printed figure goes through here.
     static QString fitColumn(const rt::Printer& p, const QString& figure, int tab, int next = 0);
+    // fit() into the room from the print position to tab column `next` (less a blank; to
+    // the printable width when `next` is 0): a value printed after its caption that must
+    // not reach the item that follows it on the line.
+    static QString fitBefore(const rt::Printer& p, const QString& text, int next = 0);
     // Whether a text is a figure: digits with their separators and sign, nothing else.
     static bool isFigure(const QString& text);
     // A cell of a grid column at `tab`, the next printed column at `next` (0: none). In a
     // figure column a figure is whole when `keep` holds it (or keeps everything), else it
     // goes through fitColumn(); any other text is cut to `keep`.
     static QString cell(const rt::Printer& p, const QString& text, int keep, bool figure, int tab, int next);
+    // A cell of a grid whose rows are one line each: cell() of a figure column's figure or
+    // the text cut to `keep`, then fit() into the room up to the next printed column (to
+    // the printable width after the last one) in the printer's current font.
+    static QString gridCell(const rt::Printer& p, const QString& text, int keep, bool figure, int tab, int next);
 
     // ---- header pieces ----
     void emptyLine();

@@ -1,6 +1,7 @@
 #include "projects/Contrato_Proyecto.h"
 
 #include "lookup/Lookup.h"
+#include "print/PrintedPage.h"
 #include "runtime/Db.h"
 #include "runtime/Printer.h"
 #include "runtime/Settings.h"
@@ -111,6 +112,15 @@ QImage plantilla(const QList<std::tuple<int, int, QString>>& rotulos, const QStr
 QString corte(const QString& t, int n)
 {
     return t.left(n);
+}
+
+// A text at tab column `columna` of a line of the form whose next item stands at column
+// `siguiente` (0: none, the printable width): cut, visibly, where it would reach that item,
+// so that the line stays in its strip of the template.
+void celda(Printer& p, int columna, const QString& texto, int siguiente)
+{
+    p.Tab(columna);
+    p.PrintNoNewline(cash::PrintedPage::fitBefore(p, texto, siguiente));
 }
 
 bool esNombre(const QString& tipo, const char* palabra)
@@ -350,35 +360,36 @@ void Contrato::portadaImprimir(Printer& p, const ContratoImagenes& img) const
                                                                                   : cliente.nacimiento.toString(QStringLiteral("dd/MM/yyyy"));
     const QString ci = cliente.ruc == cliente.ci ? QString() : cliente.ci;
     p.setFontSize(8);
+    // Each value is cut to its characters and, visibly, before the next item of its line.
     p.setCurrentY(3025);
-    p.Tab(17).PrintNoNewline(corte(proyectista, 30));
+    celda(p, 17, corte(proyectista, 30), 81);
     p.Tab(81).PrintNoNewline(QStringLiteral("QUELMA"));
-    p.Tab(130).PrintNoNewline(fechaContrato);
+    celda(p, 130, fechaContrato, 0);
     p.setCurrentY(3525);
-    p.Tab(17).PrintNoNewline(codCliente + QStringLiteral(" - ") + corte(contacto, 30));
-    p.Tab(130).PrintNoNewline(tipoContrato);
+    celda(p, 17, codCliente + QStringLiteral(" - ") + corte(contacto, 30), 130);
+    celda(p, 130, tipoContrato, 0);
     p.setCurrentY(4015);
-    p.Tab(17).PrintNoNewline(corte(cliente.ruc + QStringLiteral(" - ") + cliente.rucId, 30));
-    p.Tab(62).PrintNoNewline(ci);
-    p.Tab(130).PrintNoNewline(nacimiento);
+    celda(p, 17, corte(cliente.ruc + QStringLiteral(" - ") + cliente.rucId, 30), 62);
+    celda(p, 62, ci, 130);
+    celda(p, 130, nacimiento, 0);
     p.setCurrentY(4525);
-    p.Tab(17).PrintNoNewline(corte(cliente.direccion, 70));
+    celda(p, 17, corte(cliente.direccion, 70), 0);
     p.Print();
     p.setCurrentY(5140);
-    p.Tab(17).PrintNoNewline(corte(cliente.barrio, 20));
-    p.Tab(62).PrintNoNewline(corte(cliente.ciudad, 20));
-    p.Tab(105).PrintNoNewline(cliente.departamento);
+    celda(p, 17, corte(cliente.barrio, 20), 62);
+    celda(p, 62, corte(cliente.ciudad, 20), 105);
+    celda(p, 105, cliente.departamento, 0);
     p.setCurrentY(5470);
-    p.Tab(17).PrintNoNewline(corte(cliente.telefono, 10));
-    p.Tab(62).PrintNoNewline(corte(cliente.profesion, 20));
-    p.Tab(105).PrintNoNewline(email);
+    celda(p, 17, corte(cliente.telefono, 10), 62);
+    celda(p, 62, corte(cliente.profesion, 20), 105);
+    celda(p, 105, email, 0);
     p.setCurrentY(5925);
-    p.Tab(17).PrintNoNewline(corte(direccionEntrega, 60));
+    celda(p, 17, corte(direccionEntrega, 60), 105);
     p.Tab(105).PrintNoNewline(QStringLiteral("EN DIAS UTILES CONFORME AMBIENTES"));
     p.setCurrentY(6425);
-    p.Tab(17).PrintNoNewline(barrioEntrega);
-    p.Tab(62).PrintNoNewline(ciudadEntrega);
-    p.Tab(105).PrintNoNewline(departamentoEntrega);
+    celda(p, 17, barrioEntrega, 62);
+    celda(p, 62, ciudadEntrega, 105);
+    celda(p, 105, departamentoEntrega, 0);
 
     // The enabled ambientes, numbered by their grid row. A row that would pass the
     // printable bottom goes on a new sheet under its header.
@@ -396,12 +407,12 @@ void Contrato::portadaImprimir(Printer& p, const ContratoImagenes& img) const
         }
         p.PaintPicture(img.image9, 1003, y, 9999, 262, QStringLiteral("Image9"));
         p.Tab(17).PrintNoNewline(QString::number(a.fila));
-        p.Tab(a.cantidad.size() > 1 ? 23 : 24).PrintNoNewline(a.cantidad);
-        p.Tab(30).PrintNoNewline(a.orden + QLatin1Char('-') + a.ambiente);
-        p.Tab(72).PrintNoNewline(a.tipo);
-        p.Tab(104).PrintNoNewline(a.linea);
-        p.Tab(132).PrintNoNewline(a.plazo);
-        p.Tab(140).PrintNoNewline(a.valor);
+        celda(p, a.cantidad.size() > 1 ? 23 : 24, a.cantidad, 30);
+        celda(p, 30, a.orden + QLatin1Char('-') + a.ambiente, 72);
+        celda(p, 72, a.tipo, 104);
+        celda(p, 104, a.linea, 132);
+        celda(p, 132, a.plazo, 140);
+        celda(p, 140, a.valor, 0);
         t += 250;
         p.setCurrentY(t);
         y += 250;
@@ -439,11 +450,12 @@ void Contrato::portadaImprimir(Printer& p, const ContratoImagenes& img) const
         p.Print();
         p.Tab(24).PrintNoNewline(QString::number(a.fila));
         for (int s = 0; s < 5; ++s)
-            p.Tab(kRanuras[s].columna).PrintNoNewline(alta ? corte(textos[s], kRanuras[s].ancho) : textos[s]);
+            celda(p, kRanuras[s].columna, alta ? corte(textos[s], kRanuras[s].ancho) : textos[s],
+                  s < 4 ? kRanuras[s + 1].columna : 0);
         if (alta) {
             for (int s = 0; s < 5; ++s)
-                p.Tab(kRanuras[s].columna)
-                    .PrintNoNewline(contrato::caracteres(textos[s], kRanuras[s].ancho + 1, 2 * kRanuras[s].ancho));
+                celda(p, kRanuras[s].columna, contrato::caracteres(textos[s], kRanuras[s].ancho + 1, 2 * kRanuras[s].ancho),
+                      s < 4 ? kRanuras[s + 1].columna : 0);
             y += 345;
         } else {
             y += 250;
@@ -469,8 +481,8 @@ void Contrato::portadaImprimir(Printer& p, const ContratoImagenes& img) const
                 primera = false;
                 p.setFontSize(6);
                 p.Tab(24).PrintNoNewline(a.orden);
-                p.Tab(31).PrintNoNewline(corte(obs, 100));
-                p.Tab(31).PrintNoNewline(contrato::caracteres(obs, 101, 300));
+                celda(p, 31, corte(obs, 100), 0);
+                celda(p, 31, contrato::caracteres(obs, 101, 300), 0);
                 y += 345;
             } else {
                 cabe(275);
@@ -478,7 +490,7 @@ void Contrato::portadaImprimir(Printer& p, const ContratoImagenes& img) const
                 p.setFontSize(8);
                 p.setCurrentY(y - 120);
                 p.Tab(17).PrintNoNewline(a.orden);
-                p.Tab(24).PrintNoNewline(obs);
+                celda(p, 24, obs, 0);
                 y += 250;
             }
         }
@@ -536,7 +548,7 @@ void Contrato::portadaImprimir(Printer& p, const ContratoImagenes& img) const
     p.Print();
     p.Tab(40).PrintNoNewline(QStringLiteral("MARVO S.A."));
     const auto [columna, texto] = contrato::firmaPortada(codCliente, nombre);
-    p.Tab(columna).PrintNoNewline(texto);
+    celda(p, columna, texto, 0);
 }
 
 void Contrato::clausulasImprimir(Printer& p, const ContratoImagenes& img, bool primera) const

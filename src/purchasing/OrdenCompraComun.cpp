@@ -246,6 +246,15 @@ void tabla(rt::Printer& p, const Impresion& d, const Cola* cola)
     cierreTabla(p, d);
 }
 
+// "RESPONSABLE:   " and the employee at tab column `tab`, the name cut to 33 characters and,
+// visibly, to the printable width.
+void responsable(rt::Printer& p, int tab, const Impresion& d)
+{
+    const QString rotulo = QStringLiteral("RESPONSABLE:   ");
+    p.Tab(tab).Print(rotulo + cash::PrintedPage::fit(p, cortar(d.responsable, 33),
+                                                     cash::PrintedPage::room(p, tab) - p.TextWidth(rotulo)));
+}
+
 void cabecera(rt::Printer& p, const Impresion& d, int y0, bool superior, const Cola* cola)
 {
     // Positions of the two copies' headings (the lower one relative to its origin).
@@ -263,7 +272,10 @@ void cabecera(rt::Printer& p, const Impresion& d, int y0, bool superior, const C
         p.setCurrentY(std::max(p.CurrentY(), y0 + 1800));
     }
     fuente(p, 10);
-    p.Tab(10).PrintNoNewline(QStringLiteral("PROVEEDOR:    ") + cortar(d.proveedor, 33));
+    // The supplier, cut to its characters, is cut again, visibly, before the date's column.
+    const QString rotulo = QStringLiteral("PROVEEDOR:    ");
+    p.Tab(10).PrintNoNewline(rotulo + cash::PrintedPage::fit(p, cortar(d.proveedor, 33),
+                                                             cash::PrintedPage::room(p, 10, 78) - p.TextWidth(rotulo)));
     p.Tab(78).PrintNoNewline(QStringLiteral("FECHA: ") + d.fecha);
     fuente(p, 6);
     p.Print();
@@ -301,7 +313,7 @@ void colaSuperior(rt::Printer& p, const Impresion& d)
     p.Tab(42).Print(QStringLiteral("ORDEN DE COMPRA ") + d.numero);
     fuente(p, 8);
     p.Tab(75).Print(QStringLiteral("Departamento de compras"));
-    p.Tab(70).Print(QStringLiteral("RESPONSABLE:   ") + cortar(d.responsable, 33));
+    responsable(p, 70, d);
     p.Print();
     // A long item table pushes the observations down instead of printing over it; on a
     // page the table continued onto they follow it.
@@ -317,7 +329,7 @@ void colaSuperior(rt::Printer& p, const Impresion& d)
 
 void firmaInferior(rt::Printer& p, const Impresion& d)
 {
-    p.Tab(60).Print(QStringLiteral("RESPONSABLE:   ") + cortar(d.responsable, 33));
+    responsable(p, 60, d);
     p.Print();
     pie(p, d, 6);
 }

@@ -57,7 +57,10 @@ QFont font(const QString& name, double points, bool bold, bool italic)
     // The old printer placed glyphs by their design widths, without kerning pairs.
     f.setKerning(false);
     f.setHintingPreference(QFont::PreferNoHinting);
-    f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::ForceOutline));
+    // Nor did it join letters into ligatures ("fi", "ti" as one glyph): a PDF's text must
+    // read, search and copy as printed. Latin text needs no shaping, so the advances stay
+    // those of the single glyphs.
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::ForceOutline | QFont::PreferNoShaping));
     return f;
 }
 

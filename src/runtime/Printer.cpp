@@ -134,9 +134,12 @@ const Printer::Metrics& Printer::metrics() const
 
 bool Printer::barcodeFont() const { return print::isBarcodeFont(fontName_); }
 
-// Bar-code font geometry: bars one em high, narrow elements 3/4 twip per point
-// (12 twips, about 0.2 mm, at 16 points), wide ones 2.5 times as wide.
-static int barcodeModule(double points) { return std::max(1, qRound(points * 0.75)); }
+// Bar-code font geometry: bars one em high, narrow elements 3/4 twip per point but never
+// narrower than kNarrowestBar, wide ones 2.5 times as wide. 15 twips (0.26 mm) is at least
+// the 0.254 mm that common readers ask of a narrow bar, and still 1.5 pixels of a page
+// scanned or faxed at 150 dpi, which a reader decodes at any phase of the pixel grid.
+constexpr int kNarrowestBar = 15;
+static int barcodeModule(double points) { return std::max(kNarrowestBar, qRound(points * 0.75)); }
 static int barcodeHeight(double points) { return std::max(1, qRound(points * print::kTwipsPerPoint)); }
 static int wideOf(int module) { return qRound(module * 2.5); }
 
@@ -322,8 +325,18 @@ void Printer::setFontItalic(bool on)
 
 int Printer::CurrentX() const
 {
-    if (!barcodeText_.isEmpty()) return barcodeX_ + pendingBarcodeWidth();
+    if (!barcodeText_.isEmpty()) {
+        const int width = pendingBarcodeWidth();
+        return barcodeLeft(barcodeX_, width) + width;
+    }
     return x_;
+}
+
+int Printer::barcodeLeft(int x, int width) const
+{
+    // A bar code is read whole or not at all: one that would run past the printable width
+    // starts so far to the left that it ends there.
+    return std::max(0, std::min(x, ScaleWidth() - width));
 }
 
 int Printer::CurrentY() const { return barcodeText_.isEmpty() ? y_ : barcodeY_; }
@@ -442,17 +455,17 @@ void Printer::flushBarcode()
     if (barcodeText_.isEmpty()) return;
     const QString data = barcodeText_;
     barcodeText_.clear();
-    int width = 0;
+    int right = barcodeX_;
     drawBarcode(data, barcodeX_, barcodeY_, barcodeHeight(fontSize_), barcodeModule(fontSize_),
-                barcodeColumn_, &width);
-    x_ = barcodeX_ + width;
+                barcodeColumn_, &right);
+    x_ = right;
     y_ = barcodeY_;
 }
 
 bool Printer::drawBarcode(const QString& data, int x, int y, int height, int module, int column,
-                          int* width)
+                          int* right)
 {
-    *width = 0;
+    *right = x;
     QString encoded;
     QVector<bool> wide;
     QString error;
@@ -464,6 +477,9 @@ bool Printer::drawBarcode(const QString& data, int x, int y, int height, int mod
     item.kind = PrintItem::Barcode;
     item.text = data;
     item.encoded = encoded;
+    int width = 0;
+    print::code39Bars(wide, 0, 0, 1, module, wideOf(module), &width);
+    x = barcodeLeft(x, width);
     item.x = x;
     item.y = y;
     item.height = height;
@@ -475,7 +491,7 @@ bool Printer::drawBarcode(const QString& data, int x, int y, int height, int mod
     item.bars = print::code39Bars(wide, x, y, height, module, wideOf(module), &item.width);
     page().items.append(item);
     held();
-    *width = item.width;
+    *right = x + item.width;
     return true;
 }
 
@@ -483,10 +499,10 @@ bool Printer::PrintBarcode39(const QString& data, int heightTwips, int moduleTwi
 {
     flushBarcode();
     ensureStarted();
-    int width = 0;
+    int right = x_;
     const bool ok = drawBarcode(data, x_, y_, std::max(1, heightTwips), std::max(1, moduleTwips),
-                                column_, &width);
-    x_ += width;
+                                column_, &right);
+    x_ = right;
     column_ = 0;
     return ok;
 }

@@ -26,7 +26,8 @@
 // Fonts: "CALIBRI" prints in the metric-compatible Carlito. The bar-code font
 // "barcod39" is not a font here: text printed while FontName is "barcod39" becomes one
 // Code 39 symbol (start and stop characters added) per run of text on a line, drawn
-// as bars; PrintBarcode39() does the same directly.
+// as bars whose narrow ones are never under 0.26 mm, so that a reader decodes a page
+// scanned at 150 dpi; PrintBarcode39() does the same directly.
 //
 // Tests route every document to an in-memory recorder (useRecorder) or to a PDF file
 // (usePdf), where no dialog is shown; recorder() then holds each ended document with
@@ -153,9 +154,10 @@ public:
     Printer& Tab(int column);
     // Code 39 symbol of data (start and stop characters added) at the print position,
     // bars heightTwips high, narrow bars moduleTwips wide (wide ones 2.5 times that);
-    // the position moves past it. False, and nothing drawn, when data holds characters
-    // that Code 39 cannot encode (letters are upper-cased).
-    bool PrintBarcode39(const QString& data, int heightTwips, int moduleTwips = 12);
+    // the position moves past it. A symbol that would run past the printable width starts
+    // so far to the left that it ends there. False, and nothing drawn, when data holds
+    // characters that Code 39 cannot encode (letters are upper-cased).
+    bool PrintBarcode39(const QString& data, int heightTwips, int moduleTwips = 15);
     // Draws a picture stretched into a rectangle; the print position does not move.
     void PaintPicture(const QImage& picture, int x, int y, int width, int height,
                       const QString& name = {});
@@ -221,7 +223,8 @@ private:
     void flushBarcode();
     int pendingBarcodeWidth() const;
     bool drawBarcode(const QString& data, int x, int y, int height, int module, int column,
-                     int* width);
+                     int* right);
+    int barcodeLeft(int x, int width) const;
     void resetDocument();
     PrintedPage& page();
     void held();

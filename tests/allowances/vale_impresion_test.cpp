@@ -4,6 +4,7 @@
 
 #include "runtime/Printer.h"
 #include "session/Login.h"
+#include "support/PdfReading.h"
 
 #include <QDir>
 #include <QFile>
@@ -156,14 +157,23 @@ TEST_F(ValePrint, OnePageInTwoPartsWithTheNumberThreeTimes)
     EXPECT_LT(doc.find("Firma Automatica:")->y, bc->y);
     EXPECT_GT(doc.find("Departamento Administrativo")->y, bc->y);
 
-    // Cuts: station and driver at 33 characters, vehicle at 20; the rest whole.
+    // Cuts: station and driver at 33 characters, vehicle at 20, each then visibly cut where it
+    // would reach the next item of its line (the driver before KILOMETRAJE); the rest whole.
     auto count = [&](const QString& t) {
         int c = 0;
         for (const PrintItem& i : items) c += i.text == t;
         return c;
     };
     EXPECT_EQ(count("ESTACION DE SERVICIOS SAN JORGE D"), 2);
-    EXPECT_EQ(count("PEDRO RAMIREZ GONZALEZ DE LA SANT"), 2);
+    const PrintItem* chofer = doc.findContaining("PEDRO RAMIREZ GONZALEZ");
+    ASSERT_NE(chofer, nullptr);
+    ASSERT_TRUE(chofer->text.endsWith(QChar(0x2026))) << chofer->text.toStdString();
+    EXPECT_TRUE(QString("PEDRO RAMIREZ GONZALEZ DE LA SANT").startsWith(chofer->text.chopped(1)));
+    EXPECT_EQ(count(chofer->text), 2);
+    const PrintItem* km = doc.find("KILOMETRAJE: ");
+    ASSERT_NE(km, nullptr);
+    EXPECT_LT(chofer->x + chofer->width, km->x);
+    EXPECT_EQ(chofer->y, km->y) << "the driver's line stays one line";
     EXPECT_EQ(count("TOYOTA HILUX CABINA "), 2);
     EXPECT_EQ(count("BBC 456"), 2);
     EXPECT_EQ(count("NAFTA SUPER"), 2);
@@ -223,24 +233,78 @@ TEST_F(ValePrint, RealPdfRenderedForALook)
     const QString dir = qEnvironmentVariable("MARVO_BUILD_DIR", QDir::tempPath()) + "/vale_combustible";
     QDir().mkpath(dir);
     const QString pdf = dir + "/vale_combustible.pdf";
-    QFile::remove(pdf);
-    Printer::usePdf(pdf);
-    f->Command8->press();
-    Printer::usePdf(QString());
+    const bool impreso = testsupport::printPdf(pdf, [&] { f->Command8->press(); });
     EXPECT_EQ(Boxes::seen().size(), 0) << Boxes::texts().join("; ").toStdString();
-    ASSERT_TRUE(QFile::exists(pdf));
+    ASSERT_TRUE(impreso);
 
     QProcess text;
     text.start("pdftotext", {"-layout", pdf, "-"});
     ASSERT_TRUE(text.waitForFinished(60000));
     const QString t = QString::fromUtf8(text.readAllStandardOutput());
-    // (Carlito joins "ti" into one glyph, which the text extraction does not split again.)
     for (const char* want : {"VALE COMBUSTIBLE Nº", "ESTACION DE SERVICIO:", "CHOFER:", "VALOR AUT.:",
-                             "1.500.000 G$", "CON RUC: 80001234-5", "Departamento", "FUNCIONARIO"})
+                             "1.500.000 G$", "CON RUC: 80001234-5", "Firma Automatica:", "Departamento Administrativo",
+                             "FUNCIONARIO"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(want))) << want;
     EXPECT_EQ(t.count("VALE COMBUSTIBLE Nº"), 2) << "the bar code is bars, not text";
     QProcess png;
     png.start("pdftoppm", {"-r", "100", "-png", "-singlefile", pdf, dir + "/vale_combustible"});
     ASSERT_TRUE(png.waitForFinished(60000));
     EXPECT_TRUE(QFile::exists(dir + "/vale_combustible.png"));
+}
+
+// The voucher read back by readers no one here wrote: with the names at their longest cuts in
+// wide capitals no two words of the PDF overlap or leave the page, every printed word reads
+// whole (no letters lost to a ligature: "Automatica", "Administrativo", "Oficina",
+// "Estigarribia"), and the signature decodes to its text at 150 and 300 dpi, the largest
+// voucher number included.
+TEST_F(ValePrint, ThePdfReadsAsPrinted)
+{
+    {
+        QSettings s(testsupport::settingsFile(), QSettings::IniFormat);
+        s.setValue("program/Direccion_Empresa_2", "Oficina Estigarribia 1234 - Asunción - ventas@marvo.com.py - 0981 555 000");
+    }
+    struct Case {
+        const char* name;
+        qint64 numero;  // 0: the next one
+        QString texto;  // station, vehicle and driver
+    };
+    const QList<Case> cases = {
+        {"the first voucher", 0, "ESTACION DE SERVICIOS SAN JORGE DEL PARAGUAY S.R.L."},
+        {"the largest number, the widest capitals", 2147483647, QString(40, 'W')},
+        {"words of wide capitals", 2147483646, "WWWWW MMMMM WWWWW MMMMM WWWWW MMMMM WWWWW MMMMM"},
+    };
+    const QString dir = qEnvironmentVariable("MARVO_BUILD_DIR", QDir::tempPath()) + "/vale_combustible";
+    QDir().mkpath(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::resetProgram();
+        iniciarSesion("TODOS");
+        testsupport::truncate({"control_vale_combustibles"});
+        if (c.numero > 0)
+            testsupport::exec(QString("ALTER TABLE control_vale_combustibles AUTO_INCREMENT = %1").arg(c.numero));
+        Vale v;
+        v.vehiculo = c.texto;
+        v.chapa = "WWW 9999";
+        v.funcionario = c.texto;
+        v.surtidor = c.texto;
+        v.km = "9999999";
+        const QString n = QString::number(crearVale(v));
+        Vehiculos_Vale_Combustibles* f = abrir();
+        elegirVale(f, n.toLongLong());
+        const QString pdf = dir + "/vale_lectura.pdf";
+        const bool impreso = testsupport::printPdf(pdf, [&] { f->Command8->press(); });
+        EXPECT_EQ(Boxes::seen().size(), 0) << Boxes::texts().join("; ").toStdString();
+        ASSERT_TRUE(impreso);
+        EXPECT_EQ(testsupport::readBackFaults(
+                      pdf, {"VALE COMBUSTIBLE Nº " + n, "ESTACION DE SERVICIO: FECHA: 05/03/2024", "VEHICULO: CHAPA: WWW 9999",
+                            "COMBUSTIBLE: DIESEL COMUN", "CHOFER: KILOMETRAJE: 9999999", "VALOR AUT.: 1.500.000 G$",
+                            "Firma Automatica:", "Departamento Administrativo", "Vale Combustible - VERS. SIST:",
+                            "Oficina Estigarribia 1234 - Asunción - ventas@marvo.com.py - 0981 555 000",
+                            "FECHA ABASTECIDO:", "Nº DE FACTURA:", "FIRMA DEL FUNCIONARIO"}),
+                  QStringList());
+        for (int dpi : {150, 300})
+            EXPECT_EQ(testsupport::pdfBarcodes(pdf, dpi, dir + "/vale_lectura_" + QString::number(dpi)),
+                      QStringList{"VALE COMBUSTIBLE " + n})
+                << dpi << " dpi";
+    }
 }

@@ -4,8 +4,10 @@
 
 #include "runtime/Printer.h"
 #include "runtime/Settings.h"
+#include "support/PdfReading.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
@@ -57,7 +59,14 @@ TEST_F(ViaticosOrder, OnePageWithTwoCopies)
     // Code, date and value cut at 33; the name after " - " whole, cut at 33 at the foot.
     EXPECT_EQ(count(t, QString(33, '1')), 2);
     EXPECT_EQ(count(t, largo), 2);
-    EXPECT_EQ(count(t, QString(33, 'N')), 1);
+    // At the foot the 33 characters run past the printable width: they show that they are cut.
+    const rt::PrintItem* pie = nullptr;
+    for (const rt::PrintItem& i : doc.pages[0].items)
+        if (i.text.startsWith("NNN") && i.text != largo) pie = &i;
+    ASSERT_NE(pie, nullptr);
+    EXPECT_TRUE(pie->text.endsWith(QChar(0x2026))) << pie->text.toStdString();
+    EXPECT_TRUE(QString(33, 'N').startsWith(pie->text.chopped(1)));
+    EXPECT_LE(pie->x + pie->width, Printer::get().ScaleWidth());
     EXPECT_EQ(count(t, "         VALOR U$D: "), 2);
     EXPECT_EQ(count(t, "1.234,50"), 2);
     EXPECT_EQ(count(t, "05/03/2026"), 2);
@@ -117,6 +126,53 @@ TEST_F(ViaticosOrder, ACancelledDialogPrintsNothing)
     f->Command8->press();
     Printer::cancelDialogs(false);
     EXPECT_EQ(Printer::recorder().count(), 0);
+}
+
+// The order read back by a PDF reader: with the code at its cut and the names in wide
+// capitals no two words overlap or leave the page, and every printed word reads whole (no
+// letters lost to a ligature: "Viaticos", "Oficina", "Estigarribia").
+TEST_F(ViaticosOrder, ThePdfReadsAsPrinted)
+{
+    QSettings(rt::Settings::file(), QSettings::IniFormat)
+        .setValue("program/Direccion_Empresa", "Oficina Estigarribia 1234 - Asunción - ventas@marvo.com.py - 0981 555 000");
+    struct Case {
+        const char* name;
+        QString codigo;
+        QString nombre;
+    };
+    const QList<Case> cases = {
+        {"a usual name", "5", "PEDRO RAMIREZ GONZALEZ DE LA SANTISIMA TRINIDAD"},
+        {"the widest capitals", QString(33, '9'), QString(60, 'W')},
+        {"words of wide capitals", "12345", "WWWWW MMMMM WWWWW MMMMM WWWWW MMMMM WWWWW"},
+    };
+    const QString dir = qEnvironmentVariable("MARVO_BUILD_DIR", QDir::tempPath());
+    QList<qint64> numeros;
+    for (const Case& c : cases) {
+        numeros << viatico("G$", "2500000");
+        testsupport::exec("UPDATE control_viaticos SET RESPONSABLE = ? WHERE Cod_Mov_Viatico = ?", {c.nombre, numeros.last()});
+    }
+    abrir();
+    for (qsizetype k = 0; k < cases.size(); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.name);
+        const qint64 v = numeros[k];
+        elegir(v);
+        f->Text18->setText(c.codigo);
+        const QString pdf = dir + "/orden_viatico_lectura_" + QString::number(k + 1) + ".pdf";
+        QFile::remove(pdf);
+        Printer::usePdf(pdf);
+        f->Command8->press();
+        Printer::usePdf({});
+        ASSERT_TRUE(QFileInfo::exists(pdf));
+        EXPECT_EQ(testsupport::readBackFaults(
+                      pdf, {"ORDEN DE VIATICO Nº" + QString::number(v), "RESPONSABLE:", "FECHA: 05/03/2026",
+                            "VALOR G$: 2.500.000", "DETALLE DE VIATICO:", "FECHA DESCRIPCION VALOR",
+                            "ESTE DOCUMENTO SIRVE PARA EL RESPONSABLE DE ESTE VIATICO ANOTAR TODOS SUS GASTOS.",
+                            "Oficina Estigarribia 1234 - Asunción - ventas@marvo.com.py - 0981 555 000",
+                            "Control de Viaticos - VERS. SIST: 13", "ENTREGADO POR:", "FIRMA:", "FECHA CIERRE:",
+                            "ENCERRADO POR:"}),
+                  QStringList());
+    }
 }
 
 TEST_F(ViaticosOrder, ARealPdfAndItsPicture)

@@ -5,6 +5,7 @@
 #include "runtime/Printer.h"
 #include "runtime/Settings.h"
 #include "support/FileSizeLimit.h"
+#include "support/PdfReading.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,12 +67,20 @@ TEST_F(ReporteCaja, DayReportHeaderColumnsAndTotals)
                              QString("SALDO:  1.500"), QString("www.marvo.com.py")})
         EXPECT_NE(doc.find(t), nullptr) << t.toStdString();
     EXPECT_NE(doc.findContaining("EMITIDO EL:  " + dia + " "), nullptr);
-    // The title row and the movements: DOC, FECHA, HORA, USUARIO, CLIENTE (cut to 32),
-    // DESCRIPCION, ENTRADA, SALIDA; COD and CAMBIO are not printed.
+    // The title row and the movements: DOC, FECHA, HORA, USUARIO, CLIENTE (cut to 32, and
+    // to the room before DESCRIPCION), DESCRIPCION, ENTRADA, SALIDA; COD and CAMBIO are not
+    // printed.
     const QStringList lines = doc.pages[0].lines();
     EXPECT_TRUE(lines.contains("DOC | FECHA | HORA | USUARIO | CLIENTE | DESCRIPCION | ENTRADA | SALIDA"));
-    EXPECT_TRUE(lines.contains("2 | " + dia + " | 14:30 | ANA | CLIENTE CON UN NOMBRE MUY LARGO  | COBRO | 1.000 | 0"));
-    EXPECT_EQ(doc.find("CLIENTE CON UN NOMBRE MUY LARGO ")->column, 66);
+    const rt::PrintItem* cliente = doc.findContaining("CLIENTE CON UN NOMBRE");
+    ASSERT_NE(cliente, nullptr);
+    EXPECT_EQ(cliente->column, 66);
+    const QString ellipsis(QChar(0x2026));
+    ASSERT_TRUE(cliente->text.endsWith(ellipsis)) << cliente->text.toStdString();
+    EXPECT_TRUE(QString("CLIENTE CON UN NOMBRE MUY LARGO ").startsWith(cliente->text.chopped(1)));
+    EXPECT_LT(cliente->x + cliente->width, doc.find("DESCRIPCION")->x) << "the client ends before DESCRIPCION";
+    EXPECT_TRUE(lines.contains("2 | " + dia + " | 14:30 | ANA | " + cliente->text + " | COBRO | 1.000 | 0"))
+        << lines.join("\n").toStdString();
     EXPECT_EQ(doc.find("SALIDA")->column, 190);
     EXPECT_EQ(doc.texts().filter("PAGINA").size(), 0);
 }
@@ -98,6 +107,46 @@ TEST_F(ReporteCaja, TheLargestFiguresAreWholeOrVisiblyCut)
     // A figure the column holds stays whole.
     EXPECT_NE(doc.find("1.234,50"), nullptr);
     EXPECT_EQ(doc.find("1.234,50")->column, 190);
+}
+
+// No cell runs into the next printed column: with every column at its longest cut, in
+// wide capitals, the words a PDF reader finds do not overlap and every figure reads whole
+// (a long description once printed "DEL SU1R.2S5O0C.0I00" over the entry 1.250.000).
+TEST_F(ReporteCaja, EveryCellStaysInItsColumnAtTheLongestCuts)
+{
+    struct Case {
+        const char* name;
+        QString usuario;
+        QString cliente;      // 32 characters printed
+        QString descripcion;  // 55 characters printed
+    };
+    const QList<Case> cases = {
+        {"an invoice collected", "CAJERO01", "CONSTRUCTORA DEL SUR SOCIEDAD ANONIMA",
+         "COBRO FACTURA 001-001-0001234 CONSTRUCTORA DEL SUR SOCIEDAD ANONIMA"},
+        {"the widest capitals", QString(8, 'W'), QString(40, 'W'), QString(60, 'M')},
+        {"words of wide capitals", "MWMWMWMW", "WWW MMM WWW MMM WWW MMM WWW MMM WWW",
+         "MMMMMMMMMM WWWWWWWWWW MMMMMMMMMM WWWWWWWWWW MMMMMMMMMM WWWWWWWWWW"},
+    };
+    const QString dir = qEnvironmentVariable("MARVO_BUILD_DIR", QDir::tempPath()) + "/printed";
+    QDir().mkpath(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::truncate({"Movimientos"});
+        mov({.caja = kCentral, .fechaCobro = hoy(), .entrada = "1250000", .serie = "C_G", .lanzCaja = 999998});
+        mov({.caja = kCentral, .fechaCobro = hoy(), .salida = "987654321", .serie = "C_G", .lanzCaja = 999999});
+        testsupport::exec("UPDATE Movimientos SET Usuario = ?, Cliente = ?, Produto = ?",
+                          {c.usuario, c.cliente, c.descripcion});
+        const QString pdf = dir + "/reporte_de_caja_cortes.pdf";
+        Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+        ASSERT_TRUE(testsupport::printPdf(pdf, [&] { f->Command11->press(); }));
+        EXPECT_EQ(testsupport::readBackFaults(pdf, {"REPORTE DE CAJA", "DOC FECHA HORA USUARIO CLIENTE DESCRIPCION ENTRADA SALIDA",
+                                                    "999998", "999999", "1.250.000", "987.654.321", "09:30",
+                                                    "ENTRADA: 1.250.000", "SALIDA: 987.654.321"}),
+                  QStringList());
+        // Each cut that the room made shows itself.
+        const QString t = testsupport::pdfText(pdf);
+        EXPECT_TRUE(t.contains(QChar(0x2026))) << t.toStdString();
+    }
 }
 
 TEST_F(ReporteCaja, PeriodReportPrintsTheTypedDates)

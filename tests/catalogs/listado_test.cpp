@@ -5,6 +5,7 @@
 #include "catalogs/Cat_Productos.h"
 #include "runtime/Printer.h"
 #include "session/Login.h"
+#include "support/PdfReading.h"
 
 #include <QDir>
 #include <QFile>
@@ -161,11 +162,31 @@ TEST_F(Listado, CamposCortados)
     const QStringList t = textos(d.pages[0]);
     const int i = int(t.indexOf("123456"));
     ASSERT_GT(i, 1);
-    // The texts are cut to their columns; the price is a figure, whole in the room it has.
-    EXPECT_EQ(t.mid(i - 2, 6), QStringList({QString(20, 'G'), QString(20, 'S'), "123456", QString(50, 'D'), "UNIDADESXX",
-                                             "12.345.678.901"}));
+    // The texts are cut to their counts of characters, then, visibly, to the room before the
+    // next column; the price is a figure, whole in the room it has.
+    const QStringList cortados = {QString(20, 'G'), QString(20, 'S'), "123456", QString(50, 'D'), "UNIDADESXX",
+                                  "12.345.678.901"};
     const int cols[6] = {15, 35, 65, 75, 145, 160};
-    for (int k = 0; k < 6; ++k) EXPECT_EQ(d.find(t[i - 2 + k])->column, cols[k]) << k;
+    const QString ellipsis(QChar(0x2026));
+    rt::Printer& p = rt::Printer::get();
+    p.setFontName("ARIAL");
+    p.setFontSize(6);
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        const QString impreso = t.value(i - 2 + k);
+        if (impreso != cortados[k]) {
+            ASSERT_TRUE(impreso.endsWith(ellipsis)) << impreso.toStdString();
+            EXPECT_TRUE(cortados[k].startsWith(impreso.chopped(1))) << impreso.toStdString();
+        }
+        const rt::PrintItem* item = d.find(impreso);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->column, cols[k]);
+        EXPECT_LT(item->x + item->width, k < 5 ? p.columnX(cols[k + 1]) : p.ScaleWidth() + 1);
+    }
+    p.KillDoc();
+    EXPECT_TRUE(t.value(i - 2).endsWith(ellipsis)) << "20 G are wider than their column";
+    EXPECT_EQ(t.value(i), "123456");
+    EXPECT_EQ(t.value(i + 3), "12.345.678.901");
 }
 
 // A price of 100.000.000 or more is printed whole, never cut into another figure
@@ -212,6 +233,41 @@ TEST_F(Listado, CancelarElDialogo)
     EXPECT_EQ(Boxes::seen().last().buttons, rt::vbOKOnly);
 }
 
+// No cell runs into the next printed column: at each column's longest cut, in wide
+// capitals, a PDF reader finds no two words over each other and every figure whole (a
+// group once printed over the sub-group, a description into the unit).
+TEST_F(Listado, CadaCeldaEnSuColumnaConLosCortesMasLargos)
+{
+    struct Caso {
+        const char* nombre;
+        QString grupo, subgrupo, producto, unidad;
+    };
+    const QList<Caso> casos = {
+        {"a board of a long name", "MUEBLES DE DORMITORIO", "PLACAS MELAMINICAS DE", 
+         "PLACA MDF MELAMINICA BLANCO 18MM 2750X1830 MARCA MASISA", "UNIDADESXX"},
+        {"the widest capitals", QString(25, 'W'), QString(25, 'W'), QString(60, 'M'), QString(10, 'W')},
+        {"words of wide capitals", "WWWW MMMM WWWW MMMM WW", "MMMM WWWW MMMM WWWW MM",
+         "WWWWWWWWW MMMMMMMMM WWWWWWWWW MMMMMMMMM WWWWWWWWW MMMMMMMMM", "WWWWW MMMM"},
+    };
+    const QString dir = qEnvironmentVariable("MARVO_BUILD_DIR", QDir::tempPath()) + "/printed";
+    QDir().mkpath(dir);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        testsupport::resetProgram();
+        sesion(1, QStringLiteral("ADMIN"), QStringLiteral("TODOS"));
+        testsupport::truncate({"produtos"});
+        testsupport::exec("INSERT INTO produtos (Cod_Produtos, Produto, Grupo, Subgrupo, Unidad, Precio_Compra) VALUES "
+                          "(999998, ?, ?, ?, ?, 9999999999), (999999, ?, ?, ?, ?, 1250000)",
+                          {c.producto, c.grupo, c.subgrupo, c.unidad, c.producto, c.grupo, c.subgrupo, c.unidad});
+        const QString pdf = dir + "/listado_produtos_cortes.pdf";
+        ASSERT_TRUE(testsupport::printPdf(pdf, [&] { imprimir(); }));
+        EXPECT_EQ(testsupport::readBackFaults(pdf, {"LISTADO DE PRODUTOS", "GRUPO SUBGRUPO COD DESCRIPCION UNIDAD P. COMPRA",
+                                                    "999998", "999999", "9.999.999.999", "1.250.000",
+                                                    "TOTAL DE PRODUTOS: 2"}),
+                  QStringList());
+    }
+}
+
 TEST_F(Listado, PdfYSuImagen)
 {
     productos(120);
@@ -220,11 +276,7 @@ TEST_F(Listado, PdfYSuImagen)
     const QString dir = base + "/printed";
     QDir().mkpath(dir);
     const QString pdf = dir + "/listado_produtos.pdf";
-    QFile::remove(pdf);
-    Printer::usePdf(pdf);
-    imprimir();
-    Printer::usePdf({});
-    ASSERT_TRUE(QFile::exists(pdf));
+    ASSERT_TRUE(testsupport::printPdf(pdf, [&] { imprimir(); }));
     QProcess text;
     text.start("pdftotext", {"-layout", pdf, "-"});
     ASSERT_TRUE(text.waitForFinished(30000));

@@ -2,6 +2,8 @@
 // lines; and once as a real PDF rendered to a picture for a person to look at.
 #include "recibo_fixture.h"
 
+#include "support/PdfReading.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -147,6 +149,34 @@ TEST_F(Receipt, PrintsAsAPdfAndAPicture)
     png.start("pdftoppm", {"-r", "110", "-png", "-singlefile", pdf, dir + "/recibo_liquidacion"});
     ASSERT_TRUE(png.waitForFinished(60000));
     EXPECT_TRUE(QFile::exists(dir + "/recibo_liquidacion.png"));
+}
+
+// The receipt read back by a PDF reader: with the items' texts at their longest cuts in wide
+// capitals no two words overlap or leave the page, and the figures and fixed texts read whole.
+class ReceiptAtTheLongestCuts : public hr::ReciboTest {};
+
+TEST_F(ReceiptAtTheLongestCuts, ThePdfReadsAsPrinted)
+{
+    const qint64 cod = empleadoConCi(QString(60, 'W'));
+    hr::movimiento(cod, 1, "RH", "1500000", "0", "0", QString(40, 'W'));
+    hr::movimiento(cod, 2, "RH_A", "0", "300000", "1", "WWWWW MMMMM WWWWW MMMMM WWWWW MMMMM");
+    testsupport::exec("UPDATE Movimientos SET Obs = ?", {QString("WWWW MMMM ").repeated(8)});
+    RRHH* f = hr::elegir(cod);
+    rt::FlexGrid* g = f->MSHFlexGrid2;
+    g->setEnabled(true);
+    f->Command9->setVisible(true);
+    const QString dir = qEnvironmentVariable("MARVO_BUILD_DIR", QDir::tempPath()) + "/recibo_liquidacion";
+    QDir().mkpath(dir);
+    const QString pdf = dir + "/recibo_cortes.pdf";
+    QFile::remove(pdf);
+    Printer::usePdf(pdf);
+    Boxes::expect("Desea Imprimir la LIQUIDACION?", rt::vbYes);
+    f->Command9->click();
+    Printer::usePdf(QString());
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(testsupport::readBackFaults(pdf, {"LIQUIDACION DE SALARIO", "1.500.000", "-300.000", "1.200.000",
+                                                "TOTAL G$: 1.200.000", "Aclaración", "Firma del Empleado"}),
+              QStringList());
 }
 
 // Items stored with cents: the receipt's total and the month's credit add the exact open

@@ -130,11 +130,70 @@ TEST_F(PrintedPageTest, CellsAreCutToTheirWidths)
     const rt::PrintedDocument& doc = Printer::recorder().last();
     EXPECT_NE(doc.find("123456"), nullptr);
     EXPECT_NE(doc.find("01/02/2024 1"), nullptr);
-    EXPECT_NE(doc.find(QString(32, 'C')), nullptr);
-    EXPECT_NE(doc.find(QString(55, 'd')), nullptr);
     EXPECT_NE(doc.find("123.456.789.012"), nullptr);
     EXPECT_EQ(doc.findContaining(QString(33, 'C')), nullptr);
     EXPECT_EQ(doc.findContaining("012,"), nullptr);
+    // 32 capitals and 55 letters are wider than their columns: cut again, visibly, before
+    // the next column; the row stays one line.
+    Printer& p = Printer::get();
+    p.setFontName("ARIAL");
+    p.setFontSize(6);
+    struct Cut {
+        QString kept;  // what the count of characters keeps
+        int column;
+        int next;
+    };
+    const rt::PrintItem* doc1 = doc.find("123456");
+    for (const Cut& c : {Cut{QString(32, 'C'), 66, 110}, Cut{QString(55, 'd'), 110, 175}}) {
+        SCOPED_TRACE(c.column);
+        const rt::PrintItem* it = nullptr;
+        for (const rt::PrintItem& i : doc.pages[0].items)
+            if (i.column == c.column && i.y == doc1->y) it = &i;
+        ASSERT_NE(it, nullptr);
+        ASSERT_TRUE(it->text.endsWith(QChar(0x2026))) << it->text.toStdString();
+        EXPECT_TRUE(c.kept.startsWith(it->text.chopped(1))) << it->text.toStdString();
+        EXPECT_LT(it->x + it->width, p.columnX(c.next));
+        EXPECT_GT(it->text.size(), 10) << "the room is used";
+    }
+}
+
+// Every cell stays before the next column, whatever its letters: a text the count of
+// characters holds is still cut to the room the font leaves it; one that fits is whole.
+TEST_F(PrintedPageTest, NoCellReachesTheNextColumn)
+{
+    const QList<cash::TabColumn> cols = {{15, 20}, {35, 20}, {65, 6}};
+    struct Caso {
+        QString texto;
+        bool cortada;  // whether the first column, of 20 average widths, cuts it
+    };
+    const Caso casos[] = {
+        {"GRUPO 1", false}, {QString(20, 'i'), false}, {"MUEBLES DE DORMITORIO", true},
+        {QString(20, 'W'), true}, {QString(20, 'M'), true}, {"1.250.000.000.000.000", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        Printer::recorder().clear();
+        ASSERT_TRUE(PrintedPage::document(nullptr, [&](Printer& p) {
+            PrintedPage page(p, cols, 90);
+            page.rows({{"GRUPO", "SUBGRUPO", "COD"}, {c.texto, c.texto, "123456"}});
+        }));
+        const rt::PrintedPage& page = Printer::recorder().last().pages[0];
+        const rt::PrintItem* cod = page.find("123456");
+        ASSERT_NE(cod, nullptr);
+        QList<const rt::PrintItem*> fila;
+        for (const rt::PrintItem& it : page.items)
+            if (it.y == cod->y) fila << &it;
+        ASSERT_EQ(fila.size(), 3) << "one line";
+        const QString kept = c.texto.left(20);
+        EXPECT_EQ(fila[0]->text != kept, c.cortada) << fila[0]->text.toStdString();
+        for (int k = 0; k < 2; ++k) {
+            if (fila[k]->text != kept) {
+                ASSERT_TRUE(fila[k]->text.endsWith(QChar(0x2026))) << fila[k]->text.toStdString();
+                EXPECT_TRUE(kept.startsWith(fila[k]->text.chopped(1)));
+            }
+            EXPECT_LT(fila[k]->x + fila[k]->width, fila[k + 1]->x);
+        }
+    }
 }
 
 // A figure column: a figure is whole when it fits the room up to the next column (to the
@@ -161,7 +220,13 @@ TEST_F(PrintedPageTest, FiguresAreWholeOrVisiblyCutInTheirRoom)
         }));
         const rt::PrintedPage& page = Printer::recorder().last().pages[0];
         EXPECT_NE(page.find("DOCUME"), nullptr);
-        EXPECT_NE(page.find("ENTRADA DEL DIA"), nullptr) << "a title keeps its count of characters";
+        // A title keeps its count of characters, then, visibly, the room before SALIDA.
+        const rt::PrintItem* titulo = page.findContaining("ENTRADA");
+        ASSERT_NE(titulo, nullptr);
+        EXPECT_EQ(titulo->text.endsWith(QChar(0x2026)) ? QString("ENTRADA DEL DIA").startsWith(titulo->text.chopped(1))
+                                                       : titulo->text == "ENTRADA DEL DIA",
+                  true)
+            << titulo->text.toStdString();
         const rt::PrintItem* salidaTitulo = page.find("SALIDA");
         ASSERT_NE(salidaTitulo, nullptr);
         const rt::PrintItem* entrada = nullptr;

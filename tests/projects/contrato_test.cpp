@@ -8,6 +8,7 @@
 #include "runtime/Failpoint.h"
 #include "runtime/MsgBox.h"
 #include "runtime/Printer.h"
+#include "support/PdfReading.h"
 #include "session/Comandos_Consultas.h"
 #include "support/Pending.h"
 
@@ -564,13 +565,32 @@ TEST_F(Contrato, DetailRowsShortAndTall)
     EXPECT_EQ(corto->height, 275);
     EXPECT_EQ(alto->height, 375);
     EXPECT_EQ(alto->y - corto->y, 250);
-    EXPECT_EQ(enColumna(p, 31).mid(0, 5), (QStringList{QString(24, 'X'), "ABCDEFGHIJKLMNOPQRSTUVWX",
-                                                       "YZ0123456789abcdefghijkl", QString(24, 'W'), "V"}))
-        << "characters 25 to 48 on the second line; beyond 48 nothing";
+    // Characters 25 to 48 on the second line, beyond 48 nothing; each part is then cut,
+    // visibly, where it would reach the next slot (column 68).
+    const QStringList cortes = {QString(24, 'X'), "ABCDEFGHIJKLMNOPQRSTUVWX", "YZ0123456789abcdefghijkl",
+                                QString(24, 'W'), "V"};
+    const QStringList impresos = enColumna(p, 31).mid(0, 5);
+    ASSERT_EQ(impresos.size(), 5);
+    Printer& pr = Printer::get();
+    pr.setFontName("ARIAL");
+    pr.setFontSize(6);
+    const int siguiente = pr.columnX(68);
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        if (impresos[k] != cortes[k]) {
+            EXPECT_TRUE(impresos[k].endsWith(QChar(0x2026))) << impresos[k].toStdString();
+            EXPECT_TRUE(cortes[k].startsWith(impresos[k].chopped(1))) << impresos[k].toStdString();
+        }
+        const PrintItem* it = p.find(impresos[k]);
+        ASSERT_TRUE(it);
+        EXPECT_LT(it->x + it->width, siguiente);
+    }
+    EXPECT_NE(impresos[3], cortes[3]) << "24 W are wider than their slot";
+    EXPECT_EQ(impresos[4], "V");
     EXPECT_EQ(pintura(p, "Image12", 2)->height, 375) << "25 characters make a tall row";
-    const PrintItem* segunda = p.find("YZ0123456789abcdefghijkl");
-    EXPECT_GT(segunda->y, p.find("ABCDEFGHIJKLMNOPQRSTUVWX")->y);
-    EXPECT_EQ(p.find("ABCDEFGHIJKLMNOPQRSTUVWX")->fontSize, 6);
+    const PrintItem* segunda = p.find(impresos[2]);
+    EXPECT_GT(segunda->y, p.find(impresos[1])->y);
+    EXPECT_EQ(p.find(impresos[1])->fontSize, 6);
     EXPECT_EQ(enColumna(p, 68).mid(0, 2), (QStringList{"VIDRIO", "VIDRIO"}));
     EXPECT_EQ(enColumna(p, 102).value(0), "ALUMINIO");
     EXPECT_EQ(enColumna(p, 136).value(0), "ZOCALO");
@@ -755,6 +775,52 @@ TEST_F(Contrato, CompanyClausePicturesFromTheSettings)
 
 // ---------------------------------------------------------------- a real document
 
+// The contract read back by a PDF reader: with the customer's, the delivery's and the
+// ambientes' texts at their longest cuts in wide capitals, no two words overlap or leave the
+// page, and the fixed texts and the figures read whole.
+TEST_F(Contrato, ThePdfReadsAsPrintedAtTheLongestCuts)
+{
+    struct Case {
+        const char* name;
+        QString w;  // one wide text, cut by each field to its own length
+    };
+    const QList<Case> cases = {
+        {"the widest capitals", QString(100, 'W')},
+        {"words of wide capitals", QString("WWWWW MMMMM ").repeated(25)},
+    };
+    const QString dir = qEnvironmentVariable("MARVO_BUILD_DIR", QDir::tempPath()) + "/contrato";
+    QDir().mkpath(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::resetProgram();
+        proy::limpiar("TODOS");
+        testsupport::exec("DELETE FROM Clientes WHERE Cod_Cliente = 15");
+        testsupport::exec("INSERT INTO Clientes (Cod_Cliente, CI, Ruc, Ruc_Id, Nombre, Sucursal, Telefono, Direccion, "
+                          "Barrio, Ciudad, Nascimiento, Departamento, Profesion, Email) VALUES (15, '4567890123', "
+                          "'80099999999', '3', ?, 'QUELMA', '0985111222333', ?, ?, ?, '1980-03-15', ?, ?, ?)",
+                          {c.w.left(100), c.w.left(100), c.w.left(60), c.w.left(60), c.w.left(60), c.w.left(60),
+                           c.w.left(60)});
+        montar({{.orden = "A1", .cuerpo = c.w.left(48), .obs = c.w.left(300)},
+                {.orden = "A2", .valor = "1250000", .cuerpo = c.w.left(24), .obs = c.w.left(100)}});
+        testsupport::exec("UPDATE proyectos SET Direccion_Entrega = ?, Barrio_Entrega = ?, Ciudad_Entrega = ?, "
+                          "Departamento_Entrega = ?, Contacto = ?",
+                          {c.w.left(100), c.w.left(60), c.w.left(60), c.w.left(60), c.w.left(60)});
+        testsupport::exec("UPDATE proyectos_itens SET Puerta = ?, Tirador = ?, Complemento = ?, Accesorios = ?, "
+                          "AMBIENTE = ?",
+                          {c.w.left(40), c.w.left(40), c.w.left(48), c.w.left(48), c.w.left(60)});
+        imprimir(true, true);
+        const QString pdf = dir + "/contrato_cortes.pdf";
+        const bool impreso = testsupport::printPdf(pdf, [&] { correr(); });
+        Printer::useRecorder(true);
+        EXPECT_EQ(Boxes::seen().size(), 0) << Boxes::texts().join("; ").toStdString();
+        ASSERT_TRUE(impreso);
+        EXPECT_EQ(testsupport::readBackFaults(pdf, {"MARVO S.A.", "RUC: 80012345-6", "QUELMA", "15/03/2024",
+                                                    "EN DIAS UTILES CONFORME AMBIENTES", "CINCO (5) AÑOS", "1.250.000",
+                                                    "1.750.000"}),
+                  QStringList());
+    }
+}
+
 TEST_F(Contrato, RealPdfRenderedForALook)
 {
     // 18 enabled ambientes: the front page runs onto its second sheet, then the clause pages.
@@ -769,14 +835,11 @@ TEST_F(Contrato, RealPdfRenderedForALook)
     const QString dir = qEnvironmentVariable("MARVO_BUILD_DIR", QDir::tempPath()) + "/contrato";
     QDir().mkpath(dir);
     const QString pdf = dir + "/contrato.pdf";
-    QFile::remove(pdf);
     for (int i = 1; i <= 6; ++i) QFile::remove(dir + QStringLiteral("/contrato-%1.png").arg(i));
-    Printer::usePdf(pdf);
-    correr();
-    Printer::usePdf(QString());
+    const bool impreso = testsupport::printPdf(pdf, [&] { correr(); });
     Printer::useRecorder(true);
     EXPECT_EQ(Boxes::seen().size(), 0) << Boxes::texts().join("; ").toStdString();
-    ASSERT_TRUE(QFile::exists(pdf));
+    ASSERT_TRUE(impreso);
     QProcess text;
     text.start("pdftotext", {"-layout", pdf, "-"});
     ASSERT_TRUE(text.waitForFinished(60000));

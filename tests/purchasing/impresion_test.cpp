@@ -3,11 +3,14 @@
 #include "OrdenFixture.h"
 
 #include "runtime/Printer.h"
+#include "runtime/Settings.h"
+#include "support/PdfReading.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 
 using namespace ordentest;
 using rt::Printer;
@@ -123,6 +126,66 @@ TEST_F(Impresion, CancelarNoImprime)
     EXPECT_TRUE(Boxes::seen().isEmpty());
 }
 
+// The order read back by readers no one here wrote: at the longest cuts in wide capitals no
+// two words of the PDF overlap and every printed word reads whole (no letters lost to a
+// ligature: "Automatica", "Oficina", "Estigarribia"), and the signature decodes to its
+// text at 150 and 300 dpi, the largest order number included.
+TEST_F(Impresion, ElPdfSeLeeComoSeImprimio)
+{
+    {
+        QSettings s(rt::Settings::file(), QSettings::IniFormat);
+        s.setValue("program/Direccion_Empresa", "Oficina Estigarribia 1234 - Asunción - compras@marvo.com.py - 0981 555 000");
+        s.setValue("program/Ruc_Empresa", "80001234-5");
+    }
+    struct Caso {
+        const char* nombre;
+        qint64 numero;  // 0: the next one
+        QString texto;  // supplier, responsible and product names
+        QString codigo;
+    };
+    const QList<Caso> casos = {
+        {"the first order", 0, "FERRETERIA DEL SUR Y DEL NORTE SOCIEDAD ANONIMA", "50"},
+        {"the largest number, the widest capitals", 2147483647, QString(60, 'W'), QString(20, 'W')},
+        {"words of wide capitals", 2147483647 - 1, "WWWWW MMMMM WWWWW MMMMM WWWWW MMMMM WWWWW MMMMM WWWWW MMMMM",
+         "MMMM WWWW MMMM WWWW"},
+    };
+    QString base = qEnvironmentVariable("MARVO_BUILD_DIR");
+    if (base.isEmpty()) base = QDir::tempPath();
+    const QString dir = base + "/printed";
+    QDir().mkpath(dir);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        testsupport::resetProgram();
+        testsupport::beginSession(QStringLiteral("7"), QStringLiteral("OPERADOR"), QStringLiteral("TODOS"));
+        testsupport::truncate({"orden_compra", "orden_compra_itens"});
+        if (c.numero > 0) testsupport::exec(QString("ALTER TABLE orden_compra AUTO_INCREMENT = %1").arg(c.numero));
+        const int o = orden("QUELMA", "2024-03-01", 1, c.texto, "0", "ENTREGAR EN LA OBRA");
+        testsupport::exec("UPDATE orden_compra SET Responsable = ?", {c.texto});
+        item(o, c.codigo, c.texto, "999999", "999999");
+        item(o, c.codigo, c.texto, "1", "1250000");
+        const QString pdf = dir + "/orden_compra_lectura.pdf";
+        abrir();
+        elegir(o);
+        ASSERT_TRUE(testsupport::printPdf(pdf, [&] { f->Command8->press(); }));
+        const QString n = QString::number(o);
+        EXPECT_EQ(testsupport::readBackFaults(
+                      pdf, {"ORDEN DE COMPRA Nº " + n, "PROVEEDOR: FECHA: 01/03/2024 DETALLE DE COMPRA:",
+                            "COD PRODUCTO CANT PRECIO TOTAL", "1.250.000,", "Firma Automatica:",
+                            "Departamento de compras", "RESPONSABLE:", "OBS: ENTREGAR EN LA OBRA",
+                            "Oficina Estigarribia 1234 - Asunción - compras@marvo.com.py - 0981 555 000",
+                            "Orden de Compra - VERS. SIST: 13", "FECHA RECEBIDO:", "Nº DE FACTURA:",
+                            "VALOR G$ DE COMPRA:", "CON RUC: 80001234-5."}),
+                  QStringList());
+        for (int dpi : {150, 300})
+            EXPECT_EQ(testsupport::pdfBarcodes(pdf, dpi, dir + "/orden_compra_lectura_" + QString::number(dpi)),
+                      QStringList{"ORDEN DE COMPRA " + n})
+                << dpi << " dpi";
+    }
+    QSettings s(rt::Settings::file(), QSettings::IniFormat);
+    s.remove("program/Direccion_Empresa");
+    s.remove("program/Ruc_Empresa");
+}
+
 TEST_F(Impresion, PdfYSuImagen)
 {
     const int o = ordenLarga();
@@ -132,13 +195,9 @@ TEST_F(Impresion, PdfYSuImagen)
     const QString dir = base + "/printed";
     QDir().mkpath(dir);
     const QString pdf = dir + "/orden_compra.pdf";
-    QFile::remove(pdf);
-    Printer::usePdf(pdf);
     abrir();
     elegir(o);
-    f->Command8->press();
-    Printer::usePdf({});
-    ASSERT_TRUE(QFile::exists(pdf));
+    ASSERT_TRUE(testsupport::printPdf(pdf, [&] { f->Command8->press(); }));
     QProcess text;
     text.start("pdftotext", {"-layout", pdf, "-"});
     ASSERT_TRUE(text.waitForFinished(30000));

@@ -8,6 +8,8 @@
 #include "reports/Reporte_Gastos_con_Fobrix.h"
 #include "runtime/Settings.h"
 
+#include "support/PdfReading.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -365,6 +367,32 @@ TEST_F(ImpresionGastos, APaymentWithoutAmountCountsZero)
     ASSERT_EQ(Printer::recorder().count(), 1);
     EXPECT_NE(Printer::recorder().last().find("TOTAL DE GASTOS;   100"), nullptr);
     EXPECT_TRUE(Printer::recorder().last().pages[0].lines().contains("06/03/2024 | 1 | 0 | 0"));
+}
+
+// Both printouts read back by a PDF reader: with every column at its longest cut in wide
+// capitals no two words overlap or leave the page, and the figures read whole.
+TEST_F(ImpresionGastos, ThePdfsReadAsPrintedAtTheLongestCuts)
+{
+    tipo(1, QString(30, 'W'), 1, QString(30, 'M'));
+    mov(pago("1", "1250000"));
+    mov(pago("1", "987654321", QDate(2024, 3, 6)));
+    testsupport::exec("UPDATE Movimientos SET Proveedor = ?, OBS = ?, Tipo_Gasto = ?, Cod_Proveedor = '999999', "
+                      "Lanz = 999999",
+                      {QString("WWWW MMMM ").repeated(4), QString(40, 'W'), QString(40, 'M')});
+    Reporte_Gastos* f = pantalla();
+    f->Command1->press();
+    const QString dir = qEnvironmentVariable("MARVO_BUILD_DIR", QDir::tempPath()) + "/printed/";
+    QDir().mkpath(dir);
+    const QString resumen = dir + "reporte_de_gastos_cortes.pdf";
+    ASSERT_TRUE(testsupport::printPdf(resumen, [&] { f->Command2->press(); }));
+    EXPECT_EQ(testsupport::readBackFaults(resumen, {"REPORTE DE GASTOS", "TOTAL: 988.904.321"}), QStringList());
+    const QString detalles = dir + "reporte_de_gastos_detalles_cortes.pdf";
+    ASSERT_TRUE(testsupport::printPdf(detalles, [&] { f->Command4->press(); }));
+    EXPECT_EQ(testsupport::readBackFaults(detalles, {"REPORTE DE GASTOS", "FECHA LANZ COD CLIENTE",
+                                                     "TIPO DE GASTO OBSERVACION VALOR", "05/03/2024", "06/03/2024",
+                                                     "999999", "1.250.000", "987.654.321",
+                                                     "TOTAL DE GASTOS; 988.904.321"}),
+              QStringList());
 }
 
 TEST_F(ImpresionGastos, RealPdfsAndPictures)

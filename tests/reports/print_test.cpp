@@ -7,6 +7,7 @@
 #include "reports/ReportPrint.h"
 #include "session/Login.h"
 #include "runtime/Settings.h"
+#include "support/PdfReading.h"
 
 #include <QDir>
 #include <QFile>
@@ -251,6 +252,37 @@ TEST_F(Impresion, AFailedPrintAbortsItsJob)
     EXPECT_EQ(Printer::recorder().count(), 0);
     EXPECT_EQ(Printer::recorder().killed(), 1);
     EXPECT_FALSE(Printer::get().isOpen());
+}
+
+// A report's row whose cells run past the next column goes on with the rest of its cells on
+// the next line: at each column's longest cut, in wide capitals, a PDF reader finds no two
+// words over each other or off the page, and every figure whole.
+TEST_F(Impresion, EveryCellStaysInItsColumnAtTheLongestCuts)
+{
+    struct Case {
+        const char* name;
+        QStringList cells;  // the six columns of a grid row
+    };
+    const QList<Case> cases = {
+        {"the widest capitals", {QString(10, 'W'), QString(50, 'W'), QString(30, 'W'), "1.250.000", "987.654.321", "5.000"}},
+        {"words of wide capitals",
+         {"WWWW MMMMM", "WWWWWWWWW MMMMMMMMM WWWWWWWWW MMMMMMMMM WWWWWWWWW", "MMMMMMMMM WWWWWWWWW MMMMMMMMM",
+          "1.250.000", "987.654.321", "5.000"}},
+        {"the largest figures", {"MMMMMMMMMM", "PROYECTO", "9.999.999.999.999.999", "99.999.999.999.999",
+                                 "-9.999.999.999.999", "999.999.999.999.999"}},
+    };
+    const QString dir = qEnvironmentVariable("MARVO_BUILD_DIR", QDir::currentPath());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Informes_Balance_General* f = calculada(3);
+        for (int r = 1; r < 3; ++r)
+            for (int k = 0; k < 6; ++k) f->MSFlexGrid1->setTextMatrix(r, k, c.cells[k]);
+        const QString pdf = dir + "/reports_balance_cortes.pdf";
+        ASSERT_TRUE(testsupport::printPdf(pdf, [&] { f->Command2->press(); }));
+        QStringList words = {"MARVO S.A.", "CRITERIOS DE BUSQUEDA:", "USUARIO:", "VERS. SIST:"};
+        for (int k = 3; k < 6; ++k) words << c.cells[k];
+        EXPECT_EQ(testsupport::readBackFaults(pdf, words), QStringList());
+    }
 }
 
 TEST_F(Impresion, RealPdfAndPicture)

@@ -4,6 +4,7 @@
 #include "runtime/PrintBackend.h"
 #include "runtime/Printer.h"
 #include "support/FileSizeLimit.h"
+#include "support/PdfReading.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <sys/stat.h>
 
 using rt::PrintedDocument;
@@ -519,9 +521,87 @@ TEST_F(PrinterTest, PrintBarcode39DrawsAtThePositionWithTheGivenHeight)
     for (const QRect& bar : bc.bars) {
         EXPECT_EQ(bar.top(), 2000);
         EXPECT_EQ(bar.height(), 400);
-        EXPECT_TRUE(bar.width() == 12 || bar.width() == 30);
+        EXPECT_TRUE(bar.width() == 15 || bar.width() == 38) << bar.width();
     }
     EXPECT_EQ(decodeCode39(elementsOf(bc.bars)), "*ORDEN DE COMPRA 77*");
+}
+
+// A narrow bar is never under the 0.254 mm (14.4 twips) that readers ask for, whatever the
+// bar-code font's size, wide ones 2.5 times as wide; a symbol that would run past the
+// printable width ends there instead, whole, and the print position follows it.
+TEST_F(PrinterTest, BarcodeBarsAreReadableAndTheSymbolStaysOnThePage)
+{
+    struct Case {
+        double points;
+        int column;
+        QString data;
+        int narrow;
+        int wide;
+    };
+    const QList<Case> cases = {
+        {16, 42, "VALE COMBUSTIBLE 1", 15, 38},
+        {16, 42, "VALE COMBUSTIBLE 2147483647", 15, 38},
+        {16, 1, "ORDEN DE COMPRA 2147483647", 15, 38},
+        {8, 42, "ORDEN DE COMPRA 7", 15, 38},
+        {24, 60, "ORDEN DE COMPRA 2147483647", 18, 45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data.toStdString() + " at " + std::to_string(c.points));
+        Printer::recorder().clear();
+        Printer& p = P();
+        ASSERT_TRUE(p.choose());
+        p.setFontName("barcod39");
+        p.setFontSize(c.points);
+        p.Tab(c.column);
+        const int tab = p.CurrentX();
+        p.PrintNoNewline(c.data);
+        const int end = p.CurrentX();
+        const int width = p.TextWidth(c.data);
+        const int scale = p.ScaleWidth();
+        ASSERT_TRUE(p.EndDoc());
+        const PrintItem* bc = Printer::recorder().last().find(c.data);
+        ASSERT_NE(bc, nullptr);
+        std::set<int> widths;
+        for (int i = 0; i < bc->bars.size(); ++i) {
+            widths.insert(bc->bars[i].width());
+            if (i + 1 < bc->bars.size()) widths.insert(bc->bars[i + 1].left() - bc->bars[i].right() - 1);
+        }
+        EXPECT_EQ(widths, (std::set<int>{c.narrow, c.wide}));
+        EXPECT_EQ(bc->width, width);
+        EXPECT_EQ(bc->x, std::min(tab, scale - width));
+        EXPECT_LE(bc->x + bc->width, scale);
+        EXPECT_EQ(end, bc->x + bc->width);
+        EXPECT_EQ(decodeCode39(elementsOf(bc->bars)), "*" + c.data + "*");
+    }
+}
+
+// The printed fonts join no letters into ligatures: a PDF's text reads, searches and copies
+// as printed, and a text measures as its letters do one by one.
+TEST_F(PrinterTest, PrintedTextKeepsEveryLetter)
+{
+    const QString words = "Firma Automatica: Departamento Administrativo oficina Estigarribia affiliate fluffy";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath("letras.pdf");
+    Printer::usePdf(pdf);
+    Printer& p = P();
+    ASSERT_TRUE(p.choose());
+    for (const char* face : {"CALIBRI", "ARIAL", "Times New Roman", "Consolas"}) {
+        p.setFontName(face);
+        p.setFontSize(10);
+        p.Tab(10).Print(words);
+        for (const char* pair : {"fi", "ff", "ti", "fl", "ffi"}) {
+            int sum = 0;
+            for (const QChar ch : QString(pair)) sum += p.TextWidth(QString(ch));
+            EXPECT_NEAR(p.TextWidth(pair), sum, 1) << face << " " << pair;
+        }
+    }
+    ASSERT_TRUE(p.EndDoc()) << p.lastError().toStdString();
+    const QList<testsupport::PdfWord> read = testsupport::pdfWords(pdf);
+    QStringList all;
+    for (const auto& w : read) all << w.text;
+    EXPECT_EQ(all.join(' '), QStringList(4, words).join(' '));
+    EXPECT_FALSE(testsupport::pdfText(pdf).contains(QRegularExpression(QStringLiteral("[\\x{FB00}-\\x{FB06}]"))));
 }
 
 // ---------------------------------------------------------------- pictures
@@ -897,8 +977,8 @@ TEST_F(PrinterTest, ANewPdfGetsTheUsersModeForNewFilesAndAReplacedOneKeepsItsMod
 TEST_F(PrinterTest, RememberedWidthsAreTheWidthsOfTheFont)
 {
     // Texts of capitals, digits and signs are summed from their characters and pairs; any
-    // other is measured whole. Both must give the font's own width, ligatures and all
-    // (Carlito joins "ff", "fi", "ffi"), the first time and when asked again.
+    // other is measured whole. Both must give the font's own width, the first time and
+    // when asked again.
     const QStringList texts = {"05/03/2024",        "1.234.567",   "-12.345,50", "PROVEEDOR 123 S.A.",
                                "ÑANDÚ & CÍA. (PY)", "AVATAR WAVE", "TOTAL DE GASTOS;   ", "office affiliate",
                                "Aclaración",        "ﬁn",          "x",          "",
