@@ -149,7 +149,7 @@ bool Control_De_Proyectos::imprimirContrato()
 
     Printer& p = Printer::get();
     if (!p.choose(this)) {
-        MsgBox(QStringLiteral("LA IMPRESION SE CANCELO"));
+        MsgBox(p.withReason(QStringLiteral("LA IMPRESION SE CANCELO")));
         return true;
     }
     try {
@@ -160,7 +160,7 @@ bool Control_De_Proyectos::imprimirContrato()
         p.KillDoc();
         throw;
     }
-    if (!p.EndDoc()) MsgBox(QStringLiteral("LA IMPRESION SE CANCELO") + QLatin1Char('\n') + p.lastError());
+    if (!p.EndDoc()) MsgBox(p.withReason(QStringLiteral("LA IMPRESION SE CANCELO")));
     return true;
 }
 

@@ -91,9 +91,6 @@ bool encodeCode39(const QString& data, QString* encoded, QVector<bool>* wide, QS
 QVector<QRect> code39Bars(const QVector<bool>& wide, int x, int y, int height, int narrow,
                           int wideWidth, int* width);
 
-// Draws a document onto the printer (pages in order) and ends the job.
-bool render(const PrintedDocument& doc, QPrinter& printer, QString* error);
-
 // Draws a document onto a printer (or a PDF writer) page by page, as its pages are
 // finished: begin() starts the job, page() draws one page (on a new sheet after the first),
 // end() ends the job. A failure ends the painting; error says what failed.
