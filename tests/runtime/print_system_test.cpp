@@ -18,26 +18,11 @@ using testsupport::PrintServer;
 
 namespace {
 
-const QString kA4 = "MARVO_A4";
-const QString kCarta = "MARVO_CARTA";
-const QString kRechaza = "MARVO_RECHAZA";
-const QString kParada = "MARVO_PARADA";
-const QString kFalla = "MARVO_FALLA";
-
-// The queues every test starts from; no default printer.
-void queues()
-{
-    PrintServer& s = PrintServer::get();
-    s.use();
-    s.clear();
-    s.addQueue(kA4, "A4");
-    s.addQueue(kCarta, "Letter");
-    s.addQueue(kRechaza, "A4");
-    s.reject(kRechaza);
-    s.addQueue(kParada, "A4");
-    s.disable(kParada);
-    s.addFailingQueue(kFalla);
-}
+const QString kA4 = PrintServer::kA4;
+const QString kCarta = PrintServer::kLetter;
+const QString kRechaza = PrintServer::kRefusing;
+const QString kParada = PrintServer::kStopped;
+const QString kFalla = PrintServer::kFailing;
 
 // A document of `pages` pages, one line each.
 void twoLines(Printer& p, int pages)
@@ -53,7 +38,7 @@ class PrintSystem : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        queues();
+        PrintServer::get().standardQueues();
         Printer::recorder().clear();
         Printer::cancelDialogs(false);
     }

@@ -172,6 +172,19 @@ void PrintServer::clear()
     for (const QString& name : names) removeQueue(name);
 }
 
+void PrintServer::standardQueues()
+{
+    use();
+    clear();
+    addQueue(kA4, QStringLiteral("A4"));
+    addQueue(kLetter, QStringLiteral("Letter"));
+    addQueue(kRefusing, QStringLiteral("A4"));
+    reject(kRefusing);
+    addQueue(kStopped, QStringLiteral("A4"));
+    disable(kStopped);
+    addFailingQueue(kFailing);
+}
+
 QList<PrintServer::Job> PrintServer::jobs() const
 {
     QList<Job> out;

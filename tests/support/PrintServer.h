@@ -30,6 +30,15 @@ public:
     void setDefault(const QString& name);
     // Removes every queue (and so the default).
     void clear();
+    // The queues the tests print on, and no default printer: one of A4 paper that works, one
+    // of Letter paper, one that refuses jobs, one stopped, one whose backend fails. The
+    // program is pointed at this server.
+    static inline const QString kA4 = QStringLiteral("MARVO_A4");
+    static inline const QString kLetter = QStringLiteral("MARVO_CARTA");
+    static inline const QString kRefusing = QStringLiteral("MARVO_RECHAZA");
+    static inline const QString kStopped = QStringLiteral("MARVO_PARADA");
+    static inline const QString kFailing = QStringLiteral("MARVO_FALLA");
+    void standardQueues();
 
     // The file the queue's device writes.
     QString output(const QString& name) const;
