@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTimer>
 
 #include <cups/ipp.h>
 
@@ -218,6 +222,45 @@ TEST_F(PrintSystem, ASilentPrintServerIsWaitedForABoundedTime)
     twoLines(p, 1);
     PrintServer::useSocket(silent.socket());
     bounded("EndDoc", [&] { return p.EndDoc(); });
+}
+
+// The real printer dialog on the private server: it opens on the default printer with its own
+// paper, and the job it leads to is the print system's.
+TEST_F(PrintSystem, TheRealDialogPrintsOnThePrinterItShowsWithItsPaper)
+{
+    PrintServer& s = PrintServer::get();
+    s.setDefault(kCarta);
+    Printer::useQueue({});
+    Printer::useRecorder(false);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        shown = dialog->printer()->printerName();
+        dialog->accept();
+    });
+    Printer& p = Printer::get();
+    ASSERT_TRUE(p.choose());
+    EXPECT_EQ(shown, kCarta);
+    EXPECT_EQ(p.DeviceName(), kCarta);
+    twoLines(p, 2);
+    ASSERT_TRUE(p.EndDoc()) << p.lastError().toStdString();
+    const testsupport::PdfInfo sent = testsupport::pdfInfo(s.document(p.lastJob()));
+    EXPECT_EQ(sent.pages, 2);
+    EXPECT_EQ(sent.pageSize, "612 x 792 pts (letter)");
+
+    // A refusing printer chosen in the dialog: not printed, with the print system's reason.
+    s.setDefault(kRechaza);
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) dialog->accept();
+    });
+    ASSERT_TRUE(p.choose());
+    EXPECT_EQ(p.DeviceName(), kRechaza);
+    twoLines(p, 1);
+    const int before = jobCount();
+    EXPECT_FALSE(p.EndDoc());
+    EXPECT_FALSE(p.lastError().isEmpty());
+    EXPECT_EQ(jobCount(), before);
 }
 
 TEST_F(PrintSystem, MediaNamesOfThePrintSystem)
