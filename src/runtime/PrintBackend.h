@@ -1,5 +1,5 @@
 // What the printer object needs below it: fonts in twips, the Code 39 encoding, the
-// default page, and drawing a finished document onto a QPrinter.
+// default page, and drawing a document's pages onto a printer or a PDF writer.
 #pragma once
 
 #include <QFont>
@@ -13,7 +13,6 @@
 #include <QVector>
 
 class QPagedPaintDevice;
-class QPrinter;
 
 namespace rt {
 

@@ -54,9 +54,9 @@ struct Submission {
 };
 using JobOptions = QList<QPair<QByteArray, QByteArray>>;
 
-// Sends the PDF file `path` to `queue` as one job named `title`: the job is created, the
-// whole file handed over and the document closed. Taken only when the print system took
-// every step; a job created and then not completed is cancelled.
+// Sends the PDF file `path` to `queue` as one job named `title`, the whole file in the one
+// request that creates the job. Taken only when the print system answered that it made the
+// job; a refusal carries its reason, and a request that got no answer in time is NoAnswer.
 Submission submit(const QString& queue, const QString& path, const QString& title, const JobOptions& options);
 
 }  // namespace rt::print

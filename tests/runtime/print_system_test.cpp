@@ -55,6 +55,15 @@ protected:
         PrintServer::get().use();
     }
     static int jobCount() { return int(PrintServer::get().jobs().size()); }
+    // EndDoc of the open document is refused: false, the print system's reason, no job left.
+    static void expectRefused(Printer& p)
+    {
+        const int before = jobCount();
+        EXPECT_FALSE(p.EndDoc());
+        EXPECT_FALSE(p.lastError().isEmpty());
+        EXPECT_EQ(p.lastJob(), 0);
+        EXPECT_EQ(jobCount(), before) << "a refused document leaves no job";
+    }
 };
 
 struct QueueCase {
@@ -79,18 +88,15 @@ TEST_F(PrintSystem, EndDocIsTrueOnlyForAJobThePrintSystemTook)
         SCOPED_TRACE(c.queue.toStdString());
         Printer& p = Printer::get();
         Printer::useQueue(c.queue);
-        const int before = jobCount();
         ASSERT_TRUE(p.choose());
         EXPECT_EQ(p.DeviceName(), c.queue);
         twoLines(p, 2);
-        const bool ok = p.EndDoc();
-        EXPECT_EQ(ok, c.taken) << p.lastError().toStdString();
         if (!c.taken) {
-            EXPECT_FALSE(p.lastError().isEmpty());
-            EXPECT_EQ(p.lastJob(), 0);
-            EXPECT_EQ(jobCount(), before) << "a refused document leaves no job";
+            expectRefused(p);
             continue;
         }
+        const int before = jobCount();
+        EXPECT_TRUE(p.EndDoc()) << p.lastError().toStdString();
         EXPECT_TRUE(p.lastError().isEmpty()) << p.lastError().toStdString();
         const int job = p.lastJob();
         ASSERT_GT(job, 0);
@@ -119,10 +125,7 @@ TEST_F(PrintSystem, AQueueRemovedWhileTheStationKeepsItsNameRefusesTheJob)
     ASSERT_TRUE(p.choose());
     twoLines(p, 1);
     s.removeQueue("MARVO_QUITADA");
-    const int before = jobCount();
-    EXPECT_FALSE(p.EndDoc());
-    EXPECT_FALSE(p.lastError().isEmpty());
-    EXPECT_EQ(jobCount(), before);
+    expectRefused(p);
 }
 
 TEST_F(PrintSystem, WithoutADialogTheDefaultPrintersOwnPaperIsUsed)
@@ -257,10 +260,7 @@ TEST_F(PrintSystem, TheRealDialogPrintsOnThePrinterItShowsWithItsPaper)
     ASSERT_TRUE(p.choose());
     EXPECT_EQ(p.DeviceName(), kRechaza);
     twoLines(p, 1);
-    const int before = jobCount();
-    EXPECT_FALSE(p.EndDoc());
-    EXPECT_FALSE(p.lastError().isEmpty());
-    EXPECT_EQ(jobCount(), before);
+    expectRefused(p);
 }
 
 TEST_F(PrintSystem, MediaNamesOfThePrintSystem)
