@@ -211,6 +211,7 @@ bool Printer::choose(QWidget* parent)
 {
     if (isOpen()) KillDoc();
     lastError_.clear();
+    systemReason_.clear();
     lastJob_ = 0;
     heldPeak_ = 0;
     Routing& r = routing();
@@ -226,7 +227,7 @@ bool Printer::choose(QWidget* parent)
     // only once the print system has answered within the program's wait.
     const print::Station station = print::askStation();
     if (!station.answered) {
-        lastError_ = station.error;
+        lastError_ = systemReason_ = station.error;
         return false;
     }
     return pick(station, parent);
@@ -276,6 +277,7 @@ bool Printer::BeginDoc()
 {
     if (isOpen()) KillDoc();
     lastError_.clear();
+    systemReason_.clear();
     lastJob_ = 0;
     heldPeak_ = 0;
     Routing& r = routing();
@@ -287,7 +289,7 @@ bool Printer::BeginDoc()
     }
     const print::Station station = print::askStation();
     if (!station.answered) {
-        lastError_ = station.error;
+        lastError_ = systemReason_ = station.error;
         return false;
     }
     if (station.queues.isEmpty()) {
@@ -814,7 +816,7 @@ bool Printer::sendJob()
     const print::Submission sent = print::submit(printer_->printerName(), spool.temporaryName(), title,
                                                  jobOptions(*printer_));
     if (sent.outcome != print::Submission::Taken) {
-        lastError_ = sent.reason;
+        lastError_ = systemReason_ = sent.reason;
         return false;
     }
     lastJob_ = sent.job;
@@ -864,7 +866,7 @@ bool Printer::EndDoc()
 
 QString Printer::withReason(const QString& message) const
 {
-    return lastError_.isEmpty() ? message : message + QLatin1Char('\n') + lastError_;
+    return systemReason_.isEmpty() ? message : message + QLatin1Char('\n') + systemReason_;
 }
 
 void Printer::KillDoc()

@@ -192,8 +192,9 @@ public:
     bool EndDoc();
     // The print system's job of the last document a system printer took; 0 when none.
     int lastJob() const { return lastJob_; }
-    // A failure message of a printout: its own text, then the print system's reason on a
-    // line of its own when there is one (a cancelled dialog has none).
+    // A failure message of a printout: its own text, then, when the print system refused
+    // the job or did not answer, its reason on a line of its own (a cancelled dialog, a
+    // failing PDF file or a failure of the printout itself add nothing).
     QString withReason(const QString& message) const;
     // Throws the document away; nothing of it is printed.
     void KillDoc();
@@ -289,6 +290,7 @@ private:
     bool streamFailed_ = false;
     QList<PrintedPage> sent_;
     QString lastError_;
+    QString systemReason_;  // the print system's refusal or silence, for withReason()
     int lastJob_ = 0;
 };
 
