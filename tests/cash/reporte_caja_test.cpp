@@ -195,11 +195,8 @@ TEST_F(ReporteCaja, APrinterThatRefusesOrDoesNotAnswerCancelsTheReportWithTheRea
             EXPECT_EQ(server.job(Printer::get().lastJob()).queue, c.queue);
             continue;
         }
-        ASSERT_EQ(Boxes::texts().size(), 1);
-        const QStringList said = Boxes::texts()[0].split('\n');
-        ASSERT_EQ(said.size(), 2);
-        EXPECT_EQ(said[0], "LA IMPRESION SE CANCELO");
-        EXPECT_FALSE(said[1].isEmpty());
+        EXPECT_TRUE(testsupport::toldWithReason(Boxes::texts(), "LA IMPRESION SE CANCELO"))
+            << Boxes::texts().join(" / ").toStdString();
         EXPECT_EQ(int(server.jobs().size()), before);
     }
     Printer::useQueue({});

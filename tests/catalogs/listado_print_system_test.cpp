@@ -74,11 +74,8 @@ TEST_F(ListadoOnCups, EachPrinterGetsTheWholeListOnItsPaperOrTheStationIsTold)
         EXPECT_EQ(Printer::recorder().dialogsShown(), 1);
         if (c.pageSize.isEmpty()) {
             // The list's own words first, then the print system's reason.
-            ASSERT_EQ(Boxes::texts().size(), 1);
-            const QStringList said = Boxes::texts()[0].split('\n');
-            ASSERT_EQ(said.size(), 2);
-            EXPECT_EQ(said[0], "LA IMPRESION SE CANCELO");
-            EXPECT_FALSE(said[1].isEmpty());
+            EXPECT_TRUE(testsupport::toldWithReason(Boxes::texts(), "LA IMPRESION SE CANCELO"))
+                << Boxes::texts().join(" / ").toStdString();
             EXPECT_EQ(int(s.jobs().size()), before);
             continue;
         }

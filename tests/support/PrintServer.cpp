@@ -243,6 +243,13 @@ SilentPrintServer::~SilentPrintServer()
     QDir(dir_).removeRecursively();
 }
 
+bool toldWithReason(const QStringList& boxes, const QString& own)
+{
+    if (boxes.size() != 1) return false;
+    const QStringList said = boxes[0].split(QLatin1Char('\n'));
+    return said.size() == 2 && said[0] == own && !said[1].trimmed().isEmpty();
+}
+
 // ---------------------------------------------------------------- pdfinfo
 
 PdfInfo pdfInfo(const QString& path)

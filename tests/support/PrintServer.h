@@ -89,6 +89,10 @@ private:
     int fd_ = -1;
 };
 
+// The boxes a printout showed were one: its own words `own` on the first line and a reason
+// of the print system on the second.
+bool toldWithReason(const QStringList& boxes, const QString& own);
+
 // Pages and paper of a PDF file as pdfinfo reads them.
 struct PdfInfo {
     int pages = 0;
