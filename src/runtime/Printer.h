@@ -15,11 +15,12 @@
 // A document starts with choose() (the printer dialog; false = cancelled, nothing is
 // printed) or BeginDoc() (the default printer, no dialog), and ends with EndDoc(),
 // which sends it; KillDoc() throws it away. Output printed without either goes to the
-// default printer. A document that is killed, or left unfinished
-// when the next one starts, never reaches a printer: a system printer gets the whole
-// document at EndDoc(); a PDF file is written page by page as each page ends, under a
-// temporary name, and takes its own name only at EndDoc() (see peakItems()), once every
-// byte of it is on the disk. A PDF that could not be written whole (a full disk) fails
+// default printer. A document that is killed, or left unfinished when the next one
+// starts, never reaches a printer: a system printer gets the whole document at EndDoc(),
+// handed to the print system (CUPS) as one job, and the document counts as printed only
+// when the print system took that job (PrintSystem.h); a PDF file is written page by page
+// as each page ends, under a temporary name, and takes its own name only at EndDoc() (see
+// peakItems()), once every byte of it is on the disk. A PDF that could not be written whole (a full disk) fails
 // with "NO SE PUDO ESCRIBIR <file>" and leaves an older file of its name as it was. A new
 // PDF gets the mode of any new file of the user; a replaced one keeps the older file's.
 //
