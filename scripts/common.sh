@@ -7,10 +7,11 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev libqt6sql6-mysql libgl-dev qt6-translations-l10n
   mariadb-server mariadb-client
-  libsodium-dev libzint-dev
+  libsodium-dev libzint-dev libcups2-dev
   libgtest-dev libbenchmark-dev
   galera-4 rsync
   fonts-crosextra-carlito fonts-liberation fonts-dejavu-core poppler-utils zbar-tools
+  cups cups-client
   adwaita-icon-theme
 )
 

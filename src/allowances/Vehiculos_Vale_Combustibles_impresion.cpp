@@ -59,7 +59,7 @@ void Vehiculos_Vale_Combustibles::Command8_Click()
     } catch (const std::exception&) {
         // Nothing of a document that failed reaches the printer.
         p.KillDoc();
-        MsgBox(mensajeImpresion(), vbOKOnly);
+        MsgBox(p.withReason(mensajeImpresion()), vbOKOnly);
     }
 }
 

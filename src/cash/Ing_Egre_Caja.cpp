@@ -613,5 +613,5 @@ void Ing_Egre_Caja::Command11_Click()
         page.rows(filas);
         page.closing(cierre, 20);
     });
-    if (!ok) MsgBox(QStringLiteral("LA IMPRESION SE CANCELO"), vbOKOnly);
+    if (!ok) MsgBox(Printer::get().withReason(QStringLiteral("LA IMPRESION SE CANCELO")), vbOKOnly);
 }

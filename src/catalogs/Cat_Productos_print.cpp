@@ -96,5 +96,5 @@ void Cat_Productos::imprimirListado()
         pagina.rows(filas);
         pagina.closing({{135, QStringLiteral("TOTAL DE PRODUTOS:  ") + QString::number(productos)}}, 95);
     });
-    if (!impreso) MsgBox(mensajeCancelada(), vbOKOnly);
+    if (!impreso) MsgBox(Printer::get().withReason(mensajeCancelada()), vbOKOnly);
 }

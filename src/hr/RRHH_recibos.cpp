@@ -56,7 +56,12 @@ void imprimir(const Recibo& r)
 
     Printer& p = Printer::get();
     if (!p.BeginDoc()) {
-        MsgBox(QStringLiteral("NO HAY IMPRESORA INSTALADA"), vbOKOnly);
+        // No printer at all, a print system that does not answer, or the printer choice
+        // cancelled: nothing is printed, and the station says which.
+        const QString why = p.lastError();
+        if (why.isEmpty()) MsgBox(QStringLiteral("LA IMPRESION SE CANCELO"), vbOKOnly);
+        else if (why == QLatin1String("NO HAY IMPRESORA INSTALADA")) MsgBox(why, vbOKOnly);
+        else MsgBox(QStringLiteral("ERROR AL IMPRIMIR: ") + why, vbOKOnly);
         return;
     }
     auto lineas = [&p](int n) {

@@ -254,7 +254,8 @@ bool PrintedPage::document(QWidget* parent, const std::function<void(rt::Printer
 {
     rt::Printer& p = rt::Printer::get();
     if (!p.choose(parent)) {
-        if (error) *error = QStringLiteral("cancelled");
+        // A print system that did not answer says so; a cancelled dialog has no reason.
+        if (error) *error = p.lastError().isEmpty() ? QStringLiteral("cancelled") : p.lastError();
         return false;
     }
     try {

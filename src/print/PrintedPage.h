@@ -126,7 +126,8 @@ public:
     void closing(const QList<TabItem>& items, int pageColumn);
 
     // Runs one document: the printer dialog, `body`, the end of the document. False when
-    // the dialog was cancelled or printing failed (anything thrown by `body` included);
+    // the dialog was cancelled ("cancelled") or printing failed (anything thrown by `body`
+    // included, a job the print system did not take, a print system that did not answer);
     // nothing is printed then and `error` says why.
     static bool document(QWidget* parent, const std::function<void(rt::Printer&)>& body,
                          QString* error = nullptr);

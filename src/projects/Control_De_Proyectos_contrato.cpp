@@ -149,7 +149,7 @@ bool Control_De_Proyectos::imprimirContrato()
 
     Printer& p = Printer::get();
     if (!p.choose(this)) {
-        MsgBox(QStringLiteral("LA IMPRESION SE CANCELO"));
+        MsgBox(p.withReason(QStringLiteral("LA IMPRESION SE CANCELO")));
         return true;
     }
     try {

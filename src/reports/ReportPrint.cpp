@@ -214,7 +214,7 @@ bool ReportPrint::job(QWidget* parent, const std::function<void(ReportPrint&)>& 
         ReportPrint r(p);
         body(r);
     });
-    if (!ok) rt::MsgBox(cancelText(), rt::vbOKOnly);
+    if (!ok) rt::MsgBox(rt::Printer::get().withReason(cancelText()), rt::vbOKOnly);
     return ok;
 }
 

@@ -366,15 +366,6 @@ bool PageRenderer::end(QString* error)
     return true;
 }
 
-bool render(const PrintedDocument& doc, QPrinter& printer, QString* error)
-{
-    PageRenderer r;
-    if (!r.begin(printer, doc.deviceName, error)) return false;
-    for (const PrintedPage& page : doc.pages)
-        if (!r.page(page, error)) return false;
-    return r.end(error);
-}
-
 // ---------------------------------------------------------------- file replacement
 
 namespace {

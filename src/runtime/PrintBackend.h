@@ -1,5 +1,5 @@
 // What the printer object needs below it: fonts in twips, the Code 39 encoding, the
-// default page, and drawing a finished document onto a QPrinter.
+// default page, and drawing a document's pages onto a printer or a PDF writer.
 #pragma once
 
 #include <QFont>
@@ -13,7 +13,6 @@
 #include <QVector>
 
 class QPagedPaintDevice;
-class QPrinter;
 
 namespace rt {
 
@@ -90,9 +89,6 @@ bool encodeCode39(const QString& data, QString* encoded, QVector<bool>* wide, QS
 // symbol's whole width.
 QVector<QRect> code39Bars(const QVector<bool>& wide, int x, int y, int height, int narrow,
                           int wideWidth, int* width);
-
-// Draws a document onto the printer (pages in order) and ends the job.
-bool render(const PrintedDocument& doc, QPrinter& printer, QString* error);
 
 // Draws a document onto a printer (or a PDF writer) page by page, as its pages are
 // finished: begin() starts the job, page() draws one page (on a new sheet after the first),

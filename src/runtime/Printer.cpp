@@ -1,14 +1,18 @@
 #include "runtime/Printer.h"
 
 #include "runtime/PrintBackend.h"
+#include "runtime/PrintSystem.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPdfWriter>
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrintEngine>
 #include <QPrinterInfo>
 
 #include <algorithm>
@@ -19,7 +23,7 @@ namespace rt {
 
 namespace {
 
-enum class Route { Dialog, Recorder, Pdf };
+enum class Route { Dialog, Recorder, Pdf, Queue };
 
 const QString kDefaultFont = QStringLiteral("Arial");
 constexpr double kDefaultSize = 10;
@@ -27,6 +31,7 @@ constexpr double kDefaultSize = 10;
 struct Routing {
     Route route = Route::Dialog;
     QString pdfPath;
+    QString queue;  // Route::Queue: the printer the dialog would have given
     bool cancel = false;
     PrintRecorder recorder;
 };
@@ -209,15 +214,35 @@ bool Printer::choose(QWidget* parent)
 {
     if (isOpen()) KillDoc();
     lastError_.clear();
+    systemReason_.clear();
+    lastJob_ = 0;
     heldPeak_ = 0;
     Routing& r = routing();
-    if (r.route != Route::Dialog) {
+    if (r.route == Route::Recorder || r.route == Route::Pdf) {
         ++r.recorder.dialogs_;
         if (r.cancel) return false;
         route_ = int(r.route);
         pdfPath_ = r.pdfPath;
         targetChosen_ = true;
         return true;
+    }
+    // The dialog asks the print system for its printers with no bound of its own: it opens
+    // only once the print system has answered within the program's wait.
+    const print::Station station = print::askStation();
+    if (!station.answered) {
+        lastError_ = systemReason_ = station.error;
+        return false;
+    }
+    return pick(station, parent);
+}
+
+bool Printer::pick(const print::Station& station, QWidget* parent)
+{
+    Routing& r = routing();
+    if (r.route == Route::Queue) {
+        ++r.recorder.dialogs_;
+        if (r.cancel) return false;
+        return openQueue(station, r.queue);
     }
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrintDialog dialog(printer.get(), parent);
@@ -230,27 +255,53 @@ bool Printer::choose(QWidget* parent)
     return true;
 }
 
+bool Printer::openQueue(const print::Station& station, const QString& name)
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    const print::Queue* queue = station.find(name);
+    if (info.isNull() || !queue) {
+        lastError_ = QStringLiteral("LA IMPRESORA ") + name + QStringLiteral(" NO ESTA INSTALADA");
+        return false;
+    }
+    printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    // The printer's own default paper, as the print system names it; the page's printable
+    // area (ScaleWidth, ScaleHeight) follows it.
+    QPageSize paper;
+    if (const print::MediaSize m = print::mediaSize(queue->mediaDefault); m.valid())
+        paper = QPageSize(QSizeF(m.widthMm, m.heightMm), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+    if (!paper.isValid()) paper = info.defaultPageSize();
+    if (paper.isValid()) printer_->setPageSize(paper);
+    route_ = int(Route::Dialog);
+    targetChosen_ = true;
+    return true;
+}
+
 bool Printer::BeginDoc()
 {
     if (isOpen()) KillDoc();
     lastError_.clear();
+    systemReason_.clear();
+    lastJob_ = 0;
     heldPeak_ = 0;
     Routing& r = routing();
-    if (r.route != Route::Dialog) {
+    if (r.route == Route::Recorder || r.route == Route::Pdf) {
         route_ = int(r.route);
         pdfPath_ = r.pdfPath;
         targetChosen_ = true;
         return true;
     }
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
+    const print::Station station = print::askStation();
+    if (!station.answered) {
+        lastError_ = systemReason_ = station.error;
+        return false;
+    }
+    if (station.queues.isEmpty()) {
         lastError_ = QStringLiteral("NO HAY IMPRESORA INSTALADA");
         return false;
     }
-    printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    route_ = int(Route::Dialog);
-    targetChosen_ = true;
-    return true;
+    // Printers and none of them the default: the station is asked which.
+    if (station.defaultName.isEmpty()) return pick(station, QApplication::activeWindow());
+    return openQueue(station, station.defaultName);
 }
 
 QString Printer::DeviceName() const
@@ -262,6 +313,7 @@ QString Printer::DeviceName() const
     case Route::Pdf:
         return targetChosen_ ? pdfPath_ : routing().pdfPath;
     case Route::Dialog:
+    case Route::Queue:
         break;
     }
     if (!printer_) return {};
@@ -711,6 +763,82 @@ bool Printer::endStream()
     return true;
 }
 
+namespace {
+
+// The job's options as the printer dialog settled them: the paper, copies, two-sided
+// printing, the orientation and the options of the dialog's own page.
+print::JobOptions jobOptions(QPrinter& printer)
+{
+    print::JobOptions options;
+    auto add = [&options](const QByteArray& name, const QByteArray& value) { options.append({name, value}); };
+    const QPageLayout layout = printer.pageLayout();
+    add("media", layout.pageSize().key().toUtf8());
+    const int copies = printer.copyCount();
+    if (copies > 1) {
+        add("copies", QByteArray::number(copies));
+        if (printer.collateCopies()) add("Collate", "True");
+    }
+    switch (printer.duplex()) {
+    case QPrinter::DuplexNone:
+        add("sides", "one-sided");
+        break;
+    case QPrinter::DuplexAuto:
+        add("sides", layout.orientation() == QPageLayout::Portrait ? "two-sided-long-edge" : "two-sided-short-edge");
+        break;
+    case QPrinter::DuplexLongSide:
+        add("sides", "two-sided-long-edge");
+        break;
+    case QPrinter::DuplexShortSide:
+        add("sides", "two-sided-short-edge");
+        break;
+    }
+    if (layout.orientation() == QPageLayout::Landscape) add("landscape", "");
+    // The dialog's option page keeps its choices on the print engine as name, value, ...
+    constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+    const QStringList extra = printer.printEngine()->property(kCupsOptions).toStringList();
+    for (qsizetype i = 0; i + 1 < extra.size(); i += 2) add(extra[i].toUtf8(), extra[i + 1].toUtf8());
+    return options;
+}
+
+}  // namespace
+
+bool Printer::sendJob()
+{
+    // The document goes to the print system as one PDF job, laid out on the page the printer
+    // dialog (or the printer's default paper) settled, and counts as printed only when the
+    // print system took the whole job.
+    print::FileReplacement spool(QDir::tempPath() + QStringLiteral("/marvo-job"));
+    if (!spool.create()) {
+        lastError_ = QStringLiteral("NO SE PUDO ESCRIBIR ") + QDir::tempPath();
+        return false;
+    }
+    const QString title = printer_->docName().isEmpty() ? QCoreApplication::applicationName() : printer_->docName();
+    {
+        QPdfWriter pdf(&spool);
+        pdf.setPageLayout(printer_->pageLayout());
+        pdf.setResolution(printer_->resolution());
+        pdf.setCreator(printer_->creator());
+        pdf.setTitle(title);
+        print::PageRenderer renderer;
+        if (!renderer.begin(pdf, doc_.deviceName, &lastError_)) return false;
+        for (const PrintedPage& p : doc_.pages)
+            if (!renderer.page(p, &lastError_)) return false;
+        if (!renderer.end(&lastError_)) return false;
+    }
+    if (!spool.intact()) {
+        lastError_ = QStringLiteral("NO SE PUDO ESCRIBIR ") + spool.temporaryName();
+        return false;
+    }
+    const print::Submission sent = print::submit(printer_->printerName(), spool.temporaryName(), title,
+                                                 jobOptions(*printer_));
+    if (sent.outcome != print::Submission::Taken) {
+        lastError_ = systemReason_ = sent.reason;
+        return false;
+    }
+    lastJob_ = sent.job;
+    return true;
+}
+
 bool Printer::EndDoc()
 {
     flushBarcode();
@@ -734,13 +862,15 @@ bool Printer::EndDoc()
         break;
     }
     case Route::Dialog:
+    case Route::Queue:
         if (streamsPages()) {
             ok = endStream();
         } else if (!printer_) {
             if (lastError_.isEmpty()) lastError_ = QStringLiteral("NO HAY IMPRESORA INSTALADA");
             ok = false;
         } else {
-            ok = print::render(doc_, *printer_, &lastError_);
+            ok = sendJob();
+            if (r.route == Route::Queue) r.recorder.documents_.append(doc_);
         }
         break;
     }
@@ -748,6 +878,11 @@ bool Printer::EndDoc()
     resetDocument();
     lastError_ = error;
     return ok;
+}
+
+QString Printer::withReason(const QString& message) const
+{
+    return systemReason_.isEmpty() ? message : message + QLatin1Char('\n') + systemReason_;
 }
 
 void Printer::KillDoc()
@@ -763,6 +898,14 @@ void Printer::useRecorder(bool on)
     Routing& r = routing();
     r.route = on ? Route::Recorder : Route::Dialog;
     r.pdfPath.clear();
+}
+
+void Printer::useQueue(const QString& name)
+{
+    Routing& r = routing();
+    r.route = name.isEmpty() ? Route::Dialog : Route::Queue;
+    r.pdfPath.clear();
+    r.queue = name;
 }
 
 void Printer::usePdf(const QString& path)

@@ -15,11 +15,12 @@
 // A document starts with choose() (the printer dialog; false = cancelled, nothing is
 // printed) or BeginDoc() (the default printer, no dialog), and ends with EndDoc(),
 // which sends it; KillDoc() throws it away. Output printed without either goes to the
-// default printer. A document that is killed, or left unfinished
-// when the next one starts, never reaches a printer: a system printer gets the whole
-// document at EndDoc(); a PDF file is written page by page as each page ends, under a
-// temporary name, and takes its own name only at EndDoc() (see peakItems()), once every
-// byte of it is on the disk. A PDF that could not be written whole (a full disk) fails
+// default printer. A document that is killed, or left unfinished when the next one
+// starts, never reaches a printer: a system printer gets the whole document at EndDoc(),
+// handed to the print system (CUPS) as one job, and the document counts as printed only
+// when the print system took that job (PrintSystem.h); a PDF file is written page by page
+// as each page ends, under a temporary name, and takes its own name only at EndDoc() (see
+// peakItems()), once every byte of it is on the disk. A PDF that could not be written whole (a full disk) fails
 // with "NO SE PUDO ESCRIBIR <file>" and leaves an older file of its name as it was. A new
 // PDF gets the mode of any new file of the user; a replaced one keeps the older file's.
 //
@@ -53,6 +54,7 @@ namespace rt {
 namespace print {
 class FileReplacement;
 class PageRenderer;
+struct Station;
 }
 
 // One thing printed on a page.
@@ -122,11 +124,14 @@ public:
 
     // ---- starting a document ----
     // Shows the printer dialog (a system printer or a PDF file). False when the user
-    // cancels: no document is started. An unfinished document is thrown away first.
-    // Choosing a printer never changes the system's default printer.
+    // cancels (lastError() empty) or the print system does not answer within its wait
+    // (lastError() says so): no document is started. An unfinished document is thrown away
+    // first. Choosing a printer never changes the system's default printer.
     bool choose(QWidget* parent = nullptr);
-    // Starts a document on the default printer without a dialog. False when no
-    // printer is installed.
+    // Starts a document on the default printer without a dialog, on the printer's own
+    // default paper. With printers installed and none of them the default, the printer
+    // dialog asks which. False (lastError() says why) when no printer is installed, the
+    // print system does not answer, or the dialog is cancelled (lastError() empty).
     bool BeginDoc();
     // The printer the document goes to ("" before one is chosen).
     QString DeviceName() const;
@@ -183,9 +188,17 @@ public:
     // ---- document ----
     int Page() const { return page_; }  // 1 on the first page
     void NewPage();
-    // Sends the document. False when it could not be printed (lastError() says why).
-    // A document with no output sends nothing.
+    // Sends the document. False when it could not be printed (lastError() says why): for
+    // a system printer, true only when the print system took the whole document as one job
+    // (a queue that refuses jobs, is gone or does not answer gives false, with the print
+    // system's reason). A document with no output sends nothing.
     bool EndDoc();
+    // The print system's job of the last document a system printer took; 0 when none.
+    int lastJob() const { return lastJob_; }
+    // A failure message of a printout: its own text, then, when the print system refused
+    // the job or did not answer, its reason on a line of its own (a cancelled dialog, a
+    // failing PDF file or a failure of the printout itself add nothing).
+    QString withReason(const QString& message) const;
     // Throws the document away; nothing of it is printed.
     void KillDoc();
     bool isOpen() const { return started_ || targetChosen_; }
@@ -203,6 +216,11 @@ public:
     // Every document is written to this PDF file (replacing it) and kept in
     // recorder(); no dialog shows. An empty path goes back to the printer dialog.
     static void usePdf(const QString& path);
+    // choose() takes this printer of the print system as if the dialog had chosen it (no
+    // dialog shows; cancelDialogs() still cancels it); the document goes to the real print
+    // system as from the dialog, and is kept in recorder() too. BeginDoc() goes to the
+    // station's real default printer. An empty name goes back to the printer dialog.
+    static void useQueue(const QString& name);
     static PrintRecorder& recorder();
     // Under the test routes, choose() answers as if the user pressed Cancel.
     static void cancelDialogs(bool cancel);
@@ -226,6 +244,9 @@ private:
                      int* right);
     int barcodeLeft(int x, int width) const;
     void resetDocument();
+    bool pick(const print::Station& station, QWidget* parent);
+    bool openQueue(const print::Station& station, const QString& name);
+    bool sendJob();
     PrintedPage& page();
     void held();
     bool streamsPages() const;
@@ -273,6 +294,8 @@ private:
     bool streamFailed_ = false;
     QList<PrintedPage> sent_;
     QString lastError_;
+    QString systemReason_;  // the print system's refusal or silence, for withReason()
+    int lastJob_ = 0;
 };
 
 }  // namespace rt

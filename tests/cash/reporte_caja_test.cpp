@@ -6,6 +6,7 @@
 #include "runtime/Settings.h"
 #include "support/FileSizeLimit.h"
 #include "support/PdfReading.h"
+#include "support/PrintServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -205,6 +206,49 @@ TEST_F(ReporteCaja, CancelledDialog)
     Boxes::expect("LA IMPRESION SE CANCELO");
     f->Command11->press();
     EXPECT_EQ(Printer::recorder().count(), 0);
+}
+
+// On a real print system: told printed only when the printer took the job; a printer that
+// refuses it, or a print server that does not answer, cancels the report with the reason.
+TEST_F(ReporteCaja, APrinterThatRefusesOrDoesNotAnswerCancelsTheReportWithTheReason)
+{
+    using testsupport::PrintServer;
+    struct Case {
+        QString queue;
+        bool silent;      // the print server does not answer
+        QString message;  // "": the report is printed, no box; "?": the reason is the print system's
+    };
+    const Case cases[] = {
+        {PrintServer::kA4, false, ""},
+        {PrintServer::kRefusing, false, "LA IMPRESION SE CANCELO\n?"},
+        {PrintServer::kA4, true, "LA IMPRESION SE CANCELO\nLA IMPRESORA NO RESPONDE"},
+    };
+    PrintServer& server = PrintServer::get();
+    server.standardQueues();
+    movimientos(3);
+    Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.queue + (c.silent ? " silent" : "")).toStdString());
+        Printer::useQueue(c.queue);
+        Boxes::reset();
+        testsupport::SilentPrintServer silent;
+        if (c.silent) PrintServer::useSocket(silent.socket());
+        const int before = int(server.jobs().size());
+        if (!c.message.isEmpty()) Boxes::expect(c.message.endsWith('?') ? QString() : c.message);
+        f->Command11->press();
+        server.use();
+        EXPECT_EQ(Boxes::pending(), 0);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(Boxes::texts().isEmpty());
+            ASSERT_GT(Printer::get().lastJob(), 0);
+            EXPECT_EQ(server.job(Printer::get().lastJob()).queue, c.queue);
+            continue;
+        }
+        EXPECT_TRUE(testsupport::toldWithReason(Boxes::texts(), "LA IMPRESION SE CANCELO"))
+            << Boxes::texts().join(" / ").toStdString();
+        EXPECT_EQ(int(server.jobs().size()), before);
+    }
+    Printer::useQueue({});
 }
 
 TEST_F(ReporteCaja, RealPdfAndPicture)

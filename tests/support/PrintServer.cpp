@@ -1,0 +1,268 @@
+#include "support/PrintServer.h"
+
+#include "support/Processes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cups/cups.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <stdexcept>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+namespace {
+
+const QString kPpd = QStringLiteral("/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd");
+
+void writeFile(const QString& path, const QString& text)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text.toUtf8()) != text.toUtf8().size())
+        throw std::runtime_error(("cannot write " + path).toStdString());
+}
+
+}  // namespace
+
+struct PrintServer::State {
+    QTemporaryDir dir{QDir::tempPath() + QStringLiteral("/marvo-cups-XXXXXX")};
+    pid_t pid = -1;
+};
+
+PrintServer& PrintServer::get()
+{
+    static PrintServer server;
+    return server;
+}
+
+PrintServer::PrintServer()
+    : st_(new State)
+{
+    if (!st_->dir.isValid()) throw std::runtime_error("cannot make the print server's folder");
+    const QString d = st_->dir.path();
+    // The scheduler runs the filters as its own user: they walk into the folder.
+    QFile::setPermissions(d, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                 QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                 QFileDevice::ExeOther);
+    for (const char* sub : {"spool", "tmp", "cache", "state", "log", "out"}) QDir(d).mkpath(QString::fromLatin1(sub));
+    // Its own socket only: no network port, no browsing, no web pages.
+    writeFile(d + "/cupsd.conf", QStringLiteral("Listen %1\n"
+                                                "Browsing No\n"
+                                                "WebInterface No\n"
+                                                "LogLevel warn\n"
+                                                "DefaultAuthType None\n"
+                                                "PreserveJobFiles Yes\n"
+                                                "PreserveJobHistory Yes\n"
+                                                "MaxJobs 0\n"
+                                                "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                                "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                                "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
+                                                "</Policy>\n")
+                                     .arg(socket()));
+    writeFile(d + "/cups-files.conf", QStringLiteral("ServerRoot %1\n"
+                                                     "RequestRoot %1/spool\n"
+                                                     "TempDir %1/tmp\n"
+                                                     "CacheDir %1/cache\n"
+                                                     "StateDir %1/state\n"
+                                                     "ErrorLog %1/log/error_log\n"
+                                                     "AccessLog %1/log/access_log\n"
+                                                     "PageLog %1/log/page_log\n"
+                                                     "FileDevice Yes\n"
+                                                     "ServerBin /usr/lib/cups\n"
+                                                     "DataDir /usr/share/cups\n")
+                                          .arg(d));
+    const QByteArray conf = QFile::encodeName(d + "/cupsd.conf");
+    const QByteArray files = QFile::encodeName(d + "/cups-files.conf");
+    const pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("cannot start cupsd");
+    if (pid == 0) {
+        // The scheduler goes with the test program, however that ends.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        ::execlp("cupsd", "cupsd", "-f", "-c", conf.constData(), "-s", files.constData(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    st_->pid = pid;
+    use();
+    const bool up = waitFor(
+        [&] {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid) throw std::runtime_error("cupsd stopped at its start");
+            http_t* http = httpConnect2(socket().toUtf8().constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER,
+                                        1, 500, nullptr);
+            if (!http) return false;
+            httpClose(http);
+            return true;
+        },
+        20000);
+    if (!up) throw std::runtime_error("cupsd did not start");
+}
+
+PrintServer::~PrintServer()
+{
+    if (st_->pid > 0) {
+        ::kill(st_->pid, SIGTERM);
+        int status = 0;
+        ::waitpid(st_->pid, &status, 0);
+    }
+    delete st_;
+}
+
+QString PrintServer::folder() const { return st_->dir.path(); }
+QString PrintServer::socket() const { return st_->dir.path() + QStringLiteral("/cups.sock"); }
+QString PrintServer::output(const QString& name) const { return folder() + "/out/" + name + ".pdf"; }
+QString PrintServer::document(int job) const { return folder() + QStringLiteral("/spool/d%1-001").arg(job, 5, 10, QLatin1Char('0')); }
+
+void PrintServer::use() const { useSocket(socket()); }
+
+void PrintServer::useSocket(const QString& path)
+{
+    // The commands the tests run read the environment; the program's print system setting
+    // is the library's own, set here for this thread (the one the program prints from).
+    qputenv("CUPS_SERVER", path.toUtf8());
+    cupsSetServer(path.toUtf8().constData());
+}
+
+void PrintServer::lp(const QString& program, const QStringList& args) const
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CUPS_SERVER"), socket());
+    p.setProcessEnvironment(env);
+    const ProcessOut out = runToEnd(p, program, args, {}, 30000);
+    if (out.code != 0)
+        throw std::runtime_error((program + " " + args.join(' ') + ": " + out.err + out.out).toStdString());
+}
+
+void PrintServer::addQueue(const QString& name, const QString& paper)
+{
+    lp("lpadmin", {"-p", name, "-E", "-v", "file://" + output(name), "-P", kPpd, "-o", "PageSize=" + paper});
+}
+
+void PrintServer::addFailingQueue(const QString& name)
+{
+    lp("lpadmin", {"-p", name, "-E", "-v", "file://" + folder() + "/no-such-folder/" + name + ".pdf", "-P", kPpd});
+}
+
+void PrintServer::removeQueue(const QString& name) { lp("lpadmin", {"-x", name}); }
+void PrintServer::reject(const QString& name) { lp("cupsreject", {name}); }
+void PrintServer::disable(const QString& name) { lp("cupsdisable", {name}); }
+void PrintServer::setDefault(const QString& name) { lp("lpadmin", {"-d", name}); }
+
+void PrintServer::clear()
+{
+    http_t* http = httpConnect2(socket().toUtf8().constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1,
+                                5000, nullptr);
+    if (!http) throw std::runtime_error("print server not reachable");
+    cups_dest_t* dests = nullptr;
+    const int n = cupsGetDests2(http, &dests);
+    QStringList names;
+    for (int i = 0; i < n; ++i) names << QString::fromUtf8(dests[i].name);
+    cupsFreeDests(n, dests);
+    httpClose(http);
+    for (const QString& name : names) removeQueue(name);
+}
+
+void PrintServer::standardQueues()
+{
+    use();
+    clear();
+    addQueue(kA4, QStringLiteral("A4"));
+    addQueue(kLetter, QStringLiteral("Letter"));
+    addQueue(kRefusing, QStringLiteral("A4"));
+    reject(kRefusing);
+    addQueue(kStopped, QStringLiteral("A4"));
+    disable(kStopped);
+    addFailingQueue(kFailing);
+}
+
+QList<PrintServer::Job> PrintServer::jobs() const
+{
+    QList<Job> out;
+    http_t* http = httpConnect2(socket().toUtf8().constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1,
+                                5000, nullptr);
+    if (!http) throw std::runtime_error("print server not reachable");
+    cups_job_t* list = nullptr;
+    const int n = cupsGetJobs2(http, &list, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    for (int i = 0; i < n; ++i) out.append({list[i].id, QString::fromUtf8(list[i].dest), int(list[i].state)});
+    cupsFreeJobs(n, list);
+    httpClose(http);
+    return out;
+}
+
+PrintServer::Job PrintServer::job(int id) const
+{
+    for (const Job& j : jobs())
+        if (j.id == id) return j;
+    return {};
+}
+
+PrintServer::Job PrintServer::waitEnded(int id, int ms) const
+{
+    Job j;
+    waitFor(
+        [&] {
+            j = job(id);
+            return j.state >= IPP_JSTATE_STOPPED;
+        },
+        ms);
+    return j;
+}
+
+// ---------------------------------------------------------------- silent server
+
+SilentPrintServer::SilentPrintServer()
+{
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/marvo-silent-XXXXXX"));
+    dir.setAutoRemove(false);
+    dir_ = dir.path();
+    path_ = dir_ + QStringLiteral("/cups.sock");
+    fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray p = QFile::encodeName(path_);
+    if (fd_ < 0 || p.size() >= qsizetype(sizeof addr.sun_path)) throw std::runtime_error("cannot make a socket");
+    memcpy(addr.sun_path, p.constData(), size_t(p.size()));
+    // Connections wait in the backlog: taken, never read, never answered.
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd_, 64) != 0)
+        throw std::runtime_error("cannot listen on " + p.toStdString());
+}
+
+SilentPrintServer::~SilentPrintServer()
+{
+    if (fd_ >= 0) ::close(fd_);
+    QDir(dir_).removeRecursively();
+}
+
+bool toldWithReason(const QStringList& boxes, const QString& own)
+{
+    if (boxes.size() != 1) return false;
+    const QStringList said = boxes[0].split(QLatin1Char('\n'));
+    return said.size() == 2 && said[0] == own && !said[1].trimmed().isEmpty();
+}
+
+// ---------------------------------------------------------------- pdfinfo
+
+PdfInfo pdfInfo(const QString& path)
+{
+    QProcess p;
+    const ProcessOut out = runToEnd(p, QStringLiteral("pdfinfo"), {path}, {}, 30000);
+    PdfInfo info;
+    if (out.code != 0) return info;
+    const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
+    const QRegularExpression size(QStringLiteral("^Page size:\\s+(.+)$"), QRegularExpression::MultilineOption);
+    if (const auto m = pages.match(out.out); m.hasMatch()) info.pages = m.captured(1).toInt();
+    if (const auto m = size.match(out.out); m.hasMatch()) info.pageSize = m.captured(1).trimmed();
+    return info;
+}
+
+}  // namespace testsupport
