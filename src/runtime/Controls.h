@@ -319,7 +319,17 @@ protected:
 private:
     void hold(const QString& date);
     void release();
+    // A digit typed where the mask fixes digits of its own; false when the key is not one.
+    bool typeInFixedGroup(const QKeyEvent* k);
     QString mask_;
+    // The digits typed one after another into a group with fixed digits, and where they
+    // left the field (another key, a click or a paste ends the run).
+    struct Run {
+        int group = -1;
+        QString digits;
+        int caret = 0;
+        QString text;
+    } run_;
     bool held_ = false;
     bool readOnlyBefore_ = false;
 };
@@ -351,6 +361,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // Combo box: Style 0 (editable text) or 2 (list only: not editable).

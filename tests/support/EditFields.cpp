@@ -2,6 +2,7 @@
 
 #include "runtime/Controls.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -48,8 +49,11 @@ QStringList menuEntries(QWidget* field, const QString& click)
         menu->close();
     });
     look.start(0);
-    QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(field, &ev);
+    // A text area takes the right click on the page it shows, as a user's click lands.
+    QWidget* clicked = field;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(field)) clicked = area->viewport();
+    QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(5, 5), clicked->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(clicked, &ev);
     if (!shown) names << QStringLiteral("(no menu)");
     return names;
 }
