@@ -372,8 +372,8 @@ bool MaskEdBox::typeInFixedGroup(const QKeyEvent* k)
             // date until one is typed again.
             for (int p : g.places) places[p - g.from] = QChar(u'_');
             taken = 0;
+            gi = -1;
         }
-        if (!matches) gi = -1;
     } else {
         return true;  // past the group's digits, as past the mask's end
     }

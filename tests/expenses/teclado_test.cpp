@@ -1,6 +1,7 @@
 // The entry panel by keyboard alone: a date typed whole is stored as typed, Tab walks the
 // screen in its order and never enters OBS, Enter on OK asks and saves.
 #include "GastoFixture.h"
+#include "support/EditFields.h"
 
 #include "runtime/Formats.h"
 #include "runtime/MsgBox.h"
@@ -15,23 +16,6 @@ namespace {
 
 class Keyboard : public GastoTest {
 protected:
-    static QString focused()
-    {
-        QWidget* w = QApplication::focusWidget();
-        return w ? w->objectName() : QStringLiteral("(none)");
-    }
-    // The controls Tab (or Shift+Tab) reaches from the focused one, until it comes back.
-    static QStringList walk(bool back = false)
-    {
-        QStringList names;
-        QWidget* first = QApplication::focusWidget();
-        for (int i = 0; i < 80 && QApplication::focusWidget(); ++i) {
-            names << focused();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
-            if (QApplication::focusWidget() == first) break;
-        }
-        return names;
-    }
     static Lanz_Gasto* abrirActiva()
     {
         Lanz_Gasto* f = abrir();
@@ -91,38 +75,38 @@ TEST_F(Keyboard, ADateTypedWholeIsTheDateStored)
 TEST_F(Keyboard, TheTabWalkFollowsTheScreensOrderAndOBSStoresNoTab)
 {
     Lanz_Gasto* f = abrirActiva();
-    EXPECT_EQ(focused(), "Command1") << "NUEVO has the focus when the screen opens";
-    EXPECT_EQ(walk().mid(0, 4), (QStringList{"Command1", "Command5", "Command17", "Text21"}));
+    EXPECT_EQ(testsupport::focusedName(), "Command1") << "NUEVO has the focus when the screen opens";
+    EXPECT_EQ(testsupport::tabWalk().mid(0, 4), (QStringList{"Command1", "Command5", "Command17", "Text21"}));
 
     // NUEVO by Enter.
     f->Command1->setFocus();
     QTest::keyClick(f->Command1, Qt::Key_Return);
     ASSERT_TRUE(f->Frame3->isEnabled());
-    EXPECT_EQ(focused(), "Option2");
+    EXPECT_EQ(testsupport::focusedName(), "Option2");
     llenar(f, {});
     f->Text18->setText(QString());
     f->Option2->setFocus();
     const QStringList order = {"Option2", "Text3",   "Text4",     "Option6",   "Text1",  "Text6", "Combo2",
                                "Text5",   "Combo3",  "Text11",    "Text18",    "Command21", "Command20", "Text12",
                                "Text2",   "Text19",  "Text8",     "Text7",     "Combo6"};
-    EXPECT_EQ(walk(), order);
+    EXPECT_EQ(testsupport::tabWalk(), order);
     QStringList back = order;
     std::reverse(back.begin() + 1, back.end());
-    EXPECT_EQ(walk(true), back);
+    EXPECT_EQ(testsupport::tabWalk(true), back);
 
     // OBS typed between Tabs and Shift+Tabs: the focus leaves it and comes back, nothing else.
     f->Text18->setFocus();
     QTest::keyClicks(f->Text18, "compra");
     QTest::keyClick(f->Text18, Qt::Key_Tab);
-    EXPECT_EQ(focused(), "Command21");
+    EXPECT_EQ(testsupport::focusedName(), "Command21");
     QTest::keyClick(f->Command21, Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(focused(), "Text18");
+    EXPECT_EQ(testsupport::focusedName(), "Text18");
     f->Text18->moveCursor(QTextCursor::End);
     QTest::keyClicks(f->Text18, " de papel");
     QTest::keyClick(f->Text18, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(f->Text18->Text(), "COMPRA DE PAPEL");
     QTest::keyClick(f->Text18, Qt::Key_Tab);
-    ASSERT_EQ(focused(), "Command21");
+    ASSERT_EQ(testsupport::focusedName(), "Command21");
 
     // Enter on OK asks; NO stores nothing, SI stores the expense once.
     const qint64 antes = filas();
@@ -144,7 +128,7 @@ TEST_F(Keyboard, TheEnterChainEndsOnOKAndEnterThereAsks)
     llenar(f, {});
     f->Text18->setFocus();
     QTest::keyClick(f->Text18, Qt::Key_Return);
-    EXPECT_EQ(focused(), "Command21");
+    EXPECT_EQ(testsupport::focusedName(), "Command21");
     EXPECT_TRUE(Boxes::seen().isEmpty()) << "the Enter that reached OK pressed it";
     EXPECT_EQ(f->Text18->Text(), "COMPRA DE PAPEL");
     const qint64 antes = filas();

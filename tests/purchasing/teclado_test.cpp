@@ -1,6 +1,7 @@
 // The order by keyboard alone: NUEVO by Enter, the date typed whole stored as typed, the
 // Tab walk through OBS and on, and no tab in the stored observation.
 #include "OrdenFixture.h"
+#include "support/EditFields.h"
 
 #include "runtime/MsgBox.h"
 
@@ -21,22 +22,6 @@ protected:
         proveedor(1, "FERRETERIA SUR");
         producto(50, "BISAGRA 35MM", 1, "FERRETERIA SUR");
     }
-    static QString focused()
-    {
-        QWidget* w = QApplication::focusWidget();
-        return w ? w->objectName() : QStringLiteral("(none)");
-    }
-    static QStringList walk(bool back = false)
-    {
-        QStringList names;
-        QWidget* first = QApplication::focusWidget();
-        for (int i = 0; i < 80 && QApplication::focusWidget(); ++i) {
-            names << focused();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
-            if (QApplication::focusWidget() == first) break;
-        }
-        return names;
-    }
     // NUEVO by Enter, then the date and the supplier typed, each ended by Enter.
     void nuevoPorTeclado(const char* fecha)
     {
@@ -44,11 +29,11 @@ protected:
         QApplication::setActiveWindow(f);
         f->Command6->setFocus();
         QTest::keyClick(f->Command6, Qt::Key_Return);
-        ASSERT_EQ(focused(), "Text3");
+        ASSERT_EQ(testsupport::focusedName(), "Text3");
         f->Text3->setCursorPosition(0);
         QTest::keyClicks(f->Text3, fecha);
         QTest::keyClick(f->Text3, Qt::Key_Return);
-        ASSERT_EQ(focused(), "Text9");
+        ASSERT_EQ(testsupport::focusedName(), "Text9");
         QTest::keyClicks(f->Text9, "1");
         QTest::keyClick(f->Text9, Qt::Key_Return);
         ASSERT_EQ(f->Text1->Text(), "FERRETERIA SUR");
@@ -85,17 +70,17 @@ TEST_F(Keyboard, TheTabWalkLeavesOBSAndStoresNoTab)
     f->Text3->setFocus();
     const QStringList order = {"Text3",   "Text9",        "Text1",    "Text8",    "Text18",   "Text16",
                                "Text14",  "Command4",     "MSHFlexGrid2", "Command3", "Command2", "MSHFlexGrid1"};
-    EXPECT_EQ(walk(), order);
+    EXPECT_EQ(testsupport::tabWalk(), order);
     QStringList back = order;
     std::reverse(back.begin() + 1, back.end());
-    EXPECT_EQ(walk(true), back);
+    EXPECT_EQ(testsupport::tabWalk(true), back);
 
     f->Text14->setFocus();
     QTest::keyClicks(f->Text14, "urgente");
     QTest::keyClick(f->Text14, Qt::Key_Tab);
-    EXPECT_EQ(focused(), "Command4");
+    EXPECT_EQ(testsupport::focusedName(), "Command4");
     QTest::keyClick(f->Command4, Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(focused(), "Text14");
+    EXPECT_EQ(testsupport::focusedName(), "Text14");
     f->Text14->moveCursor(QTextCursor::End);
     QTest::keyClick(f->Text14, Qt::Key_Tab, Qt::ControlModifier);
     QTest::keyClicks(f->Text14, " ya");

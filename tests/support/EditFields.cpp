@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 
 namespace testsupport {
@@ -55,6 +56,24 @@ QStringList menuEntries(QWidget* field, const QString& click)
     QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(5, 5), clicked->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(clicked, &ev);
     if (!shown) names << QStringLiteral("(no menu)");
+    return names;
+}
+
+QString focusedName()
+{
+    QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName() : QStringLiteral("(none)");
+}
+
+QStringList tabWalk(bool back)
+{
+    QStringList names;
+    QWidget* first = QApplication::focusWidget();
+    for (int i = 0; i < 100 && QApplication::focusWidget(); ++i) {
+        names << focusedName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        if (QApplication::focusWidget() == first) break;
+    }
     return names;
 }
 
