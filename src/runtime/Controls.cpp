@@ -421,6 +421,15 @@ void MaskEdBox::inputMethodEvent(QInputMethodEvent* e)
             release();
             setCursorPosition(0);
         }
+        // A digit the input method gives goes into the year as a typed one does.
+        const QString digit = m->commitString();
+        if (m->preeditString().isEmpty() && m->replacementLength() == 0 && digit.size() == 1) {
+            const QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, digit);
+            if (typeInFixedGroup(&typed)) {
+                m->accept();
+                return;
+            }
+        }
         QLineEdit::inputMethodEvent(m);
     };
     if (!inputMethodTyped(this, *this, e, take)) take(e);

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QTest>
 
@@ -148,6 +149,14 @@ TEST_F(Keyboard, ADateTypedOverAnotherIsTheDateTyped)
     m->setCursorPosition(8);
     QTest::keyClicks(m, "31");
     EXPECT_EQ(m->Text(), "01/03/2031");
+    // Digits an input method gives go the same way.
+    m->setCursorPosition(8);
+    for (const char* d : {"2", "0", "2", "7"}) {
+        QInputMethodEvent composed;
+        composed.setCommitString(QString::fromLatin1(d));
+        QApplication::sendEvent(m, &composed);
+    }
+    EXPECT_EQ(m->Text(), "01/03/2027");
     // Ctrl+Z takes a typed year back, as any typed key.
     m->setCursorPosition(8);
     QTest::keyClicks(m, "2025");
