@@ -97,8 +97,9 @@ TEST_F(Keyboard, ADateTypedWholeIsThatDateInEveryMask)
             EXPECT_EQ(m->Text(), QString::fromLatin1(c.shown));
             // As a paste of the same text reads it, where a paste takes it.
             if (const auto pasted = rt::pastedMasked(m->Mask(), QString::fromLatin1(c.keys));
-                pasted && QString::fromLatin1(c.shown).count(u'_') == 0)
+                pasted && QString::fromLatin1(c.shown).count(u'_') == 0) {
                 EXPECT_EQ(*pasted, m->Text());
+            }
             delete m;
         }
     }
