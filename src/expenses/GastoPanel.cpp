@@ -305,11 +305,15 @@ void GastoPanel::build()
     MSFlexGrid1->setCols(4);
     MSFlexGrid1->setVisible(false);
 
-    // Tab order: from the payment kind down to the project, then OK and CANCELAR.
+    // Tab order: from the payment kind down to the project, then OK and CANCELAR, the payment
+    // panel, the kilometrage, the fields that are only read, the shared-expense panel and,
+    // last, FOBRIX.
     QWidget* chain[] = {Option2, Option1, Text3, Text4, Option6, Option3, Option4, Option5, Option7, Text1,
                         Text6, Combo2, Text5, Combo3, Text11, Option8, Option9, Combo4, Text18, Text23,
-                        Command21, Command20, Combo1, Combo100, MaskEdBox100, Combo101, Command6, Command7,
-                        Text15, Combo6};
+                        Command21, Command20, Combo1, Text13, Text14, Text200, Combo100, MaskEdBox100, Combo101,
+                        Command6, Command7, Text15, Text12, Text2, Text19, Text8, Text7, Text22, Text24, Text25,
+                        Text16, Text17, Text20, MSHFlexGrid2, Option11, Option10, MSHFlexGrid4, Command14,
+                        Command15, Command13, Command12, Combo6};
     for (size_t i = 1; i < std::size(chain); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 

@@ -122,6 +122,8 @@ TextArea::TextArea(QWidget* parent, const char* name, int left, int top, int wid
 {
     setPlainText(text);
     last_ = text;
+    // Tab and Shift+Tab go to the next and previous control, as from any other field.
+    setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, [this] { onTextChanged(); });
 }
 
@@ -133,6 +135,11 @@ void TextArea::setText(const QString& t)
 
 void TextArea::keyPressEvent(QKeyEvent* e)
 {
+    // No key types a tab (Ctrl+Tab included): the text is stored and printed as typed.
+    if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab || e->text().contains(u'\t')) {
+        e->ignore();
+        return;
+    }
     const auto type = [this](QKeyEvent* k) {
         if (hasRoom(k, MaxLength, toPlainText().size(), textCursor().selectedText().size()))
             QPlainTextEdit::keyPressEvent(k);
@@ -193,6 +200,35 @@ bool dateOutsideMask(const QString& mask, const QString& t)
         }
     }
     return differs;
+}
+
+// A run of places and digits the mask fixes between its separators ("20##" in
+// "##/##/20##"): where the mask's own digits are, and its places.
+struct FixedGroup {
+    int from = 0;
+    QList<int> places;
+};
+
+// The groups of the mask that fix a digit and leave places to type.
+QList<FixedGroup> fixedGroups(const QString& mask)
+{
+    QList<FixedGroup> groups;
+    int i = 0;
+    while (i < mask.size()) {
+        const QChar m = mask.at(i);
+        if (m != u'#' && !m.isDigit()) {
+            ++i;
+            continue;
+        }
+        FixedGroup g{i, {}};
+        bool fixes = false;
+        for (; i < mask.size() && (mask.at(i) == u'#' || mask.at(i).isDigit()); ++i) {
+            if (mask.at(i) == u'#') g.places << i;
+            else fixes = true;
+        }
+        if (fixes && !g.places.isEmpty()) groups << g;
+    }
+    return groups;
 }
 
 // A key that types in a line edit: a printable character, Backspace or Delete (the
@@ -292,6 +328,78 @@ void MaskEdBox::release()
     QLineEdit::setText(QString());
 }
 
+bool MaskEdBox::typeInFixedGroup(const QKeyEvent* k)
+{
+    if (mask_.isEmpty() || held_ || isReadOnly()) return false;
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString t = k->text();
+    if (t.size() != 1 || !t.at(0).isDigit() || t.at(0).unicode() > 127) return false;
+    const int at = hasSelectedText() ? selectionStart() : cursorPosition();
+    const bool goesOn = run_.group >= 0 && !hasSelectedText() && at == run_.caret && displayText() == run_.text;
+    const QList<FixedGroup> groups = fixedGroups(mask_);
+    int gi = -1;
+    if (goesOn) {
+        gi = run_.group;
+    } else {
+        run_ = {};
+        for (int i = 0; i < groups.size(); ++i)
+            if (at >= groups[i].from && at <= groups[i].places.first()) gi = i;
+    }
+    if (gi < 0 || gi >= groups.size()) return false;
+    const FixedGroup& g = groups[gi];
+    if (!goesOn && hasSelectedText()) del();
+    const QString typed = run_.digits + t;
+    const int size = int(g.places.last() - g.from + 1);
+    // The digits typed into the group: as many as its places (the two-digit year), or the
+    // whole group with the digits the mask fixes ("2026"); anything else cannot be shown.
+    QString places = displayText().mid(g.from, size);
+    int taken = 0;
+    if (typed.size() <= g.places.size()) {
+        for (int i = 0; i < typed.size(); ++i) places[g.places[i] - g.from] = typed.at(i);
+        taken = int(typed.size());
+    } else if (typed.size() <= size) {
+        bool matches = true;
+        for (int i = 0; i < typed.size(); ++i) {
+            const QChar m = mask_.at(g.from + i);
+            if (m == u'#') places[i] = typed.at(i);
+            else matches = matches && typed.at(i) == m;
+            if (m == u'#' && matches) ++taken;
+        }
+        for (int i = int(typed.size()); i < size; ++i)
+            if (mask_.at(g.from + i) == u'#') places[i] = QChar(u'_');
+        if (!matches) {
+            // A year the mask cannot show: its places are left empty, so the field holds no
+            // date until one is typed again.
+            for (int p : g.places) places[p - g.from] = QChar(u'_');
+            taken = 0;
+            gi = -1;
+        }
+    } else {
+        return true;  // past the group's digits, as past the mask's end
+    }
+    for (int p : g.places) {
+        const QChar want = places.at(p - g.from);
+        if (displayText().at(p) == want) continue;
+        if (want == u'_') {
+            setSelection(p, 1);
+            del();
+        } else {
+            setCursorPosition(p);
+            insert(QString(want));
+        }
+    }
+    setCursorPosition(taken == 0 ? g.places.first() : std::min(int(g.places.at(taken - 1)) + 1, int(displayText().size())));
+    if (gi < 0) {
+        run_ = {};
+    } else {
+        run_.group = gi;
+        run_.digits = typed;
+        run_.caret = cursorPosition();
+        run_.text = displayText();
+    }
+    return true;
+}
+
 void MaskEdBox::keyPressEvent(QKeyEvent* e)
 {
     const auto type = [this](QKeyEvent* k) {
@@ -299,6 +407,7 @@ void MaskEdBox::keyPressEvent(QKeyEvent* e)
             release();
             setCursorPosition(0);
         }
+        if (typeInFixedGroup(k)) return;
         QLineEdit::keyPressEvent(k);
     };
     if (!dispatchKey(this, *this, e, type)) type(e);
@@ -311,6 +420,15 @@ void MaskEdBox::inputMethodEvent(QInputMethodEvent* e)
         if (held_ && !readOnlyBefore_ && !m->commitString().isEmpty()) {
             release();
             setCursorPosition(0);
+        }
+        // A digit the input method gives goes into the year as a typed one does.
+        const QString digit = m->commitString();
+        if (m->preeditString().isEmpty() && m->replacementLength() == 0 && digit.size() == 1) {
+            const QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, digit);
+            if (typeInFixedGroup(&typed)) {
+                m->accept();
+                return;
+            }
         }
         QLineEdit::inputMethodEvent(m);
     };
@@ -360,6 +478,21 @@ CommandButton::CommandButton(QWidget* parent, const char* name, int left, int to
     connect(this, &QPushButton::clicked, this, [this] {
         fire(Click);
     });
+}
+
+void CommandButton::keyPressEvent(QKeyEvent* e)
+{
+    // Enter on the focused button presses it, as Space does; a held key presses it once.
+    const auto key = [this](QKeyEvent* k) {
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (!enter || (k->modifiers() & ~Qt::KeypadModifier)) {
+            QPushButton::keyPressEvent(k);
+            return;
+        }
+        k->accept();
+        if (!k->isAutoRepeat()) click();
+    };
+    if (!dispatchKey(this, *this, e, key)) key(e);
 }
 
 void CommandButton::press()

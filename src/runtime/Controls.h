@@ -266,7 +266,8 @@ private:
 // colour of inactive title bars. Returns the field, so that it is declared in one line.
 TextBox* readOnly(TextBox* t);
 
-// Multi-line text box.
+// Multi-line text box. Tab and Shift+Tab go to the next and previous control; no key, paste
+// or drop puts a tab in its text.
 class TextArea : public Control<QPlainTextEdit> {
 public:
     TextArea(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& text = {});
@@ -297,6 +298,10 @@ private:
 // character the field's KeyPress lets through, Backspace, Delete) drops it: the field is
 // empty with its mask again and takes the key, so what the user types follows the mask.
 // Until then the field is read-only: a paste or a cut changes nothing.
+//
+// A date typed whole is that date: the digits typed one after another into the year's
+// "20##" are its two places ("26") or the whole year with the mask's own digits ("2026");
+// a year the mask cannot show ("1999") leaves the places empty, never another year.
 class MaskEdBox : public Control<QLineEdit>, public QuantityField {
 public:
     MaskEdBox(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& mask = {});
@@ -319,7 +324,17 @@ protected:
 private:
     void hold(const QString& date);
     void release();
+    // A digit typed where the mask fixes digits of its own; false when the key is not one.
+    bool typeInFixedGroup(const QKeyEvent* k);
     QString mask_;
+    // The digits typed one after another into a group with fixed digits, and where they
+    // left the field (another key, a click or a paste ends the run).
+    struct Run {
+        int group = -1;
+        QString digits;
+        int caret = 0;
+        QString text;
+    } run_;
     bool held_ = false;
     bool readOnlyBefore_ = false;
 };
@@ -337,6 +352,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 };
 
+// Command button: Enter on it, when it has the focus, presses it as Space does.
 class CommandButton : public Control<QPushButton> {
 public:
     CommandButton(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& caption = {});
@@ -351,6 +367,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // Combo box: Style 0 (editable text) or 2 (list only: not editable).

@@ -143,10 +143,10 @@ int maxLengthOf(QWidget* field)
 }
 
 // Whether the runtime pastes into the field itself: a text field with a key handler to ask,
-// a masked field, a quantity.
+// a masked field, a quantity, a text area (which takes no tab).
 bool ownPaste(QWidget* field, Events& ev)
 {
-    return textTarget(field) && (ev.KeyPress || dynamic_cast<MaskEdBox*>(field) || quantityOf(field));
+    return textTarget(field) && (ev.KeyPress || dynamic_cast<MaskEdBox*>(field) || quantityOf(field) || areaOf(field));
 }
 
 bool isEditCode(int code)
@@ -344,7 +344,6 @@ bool editAllowed(Events& ev, int code)
 
 QString typedText(Events& ev, const QString& text, bool multiLine)
 {
-    if (!ev.KeyPress) return text;
     QString kept;
     for (const char32_t c : text.toUcs4()) {
         if (c == U'\n' && multiLine) {
@@ -352,6 +351,10 @@ QString typedText(Events& ev, const QString& text, bool multiLine)
             continue;
         }
         if (c < 32 || c == 127) continue;
+        if (!ev.KeyPress) {
+            kept += fromCode(int(c));
+            continue;
+        }
         int code = int(c);
         fire<int&>(ev.KeyPress, code);
         if (code >= 32 && code != 127) kept += fromCode(code);

@@ -14,8 +14,9 @@
 //    mask can show ("31/12/2026", "31122026", "311226" where the mask fixes the century);
 //  - every other filtered field takes what its handler lets through of each character,
 //    so separators between the digits of a telephone or a code are dropped;
-//  - in every filtered field a paste holding a tab or a line break between its characters
-//    (more than one cell or line) is refused whole; a text area takes line breaks.
+//  - in every filtered field and every text area a paste holding a tab or a line break
+//    between its characters (more than one cell or line) is refused whole; a text area
+//    takes line breaks, and never a tab.
 // A refused paste leaves the field exactly as it was.
 #pragma once
 
@@ -118,7 +119,8 @@ bool editAllowed(Events& ev, int code);
 
 // What the handler lets through of a text, each character asked as if typed and kept as the
 // handler leaves it (upper case, say). Line breaks stay in a text area and no other control
-// character is typed. Without a KeyPress handler the text is taken as it is.
+// character is typed (a tab neither). Without a KeyPress handler every other character is
+// taken as it is.
 QString typedText(Events& ev, const QString& text, bool multiLine);
 // Whether the field takes any typed character at all (a pick-only field takes none).
 bool takesTyping(Events& ev);

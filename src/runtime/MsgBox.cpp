@@ -4,6 +4,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace rt {
 
@@ -23,6 +25,27 @@ QString& title()
     static QString t = QStringLiteral("MARVO");
     return t;
 }
+// A box's button: its caption as the program's texts name it ("SI"), drawn with its first
+// letter underlined, and that letter answers the box, alone or with Alt (S for SI, N for NO).
+class LetterButton : public QPushButton {
+public:
+    explicit LetterButton(const QString& caption)
+        : QPushButton(caption)
+    {
+        setShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(caption.at(0).unicode()))));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter p(this);
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        opt.text.prepend(QLatin1Char('&'));
+        p.drawControl(QStyle::CE_PushButton, opt);
+    }
+};
+
 // Boxes shown now (one inside another's loop counts twice).
 int openBoxes = 0;
 struct Showing {
@@ -74,30 +97,35 @@ int MsgBox(const QString& text, int buttons, const QString& boxTitle)
                 : icon == vbQuestion ? QMessageBox::Question
                 : icon == vbExclamation ? QMessageBox::Warning
                 : icon == vbInformation ? QMessageBox::Information : QMessageBox::NoIcon);
+    // Each button in the place and role of the platform's own (Escape answers CANCELAR,
+    // NO, or the only button).
     struct Btn {
-        QMessageBox::StandardButton std;
+        QMessageBox::ButtonRole role;
         int result;
     };
     QList<Btn> list;
     switch (buttons & 0x7) {
-    case vbOKCancel: list = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+    case vbOKCancel: list = {{QMessageBox::AcceptRole, vbOK}, {QMessageBox::RejectRole, vbCancel}}; break;
     case vbAbortRetryIgnore:
-        list = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+        list = {{QMessageBox::RejectRole, vbAbort}, {QMessageBox::AcceptRole, vbRetry}, {QMessageBox::AcceptRole, vbIgnore}};
         break;
-    case vbYesNoCancel: list = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}}; break;
-    case vbYesNo: list = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
-    case vbRetryCancel: list = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
-    default: list = {{QMessageBox::Ok, vbOK}}; break;
+    case vbYesNoCancel:
+        list = {{QMessageBox::YesRole, vbYes}, {QMessageBox::NoRole, vbNo}, {QMessageBox::RejectRole, vbCancel}};
+        break;
+    case vbYesNo: list = {{QMessageBox::YesRole, vbYes}, {QMessageBox::NoRole, vbNo}}; break;
+    case vbRetryCancel: list = {{QMessageBox::AcceptRole, vbRetry}, {QMessageBox::RejectRole, vbCancel}}; break;
+    default: list = {{QMessageBox::AcceptRole, vbOK}}; break;
     }
-    QMessageBox::StandardButtons all;
-    for (const Btn& b : list) all |= b.std;
-    box.setStandardButtons(all);
-    for (const Btn& b : list) box.button(b.std)->setText(buttonCaption(b.result));
-    box.setDefaultButton(list.first().std);
+    QList<QPushButton*> shown;
+    for (const Btn& b : list) {
+        auto* button = new LetterButton(buttonCaption(b.result));
+        box.addButton(button, b.role);
+        shown << button;
+    }
+    box.setDefaultButton(shown.first());
     box.exec();
-    const auto pressed = box.standardButton(box.clickedButton());
-    for (const Btn& b : list)
-        if (b.std == pressed) return b.result;
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (box.clickedButton() == shown.at(i)) return list.at(i).result;
     return list.size() == 1 ? vbOK : list.last().result;
 }
 

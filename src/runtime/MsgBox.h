@@ -44,7 +44,8 @@ int MsgBox(const QString& text, int buttons = vbOKOnly, const QString& title = {
 // True while a message box, a question or another modal window waits for the user.
 bool boxOpen();
 // The caption of each button of the boxes, as the program's texts name them ("SI", "NO",
-// "ACEPTAR", "CANCELAR", "REINTENTAR", ...).
+// "ACEPTAR", "CANCELAR", "REINTENTAR", ...). A real box draws it with its first letter
+// underlined, and that letter answers the box (S answers SI, N answers NO).
 QString buttonCaption(int result);
 
 // Replaces the real boxes (tests). Pass an empty function to restore them.

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <utility>
 
 using testsupport::Boxes;
 
@@ -98,6 +99,29 @@ TEST_F(PasswordChange, RefusalsChangeNothingAndKeepTheSession)
         // The fields keep what was typed.
         EXPECT_EQ(c->Text16->Text(), QString(k.nueva).toUpper());
     }
+}
+
+// By keyboard alone: Enter goes from field to field and ends on CAMBIAR without pressing it;
+// Enter there asks, NO changes nothing, and the next Enter with SI changes the password.
+TEST_F(PasswordChange, EnterChainEndsOnCambiarAndEnterThereAsks)
+{
+    Usuario_Cambiar_Clave* c = abrir();
+    QApplication::setActiveWindow(c);
+    c->Text15->setFocus();
+    for (const auto& [field, typed] : {std::pair{c->Text15, "admin"}, {c->Text16, "nueva"}, {c->Text17, "nueva"}}) {
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), c->Command20);
+    EXPECT_TRUE(Boxes::seen().isEmpty()) << "the Enter that reached CAMBIAR pressed it";
+    Boxes::expect("Esta seguro que desea CAMBIAR TU CLAVE?", rt::vbNo);
+    QTest::keyClick(c->Command20, Qt::Key_Return);
+    sesionIntacta();
+    Boxes::expect("Esta seguro que desea CAMBIAR TU CLAVE?", rt::vbYes);
+    QTest::keyClick(c->Command20, Qt::Key_Return);
+    EXPECT_TRUE(Passwords::verify("NUEVA", clave(admin)));
+    EXPECT_EQ(Boxes::seen().size(), 2);
 }
 
 TEST_F(PasswordChange, SuccessStoresTheHashOnTheOwnRowAndEndsTheSession)

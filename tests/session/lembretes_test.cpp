@@ -94,6 +94,35 @@ TEST_F(Reminders, SaveAddsAnOpenReminderOfTheEmployeeThroughTheConfiguredAccount
     EXPECT_EQ(p->MSHFlexGrid3->TextMatrix(0, 4), "Llamar a Juan\nel lunes");
 }
 
+// By keyboard alone: Enter from the title to the text, Tab out of the text and back, Enter
+// from the text to SALVAR without pressing it, and Enter there saves once; no tab or line
+// break from those keys is stored.
+TEST_F(Reminders, EnterOnSalvarSavesTheTypedReminderOnce)
+{
+    Panel_Lembretes* p = panel();
+    Menu_Principal::get()->Show();
+    QApplication::setActiveWindow(Menu_Principal::get());
+    p->Command30->click();
+    p->Text14->setFocus();
+    QTest::keyClicks(p->Text14, "comprar tornillos");
+    QTest::keyClick(p->Text14, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), p->Text13);
+    QTest::keyClicks(p->Text13, "llamar");
+    QTest::keyClick(p->Text13, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), p->Command17);
+    QTest::keyClick(p->Command17, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), p->Text13);
+    p->Text13->moveCursor(QTextCursor::End);
+    QTest::keyClicks(p->Text13, " a Juan");
+    QTest::keyClick(p->Text13, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), p->Command17);
+    EXPECT_TRUE(columna("SELECT Titulo FROM Lembretes").isEmpty()) << "the Enter that reached SALVAR pressed it";
+    QTest::keyClick(p->Command17, Qt::Key_Return);
+    EXPECT_EQ(columna("SELECT CONCAT_WS('|', Estado, Titulo, Texto) FROM Lembretes"),
+              QStringList{"0|COMPRAR TORNILLOS|llamar a Juan"});
+    EXPECT_FALSE(p->Frame14->Visible());
+}
+
 TEST_F(Reminders, TheListShowsTheOpenRemindersOfTheEmployeeNewestFirst)
 {
     lembrete("1", "0", "PRIMERO");

@@ -2,9 +2,11 @@
 
 #include "runtime/Controls.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 
 namespace testsupport {
@@ -48,9 +50,30 @@ QStringList menuEntries(QWidget* field, const QString& click)
         menu->close();
     });
     look.start(0);
-    QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(field, &ev);
+    // A text area takes the right click on the page it shows, as a user's click lands.
+    QWidget* clicked = field;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(field)) clicked = area->viewport();
+    QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(5, 5), clicked->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(clicked, &ev);
     if (!shown) names << QStringLiteral("(no menu)");
+    return names;
+}
+
+QString focusedName()
+{
+    QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName() : QStringLiteral("(none)");
+}
+
+QStringList tabWalk(bool back)
+{
+    QStringList names;
+    QWidget* first = QApplication::focusWidget();
+    for (int i = 0; i < 100 && QApplication::focusWidget(); ++i) {
+        names << focusedName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        if (QApplication::focusWidget() == first) break;
+    }
     return names;
 }
 

@@ -53,4 +53,10 @@ QString shownText(QWidget* field);
 // none shows; a click on the entry named `click` when it is offered and enabled.
 QStringList menuEntries(QWidget* field, const QString& click = {});
 
+// The name of the control that has the focus ("(none)").
+QString focusedName();
+// The names of the controls Tab (Shift+Tab when `back`) reaches from the focused one, that
+// one first, until the focus comes back to it.
+QStringList tabWalk(bool back = false);
+
 }  // namespace testsupport
