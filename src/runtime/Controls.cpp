@@ -358,13 +358,13 @@ CommandButton::CommandButton(QWidget* parent, const char* name, int left, int to
     setText(caption);
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this] {
-        fire(Click);
+        fireCommand(Click);
     });
 }
 
 void CommandButton::press()
 {
-    if (isEnabled()) fire(Click);
+    if (isEnabled()) fireCommand(Click);
 }
 
 QRect CommandButton::captionRect() const
