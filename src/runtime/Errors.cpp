@@ -39,16 +39,16 @@ namespace {
 thread_local int handlerDepth = 0;
 thread_local quint64 presses = 0;
 
-// The refusal of the press being handled, met by a handler the press ran in turn, told when
-// the press ends; and the last press a refusal was told at.
-thread_local QString heldRefusal;
+// The press being handled: whether it is a command's (a button's), and the writes stored
+// when it began; and the last press a refusal was told at.
+thread_local bool pressIsCommand = false;
+thread_local quint64 pressWrites = 0;
 thread_local quint64 refusalTold = 0;
 
 // A refusal's box: the operation named only at a command's press that stored nothing.
 void tellRefusal(QString text, bool storedNothing, bool command)
 {
     refusalTold = presses;
-    heldRefusal.clear();
     if (storedNothing && command)
         text += text.endsWith(QLatin1Char('.')) ? QStringLiteral(" LA OPERACION NO FUE GUARDADA")
                                                 : QStringLiteral(". LA OPERACION NO FUE GUARDADA");
@@ -58,7 +58,11 @@ void tellRefusal(QString text, bool storedNothing, bool command)
 
 Press::Press()
 {
-    if (handlerDepth++ == 0) ++presses;
+    if (handlerDepth++ == 0) {
+        ++presses;
+        pressIsCommand = false;
+        pressWrites = writesStored();
+    }
 }
 
 Press::~Press()
@@ -74,19 +78,13 @@ quint64 currentPress()
 void runPress(bool command, const std::function<void()>& body)
 {
     const Press press;
-    const bool outermost = handlerDepth == 1;
-    if (outermost) heldRefusal.clear();
+    if (handlerDepth == 1) pressIsCommand = command;
     const quint64 stored = writesStored();
     try {
         body();
     } catch (const std::exception& e) {
         reportError(e, writesStored() == stored, command);
     }
-    // A refusal that a handler run in turn met (a Change set by code, its lookup's read) is
-    // told once, as this press's.
-    if (outermost && !heldRefusal.isEmpty() && refusalTold != presses)
-        tellRefusal(heldRefusal, writesStored() == stored, command);
-    if (outermost) heldRefusal.clear();
 }
 
 void fireCommand(const std::function<void()>& handler)
@@ -121,13 +119,14 @@ void fireTimer(const std::function<void()>& handler, bool background)
 void reportError(const std::exception& e, bool storedNothing, bool command)
 {
     if (auto* refused = dynamic_cast<const SessionRefused*>(&e)) {
-        // Once per press: the first refusal a press meets says it all.
-        if (handlerDepth > 0 && refusalTold == presses) return;
-        if (handlerDepth > 1) {
-            if (heldRefusal.isEmpty()) heldRefusal = refused->message();
-            return;
+        // Once per press, whichever of its handlers (the press's own, or one it ran in turn:
+        // a Change set by code, its look-up's read) met it first; the operation is named
+        // when the press is a command's and stored nothing.
+        if (handlerDepth == 0) {
+            tellRefusal(refused->message(), storedNothing, command);
+        } else if (refusalTold != presses) {
+            tellRefusal(refused->message(), writesStored() == pressWrites, command || pressIsCommand);
         }
-        tellRefusal(refused->message(), storedNothing, command);
         return;
     }
     if (auto* db = dynamic_cast<const DbError*>(&e)) {

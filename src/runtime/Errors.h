@@ -63,7 +63,7 @@ void runPress(bool command, const std::function<void()>& body);
 // met the closed connection. A connection refused (SessionRefused) says so at a command's
 // press only (fireCommand); at other events it speaks of no operation. Of the refusals
 // one press meets, in its own handler or in those it runs in turn (a Change set by code),
-// one is told, when the press ends.
+// the first is told.
 template <class... A>
 void fire(const std::function<void(A...)>& handler, A... args)
 {

@@ -45,11 +45,11 @@ bool inHistory(const QString& commit, QString* why)
              commit + QStringLiteral("^{commit}")},
             QProcessEnvironment::systemEnvironment(), 60000);
     if (r.code == 0) return true;
-    *why = r.code < 0 ? QStringLiteral("git cannot be started (the set-up installs it): release %1 is built from the "
+    *why = r.code < 0 ? QStringLiteral("git cannot be started (the set-up installs it) to read release %1 from the "
                                        "checkout's history")
                             .arg(commit)
                       : QStringLiteral("the checkout's history does not hold release %1 (a shallow clone, or a copy of "
-                                       "the files without git's folder): its program is built from that history")
+                                       "the files without git's folder)")
                             .arg(commit);
     return false;
 }

@@ -79,7 +79,7 @@ TEST_F(ReleasesOut, TheirLoginOnADatabaseThisVersionMovedIsToldTheVersionAndWrit
     // Their programs are built from the checkout's history; a checkout without it cannot.
     for (const QString& commit : releases::kOut) {
         QString why;
-        if (!releases::inHistory(commit, &why)) GTEST_SKIP() << why.toStdString();
+        if (!releases::inHistory(commit, &why)) GTEST_SKIP() << why.toStdString() << ": their programs are built from it";
     }
     // The database as this version's move leaves it, with a user who may log in.
     testsupport::resetDatabase(false);
@@ -124,7 +124,8 @@ TEST_F(ReleasesOut, TheirKeptDatabaseFilesAreTheReleasesOwn)
 {
     for (const QString& commit : releases::kOut) {
         QString why;
-        if (!releases::inHistory(commit, &why)) GTEST_SKIP() << why.toStdString();
+        if (!releases::inHistory(commit, &why))
+            GTEST_SKIP() << why.toStdString() << ": nothing to compare the files kept under tests/app/releases with";
         for (const char* file : {"db/schema.sql", "db/reference.sql"}) {
             SCOPED_TRACE(commit.toStdString() + ":" + file);
             QProcess p;
