@@ -4,7 +4,7 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev libqt6sql6-mysql libgl-dev qt6-translations-l10n
   mariadb-server mariadb-client
   libsodium-dev libzint-dev libcups2-dev

@@ -181,13 +181,15 @@ void Ing_Egre_Caja::guardarPar(bool cambio)
     const QString sucursal = sesion.branch;
     const cash::BoxUser u = usuario();
 
-    // The document: its boxes, amount and day. The same ones pressed again are the same
-    // transfer; another amount or pair of boxes is another.
+    // The document is what the frame holds: its boxes and amounts, and the user who moves
+    // them. The same frame pressed again is the same transfer on any day (the rows take the
+    // day of the press that stores them, never a part of what the transfer is); another
+    // amount, pair of boxes or user is another.
     const QString nombreOrigen = (cambio ? Combo5 : Combo2)->Text();
     const QString nombreDestino = (cambio ? Combo4 : Combo3)->Text();
     const db::Document doc{
         db::documentKey(cambio ? QStringLiteral("CAMBIO") : QStringLiteral("TRANSFERENCIA"),
-                        {origen, destino, monto.toSql(2), monedaOrigen, convertido.toSql(2), ahora.date()}),
+                        {usuarioLogin, origen, destino, monto.toSql(2), monedaOrigen, convertido.toSql(2)}),
         QStringLiteral("%1 DE %2 %3 DE %4 A %5")
             .arg(cambio ? QStringLiteral("CAMBIO") : QStringLiteral("TRANSFERENCIA"),
                  Format(monto, formato(monedaOrigen)), monedaOrigen, nombreOrigen, nombreDestino)};

@@ -261,10 +261,13 @@ public:
     static QString detalleSql();
 
     // One run of the monthly salaries on `conn` at the server time `ahora`: every enabled
-    // employee whose month marker differs from the month of `ahora` gets one salary row,
-    // "G$" salaries as stored and "U$D" ones at `tasa` (guaraníes per dollar, whole).
+    // employee whose month marker differs from the run's month gets one salary row, dated
+    // `ahora`, "G$" salaries as stored and "U$D" ones at `tasa` (guaraníes per dollar, whole).
     // Each employee's row and marker are written in one transaction that re-reads the
-    // marker, so runs at the same time pay each employee once.
+    // marker, so runs at the same time pay each employee once. The run's month is the one of
+    // `mes` (any day of it) when given, else the month of `ahora`; the run is that month's
+    // document. A run of an earlier month skips, as paid, an employee whose marker is already
+    // the month of `ahora`.
     struct Sueldos {
         bool sinCotizacion = false;  // a dollar employee was due and there is no rate: nothing written
         int generados = 0;           // salary rows written
@@ -273,7 +276,7 @@ public:
         QString sueldoInvalido;      // an employee whose salary cannot be computed: nothing written
     };
     static Sueldos generarSueldos(QSqlDatabase conn, const QDateTime& ahora, const QString& usuario,
-                                  const std::optional<rt::Decimal>& tasa);
+                                  const std::optional<rt::Decimal>& tasa, const QDate& mes = {});
     static QString mensajeSinCotizacion();  // "NO HAY COTIZACION REGISTRADA"
     static QString mensajeOmitidos(const QStringList& nombres);
     // "EL SUELDO DEL FUNCIONARIO <nombre> NO ES VALIDO": a stored salary, or its conversion at
@@ -286,6 +289,10 @@ public:
     QString Filtro_Hierarquia;
 
 private:
+    // The first day of the month of a salary run whose press did not end (its write failed,
+    // or was left pending): pressed again, after midnight or a year's turn, it is that
+    // month's run, the same document, until a press of it ends.
+    QDate sueldoSinTerminar_;
     void construirPagos();  // controls and handlers of the receipts, the history and the salary run
     void reiniciar();
     void recalcular();

@@ -67,10 +67,14 @@ QString RRHH::mensajeSueldoInvalido(const QString& nombre)
 }
 
 RRHH::Sueldos RRHH::generarSueldos(QSqlDatabase conn, const QDateTime& ahora, const QString& usuario,
-                                   const std::optional<Decimal>& tasa)
+                                   const std::optional<Decimal>& tasa, const QDate& mesDelPago)
 {
     Sueldos out;
-    const int mes = ahora.date().month();
+    const QDate delMes = mesDelPago.isValid() ? mesDelPago : ahora.date();
+    const int mes = delMes.month();
+    // A run of an earlier month (pressed again after the month turned) leaves alone whoever
+    // this month's run paid already: the marker keeps a month, not which months were paid.
+    const int posterior = ahora.date().month() != mes ? ahora.date().month() : mes;
     const QString texto = QStringLiteral("SUELDO MES DE ") + nombreMes(mes);
     // The rate counts in whole guaraníes.
     const std::optional<Decimal> cambio = tasa ? std::optional<Decimal>(tasa->round(0)) : std::nullopt;
@@ -83,8 +87,9 @@ RRHH::Sueldos RRHH::generarSueldos(QSqlDatabase conn, const QDateTime& ahora, co
     QString invalido;
     QSqlQuery q = db::exec(conn,
                            QStringLiteral("SELECT Cod_Funcionario, Moneda, Nombre, Sueldo FROM Funcionarios "
-                                          "WHERE Habilitado = '1' AND Mes_Sueldo <> ? ORDER BY Cod_Funcionario"),
-                           {mes});
+                                          "WHERE Habilitado = '1' AND Mes_Sueldo <> ? AND Mes_Sueldo <> ? "
+                                          "ORDER BY Cod_Funcionario"),
+                           {mes, posterior});
     while (q.next()) {
         debidos << q.value(0).toString();
         const QString moneda = q.value(1).toString();
@@ -113,9 +118,9 @@ RRHH::Sueldos RRHH::generarSueldos(QSqlDatabase conn, const QDateTime& ahora, co
         QString cod, nombre, sucursal;
         Decimal guaranies;
     };
-    // The month's run: pressed again in the same month it is the same one. What it found
-    // is kept with the write.
-    const db::Document doc{db::documentKey(QStringLiteral("GENERAR SUELDO"), {ahora.date().year(), mes}),
+    // The run of its month and year: pressed again it is the same one, whatever day the press
+    // falls on. What it found is kept with the write.
+    const db::Document doc{db::documentKey(QStringLiteral("GENERAR SUELDO"), {delMes.year(), mes}),
                            QStringLiteral("GENERACION DE SUELDOS DEL MES DE ") + nombreMes(mes)};
     const db::Kept kept = db::transact(conn, doc, [&] {
         int porOtro = 0;
@@ -134,7 +139,7 @@ RRHH::Sueldos RRHH::generarSueldos(QSqlDatabase conn, const QDateTime& ahora, co
                                        .arg(marcas),
                                    binds);
             while (f.next()) {
-                if (f.value(5).toInt() == mes) {
+                if (f.value(5).toInt() == mes || f.value(5).toInt() == posterior) {
                     ++porOtro;  // paid by another press since this one read the list
                     continue;
                 }
@@ -215,8 +220,14 @@ void RRHH::Command15_Click()
     }
     const Cambio::Tasa tasa = Cambio::ultimo();
     Comandos_Consultas::Hora_Servidor();
-    const Sueldos r = generarSueldos(Comandos_Consultas::BD_S(), Comandos_Consultas::FECHA_SERVIDOR,
-                                     session::Session::current().login, tasa);
+    const QDateTime ahora = Comandos_Consultas::FECHA_SERVIDOR;
+    const QDate esteMes(ahora.date().year(), ahora.date().month(), 1);
+    // A run whose press did not end is pressed again as its own month's, in the month after
+    // it too (a press left pending at 23:59 on the last day); later, the press is its month's.
+    if (!sueldoSinTerminar_.isValid() || sueldoSinTerminar_.addMonths(1) < esteMes) sueldoSinTerminar_ = esteMes;
+    const Sueldos r =
+        generarSueldos(Comandos_Consultas::BD_S(), ahora, session::Session::current().login, tasa, sueldoSinTerminar_);
+    sueldoSinTerminar_ = QDate();  // the press ended: the run is done with
     if (r.sinCotizacion) MsgBox(mensajeSinCotizacion(), vbOKOnly | vbExclamation);
     else if (!r.sueldoInvalido.isEmpty()) MsgBox(mensajeSueldoInvalido(r.sueldoInvalido), vbOKOnly | vbExclamation);
     else if (!r.omitidos.isEmpty()) MsgBox(mensajeOmitidos(r.omitidos), vbOKOnly | vbExclamation);

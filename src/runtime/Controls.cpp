@@ -476,7 +476,7 @@ CommandButton::CommandButton(QWidget* parent, const char* name, int left, int to
     setText(caption);
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this] {
-        fire(Click);
+        fireCommand(Click);
     });
 }
 
@@ -497,7 +497,7 @@ void CommandButton::keyPressEvent(QKeyEvent* e)
 
 void CommandButton::press()
 {
-    if (isEnabled()) fire(Click);
+    if (isEnabled()) fireCommand(Click);
 }
 
 QRect CommandButton::captionRect() const

@@ -115,6 +115,15 @@ QString withoutAnswer(const QString& message, bool timedOut)
     return QStringLiteral("LA BASE DE DATOS NO RESPONDIO EN %1 SEGUNDOS. ").arg(statementLimit.load()) + message;
 }
 
+// A read the station stopped waiting for: the statement was stopped (on the server too),
+// nothing was lost and nothing was to be stored. What to do about it.
+QString readTimedOutMessage()
+{
+    return withoutAnswer(QStringLiteral("LA CONSULTA SE DETUVO: VUELVA A INTENTARLO, O PIDA AL ADMINISTRADOR UN timeout "
+                                        "MAYOR EN LA SECCION [database] DE LA CONFIGURACION"),
+                         true);
+}
+
 // The database a connection reaches, as the writes left pending name it: a write is found
 // out only on the database it was sent to.
 QString databaseOf(const QSqlDatabase& conn)
@@ -506,18 +515,23 @@ QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds)
         // The session may still run the statement, holding its locks: the connection's next
         // opening ends it.
         abandoned()[conn.connectionName()] = sessions().value(conn.connectionName());
+        const bool starts = sql.trimmed().startsWith(QLatin1String("START"), Qt::CaseInsensitive);
+        // A read past the time-out, outside a write or in a transaction that has written
+        // nothing (a report's reads): it was stopped, no connection was lost.
+        const bool readStopped = timedOut && onlyReads(sql) && !starts && !tx.marked;
         if (tx.open) {
             // The server rolls the transaction back when the connection ends; nothing of it
             // may run again on a fresh connection, COMMIT least of all. A COMMIT whose answer
             // was lost may have been applied: the transaction guard finds it out by its mark.
             tx.broken = true;
+            if (readStopped) throw DbError(readTimedOutMessage(), {}, code);
             throw DbError(withoutAnswer(notStoredMessage(), timedOut), text, code);
         }
         // Open it again for this and later statements. A statement that never reached the
         // server (2006), or one that only reads, runs once more; one that waited its whole
         // time-out is not sent again (the wait would only double).
         const bool reopened = reopener()(conn);
-        const bool starts = sql.trimmed().startsWith(QLatin1String("START"), Qt::CaseInsensitive);
+        if (readStopped) throw DbError(readTimedOutMessage(), {}, code);
         if (!reopened || timedOut)
             throw DbError(withoutAnswer(starts ? notStoredMessage() : QStringLiteral("SE PERDIO LA CONEXION CON LA BASE DE DATOS"),
                                         timedOut),

@@ -59,7 +59,9 @@ bool inTransaction(QSqlDatabase conn);
 
 // What a write stores, as the station and the user know it. Two presses with the same key
 // are one intent: the same action on the same document with the same data (a transfer's
-// boxes, amount and date; an expense's number and the action taken on it). The name tells
+// user, boxes and amount; an expense's number and the action taken on it). The key is made
+// of what the screen holds (a date typed in it too), never of the moment of the press: the
+// same frame pressed again tomorrow is the same document. The name tells
 // it to the user: "TRANSFERENCIA DE 1.000 G$ DE CAJA CENTRAL A CAJA CHICA".
 struct Document {
     QString key;

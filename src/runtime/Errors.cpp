@@ -38,11 +38,31 @@ quint64 writesStored()
 namespace {
 thread_local int handlerDepth = 0;
 thread_local quint64 presses = 0;
+
+// The press being handled: whether it is a command's (a button's), and the writes stored
+// when it began; and the last press a refusal was told at.
+thread_local bool pressIsCommand = false;
+thread_local quint64 pressWrites = 0;
+thread_local quint64 refusalTold = 0;
+
+// A refusal's box: the operation named only at a command's press that stored nothing.
+void tellRefusal(QString text, bool storedNothing, bool command)
+{
+    refusalTold = presses;
+    if (storedNothing && command)
+        text += text.endsWith(QLatin1Char('.')) ? QStringLiteral(" LA OPERACION NO FUE GUARDADA")
+                                                : QStringLiteral(". LA OPERACION NO FUE GUARDADA");
+    MsgBox(text, vbCritical, QStringLiteral(" MARVO "));
+}
 }  // namespace
 
 Press::Press()
 {
-    if (handlerDepth++ == 0) ++presses;
+    if (handlerDepth++ == 0) {
+        ++presses;
+        pressIsCommand = false;
+        pressWrites = writesStored();
+    }
 }
 
 Press::~Press()
@@ -55,27 +75,63 @@ quint64 currentPress()
     return handlerDepth > 0 ? presses : 0;
 }
 
+void runPress(bool command, const std::function<void()>& body)
+{
+    const Press press;
+    if (handlerDepth == 1) pressIsCommand = command;
+    const quint64 stored = writesStored();
+    try {
+        body();
+    } catch (const std::exception& e) {
+        reportError(e, writesStored() == stored, command);
+    }
+}
+
+void fireCommand(const std::function<void()>& handler)
+{
+    if (!handler) return;
+    runPress(true, handler);
+}
+
 void fireTimer(const std::function<void()>& handler, bool background)
 {
     if (!handler) return;
     if (background && boxOpen()) return;
+    if (!background) {
+        // Nothing pressed: its failure speaks of no operation.
+        runPress(false, [&] {
+            try {
+                handler();
+            } catch (const std::exception& e) {
+                reportError(e, false);
+            }
+        });
+        return;
+    }
     const Press press;
     try {
         handler();
     } catch (const std::exception& e) {
-        if (background) {
-            std::fprintf(stderr, "marvo: %s\n", e.what());
-            return;
-        }
-        reportError(e, false);
+        std::fprintf(stderr, "marvo: %s\n", e.what());
     }
 }
 
-void reportError(const std::exception& e, bool storedNothing)
+void reportError(const std::exception& e, bool storedNothing, bool command)
 {
+    if (auto* refused = dynamic_cast<const SessionRefused*>(&e)) {
+        // Once per press, whichever of its handlers (the press's own, or one it ran in turn:
+        // a Change set by code, its look-up's read) met it first; the operation is named
+        // when the press is a command's and stored nothing.
+        if (handlerDepth == 0) {
+            tellRefusal(refused->message(), storedNothing, command);
+        } else if (refusalTold != presses) {
+            tellRefusal(refused->message(), writesStored() == pressWrites, command || pressIsCommand);
+        }
+        return;
+    }
     if (auto* db = dynamic_cast<const DbError*>(&e)) {
         QString text = db->message();
-        if (storedNothing && (saysNothingOfTheWrite(text) || dynamic_cast<const SessionRefused*>(db)))
+        if (storedNothing && saysNothingOfTheWrite(text))
             text += text.endsWith(QLatin1Char('.')) ? QStringLiteral(" LA OPERACION NO FUE GUARDADA")
                                                     : QStringLiteral(". LA OPERACION NO FUE GUARDADA");
         if (!db->driverText().isEmpty()) text += QStringLiteral("\n") + db->driverText();

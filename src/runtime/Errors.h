@@ -25,16 +25,19 @@ private:
 // The database takes no session of the program for now (a copy is being restored into it,
 // it is being moved, it is of another version of the program): a connection met this when
 // it was opened, before any statement of the operation ran on it, and was left closed. Its
-// message says why; the failure box adds that nothing was stored when the operation stored
-// nothing before it (see fire()).
+// message says why, in words for a station at work; the failure box adds that the operation
+// was not stored at a command's press that stored nothing before it, and says nothing of an
+// operation at any other event (a lookup, a list: reads). A press is told once, however
+// many of its reads met the refusal (see fire()).
 class SessionRefused : public DbError {
 public:
     using DbError::DbError;
 };
 
 // Shows the failure in the system's style. `storedNothing`: the handler that failed stored
-// no write before it (see fire()).
-void reportError(const std::exception& e, bool storedNothing = false);
+// no write before it; `command`: it is a command's press (a button), which may store (see
+// fire()).
+void reportError(const std::exception& e, bool storedNothing = false, bool command = false);
 
 // Writes whose COMMIT was answered (or found stored after its answer was lost) on this
 // thread since the program started; the transaction guard counts them.
@@ -51,22 +54,25 @@ struct Press {
     Press& operator=(const Press&) = delete;
 };
 
+// Runs a press's handler; a failure inside it is reported, never thrown into Qt (see fire()).
+void runPress(bool command, const std::function<void()>& body);
+
 // Runs an event handler; a failure inside it is reported, never thrown into Qt. A handler
-// whose connection failed, or was refused, before it stored anything is told so: its
-// message says that the operation was not stored, whatever statement (a read first, or the
-// transaction's start) met the closed connection.
+// whose connection failed before it stored anything is told so: its message says that the
+// operation was not stored, whatever statement (a read first, or the transaction's start)
+// met the closed connection. A connection refused (SessionRefused) says so at a command's
+// press only (fireCommand); at other events it speaks of no operation. Of the refusals
+// one press meets, in its own handler or in those it runs in turn (a Change set by code),
+// the first is told.
 template <class... A>
 void fire(const std::function<void(A...)>& handler, A... args)
 {
     if (!handler) return;
-    const Press press;
-    const quint64 stored = writesStored();
-    try {
-        handler(std::forward<A>(args)...);
-    } catch (const std::exception& e) {
-        reportError(e, writesStored() == stored);
-    }
+    runPress(false, [&] { handler(std::forward<A>(args)...); });
 }
+
+// Runs a command's handler (a button pressed): a press that may store.
+void fireCommand(const std::function<void()>& handler);
 
 // Runs a timer's handler: no one pressed anything, so its failure speaks of no operation.
 // A background timer (a count read every minute) shows nothing at all, and does not run

@@ -51,8 +51,24 @@ QString mensaje(Motivo motivo)
     return Login::mensajeVersion();
 }
 
+QString mensajeEnTrabajo(Motivo motivo)
+{
+    switch (motivo) {
+    case Motivo::Restauracion:
+        return QStringLiteral("LA BASE DE DATOS SE ESTA RESTAURANDO DE UNA COPIA, O SU RESTAURACION NO TERMINO: VUELVA "
+                              "A INTENTARLO CUANDO EL ADMINISTRADOR LA TERMINE");
+    case Motivo::Estructura:
+        return QStringLiteral("LA BASE DE DATOS SE ESTA ACTUALIZANDO, O SU ACTUALIZACION NO TERMINO: VUELVA A "
+                              "INTENTARLO CUANDO EL ADMINISTRADOR LA TERMINE");
+    case Motivo::Version:
+        break;
+    }
+    return QStringLiteral("LA BASE DE DATOS ES DE OTRA VERSION DEL SISTEMA: CIERRE EL SISTEMA Y ENTRE DE NUEVO PARA "
+                          "ACTUALIZARLO");
+}
+
 Rechazo::Rechazo(Motivo motivo)
-    : rt::SessionRefused(mensaje(motivo)), motivo_(motivo)
+    : rt::SessionRefused(mensajeEnTrabajo(motivo)), motivo_(motivo)
 {
 }
 

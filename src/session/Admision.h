@@ -21,8 +21,12 @@ enum class Motivo {
 
 // The step's own message (the login's).
 QString mensaje(Motivo motivo);
+// The same, for a station already at work (a connection opened again after the step ended
+// the program's sessions): what the user can do, never the login's words.
+QString mensajeEnTrabajo(Motivo motivo);
 
-// A connection refused: its message is the step's.
+// A connection refused: its message is the one for a station at work (the login tells
+// mensaje()).
 class Rechazo : public rt::SessionRefused {
 public:
     explicit Rechazo(Motivo motivo);

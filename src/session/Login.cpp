@@ -137,7 +137,7 @@ void Login::Text2_KeyPress(int& KeyAscii)
         // opened, or the check above). Another version: its message, then the updater, and
         // the program ends.
         if (r.motivo() != Admision::Motivo::Version) {
-            rechazar(r.message());
+            rechazar(Admision::mensaje(r.motivo()));
             return;
         }
         MsgBox(mensajeVersion(), vbOKOnly);

@@ -31,6 +31,29 @@ QString tail(const QString& text, int chars = 3000)
 
 }  // namespace
 
+QByteArray fileOf(const QString& commit, const QString& path)
+{
+    QFile f(testsupport::sourceDir() + QStringLiteral("/tests/app/releases/") + commit + QLatin1Char('/') + path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool inHistory(const QString& commit, QString* why)
+{
+    const testsupport::ProcessOut r =
+        run(QStringLiteral("git"),
+            {QStringLiteral("-C"), testsupport::sourceDir(), QStringLiteral("cat-file"), QStringLiteral("-e"),
+             commit + QStringLiteral("^{commit}")},
+            QProcessEnvironment::systemEnvironment(), 60000);
+    if (r.code == 0) return true;
+    *why = r.code < 0 ? QStringLiteral("git cannot be started (the set-up installs it) to read release %1 from the "
+                                       "checkout's history")
+                            .arg(commit)
+                      : QStringLiteral("the checkout's history does not hold release %1 (a shallow clone, or a copy of "
+                                       "the files without git's folder)")
+                            .arg(commit);
+    return false;
+}
+
 QString loginProgram(const QString& commit, QString* why)
 {
     const QString build = qEnvironmentVariable("MARVO_BUILD_DIR");
@@ -55,17 +78,12 @@ QString loginProgram(const QString& commit, QString* why)
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QString source = testsupport::sourceDir();
-    testsupport::ProcessOut r =
-        run(QStringLiteral("git"), {QStringLiteral("-C"), source, QStringLiteral("cat-file"), QStringLiteral("-e"), commit + QStringLiteral("^{commit}")}, env);
-    if (r.code != 0) {
-        *why = QStringLiteral("the checkout's history does not hold release %1 (a shallow clone?)").arg(commit);
-        return {};
-    }
+    if (!inHistory(commit, why)) return {};
     // The release's files as the history holds them, in a folder of their own.
     const QString tree = place + QStringLiteral("/src");
     QDir(tree).removeRecursively();
     QDir().mkpath(tree);
-    r = run(QStringLiteral("bash"),
+    testsupport::ProcessOut r = run(QStringLiteral("bash"),
             {QStringLiteral("-c"), QStringLiteral("git -C \"$1\" archive \"$2\" src | tar -x -C \"$3\""), QStringLiteral("bash"), source,
              commit, tree},
             env);

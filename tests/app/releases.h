@@ -3,6 +3,7 @@
 // database as a station still on that release runs it.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,15 @@ namespace releases {
 // The releases already out, oldest first: a2ed856 kept no record of a finished move;
 // 8471ac3 keeps it, and stores no write mark.
 inline const QStringList kOut = {QStringLiteral("a2ed856"), QStringLiteral("8471ac3")};
+
+// A database file of release `commit` (`path`: "db/schema.sql", "db/reference.sql"), as the
+// release shipped it: kept beside these tests (tests/app/releases/COMMIT/), so that a
+// checkout without the history (a shallow clone, a copy of the files) has it too.
+QByteArray fileOf(const QString& commit, const QString& path);
+
+// Whether the checkout's history holds release `commit`, which loginProgram() builds from;
+// when not, `why` says so (a shallow clone, a copy of the files without git's folder).
+bool inHistory(const QString& commit, QString* why);
 
 // The login program of release `commit`, built from the checkout's history once per build
 // folder and driver (MARVO_BUILD_DIR/releases/COMMIT-DRIVER/marvo_login; a later run takes it

@@ -1,6 +1,8 @@
 // The releases already out meet this one: a station still on the program of 8471ac3 or
-// a2ed856 logs in on a database that this version moved, and a station updated before its
-// server logs in on the database of one of those releases. Each is refused at its login,
+// a2ed856 logs in on a database that this version moved (their programs built from the
+// checkout's history, skipped, saying so, where it does not hold them), and a station
+// updated before its server logs in on the database of one of those releases (their files
+// kept under tests/app/releases, so that it runs on any checkout). Each is refused at its login,
 // before it writes anything, with the version's message (and the settings' updater run) or
 // the move's own refusal, which names the command that finishes it; never with a server's
 // error.
@@ -46,18 +48,6 @@ QString everyTable()
     return out;
 }
 
-// A file of release `commit` as the history holds it.
-QByteArray fileOf(const QString& commit, const QString& path)
-{
-    QProcess p;
-    const testsupport::ProcessOut r =
-        testsupport::runToEnd(p, QStringLiteral("git"),
-                              {QStringLiteral("-C"), testsupport::sourceDir(), QStringLiteral("show"), commit + QLatin1Char(':') + path},
-                              {}, 60000);
-    EXPECT_EQ(r.code, 0) << commit.toStdString() << ":" << path.toStdString() << " " << r.err.toStdString();
-    return r.out.toUtf8();
-}
-
 void loadText(const QByteArray& sql)
 {
     QTemporaryFile f;
@@ -86,6 +76,11 @@ protected:
 
 TEST_F(ReleasesOut, TheirLoginOnADatabaseThisVersionMovedIsToldTheVersionAndWritesNothing)
 {
+    // Their programs are built from the checkout's history; a checkout without it cannot.
+    for (const QString& commit : releases::kOut) {
+        QString why;
+        if (!releases::inHistory(commit, &why)) GTEST_SKIP() << why.toStdString() << ": their programs are built from it";
+    }
     // The database as this version's move leaves it, with a user who may log in.
     testsupport::resetDatabase(false);
     QProcess p;
@@ -124,6 +119,29 @@ TEST_F(ReleasesOut, TheirLoginOnADatabaseThisVersionMovedIsToldTheVersionAndWrit
     std::cout << std::flush;
 }
 
+// The releases' database files kept beside the tests are those the history holds.
+TEST_F(ReleasesOut, TheirKeptDatabaseFilesAreTheReleasesOwn)
+{
+    for (const QString& commit : releases::kOut) {
+        QString why;
+        if (!releases::inHistory(commit, &why))
+            GTEST_SKIP() << why.toStdString() << ": nothing to compare the files kept under tests/app/releases with";
+        for (const char* file : {"db/schema.sql", "db/reference.sql"}) {
+            SCOPED_TRACE(commit.toStdString() + ":" + file);
+            QProcess p;
+            const testsupport::ProcessOut r = testsupport::runToEnd(
+                p, QStringLiteral("git"),
+                {QStringLiteral("-C"), testsupport::sourceDir(), QStringLiteral("show"), commit + QLatin1Char(':') + QString::fromLatin1(file)},
+                {}, 60000);
+            ASSERT_EQ(r.code, 0) << r.err.toStdString();
+            const QByteArray kept = releases::fileOf(commit, QString::fromLatin1(file));
+            EXPECT_FALSE(kept.isEmpty());
+            EXPECT_TRUE(kept == r.out.toUtf8()) << "tests/app/releases/" << commit.toStdString() << "/" << file
+                                                << " differs from the release's own";
+        }
+    }
+}
+
 TEST_F(ReleasesOut, ThisLoginOnTheirDatabasesSaysTheVersionOrTheMoveNeverAServerError)
 {
     // The database each release's own files make, with a user; this program logs in on it.
@@ -148,8 +166,8 @@ TEST_F(ReleasesOut, ThisLoginOnTheirDatabasesSaysTheVersionOrTheMoveNeverAServer
         testsupport::db().close();
         testsupport::resetProgram();
         for (const char* file : {"db/schema.sql", "db/reference.sql"}) {
-            const QByteArray text = fileOf(commit, QString::fromLatin1(file));
-            ASSERT_FALSE(text.isEmpty());
+            const QByteArray text = releases::fileOf(commit, QString::fromLatin1(file));
+            ASSERT_FALSE(text.isEmpty()) << "no " << file << " of release " << c.release << " under tests/app/releases";
             loadText(text);
             ASSERT_FALSE(HasFatalFailure());
         }

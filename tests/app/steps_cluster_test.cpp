@@ -9,6 +9,7 @@
 #include "support/Processes.h"
 
 #include "runtime/Settings.h"
+#include "session/Admision.h"
 #include "session/Login.h"
 
 #include <QElapsedTimer>
@@ -165,7 +166,7 @@ TEST_F(StepsOnACluster, ARestoreOnOneNodeRefusesThePressesOfAStationOnAnotherAnd
     for (const Press& p : during) {
         SCOPED_TRACE(p.what.toStdString());
         EXPECT_TRUE(p.failed());
-        EXPECT_EQ(p.told(), Login::mensajeRestauracion() + QStringLiteral(". LA OPERACION NO FUE GUARDADA"));
+        EXPECT_EQ(p.told(), Admision::mensajeEnTrabajo(Admision::Motivo::Restauracion) + QStringLiteral(". LA OPERACION NO FUE GUARDADA"));
     }
     EXPECT_EQ(trabajo(), held) << "a screen dropped its work";
 

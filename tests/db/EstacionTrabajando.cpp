@@ -5,6 +5,7 @@
 #include "app/Menu_Principal.h"
 #include "cash/Ing_Egre_Caja.h"
 #include "cash/Pagar_Cuentas.h"
+#include "catalogs/Cat_Cental_Costo.h"
 #include "session/Passwords.h"
 
 #include <iostream>
@@ -85,7 +86,24 @@ void EstacionTest::prepararTrabajo()
     c->Command3->press();
     elegirEn(c->Combo3, QStringLiteral("CAJA CHICA"));
     c->Text9->setText(QStringLiteral("1.000"));
+    // A list beside the work: the cost centres.
+    Cat_Cental_Costo* cc = Cat_Cental_Costo::get();
+    cc->Show();
+    cc->Timer1->fireIfArmed();
     ASSERT_TRUE(Boxes::seen().isEmpty()) << Boxes::texts().join(" | ").toStdString();
+}
+
+QList<Press> EstacionTest::leer()
+{
+    QList<Press> out;
+    out << presion(QStringLiteral("the supplier looked up"),
+                   [] { testsupport::press(Lanz_Gasto::get()->Text5, Qt::Key_Return); });
+    out << presion(QStringLiteral("the cost centres' list read"), [] {
+        Cat_Cental_Costo* cc = Cat_Cental_Costo::get();
+        rt::arm(cc->Timer1);
+        cc->Timer1->fireIfArmed();
+    });
+    return out;
 }
 
 QStringList EstacionTest::trabajo()

@@ -37,6 +37,10 @@ protected:
     static QStringList trabajo();
     // The three presses, in turn, on the screens as they are.
     static QList<Press> presionar();
+    // The station's reads, which store nothing: a supplier looked up on the expense (Enter on
+    // its code) and the cost centres' list read again (a screen opened by prepararTrabajo()
+    // beside the three).
+    static QList<Press> leer();
     // What the three presses stored (the rows of each; one each once stored).
     static QStringList guardado();
     // The same, through another connection (a node of a cluster).

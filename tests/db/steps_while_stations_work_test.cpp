@@ -10,6 +10,7 @@
 
 #include "app/Menu_Principal.h"
 #include "runtime/Settings.h"
+#include "session/Admision.h"
 #include "session/Login.h"
 
 #include <QDir>
@@ -118,6 +119,18 @@ protected:
         EXPECT_EQ(trabajo(), held) << "a screen dropped its work";
         EXPECT_EQ(guardado(), (QStringList{"expense 0", "payment 0", "transfer 0"}));
     }
+    // Every read told once, in the step's words alone (no operation, no login), the work
+    // kept; or, once the step ended, told nothing.
+    static void expectReadsTold(const QList<Press>& reads, const QString& message, const QStringList& held)
+    {
+        for (const Press& p : reads) {
+            SCOPED_TRACE(p.what.toStdString());
+            QStringList t;
+            for (const rt::MsgBoxCall& b : p.boxes) t << b.text;
+            EXPECT_EQ(t, message.isEmpty() ? QStringList() : QStringList{message});
+        }
+        EXPECT_EQ(trabajo(), held) << "a screen dropped its work";
+    }
     static std::string textos(const Press& p)
     {
         QStringList t;
@@ -162,11 +175,16 @@ TEST_F(StepsWhileStationsWork, ARestoreHeldPartWayRefusesEveryPressAndTheStation
                   .toInt(),
               1);
 
-    // Each press of the station meets the restore's refusal before it sends anything.
+    // Each press of the station meets the restore's refusal before it sends anything, in
+    // words for a station at work, once per press.
+    const QString restaurando = Admision::mensajeEnTrabajo(Admision::Motivo::Restauracion);
+    EXPECT_FALSE(restaurando.contains(QStringLiteral("INICIAR LA SESION"))) << restaurando.toStdString();
     const QList<Press> during = presionar();
-    expectRefused(during, Login::mensajeRestauracion() + QStringLiteral(". LA OPERACION NO FUE GUARDADA"), held);
+    expectRefused(during, restaurando + QStringLiteral(". LA OPERACION NO FUE GUARDADA"), held);
     // Pressed again, the same.
-    expectRefused(presionar(), Login::mensajeRestauracion() + QStringLiteral(". LA OPERACION NO FUE GUARDADA"), held);
+    expectRefused(presionar(), restaurando + QStringLiteral(". LA OPERACION NO FUE GUARDADA"), held);
+    // A lookup and a list store nothing: the restore is told, no operation.
+    expectReadsTold(leer(), restaurando, held);
 
     otro->exec(QStringLiteral("COMMIT"));
     otro.reset();
@@ -181,6 +199,7 @@ TEST_F(StepsWhileStationsWork, ARestoreHeldPartWayRefusesEveryPressAndTheStation
     EXPECT_EQ(guardado(), (QStringList{"expense 0", "payment 0", "transfer 0"}));
 
     // The restore ended: the same presses, on the same screens, store once each.
+    expectReadsTold(leer(), QString(), held);
     const QList<Press> after = presionar();
     for (const Press& p : after) EXPECT_FALSE(p.failed()) << p.what.toStdString() << ": " << textos(p);
     EXPECT_EQ(guardado(), (QStringList{"expense 1", "payment 1", "transfer 1"}));
@@ -230,7 +249,9 @@ TEST_F(StepsWhileStationsWork, ALaterReleasesMoveEndsTheSessionsAndTheStationIsT
 
     // During the move: the move's refusal, nothing stored.
     const QList<Press> during = presionar();
-    expectRefused(during, Login::mensajeEstructura() + QStringLiteral(". LA OPERACION NO FUE GUARDADA"), held);
+    expectRefused(during, Admision::mensajeEnTrabajo(Admision::Motivo::Estructura) + QStringLiteral(". LA OPERACION NO FUE GUARDADA"),
+                  held);
+    expectReadsTold(leer(), Admision::mensajeEnTrabajo(Admision::Motivo::Estructura), held);
 
     otro->exec(QStringLiteral("UNLOCK TABLES"));
     otro.reset();
@@ -240,7 +261,8 @@ TEST_F(StepsWhileStationsWork, ALaterReleasesMoveEndsTheSessionsAndTheStationIsT
 
     // After it: the version's refusal, nothing stored, the work kept.
     const QList<Press> after = presionar();
-    expectRefused(after, Login::mensajeVersion() + QStringLiteral(" LA OPERACION NO FUE GUARDADA"), held);
+    expectRefused(after, Admision::mensajeEnTrabajo(Admision::Motivo::Version) + QStringLiteral(". LA OPERACION NO FUE GUARDADA"),
+                  held);
     // The login says the same, runs the updater and ends the program.
     testsupport::resetProgram();
     testsupport::ProgramEvents::reset();

@@ -528,7 +528,7 @@ TEST_F(LostAnswers, AStatementPastTheLimitIsStoppedOnTheServerToo)
     const QString noAnswer = "LA BASE DE DATOS NO RESPONDIO EN 2 SEGUNDOS. ";
 
     // A read: a report whose statement is longer than the limit.
-    EXPECT_TRUE(pressFails([] { rt::db::scalar(MYCONEX(), "SELECT SLEEP(8)"); }).startsWith(noAnswer));
+    EXPECT_TRUE(pressFails([] { rt::db::scalar(MYCONEX(), "SELECT SLEEP(8)"); }).startsWith(noAnswer + "LA CONSULTA SE DETUVO"));
     EXPECT_FALSE(stillRunning()) << "the abandoned read still runs";
 
     // A write: its row stays locked while its statement runs on.
@@ -546,6 +546,56 @@ TEST_F(LostAnswers, AStatementPastTheLimitIsStoppedOnTheServerToo)
     rt::db::exec(MYCONEX(), "SET SESSION innodb_lock_wait_timeout = 1");
     rt::db::transact(MYCONEX(), {}, [&] { rt::db::exec(MYCONEX(), "UPDATE tx_probe SET v = v + 1 WHERE id = 1"); });
     EXPECT_EQ(testsupport::scalar("SELECT v FROM tx_probe WHERE id = 1").toInt(), 1);
+    rt::Settings::setFile(testsupport::settingsFile());
+}
+
+// A read past the settings' time-out was stopped: the box says the server did not answer in
+// time and what to do, never that a connection was lost or an operation not stored, also at
+// a button's press and for a report's reads (a transaction that writes nothing); the next
+// read works. A write stopped so is not stored, and says so.
+TEST_F(LostAnswers, AReadPastTheLimitSaysTheServerDidNotAnswerInTimeAndWhatToDo)
+{
+    withStatementLimit(2);
+    ASSERT_TRUE(MYCONEX().isOpen());
+    testsupport::exec("INSERT INTO tx_probe (id, v) VALUES (1, 0)");
+    const QString detenida = "LA BASE DE DATOS NO RESPONDIO EN 2 SEGUNDOS. LA CONSULTA SE DETUVO: VUELVA A INTENTARLO, O "
+                             "PIDA AL ADMINISTRADOR UN timeout MAYOR EN LA SECCION [database] DE LA CONFIGURACION";
+    struct Case {
+        const char* what;
+        std::function<void()> press;
+        QString told;
+    };
+    const Case cases[] = {
+        {"a read alone", [] { rt::db::scalar(MYCONEX(), "SELECT SLEEP(8)"); }, detenida},
+        {"a report's reads, in a transaction that writes nothing",
+         [] {
+             rt::db::Transaction tx(MYCONEX());
+             rt::db::scalar(MYCONEX(), "SELECT COUNT(*) FROM tx_probe");
+             rt::db::scalar(MYCONEX(), "SELECT SLEEP(8)");
+             tx.commit();
+         },
+         detenida},
+        {"a write's read after its first row",
+         [] {
+             rt::db::transact(MYCONEX(), {}, [] {
+                 rt::db::exec(MYCONEX(), "UPDATE tx_probe SET v = v + 1 WHERE id = 1");
+                 rt::db::scalar(MYCONEX(), "SELECT SLEEP(8)");
+             });
+         },
+         "LA BASE DE DATOS NO RESPONDIO EN 2 SEGUNDOS. " + rt::db::notStoredMessage()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Boxes::reset();
+        Boxes::answerAll(rt::vbOK);
+        rt::fireCommand(c.press);
+        const QStringList told = Boxes::texts();
+        ASSERT_EQ(told.size(), 1) << told.join(" | ").toStdString();
+        EXPECT_EQ(told[0].section('\n', 0, 0).toStdString(), c.told.toStdString());
+        Boxes::reset();
+        EXPECT_EQ(rt::db::scalar(MYCONEX(), "SELECT COUNT(*) FROM tx_probe").toInt(), 1);
+    }
+    EXPECT_EQ(testsupport::scalar("SELECT v FROM tx_probe WHERE id = 1").toInt(), 0);
     rt::Settings::setFile(testsupport::settingsFile());
 }
 

@@ -5,6 +5,8 @@
 
 #include "runtime/Db.h"
 #include "runtime/Failpoint.h"
+#include "session/Comandos_Consultas.h"
+#include "support/Pending.h"
 
 #include <QSqlError>
 #include <QThread>
@@ -253,6 +255,76 @@ TEST_F(SalaryRun, ASalaryFoundInvalidLateLeavesNothingWritten)
     f->Command15->click();
     EXPECT_EQ(sueldos().size(), kEmpleados);
     EXPECT_EQ(testsupport::scalar("SELECT COUNT(DISTINCT Lanz_rh) FROM Movimientos WHERE Serie = 'RH'").toInt(), kEmpleados);
+}
+
+
+// The run left pending at 23:59 on the last day of the year and pressed again after midnight
+// (the server's clock, as the station reads it, in January): the same run, December's,
+// stored once; never January's run paid on top of it.
+TEST_F(SalaryRun, ARunLeftPendingAndPressedAgainAfterTheYearsTurnIsTheSameRun)
+{
+    testsupport::PendingScope pendientes;
+    const int anio = testsupport::scalar("SELECT YEAR(NOW())").toInt();
+    const QString nombre = QStringLiteral("GENERACION DE SUELDOS DEL MES DE DICIEMBRE");
+    for (const auto& c : testsupport::kPendingFates) {
+        SCOPED_TRACE(c.what);
+        hr::preparar();
+        testsupport::truncate({"numeradores"});
+        const qint64 ana = hr::empleado({.nombre = "ANA"});
+        const qint64 beto = hr::empleado({.nombre = "BETO", .sueldo = "700000"});
+        RRHH* f = hr::abrir();
+        const auto reloj = [](const QString& cuando) {
+            rt::db::exec(Comandos_Consultas::MYCONEX(), "SET timestamp = UNIX_TIMESTAMP(?)", {cuando});
+        };
+        reloj(QStringLiteral("%1-12-31 23:59:00").arg(anio));
+        testsupport::leavePending(c.stored, [f] { f->Command15->click(); }, nombre);
+        testsupport::reachable();
+        Boxes::reset();
+
+        reloj(QStringLiteral("%1-01-01 00:01:00").arg(anio + 1));
+        Boxes::expect(QStringLiteral("LA OPERACION QUE QUEDO PENDIENTE (%1) %2").arg(nombre, c.told));
+        f->Command15->click();
+        EXPECT_EQ(Boxes::pending(), 0);
+        EXPECT_EQ(Boxes::seen().size(), 1) << Boxes::texts().join(" / ").toStdString();
+        Boxes::reset();
+        rt::db::exec(Comandos_Consultas::MYCONEX(), "SET timestamp = DEFAULT");
+
+        // December's run, once: the first press's, or this one's, dated the day it was stored.
+        const QString dia = c.stored ? QStringLiteral("%1-12-31").arg(anio) : QStringLiteral("%1-01-01").arg(anio + 1);
+        EXPECT_EQ(usuarios::columna("SELECT CONCAT_WS('|', Funcionario, Valor, Produto, Fecha) FROM Movimientos "
+                                    "WHERE Serie = 'RH' ORDER BY Lanz_rh"),
+                  (QStringList{"ANA|1000000.00|SUELDO MES DE DICIEMBRE|" + dia, "BETO|700000.00|SUELDO MES DE DICIEMBRE|" + dia}));
+        EXPECT_EQ(marca(ana), "12");
+        EXPECT_EQ(marca(beto), "12");
+        EXPECT_FALSE(rt::db::pending(Comandos_Consultas::BD_S()));
+
+        // The run ended: the next press is January's own.
+        reloj(QStringLiteral("%1-01-01 00:02:00").arg(anio + 1));
+        f->Command15->click();
+        rt::db::exec(Comandos_Consultas::MYCONEX(), "SET timestamp = DEFAULT");
+        EXPECT_EQ(usuarios::columna("SELECT Produto FROM Movimientos WHERE Serie = 'RH' ORDER BY Lanz_rh"),
+                  (QStringList{"SUELDO MES DE DICIEMBRE", "SUELDO MES DE DICIEMBRE", "SUELDO MES DE ENERO",
+                               "SUELDO MES DE ENERO"}));
+        EXPECT_EQ(marca(ana), "1");
+    }
+}
+
+// A run of an earlier month pressed again in the next one leaves alone whoever this month's
+// run (another station's) paid already: the marker holds the month alone, and the employee
+// may have been paid the earlier month too.
+TEST_F(SalaryRun, AnEarlierMonthsRunSkipsWhoeverThisMonthsRunPaid)
+{
+    const qint64 ana = hr::empleado({.nombre = "ANA"});
+    const qint64 beto = hr::empleado({.nombre = "BETO", .sueldo = "700000"});
+    testsupport::exec("UPDATE Funcionarios SET Mes_Sueldo = 1 WHERE Cod_Funcionario = ?", {beto});
+    const QDateTime enero(QDate(2027, 1, 1), QTime(0, 1));
+    QSqlDatabase c = Comandos_Consultas::BD_S();
+    const RRHH::Sueldos r = RRHH::generarSueldos(c, enero, "ADMIN", std::nullopt, QDate(2026, 12, 1));
+    EXPECT_EQ(r.generados, 1);
+    EXPECT_EQ(usuarios::columna("SELECT CONCAT_WS('|', Funcionario, Produto) FROM Movimientos WHERE Serie = 'RH'"),
+              QStringList{"ANA|SUELDO MES DE DICIEMBRE"});
+    EXPECT_EQ(marca(ana), "12");
+    EXPECT_EQ(marca(beto), "1");
 }
 
 }  // namespace
