@@ -173,7 +173,7 @@ TEST_F(Impresion, ElPdfSeLeeComoSeImprimio)
                             "COD PRODUCTO CANT PRECIO TOTAL", "1.250.000,", "Firma Automatica:",
                             "Departamento de compras", "RESPONSABLE:", "OBS: ENTREGAR EN LA OBRA",
                             "Oficina Estigarribia 1234 - Asunción - compras@marvo.com.py - 0981 555 000",
-                            "Orden de Compra - VERS. SIST: 13", "FECHA RECEBIDO:", "Nº DE FACTURA:",
+                            "Orden de Compra - VERS. SIST: 14", "FECHA RECEBIDO:", "Nº DE FACTURA:",
                             "VALOR G$ DE COMPRA:", "CON RUC: 80001234-5."}),
                   QStringList());
         for (int dpi : {150, 300})
