@@ -1,10 +1,37 @@
 // The ledger the report benchmarks share: 1,000,000 rows (benchdata::ledgerRows()) over two years (2023 and 2024),
-// 200 expense types in 20 cost centres, 2,000 projects of 500 customers, 730 daily rates;
-// filled once per run, with the session and the read connection opened.
+// 200 expense types in 20 cost centres, 2,000 projects of 500 customers, 730 daily rates, eight branches (a report
+// of one branch reads an eighth of the rows); filled once per run, with the session and the read connection opened.
 #pragma once
+
+#include "BenchData.h"
+
+#include <QDate>
+#include <QString>
 
 namespace reportsbench {
 
 void prepareLedger();
+
+// The branch a report of one branch is measured for, beside "TODAS" (the company).
+inline const char* kBranch = "QUELMA";
+
+// The statement of the expense payments' sums per type of a period, for a branch or "TODAS",
+// with its bound values, as the reports read it.
+benchdata::Query expenseTotals(const QDate& desde, const QDate& hasta, const QString& sucursal,
+                               QChar fobrix = QLatin1Char('0'));
+
+// The report screen T with its period typed and its branch chosen ("TODAS": the company);
+// nullptr when the branch is not in the screen's list.
+template <class T>
+T* screen(const QString& desde, const QString& hasta, const char* sucursal = "TODAS")
+{
+    T* f = T::get();
+    f->MaskEdBox1->setText(desde);
+    f->MaskEdBox2->setText(hasta);
+    f->MaskEdBox2->setEnabled(true);
+    f->Command1->setEnabled(true);
+    f->Combo1->setCurrentIndex(f->Combo1->findText(QString::fromLatin1(sucursal)));
+    return f->Combo1->Text() == QLatin1String(sucursal) ? f : nullptr;
+}
 
 }  // namespace reportsbench

@@ -121,8 +121,14 @@ struct TypeTotal {
     int movements = 0;
 };
 QHash<QString, TypeTotal> expenseTotals(QSqlDatabase conn, const RateTable& rates, const ExpenseQuery& q);
-// The statement of those sums over the payments of `where` (an expenseFilter).
-QString expenseTotalsSql(const QString& where);
+// The statement of those sums over the payments of q, their bound values appended to binds.
+QString expenseTotalsSql(const ExpenseQuery& q, QVariantList& binds);
+
+// The statement of the rows of q's payments: `columns` of those that also meet `condition`
+// (none when empty; its bound values already in binds), in `order` (an ORDER BY list). A
+// branch's are read through its own key, as its sums are.
+QString expenseRowsSql(const QString& columns, const QString& condition, const ExpenseQuery& q, const QString& order,
+                       QVariantList& binds);
 
 ExpenseResult expenseBlock(QSqlDatabase conn, const RateTable& rates, const ExpenseQuery& q, bool keepLastCentre);
 

@@ -4,6 +4,8 @@
 // first 300 (100 found) of a longer history, and no sort of the branch's history on the server.
 #include "GastoFixture.h"
 
+#include "support/Plan.h"
+
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <algorithm>
@@ -90,19 +92,7 @@ protected:
         return out;
     }
 
-    // The server's plan of a statement: the key it reads and whether it sorts.
-    static QString plan(const QString& sql, const QVariantList& binds)
-    {
-        QSqlQuery q(testsupport::db());
-        q.prepare(QStringLiteral("EXPLAIN ") + sql);
-        for (const QVariant& b : binds) q.addBindValue(b);
-        if (!q.exec() || !q.next()) return QStringLiteral("EXPLAIN failed: ") + q.lastError().text();
-        const QString extra = q.value(QStringLiteral("Extra")).toString();
-        return q.value(QStringLiteral("key")).toString() +
-               (extra.contains(QLatin1String("filesort")) || extra.contains(QLatin1String("temporary"))
-                    ? QStringLiteral(", sorting: ") + extra
-                    : QString());
-    }
+    static QString plan(const QString& sql, const QVariantList& binds) { return testsupport::plan(sql, binds); }
 };
 
 TEST_F(Lista, TheFirst300LinesInTheListsOrderTiesIncluded)
