@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <vector>
 
 namespace reportsbench {
 
@@ -34,4 +35,19 @@ T* screen(const QString& desde, const QString& hasta, const char* sucursal = "TO
     return f->Combo1->Text() == QLatin1String(sucursal) ? f : nullptr;
 }
 
+// The screen's expense-type line of the largest amount (its row), -1 when it has none.
+template <class Line>
+int largestTypeLine(const std::vector<Line>& lines)
+{
+    int row = -1;
+    for (int r = 1; r < int(lines.size()); ++r)
+        if (lines[size_t(r)].kind == Line::Type && (row < 0 || lines[size_t(r)].amount > lines[size_t(row)].amount)) row = r;
+    return row;
+}
+
 }  // namespace reportsbench
+
+// Registers a report benchmark that takes the branch, for the company and for the branch.
+#define REPORT_BENCHMARK_COMPANY_AND_BRANCH(fn)                                                               \
+    BENCHMARK_CAPTURE(fn, company, "TODAS")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3); \
+    BENCHMARK_CAPTURE(fn, branch, reportsbench::kBranch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)

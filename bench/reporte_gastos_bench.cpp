@@ -83,27 +83,13 @@ void BM_ExpenseReportCalcular(benchmark::State& state, const char* sucursal)
 {
     expenseReportCalcular<Reporte_Gastos>(state, sucursal, QLatin1Char('0'), "expense report");
 }
-BENCHMARK_CAPTURE(BM_ExpenseReportCalcular, company, "TODAS")
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK_CAPTURE(BM_ExpenseReportCalcular, branch, reportsbench::kBranch)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+REPORT_BENCHMARK_COMPANY_AND_BRANCH(BM_ExpenseReportCalcular);
 
 void BM_FobrixExpenseReportCalcular(benchmark::State& state, const char* sucursal)
 {
     expenseReportCalcular<Reporte_Gastos_con_Fobrix>(state, sucursal, QLatin1Char('1'), "FOBRIX expense report");
 }
-BENCHMARK_CAPTURE(BM_FobrixExpenseReportCalcular, company, "TODAS")
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK_CAPTURE(BM_FobrixExpenseReportCalcular, branch, reportsbench::kBranch)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+REPORT_BENCHMARK_COMPANY_AND_BRANCH(BM_FobrixExpenseReportCalcular);
 
 // The movements behind the largest type line of the two years' report (from the click on the
 // line to the shown list), for the company or a branch, beside the bare list of that type.
@@ -113,13 +99,7 @@ void BM_ExpenseReportDrillDown(benchmark::State& state, const char* sucursal)
     Reporte_Gastos* f = screen<Reporte_Gastos>(QStringLiteral("01/01/2023"), QStringLiteral("31/12/2024"), sucursal);
     if (!f) return state.SkipWithError("the branch is not in the list");
     f->Command1->press();
-    // The type line of the largest amount.
-    using Line = reports::ExpenseScreen::Line;
-    int row = -1;
-    for (int r = 1; r < int(f->lines().size()); ++r)
-        if (f->lines()[size_t(r)].kind == Line::Type && !f->lines()[size_t(r)].sinTipo &&
-            (row < 0 || f->lines()[size_t(r)].amount > f->lines()[size_t(row)].amount))
-            row = r;
+    const int row = reportsbench::largestTypeLine(f->lines());
     if (row < 0) return state.SkipWithError("no expense-type line");
     const QString codTipo = f->lines()[size_t(row)].codTipo;
     const reports::ExpenseQuery q = period(QDate(2023, 1, 1), QDate(2024, 12, 31), sucursal);
@@ -148,14 +128,7 @@ void BM_ExpenseReportDrillDown(benchmark::State& state, const char* sucursal)
     state.counters["list_rows"] = f->MSHFlexGrid3->Rows();
     f->Command9_Click();
 }
-BENCHMARK_CAPTURE(BM_ExpenseReportDrillDown, company, "TODAS")
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK_CAPTURE(BM_ExpenseReportDrillDown, branch, reportsbench::kBranch)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+REPORT_BENCHMARK_COMPANY_AND_BRANCH(BM_ExpenseReportDrillDown);
 
 void BM_ExpenseReportImprimirDetalles(benchmark::State& state, const char* sucursal)
 {
@@ -191,14 +164,7 @@ void BM_ExpenseReportImprimirDetalles(benchmark::State& state, const char* sucur
     state.counters["pages"] = pages;
     rt::Printer::recorder().clear();
 }
-BENCHMARK_CAPTURE(BM_ExpenseReportImprimirDetalles, company, "TODAS")
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK_CAPTURE(BM_ExpenseReportImprimirDetalles, branch, reportsbench::kBranch)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+REPORT_BENCHMARK_COMPANY_AND_BRANCH(BM_ExpenseReportImprimirDetalles);
 
 // The same printout of one month written to a PDF file, as a printer dialog's "print to
 // file" writes it: the items of the whole document beside the most held at once.

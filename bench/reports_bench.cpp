@@ -82,14 +82,7 @@ void BM_GeneralBalanceCalcular(benchmark::State& state, const char* sucursal)
         bareRows(qs), "screen", label.constData());
     state.counters["grid_rows"] = f->MSFlexGrid1->Rows();
 }
-BENCHMARK_CAPTURE(BM_GeneralBalanceCalcular, company, "TODAS")
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK_CAPTURE(BM_GeneralBalanceCalcular, branch, reportsbench::kBranch)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+REPORT_BENCHMARK_COMPANY_AND_BRANCH(BM_GeneralBalanceCalcular);
 
 // The same grid printed bare: each cell cut and placed at its print column, a new page
 // every 100 rows, nothing else.

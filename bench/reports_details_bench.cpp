@@ -109,14 +109,7 @@ void BM_ReportDetailFobrixBalance(benchmark::State& state, const char* sucursal)
     timed(state, (QByteArray("FOBRIX general balance CALCULAR, ") + sucursal).constData(), f->MSFlexGrid1,
           [f] { f->Command1->press(); });
 }
-BENCHMARK_CAPTURE(BM_ReportDetailFobrixBalance, company, "TODAS")
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK_CAPTURE(BM_ReportDetailFobrixBalance, branch, reportsbench::kBranch)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+REPORT_BENCHMARK_COMPANY_AND_BRANCH(BM_ReportDetailFobrixBalance);
 
 void BM_ReportDetailBalanceTypeMovements(benchmark::State& state, const char* sucursal)
 {
@@ -124,11 +117,7 @@ void BM_ReportDetailBalanceTypeMovements(benchmark::State& state, const char* su
     auto* f = screen<Informes_Balance_General>(QStringLiteral("01/01/2023"), QStringLiteral("31/12/2024"), sucursal);
     if (!f) return state.SkipWithError("the branch is not in the list");
     f->Command1->press();
-    using Line = reports::BalanceScreen::Line;
-    int row = -1;
-    for (int r = 1; r < int(f->lines().size()); ++r)
-        if (f->lines()[size_t(r)].kind == Line::Type && (row < 0 || f->lines()[size_t(r)].amount > f->lines()[size_t(row)].amount))
-            row = r;
+    const int row = reportsbench::largestTypeLine(f->lines());
     if (row < 0) {
         state.SkipWithError("no expense-type line");
         return;
@@ -140,13 +129,6 @@ void BM_ReportDetailBalanceTypeMovements(benchmark::State& state, const char* su
               f->Timer1->fireIfArmed();
           });
 }
-BENCHMARK_CAPTURE(BM_ReportDetailBalanceTypeMovements, company, "TODAS")
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK_CAPTURE(BM_ReportDetailBalanceTypeMovements, branch, reportsbench::kBranch)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+REPORT_BENCHMARK_COMPANY_AND_BRANCH(BM_ReportDetailBalanceTypeMovements);
 
 }  // namespace
