@@ -191,12 +191,13 @@ TEST_F(BusquedaLarga, PastTheWindowTheSearchShowsTheSameLinesInTheSameOrder)
         else
             EXPECT_EQ(mostrado(f), want) << c.texto;
     }
-    // The pass over the ledger reads it in the order it is stored, no key of a branch.
+    // The window is read through the search's key in its order; the pass over the ledger in
+    // the order it is stored, through no key of a branch.
     const QString like = QStringLiteral("%NADA%");
-    const QString plan = testsupport::plan(Lanz_Gasto::busquedaCompletaSql(),
-                                           {QStringLiteral("QUELMA"), QVariant(QMetaType(QMetaType::QDate)), like,
-                                            QVariant(QMetaType(QMetaType::QString)),
-                                            QVariant(QMetaType(QMetaType::LongLong)), like, like, like, like});
+    const QVariantList binds{QStringLiteral("QUELMA"), QVariant(QMetaType(QMetaType::QDate)), like, QVariant(),
+                             QVariant(QMetaType(QMetaType::LongLong)), like, like, like, like};
+    EXPECT_EQ(testsupport::plan(Lanz_Gasto::busquedaVentanaSql(), binds), "idx_mov_busqueda_gastos");
+    const QString plan = testsupport::plan(Lanz_Gasto::busquedaCompletaSql(), binds);
     EXPECT_TRUE(plan.startsWith(QLatin1String(", sorting:"))) << plan.toStdString();
 }
 
