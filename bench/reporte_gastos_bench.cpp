@@ -104,11 +104,10 @@ void BM_ExpenseReportDrillDown(benchmark::State& state, const char* sucursal)
     const QString codTipo = f->lines()[size_t(row)].codTipo;
     const reports::ExpenseQuery q = period(QDate(2023, 1, 1), QDate(2024, 12, 31), sucursal);
     QVariantList binds;
-    const QString tipo = reports::typeFilter(codTipo, false, binds);
     const QString sql = reports::expenseRowsSql(
         QStringLiteral("Lanz, Fecha, Cliente, Funcionario, Proveedor, COALESCE(Valor_Pago, 0), Moneda, Cod_Movimientos, "
                        "OBS, Cambio"),
-        tipo, q, q.sucursal == QLatin1String("TODAS") ? QStringLiteral("Fecha, Cod_Movimientos")
+        reports::TypeLine{codTipo}, q, q.sucursal == QLatin1String("TODAS") ? QStringLiteral("Fecha, Cod_Movimientos")
                                                       : QStringLiteral("Fecha_Generado, Cod_Movimientos"),
         binds);
     const QList<benchdata::Query> qs = {kRates, {sql, binds}};
@@ -143,7 +142,7 @@ void BM_ExpenseReportImprimirDetalles(benchmark::State& state, const char* sucur
     const QString sql = reports::expenseRowsSql(
         QStringLiteral("Fecha, Cod_Proveedor, Proveedor, Tipo_Gasto, OBS, Valor_Pago, Moneda, Cambio, Serie, "
                        "Cod_Funcionario, Funcionario, Lanz, Lanz_rh"),
-        QString(), period(QDate(2024, 3, 1), QDate(2024, 3, 31), sucursal), QStringLiteral("Fecha, Cod_Movimientos"),
+        std::nullopt, period(QDate(2024, 3, 1), QDate(2024, 3, 31), sucursal), QStringLiteral("Fecha, Cod_Movimientos"),
         binds);
     const QList<benchdata::Query> qs = {kRates, {sql, binds}};
     const QByteArray label = QByteArray("expense report IMPRIMIR DETALLES of one month (recorder), ") + sucursal;

@@ -197,10 +197,14 @@ bool oneBranch(const ExpenseQuery& q)
 // column the sums read: only the branch's rows of the period, whatever its history. The
 // server is told so, as its statistics may rank a key of the expense list (which also leads
 // with the branch but holds neither the cash date nor the amounts) or the company's key above
-// it, and then read every payment row the branch ever had. The company's sums read
-// idx_mov_pagos_tipo alone, already in the order of their groups.
-QString expenseSource(const ExpenseQuery& q, bool sums)
+// it, and then read every payment row the branch ever had. The rows of one known type of a
+// branch may also be read through the type's key (its rows of the period, every branch's):
+// the server takes the one of the two that reads fewer rows, never a key of the list. The
+// company's sums read idx_mov_pagos_tipo alone, already in the order of their groups.
+QString expenseSource(const ExpenseQuery& q, bool sums, bool oneType)
 {
+    if (oneBranch(q) && oneType)
+        return QStringLiteral(" FROM Movimientos USE INDEX (idx_mov_pagos_sucursal, idx_mov_tipo_gasto_fecha_cobro) WHERE ");
     if (oneBranch(q)) return QStringLiteral(" FROM Movimientos FORCE INDEX (idx_mov_pagos_sucursal) WHERE ");
     if (sums) return QStringLiteral(" FROM Movimientos FORCE INDEX (idx_mov_pagos_tipo) WHERE ");
     return QStringLiteral(" FROM Movimientos WHERE ");
@@ -222,16 +226,16 @@ QString expenseTotalsSql(const ExpenseQuery& q, QVariantList& binds)
                           "Moneda = 'U$D', IF(Moneda = 'U$D' AND Cambio > 0, Cambio, 0), "
                           "IF(Moneda = 'U$D' AND NOT (Cambio > 0), Fecha, NULL), "
                           "SUM(Valor_Pago), COUNT(*)") +
-           expenseSource(q, true) + where +
+           expenseSource(q, true, false) + where +
            (oneBranch(q) ? QStringLiteral(" GROUP BY Serie, Fecha_Cobro, Cod_Tipo_Gasto, Moneda, Cambio, Fecha")
                          : QStringLiteral(" GROUP BY Serie, Cod_Tipo_Gasto, Moneda, Cambio, Fecha"));
 }
 
-QString expenseRowsSql(const QString& columns, const QString& condition, const ExpenseQuery& q, const QString& order,
-                       QVariantList& binds)
+QString expenseRowsSql(const QString& columns, const std::optional<TypeLine>& line, const ExpenseQuery& q,
+                       const QString& order, QVariantList& binds)
 {
-    QString sql = QStringLiteral("SELECT ") + columns + expenseSource(q, false);
-    if (!condition.isEmpty()) sql += condition + QStringLiteral(" AND ");
+    QString sql = QStringLiteral("SELECT ") + columns + expenseSource(q, false, line && !line->sinTipo);
+    if (line) sql += typeFilter(line->codTipo, line->sinTipo, binds) + QStringLiteral(" AND ");
     return sql + expenseFilter(q, binds) + QStringLiteral(" ORDER BY ") + order;
 }
 

@@ -164,12 +164,11 @@ void ExpenseScreen::Timer1_Timer()
         QSqlDatabase conn = Comandos_Consultas::MYCONEX();
         const RateTable rates = RateTable::load(conn);
         QVariantList binds;
-        const QString tipo = typeFilter(line.codTipo, line.sinTipo, binds);
         const QString order = q.sucursal == QLatin1String("TODAS") ? QStringLiteral("Fecha, Cod_Movimientos")
                                                                   : QStringLiteral("Fecha_Generado, Cod_Movimientos");
         const QString sql = expenseRowsSql(QStringLiteral("Lanz, Fecha, Cliente, Funcionario, Proveedor, "
                                                           "COALESCE(Valor_Pago, 0), Moneda, Cod_Movimientos, OBS, Cambio"),
-                                           tipo, q, order, binds);
+                                           TypeLine{line.codTipo, line.sinTipo}, q, order, binds);
         QSqlQuery r = db::exec(conn, sql, binds);
         if (!r.next()) {
             // Nothing behind the line any more: an empty list, never the previous one.
@@ -235,7 +234,7 @@ void ExpenseScreen::Command4_Click()
         const QString sql = expenseRowsSql(QStringLiteral("Fecha, Cod_Proveedor, Proveedor, Tipo_Gasto, OBS, "
                                                           "COALESCE(Valor_Pago, 0), Moneda, Cambio, Serie, Cod_Funcionario, "
                                                           "Funcionario, Lanz, Lanz_rh"),
-                                           QString(), q, QStringLiteral("Fecha, Cod_Movimientos"), binds);
+                                           std::nullopt, q, QStringLiteral("Fecha, Cod_Movimientos"), binds);
         QSqlQuery m = db::exec(conn, sql, binds);
         Decimal total;
         int counter = 0;

@@ -73,10 +73,10 @@ void Informes_Balance_General::Timer1_Timer()
         QSqlDatabase conn = Comandos_Consultas::MYCONEX();
         const RateTable rates = RateTable::load(conn);
         QVariantList binds;
-        const QString tipo = typeFilter(line.codTipo, line.sinTipo, binds);
         const QString sql = expenseRowsSql(QStringLiteral("Lanz, Fecha_Cobro, Cliente, Funcionario, Proveedor, Valor, Moneda, "
                                                           "Cod_Movimientos, OBS, Valor_Pago, Cambio, Fecha"),
-                                           tipo, *q, QStringLiteral("Fecha_Cobro, Cod_Movimientos"), binds);
+                                           reports::TypeLine{line.codTipo, line.sinTipo}, *q,
+                                           QStringLiteral("Fecha_Cobro, Cod_Movimientos"), binds);
         QSqlQuery r = db::exec(conn, sql, binds);
         if (!r.next()) {
             g->Clear();

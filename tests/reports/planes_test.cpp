@@ -13,6 +13,7 @@
 
 #include <QSqlQuery>
 #include <map>
+#include <optional>
 
 namespace reportes {
 namespace {
@@ -70,28 +71,32 @@ TEST_F(Planes, TheRowsBehindAFigureOfABranchReadOnlyItsPaymentsOfThePeriod)
 {
     // The rows of a type line (a type, and the payments of no known type) in both orders the
     // screens list them, and the printed details. Their order is that of a date no key of
-    // the payments holds, so the server sorts the rows it read, never more than the branch's
-    // payments of the period.
+    // the payments holds, so the server sorts the rows it read: the branch's payments of the
+    // period, or, for a known type, the type's of the period when they are fewer; never a
+    // key of the expense list.
     struct Case {
         const char* what;
-        QString codTipo;
-        bool sinTipo;
+        std::optional<reports::TypeLine> line;
         const char* order;
+        QStringList keys;
     };
+    const QStringList branch{QStringLiteral("idx_mov_pagos_sucursal")};
+    const QStringList eitherKey{QStringLiteral("idx_mov_pagos_sucursal"), QStringLiteral("idx_mov_tipo_gasto_fecha_cobro")};
     const Case cases[] = {
-        {"a type, in the order of its entry", QStringLiteral("7"), false, "Fecha_Generado, Cod_Movimientos"},
-        {"a type, in the order of its cash date", QStringLiteral("7"), false, "Fecha_Cobro, Cod_Movimientos"},
-        {"no known type", QString(), true, "Fecha_Generado, Cod_Movimientos"},
-        {"the printed details", QString(), false, "Fecha, Cod_Movimientos"},
+        {"a type, in the order of its entry", reports::TypeLine{QStringLiteral("7")}, "Fecha_Generado, Cod_Movimientos",
+         eitherKey},
+        {"a type, in the order of its cash date", reports::TypeLine{QStringLiteral("7")}, "Fecha_Cobro, Cod_Movimientos",
+         eitherKey},
+        {"no known type", reports::TypeLine{QString(), true}, "Fecha_Generado, Cod_Movimientos", branch},
+        {"the printed details", std::nullopt, "Fecha, Cod_Movimientos", branch},
     };
     for (const Case& c : cases)
         for (const char fobrix : {'0', '1'}) {
             QVariantList binds;
-            const QString tipo = c.codTipo.isEmpty() && !c.sinTipo ? QString() : reports::typeFilter(c.codTipo, c.sinTipo, binds);
-            const QString sql = reports::expenseRowsSql(QStringLiteral("Lanz, Fecha, Obs, Valor_Pago"), tipo,
+            const QString sql = reports::expenseRowsSql(QStringLiteral("Lanz, Fecha, Obs, Valor_Pago"), c.line,
                                                         query("QUELMA", fobrix), QString::fromLatin1(c.order), binds);
             const QString plan = testsupport::plan(sql, binds);
-            EXPECT_TRUE(plan.startsWith(QLatin1String("idx_mov_pagos_sucursal"))) << c.what << ": " << plan.toStdString();
+            EXPECT_TRUE(c.keys.contains(plan.section(QLatin1Char(','), 0, 0))) << c.what << ": " << plan.toStdString();
             EXPECT_FALSE(plan.contains(QLatin1String("temporary"))) << c.what << ": " << plan.toStdString();
         }
 }
