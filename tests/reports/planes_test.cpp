@@ -7,6 +7,7 @@
 #include "ReportsFixture.h"
 
 #include "reports/Blocks.h"
+#include "reports/Informes_Proyectos_Costos.h"
 #include "reports/Rates.h"
 #include "runtime/Db.h"
 #include "support/Plan.h"
@@ -31,12 +32,13 @@ protected:
         // branch is one in eight of the company's, its period one in six of its history.
         testsupport::exec(
             "INSERT INTO Movimientos (Serie, Fecha, Fecha_Cobro, Cod_Cliente, Lanz, Valor, Valor_Pago, Moneda, "
-            "Cambio, Confirmado_Pendiente, Reg_Status, Cod_Tipo_Gasto, Sucursal, Fobrix, Obs) "
+            "Cambio, Confirmado_Pendiente, Reg_Status, Cod_Tipo_Gasto, Sucursal, Fobrix, Obs, Cod_proyecto) "
             "SELECT ELT(1 + seq % 6, 'C_G', 'PC', 'RH_L', 'C_C_C', 'G', 'VM'), DATE '2019-01-01' + INTERVAL seq DIV 8 DAY, "
             "DATE '2019-01-01' + INTERVAL seq DIV 8 + seq % 3 DAY, 1 + seq % 50, 1 + seq DIV 4, seq % 9000, "
             "seq % 7000, IF(seq % 7 = 0, 'U$D', 'G$'), IF(seq % 21 = 0, 7100, 0), IF(seq % 13 = 0, '0', '1'), "
             "IF(seq % 11 = 0, '0', '1'), 1 + seq % 41, IF(seq % 8 < 2, ELT(1 + seq % 8, 'QUELMA', 'CENTRO'), "
-            "CONCAT('SUCURSAL ', 1 + seq % 8)), IF(seq % 17 = 0, '1', '0'), CONCAT('GASTO ', seq) FROM seq_1_to_17520");
+            "CONCAT('SUCURSAL ', 1 + seq % 8)), IF(seq % 17 = 0, '1', '0'), CONCAT('GASTO ', seq), 1 + seq % 300 "
+            "FROM seq_1_to_17520");
         testsupport::exec("ANALYZE TABLE Movimientos, Tipo_Gasto");
     }
 
@@ -99,6 +101,12 @@ TEST_F(Planes, TheRowsBehindAFigureOfABranchReadOnlyItsPaymentsOfThePeriod)
             EXPECT_TRUE(c.keys.contains(plan.section(QLatin1Char(','), 0, 0))) << c.what << ": " << plan.toStdString();
             EXPECT_FALSE(plan.contains(QLatin1String("temporary"))) << c.what << ": " << plan.toStdString();
         }
+}
+
+TEST_F(Planes, TheCostsOfOneProjectReadOnlyItsRows)
+{
+    EXPECT_EQ(testsupport::plan(Informes_Proyectos_Costos::costosSql(), {QStringLiteral("17")}),
+              "idx_mov_proyecto_tipo_gasto, sorting: Using index condition; Using where; Using filesort");
 }
 
 TEST_F(Planes, ABranchsSumsAreTheSumsOfItsRowsAndTheCompanysOfEveryBranch)
