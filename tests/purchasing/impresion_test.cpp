@@ -66,7 +66,7 @@ TEST_F(Impresion, DosCopiasCortesYFirma)
     EXPECT_EQ(firma->kind, rt::PrintItem::Barcode);
     EXPECT_EQ(firma->encoded, "*ORDEN DE COMPRA " + num + "*");
     EXPECT_FALSE(firma->bars.isEmpty());
-    EXPECT_EQ(t.count(" Orden de Compra - VERS. SIST:   13"), 2);
+    EXPECT_EQ(t.count(" Orden de Compra - VERS. SIST:   14"), 2);
 }
 
 TEST_F(Impresion, UnItemEnCadaCopia)
@@ -108,7 +108,7 @@ TEST_F(Impresion, NadaSeSuperponeConQuinceItems)
     EXPECT_EQ(d.pages[0].texts().count("ORDEN DE COMPRA Nº " + QString::number(o)), 1);
     EXPECT_EQ(d.pages[1].texts().count("ORDEN DE COMPRA Nº " + QString::number(o)), 1);
     EXPECT_EQ(d.pages[1].texts().filter(QRegularExpression("^ITEM ")).size(), 15);
-    EXPECT_NE(d.pages[1].find(" Orden de Compra - VERS. SIST:   13"), nullptr);
+    EXPECT_NE(d.pages[1].find(" Orden de Compra - VERS. SIST:   14"), nullptr);
 }
 
 TEST_F(Impresion, CancelarNoImprime)
