@@ -54,15 +54,20 @@ void prepareLedger()
     Comandos_Consultas::Abrir_MYCONEX();
 }
 
-benchdata::Query expenseTotals(const QDate& desde, const QDate& hasta, const QString& sucursal, QChar fobrix)
+reports::ExpenseQuery expenseQuery(const QDate& desde, const QDate& hasta, const QString& sucursal, QChar fobrix)
 {
     reports::ExpenseQuery q;
     q.desde = desde;
     q.hasta = hasta;
     q.sucursal = sucursal;
     q.fobrix = fobrix;
+    return q;
+}
+
+benchdata::Query expenseTotals(const QDate& desde, const QDate& hasta, const QString& sucursal, QChar fobrix)
+{
     benchdata::Query out;
-    out.sql = reports::expenseTotalsSql(q, out.binds);
+    out.sql = reports::expenseTotalsSql(expenseQuery(desde, hasta, sucursal, fobrix), out.binds);
     return out;
 }
 

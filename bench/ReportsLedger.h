@@ -5,6 +5,8 @@
 
 #include "BenchData.h"
 
+#include "reports/Blocks.h"
+
 #include <QDate>
 #include <QString>
 #include <vector>
@@ -15,6 +17,10 @@ void prepareLedger();
 
 // The branch a report of one branch is measured for, beside "TODAS" (the company).
 inline const char* kBranch = "QUELMA";
+
+// The expense figures' criteria: a period of cash dates, a branch or "TODAS", a FOBRIX flag.
+reports::ExpenseQuery expenseQuery(const QDate& desde, const QDate& hasta, const QString& sucursal,
+                                   QChar fobrix = QLatin1Char('0'));
 
 // The statement of the expense payments' sums per type of a period, for a branch or "TODAS",
 // with its bound values, as the reports read it.

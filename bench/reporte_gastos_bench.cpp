@@ -31,16 +31,6 @@ const benchdata::Query kTypes{QStringLiteral("SELECT Cod_Tipo_Gasto, Descripcion
                                              "FROM Tipo_Gasto ORDER BY Central_Costo, Descripcion"),
                               {}};
 
-reports::ExpenseQuery period(const QDate& desde, const QDate& hasta, const char* sucursal, QChar fobrix = QLatin1Char('0'))
-{
-    reports::ExpenseQuery q;
-    q.desde = desde;
-    q.hasta = hasta;
-    q.sucursal = QString::fromLatin1(sucursal);
-    q.fobrix = fobrix;
-    return q;
-}
-
 int rowsOf(const QList<benchdata::Query>& qs)
 {
     int total = 0;
@@ -102,7 +92,8 @@ void BM_ExpenseReportDrillDown(benchmark::State& state, const char* sucursal)
     const int row = reportsbench::largestTypeLine(f->lines());
     if (row < 0) return state.SkipWithError("no expense-type line");
     const QString codTipo = f->lines()[size_t(row)].codTipo;
-    const reports::ExpenseQuery q = period(QDate(2023, 1, 1), QDate(2024, 12, 31), sucursal);
+    const reports::ExpenseQuery q =
+        reportsbench::expenseQuery(QDate(2023, 1, 1), QDate(2024, 12, 31), QString::fromLatin1(sucursal));
     QVariantList binds;
     const QString sql = reports::expenseRowsSql(
         QStringLiteral("Lanz, Fecha, Cliente, Funcionario, Proveedor, COALESCE(Valor_Pago, 0), Moneda, Cod_Movimientos, "
@@ -142,7 +133,7 @@ void BM_ExpenseReportImprimirDetalles(benchmark::State& state, const char* sucur
     const QString sql = reports::expenseRowsSql(
         QStringLiteral("Fecha, Cod_Proveedor, Proveedor, Tipo_Gasto, OBS, Valor_Pago, Moneda, Cambio, Serie, "
                        "Cod_Funcionario, Funcionario, Lanz, Lanz_rh"),
-        std::nullopt, period(QDate(2024, 3, 1), QDate(2024, 3, 31), sucursal), QStringLiteral("Fecha, Cod_Movimientos"),
+        std::nullopt, reportsbench::expenseQuery(QDate(2024, 3, 1), QDate(2024, 3, 31), QString::fromLatin1(sucursal)), QStringLiteral("Fecha, Cod_Movimientos"),
         binds);
     const QList<benchdata::Query> qs = {kRates, {sql, binds}};
     const QByteArray label = QByteArray("expense report IMPRIMIR DETALLES of one month (recorder), ") + sucursal;
