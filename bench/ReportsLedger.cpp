@@ -2,6 +2,7 @@
 
 #include "BenchData.h"
 
+#include "reports/Blocks.h"
 #include "session/Comandos_Consultas.h"
 #include "session/Session.h"
 #include "support/TestServer.h"
@@ -17,7 +18,8 @@ void prepareLedger()
     done = true;
     testsupport::resetDatabase(false);
     testsupport::exec(QStringLiteral("SET GLOBAL innodb_buffer_pool_size = 536870912"));
-    testsupport::exec(QStringLiteral("INSERT INTO Sucursal (Sucursal) VALUES ('QUELMA'), ('CENTRO')"));
+    testsupport::exec(QStringLiteral("INSERT IGNORE INTO Sucursal (Sucursal) SELECT ELT(seq, 'QUELMA', 'CENTRO', 'SUCURSAL 3', 'SUCURSAL 4', "
+                                     "'SUCURSAL 5', 'SUCURSAL 6', 'SUCURSAL 7', 'SUCURSAL 8') FROM seq_1_to_8"));
     testsupport::exec(QStringLiteral(
         "INSERT INTO Clientes (Cod_Cliente, Nombre) SELECT seq, CONCAT('CLIENTE ', seq) FROM seq_1_to_500"));
     testsupport::exec(QStringLiteral(
@@ -42,13 +44,31 @@ void prepareLedger()
             "IF(seq % 7 = 0, ROUND(((seq * 3) % 300000 + (seq % 100) / 100) / 7000, 2), "
             "(seq * 3) % 300000 + (seq % 100) / 100), "
             "IF(seq % 7 = 0, 'U$D', 'G$'), IF(seq % 21 = 0, 7100, 0), IF(seq % 13 = 0, '0', '1'), 1 + (seq DIV 10) % 200, "
-            "IF(seq % 3 = 0, 'CENTRO', 'QUELMA'), IF(seq % 17 = 0, '1', '0'), CONCAT('PROVEEDOR ', seq % 300), "
+            "ELT(1 + (seq DIV 3) % 8, 'QUELMA', 'CENTRO', 'SUCURSAL 3', 'SUCURSAL 4', 'SUCURSAL 5', 'SUCURSAL 6', "
+            "'SUCURSAL 7', 'SUCURSAL 8'), IF(seq % 17 = 0, '1', '0'), CONCAT('PROVEEDOR ', seq % 300), "
             "CONCAT('GASTO ', seq) FROM seq_1_to_%1")
                               .arg(benchdata::ledgerRows()));
     });
     testsupport::exec(QStringLiteral("ANALYZE TABLE Movimientos, Tipo_Gasto, Cambio, Clientes"));
     testsupport::beginSession(QStringLiteral("1"), QStringLiteral("ADMIN"), QStringLiteral("TODOS"));
     Comandos_Consultas::Abrir_MYCONEX();
+}
+
+reports::ExpenseQuery expenseQuery(const QDate& desde, const QDate& hasta, const QString& sucursal, QChar fobrix)
+{
+    reports::ExpenseQuery q;
+    q.desde = desde;
+    q.hasta = hasta;
+    q.sucursal = sucursal;
+    q.fobrix = fobrix;
+    return q;
+}
+
+benchdata::Query expenseTotals(const QDate& desde, const QDate& hasta, const QString& sucursal, QChar fobrix)
+{
+    benchdata::Query out;
+    out.sql = reports::expenseTotalsSql(expenseQuery(desde, hasta, sucursal, fobrix), out.binds);
+    return out;
 }
 
 }  // namespace reportsbench

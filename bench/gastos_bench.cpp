@@ -1,7 +1,9 @@
 // The expense screen on a ledger of 1,000,000 rows (benchdata::ledgerRows()): the list of one
 // branch and its search (from the armed list timer to the formatted grid) and the balance of
 // a box chosen for a payment (from the choice to the shown balance), each beside the bare
-// query over the same rows (executed and every value read), and the ratio of the two.
+// queries over the same rows (executed and every value read), and the ratio of the two; the
+// search also beside its one statement in the list's order, which reads every line of the
+// branch for a text no line holds.
 #include "BenchData.h"
 
 #include "expenses/Lanz_Gasto.h"
@@ -14,6 +16,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+
+#include <cstdio>
 
 namespace {
 
@@ -75,21 +79,34 @@ void BM_ExpenseListOfOneBranch(benchmark::State& state)
 BENCHMARK(BM_ExpenseListOfOneBranch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The search of the list by a text that more than 100 lines hold (the first 100 found, read
-// in the list's order) and by one that no line holds (every line of the branch read).
+// in the list's order within the window) and by one that no line holds (the window read, then
+// one pass over the ledger), beside the statements the search runs.
 void BM_ExpenseSearchOfOneBranch(benchmark::State& state, const char* texto, const char* label)
 {
     prepareLedger();
     Lanz_Gasto* f = Lanz_Gasto::get();
     const QString like = QStringLiteral("%") + QString::fromLatin1(texto) + QStringLiteral("%");
-    const benchdata::Query search{Lanz_Gasto::busquedaSql(),
-                                  {QStringLiteral("QUELMA"), QVariant(QMetaType(QMetaType::QDate)), like,
-                                   QVariant(QMetaType(QMetaType::QString)), QVariant(QMetaType(QMetaType::LongLong)), like,
-                                   like, like, like}};
-    benchdata::printPlan(label, search);
+    // As the screen binds them: a text that reads as no date, amount or number binds NULL for
+    // each (an amount bound as an empty text would match every amount of 0).
+    const QVariantList binds{QStringLiteral("QUELMA"), QVariant(QMetaType(QMetaType::QDate)), like, QVariant(),
+                             QVariant(QMetaType(QMetaType::LongLong)), like, like, like, like};
+    QList<benchdata::Query> searches{{Lanz_Gasto::ramaLargaSql(), {QStringLiteral("QUELMA")}},
+                                     {Lanz_Gasto::busquedaVentanaSql(), binds}};
+    benchdata::printPlan(label, searches[1]);
+    int total = 1;  // the row that tells a long branch
     int rows = 0;
-    benchdata::bareQuery(search, rows);
+    benchdata::bareQuery(searches[1], rows);
+    if (rows < 100) {
+        searches.append({Lanz_Gasto::busquedaCompletaSql(), binds});
+        benchdata::printPlan("the same search in one pass over the ledger", searches[2]);
+        benchdata::bareQuery(searches[2], rows);
+    }
+    total += rows;
+    int ordered = 0;
+    std::printf("the same search in the list's order alone: %.1f ms\n",
+                double(benchdata::bareQuery({Lanz_Gasto::busquedaSql(), binds}, ordered)) / 1e6);
     benchdata::measureAgainstBare(
-        state, search,
+        state, searches,
         [f, texto] {
             QElapsedTimer t;
             t.start();
@@ -99,15 +116,14 @@ void BM_ExpenseSearchOfOneBranch(benchmark::State& state, const char* texto, con
             benchmark::DoNotOptimize(f->MSHFlexGrid1->Rows());
             return t.nsecsElapsed();
         },
-        rows, "screen", label);
+        total, "screen", label);
     f->Text21->setText(QString());
 }
 BENCHMARK_CAPTURE(BM_ExpenseSearchOfOneBranch, many, "PROVEEDOR 2", "expense search of one branch, 100 found")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
-BENCHMARK_CAPTURE(BM_ExpenseSearchOfOneBranch, none, "NADA COINCIDE",
-                  "expense search of one branch, a text no line holds (every line of the branch read)")
+BENCHMARK_CAPTURE(BM_ExpenseSearchOfOneBranch, none, "NADA COINCIDE", "expense search of one branch, a text no line holds")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

@@ -1,13 +1,16 @@
 // The expense report on the reports' ledger of 1,000,000 rows (benchdata::ledgerRows()):
-// CALCULAR over the two years (from the click to the shown grid and total), and IMPRIMIR
-// DETALLES of one month to the recording printer (from the click to the ended document), each
-// beside the bare queries over the same rows (executed and every value read), and the ratio;
-// the same printout to a PDF file with the most print items held at once.
+// CALCULAR over the two years (from the click to the shown grid and total), on both screens
+// (the FOBRIX one too), the movements behind one type line (from the click to the shown list),
+// and IMPRIMIR DETALLES of one month to the recording printer (from the click to the ended
+// document), each for the company and for one branch, beside the bare queries over the same
+// rows (executed and every value read), and the ratio; the same printout to a PDF file with
+// the most print items held at once.
 #include "BenchData.h"
 #include "ReportsLedger.h"
 
 #include "reports/Blocks.h"
 #include "reports/Reporte_Gastos.h"
+#include "reports/Reporte_Gastos_con_Fobrix.h"
 #include "runtime/Printer.h"
 
 #include <benchmark/benchmark.h>
@@ -20,9 +23,13 @@
 namespace {
 
 using reportsbench::prepareLedger;
+using reportsbench::screen;
 
-const QString kPayments = QStringLiteral("Serie IN ('C_G', 'PC', 'RH_L', 'C_C_C') AND Fecha_Cobro >= ? AND Fecha_Cobro <= ? "
-                                         "AND (Fobrix = '0' OR Serie IN ('RH_L', 'C_C_C'))");
+const benchdata::Query kRates{
+    QStringLiteral("SELECT Fecha, USD_GS FROM Cambio WHERE Fecha IS NOT NULL AND USD_GS > 0 ORDER BY Fecha, Cod_Cambio"), {}};
+const benchdata::Query kTypes{QStringLiteral("SELECT Cod_Tipo_Gasto, Descripcion, Cod_Central_Costo, Central_Costo "
+                                             "FROM Tipo_Gasto ORDER BY Central_Costo, Descripcion"),
+                              {}};
 
 int rowsOf(const QList<benchdata::Query>& qs)
 {
@@ -35,33 +42,20 @@ int rowsOf(const QList<benchdata::Query>& qs)
     return total;
 }
 
-Reporte_Gastos* screen(const QString& desde, const QString& hasta)
-{
-    Reporte_Gastos* f = Reporte_Gastos::get();
-    f->MaskEdBox1->setText(desde);
-    f->MaskEdBox2->setText(hasta);
-    f->MaskEdBox2->setEnabled(true);
-    f->Command1->setEnabled(true);
-    f->Command4->setEnabled(true);
-    return f;
-}
-
-void BM_ExpenseReportCalcular(benchmark::State& state)
+// CALCULAR over the two years, of either screen, for the company or a branch.
+template <class Screen>
+void expenseReportCalcular(benchmark::State& state, const char* sucursal, QChar fobrix, const char* name)
 {
     prepareLedger();
-    Reporte_Gastos* f = screen(QStringLiteral("01/01/2023"), QStringLiteral("31/12/2024"));
-    // What CALCULAR reads, bare: the rates, the expense types, the payments grouped by type.
+    Screen* f = screen<Screen>(QStringLiteral("01/01/2023"), QStringLiteral("31/12/2024"), sucursal);
+    if (!f) return state.SkipWithError("the branch is not in the list");
+    // What CALCULAR reads, bare: the rates, the expense types, the payments grouped by type
+    // and rate source, each group under the type its code names, as the calculation reads them.
     const QList<benchdata::Query> qs = {
-        {QStringLiteral("SELECT Fecha, USD_GS FROM Cambio WHERE Fecha IS NOT NULL AND USD_GS > 0 ORDER BY Fecha, Cod_Cambio"),
-         {}},
-        {QStringLiteral("SELECT Cod_Tipo_Gasto, Descripcion, Cod_Central_Costo, Central_Costo FROM Tipo_Gasto "
-                        "ORDER BY Central_Costo, Descripcion"),
-         {}},
-        // The payments grouped by type and rate source, each group under the type its code
-        // names, as the calculation reads them.
-        {reports::expenseTotalsSql(kPayments), {QDate(2023, 1, 1), QDate(2024, 12, 31)}},
-    };
-    benchdata::printPlan("the expense payments per type (two years)", qs[2]);
+        kRates, kTypes,
+        reportsbench::expenseTotals(QDate(2023, 1, 1), QDate(2024, 12, 31), QString::fromLatin1(sucursal), fobrix)};
+    const QByteArray label = QByteArray(name) + " CALCULAR (two years), " + sucursal;
+    benchdata::printPlan(label.constData(), qs[2]);
     benchdata::measureAgainstBare(
         state, qs,
         [f] {
@@ -71,27 +65,79 @@ void BM_ExpenseReportCalcular(benchmark::State& state)
             benchmark::DoNotOptimize(f->Text1->Text());
             return t.nsecsElapsed();
         },
-        rowsOf(qs), "screen", "expense report CALCULAR (two years)");
+        rowsOf(qs), "screen", label.constData());
     state.counters["grid_rows"] = f->MSFlexGrid1->Rows();
 }
-BENCHMARK(BM_ExpenseReportCalcular)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_ExpenseReportImprimirDetalles(benchmark::State& state)
+void BM_ExpenseReportCalcular(benchmark::State& state, const char* sucursal)
+{
+    expenseReportCalcular<Reporte_Gastos>(state, sucursal, QLatin1Char('0'), "expense report");
+}
+REPORT_BENCHMARK_COMPANY_AND_BRANCH(BM_ExpenseReportCalcular);
+
+void BM_FobrixExpenseReportCalcular(benchmark::State& state, const char* sucursal)
+{
+    expenseReportCalcular<Reporte_Gastos_con_Fobrix>(state, sucursal, QLatin1Char('1'), "FOBRIX expense report");
+}
+REPORT_BENCHMARK_COMPANY_AND_BRANCH(BM_FobrixExpenseReportCalcular);
+
+// The movements behind the largest type line of the two years' report (from the click on the
+// line to the shown list), for the company or a branch, beside the bare list of that type.
+void BM_ExpenseReportDrillDown(benchmark::State& state, const char* sucursal)
 {
     prepareLedger();
-    Reporte_Gastos* f = screen(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"));
+    Reporte_Gastos* f = screen<Reporte_Gastos>(QStringLiteral("01/01/2023"), QStringLiteral("31/12/2024"), sucursal);
+    if (!f) return state.SkipWithError("the branch is not in the list");
+    f->Command1->press();
+    const int row = reportsbench::largestTypeLine(f->lines());
+    if (row < 0) return state.SkipWithError("no expense-type line");
+    const QString codTipo = f->lines()[size_t(row)].codTipo;
+    const reports::ExpenseQuery q =
+        reportsbench::expenseQuery(QDate(2023, 1, 1), QDate(2024, 12, 31), QString::fromLatin1(sucursal));
+    QVariantList binds;
+    const QString sql = reports::expenseRowsSql(
+        QStringLiteral("Lanz, Fecha, Cliente, Funcionario, Proveedor, COALESCE(Valor_Pago, 0), Moneda, Cod_Movimientos, "
+                       "OBS, Cambio"),
+        reports::TypeLine{codTipo}, q, q.sucursal == QLatin1String("TODAS") ? QStringLiteral("Fecha, Cod_Movimientos")
+                                                      : QStringLiteral("Fecha_Generado, Cod_Movimientos"),
+        binds);
+    const QList<benchdata::Query> qs = {kRates, {sql, binds}};
+    const QByteArray label = QByteArray("expense report, the movements of one type line, ") + sucursal;
+    benchdata::printPlan(label.constData(), qs[1]);
+    benchdata::measureAgainstBare(
+        state, qs,
+        [f, row] {
+            QElapsedTimer t;
+            t.start();
+            f->MSFlexGrid1->clickCell(row, 1);
+            f->Timer1->fireIfArmed();
+            benchmark::DoNotOptimize(f->MSHFlexGrid3->Rows());
+            return t.nsecsElapsed();
+        },
+        rowsOf(qs), "screen", label.constData());
+    state.counters["list_rows"] = f->MSHFlexGrid3->Rows();
+    f->Command9_Click();
+}
+REPORT_BENCHMARK_COMPANY_AND_BRANCH(BM_ExpenseReportDrillDown);
+
+void BM_ExpenseReportImprimirDetalles(benchmark::State& state, const char* sucursal)
+{
+    prepareLedger();
+    Reporte_Gastos* f = screen<Reporte_Gastos>(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"), sucursal);
+    if (!f) return state.SkipWithError("the branch is not in the list");
+    f->Command4->setEnabled(true);
     rt::Printer::useRecorder(true);
     rt::Printer::cancelDialogs(false);
     // What the printout reads, bare: the rates and the month's payments with their columns.
-    const QList<benchdata::Query> qs = {
-        {QStringLiteral("SELECT Fecha, USD_GS FROM Cambio WHERE Fecha IS NOT NULL AND USD_GS > 0 ORDER BY Fecha, Cod_Cambio"),
-         {}},
-        {QStringLiteral("SELECT Fecha, Cod_Proveedor, Proveedor, Tipo_Gasto, OBS, Valor_Pago, Moneda, Cambio, Serie, "
-                        "Cod_Funcionario, Funcionario, Lanz, Lanz_rh FROM Movimientos WHERE ") +
-             kPayments + QStringLiteral(" ORDER BY Fecha, Cod_Movimientos"),
-         {QDate(2024, 3, 1), QDate(2024, 3, 31)}},
-    };
-    benchdata::printPlan("the payments of one month", qs[1]);
+    QVariantList binds;
+    const QString sql = reports::expenseRowsSql(
+        QStringLiteral("Fecha, Cod_Proveedor, Proveedor, Tipo_Gasto, OBS, Valor_Pago, Moneda, Cambio, Serie, "
+                       "Cod_Funcionario, Funcionario, Lanz, Lanz_rh"),
+        std::nullopt, reportsbench::expenseQuery(QDate(2024, 3, 1), QDate(2024, 3, 31), QString::fromLatin1(sucursal)), QStringLiteral("Fecha, Cod_Movimientos"),
+        binds);
+    const QList<benchdata::Query> qs = {kRates, {sql, binds}};
+    const QByteArray label = QByteArray("expense report IMPRIMIR DETALLES of one month (recorder), ") + sucursal;
+    benchdata::printPlan(label.constData(), qs[1]);
     int pages = 0;
     benchdata::measureAgainstBare(
         state, qs,
@@ -104,18 +150,19 @@ void BM_ExpenseReportImprimirDetalles(benchmark::State& state)
             pages = rt::Printer::recorder().last().pageCount();
             return ns;
         },
-        rowsOf(qs), "print", "expense report IMPRIMIR DETALLES of one month (recorder)");
+        rowsOf(qs), "print", label.constData());
     state.counters["pages"] = pages;
     rt::Printer::recorder().clear();
 }
-BENCHMARK(BM_ExpenseReportImprimirDetalles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+REPORT_BENCHMARK_COMPANY_AND_BRANCH(BM_ExpenseReportImprimirDetalles);
 
 // The same printout of one month written to a PDF file, as a printer dialog's "print to
 // file" writes it: the items of the whole document beside the most held at once.
 void BM_ExpenseReportImprimirDetallesPdf(benchmark::State& state)
 {
     prepareLedger();
-    Reporte_Gastos* f = screen(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"));
+    Reporte_Gastos* f = screen<Reporte_Gastos>(QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"));
+    f->Command4->setEnabled(true);
     QTemporaryDir dir;
     rt::Printer::usePdf(dir.filePath(QStringLiteral("detalles.pdf")));
     rt::Printer::cancelDialogs(false);

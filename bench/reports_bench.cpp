@@ -1,7 +1,8 @@
 // The general balance on a ledger of 1,000,000 rows (benchdata::ledgerRows()) over two years
-// (200 expense types in 20 cost centres, 2,000 projects, 730 daily rates): CALCULAR from the
-// click to the shown grid, and IMPRIMIR of the calculated grid to the recording printer, each
-// beside the bare queries the calculation runs (executed and every value read), and the ratio.
+// (200 expense types in 20 cost centres, 2,000 projects, 730 daily rates, eight branches):
+// CALCULAR from the click to the shown grid, for the company and for one branch, and IMPRIMIR
+// of the calculated grid to the recording printer, each beside the bare queries the
+// calculation runs (executed and every value read), and the ratio.
 #include "BenchData.h"
 #include "ReportsLedger.h"
 
@@ -22,7 +23,7 @@ namespace {
 using reportsbench::prepareLedger;
 
 // What CALCULAR reads, bare: the same statements, executed and every value read.
-QList<benchdata::Query> bareQueries()
+QList<benchdata::Query> bareQueries(const QString& sucursal)
 {
     const QDate hasta(2024, 12, 31);
     return {
@@ -32,9 +33,7 @@ QList<benchdata::Query> bareQueries()
         {QStringLiteral("SELECT Cod_Tipo_Gasto, Descripcion, Cod_Central_Costo, Central_Costo FROM Tipo_Gasto "
                         "ORDER BY Central_Costo, Descripcion, Cod_Tipo_Gasto"),
          {}},
-        {reports::expenseTotalsSql(QStringLiteral("Serie IN ('C_G', 'PC', 'RH_L', 'C_C_C') AND Fecha_Cobro >= ? "
-                                                  "AND Fecha_Cobro <= ? AND (Fobrix = '0' OR Serie IN ('RH_L', 'C_C_C'))")),
-         {QDate(2017, 12, 30), hasta}},
+        reportsbench::expenseTotals(QDate(2017, 12, 30), hasta, sucursal),
     };
 }
 
@@ -49,23 +48,28 @@ int bareRows(const QList<benchdata::Query>& qs)
     return total;
 }
 
-Informes_Balance_General* screen()
+Informes_Balance_General* screen(const QString& sucursal = QStringLiteral("TODAS"))
 {
     Informes_Balance_General* f = Informes_Balance_General::get();
     f->MaskEdBox1->setText(QStringLiteral("01/01/2023"));
     f->MaskEdBox2->setText(QStringLiteral("31/12/2024"));
     f->MaskEdBox2->setEnabled(true);
     f->Command1->setEnabled(true);
+    f->Combo1->setCurrentIndex(f->Combo1->findText(sucursal));
     return f;
 }
 
-void BM_GeneralBalanceCalcular(benchmark::State& state)
+// CALCULAR for the company ("TODAS") and for one branch: the branch's expenses read only its
+// own payments of the period.
+void BM_GeneralBalanceCalcular(benchmark::State& state, const char* sucursal)
 {
     prepareLedger();
-    Informes_Balance_General* f = screen();
-    const QList<benchdata::Query> qs = bareQueries();
+    Informes_Balance_General* f = screen(QString::fromLatin1(sucursal));
+    if (f->Combo1->Text() != QLatin1String(sucursal)) return state.SkipWithError("the branch is not in the list");
+    const QList<benchdata::Query> qs = bareQueries(QString::fromLatin1(sucursal));
+    const QByteArray label = QByteArray("general balance CALCULAR, ") + sucursal;
     benchdata::printPlan("the sales per project", qs[1]);
-    benchdata::printPlan("the expense payments per type", qs[3]);
+    benchdata::printPlan(label.constData(), qs[3]);
     benchdata::measureAgainstBare(
         state, qs,
         [f] {
@@ -75,10 +79,10 @@ void BM_GeneralBalanceCalcular(benchmark::State& state)
             benchmark::DoNotOptimize(f->MSFlexGrid1->Rows());
             return t.nsecsElapsed();
         },
-        bareRows(qs), "screen", "general balance CALCULAR");
+        bareRows(qs), "screen", label.constData());
     state.counters["grid_rows"] = f->MSFlexGrid1->Rows();
 }
-BENCHMARK(BM_GeneralBalanceCalcular)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+REPORT_BENCHMARK_COMPANY_AND_BRANCH(BM_GeneralBalanceCalcular);
 
 // The same grid printed bare: each cell cut and placed at its print column, a new page
 // every 100 rows, nothing else.

@@ -1,9 +1,9 @@
 // The other report screens on the reports' ledger of 1,000,000 rows (benchdata::ledgerRows()),
 // each timed from the press to the shown grid: the receivables report's CALCULAR, the cost per
-// project's BUSCAR and the costs of its largest project, the FOBRIX general balance's and the
-// FOBRIX expense report's CALCULAR, and the movements behind the general balance's largest
-// expense-type line (the general balance's and the expense report's own CALCULAR are measured
-// beside their bare queries elsewhere).
+// project's BUSCAR and the costs of its largest project, the FOBRIX general balance's CALCULAR
+// and the movements behind the general balance's largest expense-type line, these two for the
+// company and for one branch (the general balance's and both expense reports' CALCULAR are
+// measured beside their bare queries elsewhere).
 //
 //   marvo_bench --benchmark_filter=ReportDetail
 #include "ReportsLedger.h"
@@ -12,7 +12,6 @@
 #include "reports/Informes_Balance_General_1.h"
 #include "reports/Informes_Proyectos_Costos.h"
 #include "reports/Reporte_Cuentas_a_Cobrar.h"
-#include "reports/Reporte_Gastos_con_Fobrix.h"
 #include "runtime/Settings.h"
 
 #include <benchmark/benchmark.h>
@@ -25,17 +24,7 @@
 namespace {
 
 using reportsbench::prepareLedger;
-
-template <class T>
-T* screen(const QString& desde, const QString& hasta)
-{
-    T* f = T::get();
-    f->MaskEdBox1->setText(desde);
-    f->MaskEdBox2->setText(hasta);
-    f->MaskEdBox2->setEnabled(true);
-    f->Command1->setEnabled(true);
-    return f;
-}
+using reportsbench::screen;
 
 // Times `press` once warmed, reports its milliseconds and the rows of `grid` it left.
 void timed(benchmark::State& state, const char* label, rt::FlexGrid* grid, const std::function<void()>& press)
@@ -112,42 +101,34 @@ void BM_ReportDetailOneProjectsCosts(benchmark::State& state)
 }
 BENCHMARK(BM_ReportDetailOneProjectsCosts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_ReportDetailFobrixBalance(benchmark::State& state)
+void BM_ReportDetailFobrixBalance(benchmark::State& state, const char* sucursal)
 {
     prepareLedger();
-    auto* f = screen<Informes_Balance_General_1>(QStringLiteral("01/01/2023"), QStringLiteral("31/12/2024"));
-    timed(state, "FOBRIX general balance CALCULAR", f->MSFlexGrid1, [f] { f->Command1->press(); });
+    auto* f = screen<Informes_Balance_General_1>(QStringLiteral("01/01/2023"), QStringLiteral("31/12/2024"), sucursal);
+    if (!f) return state.SkipWithError("the branch is not in the list");
+    timed(state, (QByteArray("FOBRIX general balance CALCULAR, ") + sucursal).constData(), f->MSFlexGrid1,
+          [f] { f->Command1->press(); });
 }
-BENCHMARK(BM_ReportDetailFobrixBalance)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+REPORT_BENCHMARK_COMPANY_AND_BRANCH(BM_ReportDetailFobrixBalance);
 
-void BM_ReportDetailFobrixExpenses(benchmark::State& state)
+void BM_ReportDetailBalanceTypeMovements(benchmark::State& state, const char* sucursal)
 {
     prepareLedger();
-    auto* f = screen<Reporte_Gastos_con_Fobrix>(QStringLiteral("01/01/2023"), QStringLiteral("31/12/2024"));
-    timed(state, "FOBRIX expense report CALCULAR", f->MSFlexGrid1, [f] { f->Command1->press(); });
-}
-BENCHMARK(BM_ReportDetailFobrixExpenses)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_ReportDetailBalanceTypeMovements(benchmark::State& state)
-{
-    prepareLedger();
-    auto* f = screen<Informes_Balance_General>(QStringLiteral("01/01/2023"), QStringLiteral("31/12/2024"));
+    auto* f = screen<Informes_Balance_General>(QStringLiteral("01/01/2023"), QStringLiteral("31/12/2024"), sucursal);
+    if (!f) return state.SkipWithError("the branch is not in the list");
     f->Command1->press();
-    using Line = reports::BalanceScreen::Line;
-    int row = -1;
-    for (int r = 1; r < int(f->lines().size()); ++r)
-        if (f->lines()[size_t(r)].kind == Line::Type && (row < 0 || f->lines()[size_t(r)].amount > f->lines()[size_t(row)].amount))
-            row = r;
+    const int row = reportsbench::largestTypeLine(f->lines());
     if (row < 0) {
         state.SkipWithError("no expense-type line");
         return;
     }
-    timed(state, "general balance, the movements of one expense type", f->MSHFlexGrid2, [f, row] {
-        f->Frame6->setVisible(false);
-        f->MSFlexGrid1->clickCell(row, 1);
-        f->Timer1->fireIfArmed();
-    });
+    timed(state, (QByteArray("general balance, the movements of one expense type, ") + sucursal).constData(),
+          f->MSHFlexGrid2, [f, row] {
+              f->Frame6->setVisible(false);
+              f->MSFlexGrid1->clickCell(row, 1);
+              f->Timer1->fireIfArmed();
+          });
 }
-BENCHMARK(BM_ReportDetailBalanceTypeMovements)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+REPORT_BENCHMARK_COMPANY_AND_BRANCH(BM_ReportDetailBalanceTypeMovements);
 
 }  // namespace

@@ -603,7 +603,9 @@ ALTER TABLE Movimientos
   ADD KEY IF NOT EXISTS idx_mov_ventas_proyecto (Serie, Cod_proyecto, Moneda, Cod_Cliente, Fecha, Confirmado_Pendiente,
                                                  Lanz, Valor, Valor_Pago),
   ADD KEY IF NOT EXISTS idx_mov_pagos_tipo (Serie, Cod_Tipo_Gasto, Moneda, Cambio, Fecha, Fecha_Cobro, Fobrix, Sucursal,
-                                            Valor_Pago);
+                                            Valor_Pago),
+  ADD KEY IF NOT EXISTS idx_mov_pagos_sucursal (Sucursal, Serie, Fecha_Cobro, Cod_Tipo_Gasto, Moneda, Cambio, Fecha,
+                                                Fobrix, Valor_Pago);
 
 -- Cuentas
 SELECT CONCAT('db/adopt-existing.sql: table Cuentas, ', (SELECT COUNT(*) FROM Cuentas), ' rows: columns, types and keys')

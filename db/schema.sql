@@ -323,10 +323,13 @@ CREATE TABLE IF NOT EXISTS Movimientos (
                             Cod_Movimientos DESC),
   KEY idx_mov_busqueda_gastos (Sucursal, Serie, Confirmado_Pendiente, Reg_Status, Fecha DESC, Cod_Movimientos DESC),
   -- The reports' sums read these keys alone, already in the order of their groups: the
-  -- sales and collections per project, the expense payments per expense type.
+  -- sales and collections per project, the expense payments per expense type; a branch's
+  -- payments of a period, per cash date and expense type, which its lists of payments read
+  -- too: only the branch's rows of the period, however long its history.
   KEY idx_mov_ventas_proyecto (Serie, Cod_proyecto, Moneda, Cod_Cliente, Fecha, Confirmado_Pendiente, Lanz, Valor,
                                Valor_Pago),
-  KEY idx_mov_pagos_tipo (Serie, Cod_Tipo_Gasto, Moneda, Cambio, Fecha, Fecha_Cobro, Fobrix, Sucursal, Valor_Pago)
+  KEY idx_mov_pagos_tipo (Serie, Cod_Tipo_Gasto, Moneda, Cambio, Fecha, Fecha_Cobro, Fobrix, Sucursal, Valor_Pago),
+  KEY idx_mov_pagos_sucursal (Sucursal, Serie, Fecha_Cobro, Cod_Tipo_Gasto, Moneda, Cambio, Fecha, Fobrix, Valor_Pago)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- ---------------------------------------------------------------------------

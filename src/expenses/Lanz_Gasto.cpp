@@ -20,9 +20,11 @@ const QString kTitulo = QStringLiteral(" MARVO ");
 // The list's columns, one document per line: a document has one "G" line, and two documents
 // an existing database holds under one number are two lines. The line's key, in a hidden
 // column, is what a click loads.
-const QString kListaColumnas = QStringLiteral(
+const QString kColumnas = QStringLiteral(
     "SELECT Lanz, Sucursal, Fecha, Credito_contado, Cod_Proveedor, Proveedor, Obs, Valor, Moneda, "
-    "Confirmado_Pendiente, Usuario, Reg_Status, Cod_Movimientos FROM Movimientos WHERE Sucursal = ? AND Serie = 'G' ");
+    "Confirmado_Pendiente, Usuario, Reg_Status, Cod_Movimientos FROM Movimientos ");
+const QString kRama = QStringLiteral("WHERE Sucursal = ? AND Serie = 'G' ");
+const QString kListaColumnas = kColumnas + kRama;
 constexpr int kColClave = 12;
 
 }  // namespace
@@ -89,12 +91,34 @@ QString Lanz_Gasto::listaSql()
            QStringLiteral("ORDER BY Confirmado_Pendiente, Reg_Status, Lanz DESC, Fecha DESC, Cod_Movimientos DESC LIMIT 300");
 }
 
+namespace {
+
+const QString kBusquedaCondicion =
+    QStringLiteral("AND (Fecha = ? OR Obs LIKE ? OR Valor = ? OR Lanz = ? OR Recibo LIKE ? OR Factura_Legal LIKE ? OR "
+                   "Proveedor LIKE ? OR Cod_Proveedor LIKE ?) "
+                   "ORDER BY Confirmado_Pendiente, Reg_Status, Fecha DESC, Cod_Movimientos DESC LIMIT 100");
+
+}  // namespace
+
 QString Lanz_Gasto::busquedaSql()
 {
-    return kListaColumnas +
-           QStringLiteral("AND (Fecha = ? OR Obs LIKE ? OR Valor = ? OR Lanz = ? OR Recibo LIKE ? OR Factura_Legal LIKE ? OR "
-                          "Proveedor LIKE ? OR Cod_Proveedor LIKE ?) "
-                          "ORDER BY Confirmado_Pendiente, Reg_Status, Fecha DESC, Cod_Movimientos DESC LIMIT 100");
+    return kListaColumnas + kBusquedaCondicion;
+}
+
+QString Lanz_Gasto::busquedaVentanaSql()
+{
+    return busquedaSql() + QStringLiteral(" ROWS EXAMINED %1").arg(kVentanaBusqueda);
+}
+
+QString Lanz_Gasto::busquedaCompletaSql()
+{
+    return kColumnas + QStringLiteral("FORCE INDEX (PRIMARY) ") + kRama + kBusquedaCondicion;
+}
+
+QString Lanz_Gasto::ramaLargaSql()
+{
+    return QStringLiteral("SELECT 1 FROM Movimientos WHERE Sucursal = ? AND Serie = 'G' LIMIT 1 OFFSET %1")
+        .arg(kVentanaBusqueda);
 }
 
 void Lanz_Gasto::Timer1_Timer()
@@ -119,7 +143,18 @@ void Lanz_Gasto::Timer1_Timer()
         const qlonglong n = t.toLongLong(&ok);
         if (ok) numero = n;
         const QString like = db::likeContains(t);
-        q = db::exec(MYCONEX(), busquedaSql(), {listaSucursal_, fecha, like, monto, numero, like, like, like, like});
+        const QVariantList binds{listaSucursal_, fecha, like, monto, numero, like, like, like, like};
+        // A branch of no more lines than the window is read in the list's order to its 100th
+        // found line. A longer one is so read only as far as the window: when its first lines
+        // hold 100 found ones, they are the first 100; otherwise the text is looked for in one
+        // pass over the ledger in the order it is stored, which reads each page once, where
+        // the list's order would read a page for every line of the branch.
+        if (!db::exec(MYCONEX(), ramaLargaSql(), {listaSucursal_}).next()) {
+            q = db::exec(MYCONEX(), busquedaSql(), binds);
+        } else {
+            q = db::exec(MYCONEX(), busquedaVentanaSql(), binds);
+            if (q.size() != 100) q = db::exec(MYCONEX(), busquedaCompletaSql(), binds);
+        }
     }
     // Each line is formatted as it is bound: its kind and its state as words, the value in
     // its currency's format, a pending line red and a line not yet posted yellow.

@@ -31,6 +31,15 @@ public:
     // (idx_mov_lista_gastos, idx_mov_busqueda_gastos), so the server stops at the last line.
     static QString listaSql();
     static QString busquedaSql();
+    // A search of a branch of more than kVentanaBusqueda lines: the same statement, examining
+    // at most that many lines (ramaLargaSql, bound the branch, gives a row on such a branch);
+    // when they hold fewer than 100 found lines, the same search in one pass over the ledger
+    // in the order it is stored, its found lines then sorted. The results are those of
+    // busquedaSql in every case, with the same bound values.
+    static constexpr int kVentanaBusqueda = 10000;
+    static QString busquedaVentanaSql();
+    static QString busquedaCompletaSql();
+    static QString ramaLargaSql();
 
 protected:
     bool travel() const override { return false; }

@@ -185,26 +185,65 @@ QString typeFilter(const QString& codTipo, bool sinTipo, QVariantList& binds)
     return QStringLiteral("Cod_Tipo_Gasto = ?");
 }
 
-QString expenseTotalsSql(const QString& where)
+namespace {
+
+bool oneBranch(const ExpenseQuery& q)
+{
+    return q.sucursal != QLatin1String("TODAS");
+}
+
+// The ledger as the statements of q's payments read it. A branch's payments are read through
+// idx_mov_pagos_sucursal, which leads with the branch and then the cash date, and holds every
+// column the sums read: only the branch's rows of the period, whatever its history. The
+// server is told so, as its statistics may rank a key of the expense list (which also leads
+// with the branch but holds neither the cash date nor the amounts) or the company's key above
+// it, and then read every payment row the branch ever had. The rows of one known type of a
+// branch may also be read through the type's key (its rows of the period, every branch's):
+// the server takes the one of the two that reads fewer rows, never a key of the list. The
+// company's sums read idx_mov_pagos_tipo alone, already in the order of their groups.
+QString expenseSource(const ExpenseQuery& q, bool sums, bool oneType)
+{
+    if (oneBranch(q) && oneType)
+        return QStringLiteral(" FROM Movimientos USE INDEX (idx_mov_pagos_sucursal, idx_mov_tipo_gasto_fecha_cobro) WHERE ");
+    if (oneBranch(q)) return QStringLiteral(" FROM Movimientos FORCE INDEX (idx_mov_pagos_sucursal) WHERE ");
+    if (sums) return QStringLiteral(" FROM Movimientos FORCE INDEX (idx_mov_pagos_tipo) WHERE ");
+    return QStringLiteral(" FROM Movimientos WHERE ");
+}
+
+}  // namespace
+
+QString expenseTotalsSql(const ExpenseQuery& q, QVariantList& binds)
 {
     // Each group of payments under the code of the expense type it names, the same match
     // as typeFilter's; a code that names no type gives NULL. The groups follow the order of
-    // the key idx_mov_pagos_tipo, which the server reads alone, with no table of groups:
-    // several of them may share a type, a currency and a rate source, and their sums add up
-    // as one group's would (a sum of cents times a rate of cents is exact).
+    // the key the payments are read through, which the server reads alone, with no table of
+    // groups: several of them may share a type, a currency and a rate source, and their sums
+    // add up as one group's would (a sum of cents times a rate of cents is exact). A branch's
+    // groups are also those of each cash date, the order of its key.
+    const QString where = expenseFilter(q, binds);
     return QStringLiteral("SELECT (SELECT MIN(t.Cod_Tipo_Gasto) FROM Tipo_Gasto t "
                           "WHERE CAST(t.Cod_Tipo_Gasto AS CHAR) = Movimientos.Cod_Tipo_Gasto), "
                           "Moneda = 'U$D', IF(Moneda = 'U$D' AND Cambio > 0, Cambio, 0), "
                           "IF(Moneda = 'U$D' AND NOT (Cambio > 0), Fecha, NULL), "
-                          "SUM(Valor_Pago), COUNT(*) FROM Movimientos WHERE ") +
-           where + QStringLiteral(" GROUP BY Serie, Cod_Tipo_Gasto, Moneda, Cambio, Fecha");
+                          "SUM(Valor_Pago), COUNT(*)") +
+           expenseSource(q, true, false) + where +
+           (oneBranch(q) ? QStringLiteral(" GROUP BY Serie, Fecha_Cobro, Cod_Tipo_Gasto, Moneda, Cambio, Fecha")
+                         : QStringLiteral(" GROUP BY Serie, Cod_Tipo_Gasto, Moneda, Cambio, Fecha"));
+}
+
+QString expenseRowsSql(const QString& columns, const std::optional<TypeLine>& line, const ExpenseQuery& q,
+                       const QString& order, QVariantList& binds)
+{
+    QString sql = QStringLiteral("SELECT ") + columns + expenseSource(q, false, line && !line->sinTipo);
+    if (line) sql += typeFilter(line->codTipo, line->sinTipo, binds) + QStringLiteral(" AND ");
+    return sql + expenseFilter(q, binds) + QStringLiteral(" ORDER BY ") + order;
 }
 
 QHash<QString, TypeTotal> expenseTotals(QSqlDatabase conn, const RateTable& rates, const ExpenseQuery& q)
 {
     QVariantList binds;
-    const QString where = expenseFilter(q, binds);
-    QSqlQuery r = rt::db::exec(conn, expenseTotalsSql(where), binds);
+    const QString sql = expenseTotalsSql(q, binds);
+    QSqlQuery r = rt::db::exec(conn, sql, binds);
     QHash<QString, TypeTotal> out;
     while (r.next()) {
         RateKey k;

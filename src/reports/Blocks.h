@@ -41,6 +41,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
+#include <optional>
 
 namespace reports {
 
@@ -121,8 +122,20 @@ struct TypeTotal {
     int movements = 0;
 };
 QHash<QString, TypeTotal> expenseTotals(QSqlDatabase conn, const RateTable& rates, const ExpenseQuery& q);
-// The statement of those sums over the payments of `where` (an expenseFilter).
-QString expenseTotalsSql(const QString& where);
+// The statement of those sums over the payments of q, their bound values appended to binds.
+QString expenseTotalsSql(const ExpenseQuery& q, QVariantList& binds);
+
+// One type line: a type's code, or the payments of no known type.
+struct TypeLine {
+    QString codTipo;
+    bool sinTipo = false;
+};
+
+// The statement of the rows of q's payments: `columns` of those of `line` (every payment of q
+// without one; typeFilter's condition), in `order` (an ORDER BY list), their bound values
+// appended to binds. A branch's are read through its own key, as its sums are.
+QString expenseRowsSql(const QString& columns, const std::optional<TypeLine>& line, const ExpenseQuery& q,
+                       const QString& order, QVariantList& binds);
 
 ExpenseResult expenseBlock(QSqlDatabase conn, const RateTable& rates, const ExpenseQuery& q, bool keepLastCentre);
 

@@ -164,16 +164,12 @@ void ExpenseScreen::Timer1_Timer()
         QSqlDatabase conn = Comandos_Consultas::MYCONEX();
         const RateTable rates = RateTable::load(conn);
         QVariantList binds;
-        const QString tipo = typeFilter(line.codTipo, line.sinTipo, binds);
-        const QString where = expenseFilter(q, binds);
-        const QString order = q.sucursal == QLatin1String("TODAS") ? QStringLiteral(" ORDER BY Fecha, Cod_Movimientos")
-                                                                  : QStringLiteral(" ORDER BY Fecha_Generado, Cod_Movimientos");
-        QSqlQuery r = db::exec(conn,
-                               QStringLiteral("SELECT Lanz, Fecha, Cliente, Funcionario, Proveedor, "
-                                              "COALESCE(Valor_Pago, 0), Moneda, Cod_Movimientos, OBS, Cambio "
-                                              "FROM Movimientos WHERE ") +
-                                   tipo + QStringLiteral(" AND ") + where + order,
-                               binds);
+        const QString order = q.sucursal == QLatin1String("TODAS") ? QStringLiteral("Fecha, Cod_Movimientos")
+                                                                  : QStringLiteral("Fecha_Generado, Cod_Movimientos");
+        const QString sql = expenseRowsSql(QStringLiteral("Lanz, Fecha, Cliente, Funcionario, Proveedor, "
+                                                          "COALESCE(Valor_Pago, 0), Moneda, Cod_Movimientos, OBS, Cambio"),
+                                           TypeLine{line.codTipo, line.sinTipo}, q, order, binds);
+        QSqlQuery r = db::exec(conn, sql, binds);
         if (!r.next()) {
             // Nothing behind the line any more: an empty list, never the previous one.
             clearDetail();
@@ -235,13 +231,11 @@ void ExpenseScreen::Command4_Click()
         db::Transaction tx(conn);
         const RateTable rates = RateTable::load(conn);
         QVariantList binds;
-        const QString where = expenseFilter(q, binds);
-        QSqlQuery m = db::exec(conn,
-                               QStringLiteral("SELECT Fecha, Cod_Proveedor, Proveedor, Tipo_Gasto, OBS, "
-                                              "COALESCE(Valor_Pago, 0), Moneda, Cambio, Serie, Cod_Funcionario, "
-                                              "Funcionario, Lanz, Lanz_rh FROM Movimientos WHERE ") +
-                                   where + QStringLiteral(" ORDER BY Fecha, Cod_Movimientos"),
-                               binds);
+        const QString sql = expenseRowsSql(QStringLiteral("Fecha, Cod_Proveedor, Proveedor, Tipo_Gasto, OBS, "
+                                                          "COALESCE(Valor_Pago, 0), Moneda, Cambio, Serie, Cod_Funcionario, "
+                                                          "Funcionario, Lanz, Lanz_rh"),
+                                           std::nullopt, q, QStringLiteral("Fecha, Cod_Movimientos"), binds);
+        QSqlQuery m = db::exec(conn, sql, binds);
         Decimal total;
         int counter = 0;
         int base = 0;

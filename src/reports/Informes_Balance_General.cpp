@@ -73,14 +73,11 @@ void Informes_Balance_General::Timer1_Timer()
         QSqlDatabase conn = Comandos_Consultas::MYCONEX();
         const RateTable rates = RateTable::load(conn);
         QVariantList binds;
-        const QString tipo = typeFilter(line.codTipo, line.sinTipo, binds);
-        const QString where = expenseFilter(*q, binds);
-        QSqlQuery r = db::exec(conn,
-                               QStringLiteral("SELECT Lanz, Fecha_Cobro, Cliente, Funcionario, Proveedor, Valor, Moneda, "
-                                              "Cod_Movimientos, OBS, Valor_Pago, Cambio, Fecha FROM Movimientos "
-                                              "WHERE ") +
-                                   tipo + QStringLiteral(" AND ") + where + QStringLiteral(" ORDER BY Fecha_Cobro, Cod_Movimientos"),
-                               binds);
+        const QString sql = expenseRowsSql(QStringLiteral("Lanz, Fecha_Cobro, Cliente, Funcionario, Proveedor, Valor, Moneda, "
+                                                          "Cod_Movimientos, OBS, Valor_Pago, Cambio, Fecha"),
+                                           reports::TypeLine{line.codTipo, line.sinTipo}, *q,
+                                           QStringLiteral("Fecha_Cobro, Cod_Movimientos"), binds);
+        QSqlQuery r = db::exec(conn, sql, binds);
         if (!r.next()) {
             g->Clear();
             g->setRows(2);

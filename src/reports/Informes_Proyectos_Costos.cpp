@@ -64,6 +64,14 @@ Informes_Proyectos_Costos::Informes_Proyectos_Costos() : FormOf(pantalla())
     MSHFlexGrid2->Click = [this] { MSHFlexGrid2_Click(); };
 }
 
+QString Informes_Proyectos_Costos::costosSql()
+{
+    return QStringLiteral("SELECT Lanz, Fecha, Cliente, Funcionario, Proveedor, Valor, Moneda, "
+                          "Cod_Movimientos, OBS, COALESCE(Valor_Pago, 0), Cambio FROM Movimientos "
+                          "WHERE Cod_proyecto = ? AND Serie IN ('G', 'RH_L') "
+                          "ORDER BY Fecha, Cod_Movimientos");
+}
+
 void Informes_Proyectos_Costos::Mostrar()
 {
     abrir<Informes_Proyectos_Costos>(puedeInformes());
@@ -138,12 +146,7 @@ void Informes_Proyectos_Costos::Timer1_Timer()
     const bool ok = runRead([&] {
         QSqlDatabase conn = Comandos_Consultas::MYCONEX();
         const RateTable rates = RateTable::load(conn);
-        QSqlQuery r = db::exec(conn,
-                               QStringLiteral("SELECT Lanz, Fecha, Cliente, Funcionario, Proveedor, Valor, Moneda, "
-                                              "Cod_Movimientos, OBS, COALESCE(Valor_Pago, 0), Cambio FROM Movimientos "
-                                              "WHERE Cod_proyecto = ? AND Serie IN ('G', 'RH_L') "
-                                              "ORDER BY Fecha, Cod_Movimientos"),
-                               {code});
+        QSqlQuery r = db::exec(conn, costosSql(), {code});
         if (!r.next()) return;
         found = true;
         g->bind(r);

@@ -17,6 +17,10 @@ public:
     // Opens the screen from the menu (INFORMES: the scope "TODOS" only).
     static void Mostrar();
 
+    // The statement of the costs of one project, bound its code: read through the project's
+    // key (idx_mov_proyecto_tipo_gasto), its own rows only.
+    static QString costosSql();
+
     // " DETALHE DE BALANCE": the costs of one project.
     rt::Frame* Frame6;
     rt::FlexGrid* MSHFlexGrid2;

@@ -4,6 +4,8 @@
 // first 300 (100 found) of a longer history, and no sort of the branch's history on the server.
 #include "GastoFixture.h"
 
+#include "support/Plan.h"
+
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <algorithm>
@@ -20,6 +22,15 @@ struct Linea {
     QDate fecha;  // invalid: none
     QString obs;
 };
+
+// The lines the list shows, as "number/line key".
+QStringList mostrado(Lanz_Gasto* f)
+{
+    QStringList out;
+    for (int r = 1; r < f->MSHFlexGrid1->Rows(); ++r)
+        out << f->MSHFlexGrid1->TextMatrix(r, 0) + QLatin1Char('/') + f->MSHFlexGrid1->TextMatrix(r, 12);
+    return out;
+}
 
 class Lista : public GastoTest {
 protected:
@@ -82,27 +93,8 @@ protected:
         return out;
     }
 
-    static QStringList mostrado(Lanz_Gasto* f)
-    {
-        QStringList out;
-        for (int r = 1; r < f->MSHFlexGrid1->Rows(); ++r)
-            out << f->MSHFlexGrid1->TextMatrix(r, 0) + QLatin1Char('/') + f->MSHFlexGrid1->TextMatrix(r, 12);
-        return out;
-    }
 
-    // The server's plan of a statement: the key it reads and whether it sorts.
-    static QString plan(const QString& sql, const QVariantList& binds)
-    {
-        QSqlQuery q(testsupport::db());
-        q.prepare(QStringLiteral("EXPLAIN ") + sql);
-        for (const QVariant& b : binds) q.addBindValue(b);
-        if (!q.exec() || !q.next()) return QStringLiteral("EXPLAIN failed: ") + q.lastError().text();
-        const QString extra = q.value(QStringLiteral("Extra")).toString();
-        return q.value(QStringLiteral("key")).toString() +
-               (extra.contains(QLatin1String("filesort")) || extra.contains(QLatin1String("temporary"))
-                    ? QStringLiteral(", sorting: ") + extra
-                    : QString());
-    }
+    static QString plan(const QString& sql, const QVariantList& binds) { return testsupport::plan(sql, binds); }
 };
 
 TEST_F(Lista, TheFirst300LinesInTheListsOrderTiesIncluded)
@@ -132,6 +124,81 @@ TEST_F(Lista, TheFirst100FoundInTheSearchsOrderTiesIncluded)
                         like, like}),
                   "idx_mov_busqueda_gastos");
     }
+}
+
+// A branch longer than the search's window: a text its first lines in the list's order hold
+// 100 times, one that only lines past the window hold (fewer than 100 and more than 100 of
+// them), one that lines on both sides hold, and one that no line holds. Each shows the same
+// lines in the same order as the search's ORDER BY over every line of the branch.
+class BusquedaLarga : public GastoTest {
+protected:
+    void SetUp() override
+    {
+        GastoTest::SetUp();
+        // The last 300 lines in the list's order (posted, active, no date) hold "TARDE"; every
+        // thousandth line holds "RARO"; other branches' lines hold every text.
+        exec("INSERT INTO Movimientos (Serie, Lanz, Sucursal, Fecha, Obs, Confirmado_Pendiente, Reg_Status, Valor, Moneda) "
+             "SELECT 'G', seq, 'QUELMA', IF(seq > ? , NULL, DATE '2020-01-01' + INTERVAL seq % 900 DAY), "
+             "CONCAT(IF(seq > ?, 'TARDE ', 'GASTO '), seq, IF(seq % 1000 = 1, ' RARO', '')), "
+             "IF(seq > ? OR seq % 5 <> 0, '1', '0'), IF(seq > ? OR seq % 7 <> 0, '1', '0'), 1000, 'G$' FROM seq_1_to_"
+                 + QString::number(kLineas),
+             {kLineas - 300, kLineas - 300, kLineas - 300, kLineas - 300});
+        exec("INSERT INTO Movimientos (Serie, Lanz, Sucursal, Fecha, Obs, Confirmado_Pendiente, Reg_Status) "
+             "SELECT 'G', seq, 'ENCARNACION', DATE '2024-03-01', 'TARDE RARO GASTO 1', '0', '0' FROM seq_1_to_50");
+        exec("ANALYZE TABLE Movimientos");
+    }
+
+    static constexpr int kLineas = Lanz_Gasto::kVentanaBusqueda + 700;
+
+    // The branch's lines holding `texto`, in the search's order, as "number/line key", the
+    // first 100: read whole and sorted here.
+    static QStringList esperado(const QString& texto)
+    {
+        QSqlQuery q(testsupport::db());
+        q.exec("SELECT Lanz, Cod_Movimientos, Confirmado_Pendiente, Reg_Status, Fecha, Obs FROM Movimientos "
+               "WHERE Sucursal = 'QUELMA' AND Serie = 'G'");
+        std::vector<Linea> v;
+        while (q.next())
+            if (q.value(5).toString().contains(texto))
+                v.push_back({q.value(1).toLongLong(), q.value(2).toString(), q.value(3).toString(), q.value(0).toInt(),
+                             q.value(4).toDate(), q.value(5).toString()});
+        std::sort(v.begin(), v.end(), [](const Linea& a, const Linea& b) {
+            if (a.pendiente != b.pendiente) return a.pendiente < b.pendiente;
+            if (a.status != b.status) return a.status < b.status;
+            if (a.fecha != b.fecha) return !b.fecha.isValid() || (a.fecha.isValid() && a.fecha > b.fecha);
+            return a.cod > b.cod;
+        });
+        QStringList out;
+        for (size_t i = 0; i < 100 && i < v.size(); ++i) out << QStringLiteral("%1/%2").arg(v[i].lanz).arg(v[i].cod);
+        return out;
+    }
+};
+
+TEST_F(BusquedaLarga, PastTheWindowTheSearchShowsTheSameLinesInTheSameOrder)
+{
+    Lanz_Gasto* f = abrir();
+    const struct {
+        const char* texto;
+        int found;
+    } cases[] = {{"GASTO 1", 100}, {"RARO", 11}, {"TARDE", 100}, {"TARDE 1055", 10}, {"NADA COINCIDE", 0}};
+    for (const auto& c : cases) {
+        f->Text21->setText(QString::fromLatin1(c.texto));
+        f->Timer1->fireIfArmed();
+        const QStringList want = esperado(QString::fromLatin1(c.texto));
+        EXPECT_EQ(want.size(), c.found) << c.texto;
+        if (c.found == 0)
+            EXPECT_EQ(mostrado(f), QStringList{QStringLiteral("/")}) << c.texto;
+        else
+            EXPECT_EQ(mostrado(f), want) << c.texto;
+    }
+    // The window is read through the search's key in its order; the pass over the ledger in
+    // the order it is stored, through no key of a branch.
+    const QString like = QStringLiteral("%NADA%");
+    const QVariantList binds{QStringLiteral("QUELMA"), QVariant(QMetaType(QMetaType::QDate)), like, QVariant(),
+                             QVariant(QMetaType(QMetaType::LongLong)), like, like, like, like};
+    EXPECT_EQ(testsupport::plan(Lanz_Gasto::busquedaVentanaSql(), binds), "idx_mov_busqueda_gastos");
+    const QString plan = testsupport::plan(Lanz_Gasto::busquedaCompletaSql(), binds);
+    EXPECT_TRUE(plan.startsWith(QLatin1String(", sorting:"))) << plan.toStdString();
 }
 
 }  // namespace
