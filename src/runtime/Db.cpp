@@ -11,6 +11,7 @@
 #include <QDataStream>
 #include <QIODevice>
 #include <QHash>
+#include <QSet>
 #include <QMessageAuthenticationCode>
 #include <QTimeZone>
 #include <QRandomGenerator>
@@ -146,31 +147,49 @@ QString databaseOf(const QSqlDatabase& conn)
     return id.isEmpty() ? addressOf(conn) : id;
 }
 
-// Reads the database's identity on a connection just opened, drawing it at the database's
-// first use (a row of `numeradores` of its own, a negative number, which no counter takes).
-// A database that cannot give one yet (its tables not loaded) is named by its address.
+const QString kIdentity = QStringLiteral("base_de_datos");
+
+// Connections whose database held no identity when they were opened: their first write
+// draws it (see exec()).
+QSet<QString>& withoutIdentity()
+{
+    thread_local QSet<QString> names;
+    return names;
+}
+
+// Reads the database's identity on a connection just opened: a row of `numeradores` of its
+// own, a negative number, which no counter takes. Only read here: a connection is opened
+// before the program asks whether the database takes its sessions (a restore may be under
+// way), so the identity is drawn by the connection's first write, in its transaction. A
+// database that gives none yet is named by its address.
 void readIdentity(QSqlDatabase& conn)
 {
-    const QString kName = QStringLiteral("base_de_datos");
-    const auto read = [&]() -> QString {
-        QSqlQuery q(conn);
-        if (!q.prepare(QStringLiteral("SELECT ultimo FROM numeradores WHERE nombre = ?"))) return {};
-        q.addBindValue(kName);
-        if (!q.exec() || !q.next()) return {};
-        return QStringLiteral("base %1/%2").arg(q.value(0).toString(), conn.databaseName());
-    };
-    QString id = read();
-    if (id.isEmpty()) {
-        QSqlQuery q(conn);
-        const qint64 drawn = -qint64(QRandomGenerator::system()->generate64() >> 2) - 1;
-        if (q.prepare(QStringLiteral("INSERT IGNORE INTO numeradores (nombre, ultimo) VALUES (?, ?)"))) {
-            q.addBindValue(kName);
-            q.addBindValue(drawn);
-            q.exec();  // two stations at once: one row stays, and both read it
-        }
-        id = read();
+    QSqlQuery q(conn);
+    const bool read = q.prepare(QStringLiteral("SELECT ultimo FROM numeradores WHERE nombre = ?")) &&
+                      (q.addBindValue(kIdentity), q.exec());
+    if (read && q.next()) {
+        identities()[conn.connectionName()] = QStringLiteral("base %1/%2").arg(q.value(0).toString(), conn.databaseName());
+        withoutIdentity().remove(conn.connectionName());
+    } else if (read) {
+        identities().remove(conn.connectionName());
+        withoutIdentity().insert(conn.connectionName());
     }
-    if (!id.isEmpty()) identities()[conn.connectionName()] = id;
+    // Not read (the server went away meanwhile): the connection's last known one stands.
+}
+
+// In the first write's transaction of a connection whose database held no identity: draws
+// it. Two stations at once keep one (the other's insert is ignored, or run again after a
+// cluster's conflict, as its transaction).
+void drawIdentity(QSqlDatabase& conn)
+{
+    if (!withoutIdentity().remove(conn.connectionName())) return;
+    QSqlQuery q(conn);
+    const qint64 drawn = -qint64(QRandomGenerator::system()->generate64() >> 2) - 1;
+    if (q.prepare(QStringLiteral("INSERT IGNORE INTO numeradores (nombre, ultimo) VALUES (?, ?)"))) {
+        q.addBindValue(kIdentity);
+        q.addBindValue(drawn);
+        q.exec();  // a database without the table yet keeps its address
+    }
 }
 
 }  // namespace
@@ -525,6 +544,7 @@ QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds)
         // The write's mark goes first: what follows is stored with it or not at all.
         tx.marked = true;
         exec(conn, QStringLiteral("INSERT INTO marcas_escritura (marca, hora) VALUES (?, NOW())"), {tx.token});
+        drawIdentity(conn);
     }
     keepSessionZone(conn);
     QSqlError err;

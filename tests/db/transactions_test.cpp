@@ -3,6 +3,7 @@
 // stations never take the same number.
 #include "support/TestServer.h"
 #include "support/FileSizeLimit.h"
+#include "support/Pending.h"
 
 #include "runtime/Db.h"
 #include "runtime/Failpoint.h"
@@ -961,17 +962,8 @@ TEST_F(PendingWrites, ALoneWriteLeftPendingKeepsNoneOfItsValuesOnTheDisk)
     ASSERT_TRUE(fp::fired());
     const QByteArray text = fileBytes(rt::db::pendingFile());
     ASSERT_FALSE(text.isEmpty());
-    // Neither as written nor inside any field's encoding (base64 of the values' stream).
-    QList<QByteArray> fields{text};
-    for (const QJsonValue& v : QJsonDocument::fromJson(text).array())
-        for (const QJsonValue& f : v.toObject())
-            for (const QString& part : f.toString().split('|')) fields << QByteArray::fromBase64(part.toLatin1());
-    QByteArray utf16;
-    for (QChar ch : secret) utf16 += char(ch.unicode() >> 8), utf16 += char(ch.unicode() & 0xff);
-    for (const QByteArray& f : fields) {
-        EXPECT_FALSE(f.contains(secret.toUtf8()));
-        EXPECT_FALSE(f.contains(utf16)) << "the value is in the pending file";
-    }
+    EXPECT_FALSE(testsupport::pendingFileHolds(text, secret)) << "the value is in the pending file";
+    EXPECT_TRUE(testsupport::pendingFileHolds(text, "UPDATE tx_probe")) << "the check reads nothing";
     // The same statement with the same values is still its document within this run.
     reachable();
     testsupport::exec("INSERT INTO tx_probe (v) VALUES (1)");
