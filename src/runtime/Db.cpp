@@ -745,6 +745,36 @@ QHash<QString, quint64>& toldInPress()
     return t;
 }
 
+// Writes found stored, by their token, during a press of their own screen's action for
+// another document (the same kind, another key): that frame went on with the other
+// document, so once the press has ended no frame holds them.
+QHash<QString, quint64>& movedOn()
+{
+    thread_local QHash<QString, quint64> t;
+    return t;
+}
+
+// The action a document's key names (what precedes its data).
+QString kindOf(const QString& key)
+{
+    const qsizetype bar = key.lastIndexOf(QLatin1Char('|'));
+    return bar < 0 ? key : key.left(bar);
+}
+
+// Forgets the writes whose frame went on with another document, once that press ended.
+void forgetMovedOn()
+{
+    for (auto it = movedOn().begin(); it != movedOn().end();) {
+        if (it.value() == currentPress()) {
+            ++it;
+            continue;
+        }
+        pendingstore::remove(it.key());
+        toldInPress().remove(it.key());
+        it = movedOn().erase(it);
+    }
+}
+
 // True when the write's mark may be gone: the marks older than kMarkDays are deleted, and
 // the station's clock and the server's may differ by a day.
 bool markMayBeGone(const PendingWrite& p)
@@ -778,21 +808,26 @@ void facePendingDamage(const pendingstore::Contents& c, const Document* doc)
 Outcome settle(QSqlDatabase& conn, const Document* doc, Kept* kept, bool refusals)
 {
     Outcome mine = Outcome::NotStored;
+    forgetMovedOn();
     const pendingstore::Contents contents = pendingstore::of(databaseOf(conn), addressOf(conn));
     facePendingDamage(contents, doc);
     for (const PendingWrite& p : contents.writes) {
-        const bool same = doc && !doc->key.isEmpty() && p.key == doc->key &&
-                          (p.run == pendingstore::thisRun() || !pendingstore::runs(p.run));
+        const bool ours = p.run == pendingstore::thisRun();
+        const bool same = doc && !doc->key.isEmpty() && p.key == doc->key && (ours || !pendingstore::runs(p.run));
+        // This press is its own frame's, for another document.
+        const bool frameWentOn = ours && !same && doc && currentPress() != 0 && kindOf(p.key) == kindOf(doc->key);
         const auto stored = [&](bool told) {
             if (!told) MsgBox(pendingStoredMessage(p.name), vbInformation, QStringLiteral(" MARVO "));
             if (same) {
                 pendingstore::remove(p.token);
                 toldInPress().remove(p.token);
+                movedOn().remove(p.token);
                 if (kept) *kept = p.kept;
                 mine = Outcome::Stored;
             } else if (pendingstore::runs(p.run)) {
                 pendingstore::markStored(p.token);
                 if (currentPress() != 0) toldInPress()[p.token] = currentPress();
+                if (frameWentOn) movedOn()[p.token] = currentPress();
             } else {
                 pendingstore::remove(p.token);
             }
@@ -800,6 +835,7 @@ Outcome settle(QSqlDatabase& conn, const Document* doc, Kept* kept, bool refusal
         if (p.stored) {
             // Found out and told before: only its own document's press has it.
             if (same) stored(currentPress() != 0 && toldInPress().value(p.token) == currentPress());
+            else if (frameWentOn) movedOn()[p.token] = currentPress();
             continue;
         }
         const Outcome o = findOut(conn, p.token, p.session, refusals);
@@ -904,6 +940,7 @@ QString pendingUnknownMessage(const QString& name)
 
 bool pending(QSqlDatabase conn)
 {
+    forgetMovedOn();
     const pendingstore::Contents c = pendingstore::of(databaseOf(conn), addressOf(conn));
     return std::any_of(c.writes.cbegin(), c.writes.cend(),
                        [](const PendingWrite& p) { return !p.stored || p.run == pendingstore::thisRun(); });
