@@ -344,8 +344,19 @@ QStringList changed(const QMap<QString, QString>& before, const QMap<QString, QS
     return out;
 }
 
+// The database's identity (the row the program's first write draws when it finds none) is
+// there, the same for every try: a fixture that empties `numeradores` would otherwise have
+// each try draw another one.
+namespace {
+void keepIdentity()
+{
+    query(QStringLiteral("INSERT IGNORE INTO numeradores (nombre, ultimo) VALUES ('base_de_datos', -1)"));
+}
+}  // namespace
+
 Snapshot::Snapshot()
 {
+    keepIdentity();
     query(QStringLiteral("DROP DATABASE IF EXISTS faultsnap"));
     query(QStringLiteral("CREATE DATABASE faultsnap"));
     for (const QString& t : tables()) {
@@ -563,6 +574,7 @@ Result run(const Operation& op)
         testsupport::resetProgram();
         snap.restore();
         op.prepare();
+        keepIdentity();
     };
 
     // The operation as it runs without failures: its statements and its boxes.
