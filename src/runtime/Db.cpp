@@ -805,17 +805,18 @@ void facePendingDamage(const pendingstore::Contents& c, const Document* doc)
 // one that ended (whose frames are gone; the same document pressed again is the same). One
 // found stored for another press, screen or program waits in the file, with its answer,
 // for its own document's press while its program runs: a frame of it may still hold it.
-Outcome settle(QSqlDatabase& conn, const Document* doc, Kept* kept, bool refusals)
+Outcome settle(QSqlDatabase& conn, const Document* doc, Kept* kept, bool refusals, const Document* own = nullptr)
 {
+    if (!own) own = doc;
     Outcome mine = Outcome::NotStored;
     forgetMovedOn();
     const pendingstore::Contents contents = pendingstore::of(databaseOf(conn), addressOf(conn));
     facePendingDamage(contents, doc);
     for (const PendingWrite& p : contents.writes) {
         const bool ours = p.run == pendingstore::thisRun();
-        const bool same = doc && !doc->key.isEmpty() && p.key == doc->key && (ours || !pendingstore::runs(p.run));
+        const bool same = own && !own->key.isEmpty() && p.key == own->key && (ours || !pendingstore::runs(p.run));
         // This press is its own frame's, for another document.
-        const bool frameWentOn = ours && !same && doc && currentPress() != 0 && kindOf(p.key) == kindOf(doc->key);
+        const bool frameWentOn = ours && !same && own && currentPress() != 0 && kindOf(p.key) == kindOf(own->key);
         const auto stored = [&](bool told) {
             if (!told) MsgBox(pendingStoredMessage(p.name), vbInformation, QStringLiteral(" MARVO "));
             if (same) {
@@ -951,10 +952,10 @@ QString pendingFile()
     return pendingstore::file();
 }
 
-void settlePending(QSqlDatabase conn)
+void settlePending(QSqlDatabase conn, const Document& own)
 {
     if (!conn.isValid() || inTransaction(conn) || pendingstore::of(databaseOf(conn), addressOf(conn)).writes.isEmpty()) return;
-    settle(conn, nullptr, nullptr, false);
+    settle(conn, nullptr, nullptr, false, &own);
 }
 
 void setStatementLimit(int seconds)

@@ -97,7 +97,9 @@ void keep(QSqlDatabase conn, const QString& name, const QVariant& value);
 Kept transact(QSqlDatabase conn, const Document& doc, const std::function<void()>& work);
 // Finds out the writes of the connection's database left pending and tells what became of
 // each (the login does this, once the database can be reached). Those not known yet stay.
-void settlePending(QSqlDatabase conn);
+// A press that finds them out before it reads what it will write gives its document (`own`):
+// one of it found stored has then had its answer, as by its transact.
+void settlePending(QSqlDatabase conn, const Document& own = {});
 QString notStoredMessage();
 QString storedMessage();
 QString unknownQuestion();

@@ -16,6 +16,7 @@
 #include "session/Passwords.h"
 #include "support/FileSizeLimit.h"
 #include "support/Pending.h"
+#include "support/session_fixtures.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -132,16 +133,6 @@ protected:
         EXPECT_TRUE(f->MSHFlexGrid1->Visible());
     }
 };
-
-// The login screen, as the user types his name and password.
-void entrar(const QString& usuario, const QString& clave)
-{
-    Login* l = Login::get();
-    l->Show();
-    l->Text1->setText(usuario);
-    l->Text2->setText(clave);
-    QTest::keyClick(l->Text2, Qt::Key_Return);
-}
 
 // Another program of the station, on the same settings (a second window): its login alone.
 QStringList secondProgramLogin()
@@ -311,7 +302,7 @@ TEST_F(PendingCases, ALoginLeftPendingKeepsNoPasswordOnTheDisk)
         clear();
         testsupport::resetProgram();
         fp::arm(fp::Mode::Count);
-        entrar("LUIS", "VIEJA1");
+        fixtures::entrar("LUIS", "VIEJA1");
         fp::disarm();
         const QStringList st = fp::statements();
         const qsizetype update = st.indexOf(QRegularExpression("^UPDATE Usuarios SET Online = \\?, Password.*"));
@@ -321,7 +312,7 @@ TEST_F(PendingCases, ALoginLeftPendingKeepsNoPasswordOnTheDisk)
     clear();
     testsupport::resetProgram();
     Boxes::reset();
-    const QString last = testsupport::leavePending(true, [] { entrar("LUIS", "VIEJA1"); }, {}, commit);
+    const QString last = testsupport::leavePending(true, [] { fixtures::entrar("LUIS", "VIEJA1"); }, {}, commit);
     EXPECT_EQ(last.section('\n', 0, 0).toStdString(), rt::db::pendingMessage().toStdString());
     const QString stored = password();
     EXPECT_TRUE(Passwords::isHash(stored) && Passwords::verify("VIEJA1", stored)) << stored.toStdString();
@@ -338,7 +329,7 @@ TEST_F(PendingCases, ALoginLeftPendingKeepsNoPasswordOnTheDisk)
     testsupport::resetProgram();
     Boxes::reset();
     Boxes::answerAll(rt::vbOK);
-    entrar("LUIS", "VIEJA1");
+    fixtures::entrar("LUIS", "VIEJA1");
     const QStringList next = Boxes::texts();
     Boxes::reset();
     EXPECT_EQ(next, QStringList{rt::db::pendingStoredMessage()});

@@ -187,7 +187,7 @@ TEST(RespuestaPerdidaEnCluster, ElNodoDiceSiElCommitSinRespuestaFueGuardado)
     EXPECT_TRUE(rt::db::pending(Comandos_Consultas::MYCONEX())) << "node 1 does not know the write as the database's";
     Boxes::answerAll(rt::vbOK);
     rt::db::settlePending(Comandos_Consultas::MYCONEX());
-    EXPECT_EQ(Boxes::texts(), QStringList()) << "told before node 1 applied it";
+    EXPECT_EQ(Boxes::texts().join(QStringLiteral(" | ")).toStdString(), "") << "told before node 1 applied it";
     Boxes::reset();
     EXPECT_TRUE(rt::db::pending(Comandos_Consultas::MYCONEX()));
     ASSERT_TRUE(QSqlQuery(pausa).exec(QStringLiteral("UNLOCK TABLES")));
