@@ -15,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QSysInfo>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -242,6 +243,12 @@ Contents of(const QString& database, const QString& address)
         update([](QList<PendingWrite>&) {});
         r = readFile();
         if (r.damagedHere) r.damage = Damage::Unreadable;  // it could not be put aside
+    }
+    // Answers no frame can have any more leave the file (the file is left alone when only
+    // read and nothing of it is done).
+    if (r.damage == Damage::None && std::any_of(r.writes.cbegin(), r.writes.cend(), done)) {
+        update([](QList<PendingWrite>&) {});
+        r = readFile();
     }
     Contents out;
     out.damage = r.damage;

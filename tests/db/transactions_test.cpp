@@ -7,6 +7,7 @@
 
 #include "runtime/Db.h"
 #include "runtime/Failpoint.h"
+#include "runtime/PendingWrites.h"
 #include "runtime/Settings.h"
 #include "session/Comandos_Consultas.h"
 
@@ -994,6 +995,49 @@ TEST_F(PendingWrites, AnotherNameOfTheSameDatabaseFindsItOut)
     c.close();
     c = QSqlDatabase();
     QSqlDatabase::removeDatabase("otro_nombre");
+}
+
+// A write found stored by another document's press waits for its own frame's press, but not
+// without end: past kFoundDays after it was found, and once the program that left it has
+// ended, no frame holds it any more and the file forgets it.
+TEST_F(PendingWrites, AFoundAnswerWaitsForItsFrameAtMostItsDays)
+{
+    const struct {
+        const char* what;
+        qint64 foundDaysAgo;
+        bool restarted;  // the program that left it ended
+        bool waits;
+    } cases[] = {
+        {"found just now", 0, false, true},
+        {"found a day less than its days ago", rt::db::pendingstore::kFoundDays - 1, false, true},
+        {"found past its days", rt::db::pendingstore::kFoundDays + 1, false, false},
+        {"its program ended", 0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::exec("DELETE FROM tx_probe");
+        leavePending(30, true);
+        reachable();
+        Boxes::expect("LA OPERACION QUE QUEDO PENDIENTE (PRUEBA DE 30) FUE GUARDADA", rt::vbOK);
+        pressDoc(40);
+        ASSERT_TRUE(rt::db::pending(MYCONEX()));
+        setField("guardada_desde",
+                 QString::number(QDateTime::currentMSecsSinceEpoch() - c.foundDaysAgo * 24 * 3600 * 1000));
+        if (c.restarted) {
+            testsupport::resetProgram();
+            Abrir_MYCONEX();
+        }
+        EXPECT_EQ(rt::db::pending(MYCONEX()), c.waits && !c.restarted);
+        EXPECT_EQ(QFile::exists(rt::db::pendingFile()), c.waits);
+        if (c.waits) {
+            Boxes::expect("LA OPERACION QUE QUEDO PENDIENTE (PRUEBA DE 30) FUE GUARDADA", rt::vbOK);
+            pressDoc(30);
+            EXPECT_EQ(values().toStdString(), "30,31,40,41");
+        }
+        EXPECT_EQ(Boxes::pending(), 0);
+        QFile::remove(rt::db::pendingFile());
+        Boxes::reset();
+    }
 }
 
 }  // namespace
