@@ -79,9 +79,13 @@ RRHH::Sueldos RRHH::generarSueldos(QSqlDatabase conn, const QDateTime& ahora, co
     // The rate counts in whole guaraníes.
     const std::optional<Decimal> cambio = tasa ? std::optional<Decimal>(tasa->round(0)) : std::nullopt;
 
+    // The run of its month and year: pressed again it is the same one, whatever day the press
+    // falls on. What it found is kept with the write.
+    const db::Document doc{db::documentKey(QStringLiteral("GENERAR SUELDO"), {delMes.year(), mes}),
+                           QStringLiteral("GENERACION DE SUELDOS DEL MES DE ") + nombreMes(mes)};
     // A run of this station left pending is found out first, and told by its name: the
     // employees it paid are no longer due, so that the list below is the one to pay now.
-    db::settlePending(conn);
+    db::settlePending(conn, doc);
     QStringList debidos;
     bool dolar = false;
     QString invalido;
@@ -118,10 +122,6 @@ RRHH::Sueldos RRHH::generarSueldos(QSqlDatabase conn, const QDateTime& ahora, co
         QString cod, nombre, sucursal;
         Decimal guaranies;
     };
-    // The run of its month and year: pressed again it is the same one, whatever day the press
-    // falls on. What it found is kept with the write.
-    const db::Document doc{db::documentKey(QStringLiteral("GENERAR SUELDO"), {delMes.year(), mes}),
-                           QStringLiteral("GENERACION DE SUELDOS DEL MES DE ") + nombreMes(mes)};
     const db::Kept kept = db::transact(conn, doc, [&] {
         int porOtro = 0;
         QStringList omitidos;

@@ -4,15 +4,19 @@
 #include "runtime/PendingWrites.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QDataStream>
 #include <QIODevice>
 #include <QHash>
+#include <QSet>
+#include <QMessageAuthenticationCode>
 #include <QTimeZone>
 #include <QRandomGenerator>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 
@@ -124,14 +128,77 @@ QString readTimedOutMessage()
                          true);
 }
 
-// The database a connection reaches, as the writes left pending name it: a write is found
-// out only on the database it was sent to.
-QString databaseOf(const QSqlDatabase& conn)
+// The database a connection reaches, as an earlier release named it in the writes left
+// pending: the address the settings give.
+QString addressOf(const QSqlDatabase& conn)
 {
     QString socket;
     for (const QString& o : conn.connectOptions().split(QLatin1Char(';')))
         if (o.trimmed().startsWith(QLatin1String("UNIX_SOCKET="))) socket = o.trimmed().mid(12);
     return QStringLiteral("%1:%2/%3|%4").arg(conn.hostName()).arg(conn.port()).arg(conn.databaseName(), socket);
+}
+
+// The identity each connection's database gave when it was last opened (see open()).
+QHash<QString, QString>& identities()
+{
+    thread_local QHash<QString, QString> ids;
+    return ids;
+}
+
+// The database a connection reaches, as the writes left pending name it: a write is found
+// out only on the database it was sent to, whichever node of a cluster or name of the server
+// the settings give. Its own identity (a number drawn once and stored in the database, so
+// that it moves, is copied and is restored with its rows) and its name; the address when
+// the database holds none yet.
+QString databaseOf(const QSqlDatabase& conn)
+{
+    const QString id = identities().value(conn.connectionName());
+    return id.isEmpty() ? addressOf(conn) : id;
+}
+
+const QString kIdentity = QStringLiteral("base_de_datos");
+
+// Connections whose database held no identity when they were opened: their first write
+// draws it (see exec()).
+QSet<QString>& withoutIdentity()
+{
+    thread_local QSet<QString> names;
+    return names;
+}
+
+// Reads the database's identity on a connection just opened: a row of `numeradores` of its
+// own, a negative number, which no counter takes. Only read here: a connection is opened
+// before the program asks whether the database takes its sessions (a restore may be under
+// way), so the identity is drawn by the connection's first write, in its transaction. A
+// database that gives none yet is named by its address.
+void readIdentity(QSqlDatabase& conn)
+{
+    QSqlQuery q(conn);
+    const bool read = q.prepare(QStringLiteral("SELECT ultimo FROM numeradores WHERE nombre = ?")) &&
+                      (q.addBindValue(kIdentity), q.exec());
+    if (read && q.next()) {
+        identities()[conn.connectionName()] = QStringLiteral("base %1/%2").arg(q.value(0).toString(), conn.databaseName());
+        withoutIdentity().remove(conn.connectionName());
+    } else if (read) {
+        identities().remove(conn.connectionName());
+        withoutIdentity().insert(conn.connectionName());
+    }
+    // Not read (the server went away meanwhile): the connection's last known one stands.
+}
+
+// In the first write's transaction of a connection whose database held no identity: draws
+// it. Two stations at once keep one (the other's insert is ignored, or run again after a
+// cluster's conflict, as its transaction).
+void drawIdentity(QSqlDatabase& conn)
+{
+    if (!withoutIdentity().remove(conn.connectionName())) return;
+    QSqlQuery q(conn);
+    const qint64 drawn = -qint64(QRandomGenerator::system()->generate64() >> 2) - 1;
+    if (q.prepare(QStringLiteral("INSERT IGNORE INTO numeradores (nombre, ultimo) VALUES (?, ?)"))) {
+        q.addBindValue(kIdentity);
+        q.addBindValue(drawn);
+        q.exec();  // a database without the table yet keeps its address
+    }
 }
 
 }  // namespace
@@ -148,10 +215,22 @@ QString documentKey(const QString& kind, const QVariantList& data)
 namespace {
 
 // A lone write's document: the statement and its values (the same statement with the same
-// values is the same intent).
+// values is the same intent within a run of the program). The values are kept by a keyed
+// digest whose key never leaves this program's memory: a lone write may bind a password,
+// and the key goes to the disk with a write left pending.
 QString statementKey(const QString& sql, const QVariantList& binds)
 {
-    return documentKey(QStringLiteral("SQL ") + sql, binds);
+    static const QByteArray secret = [] {
+        QByteArray k(32, '\0');
+        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(k.data()), k.size() / 4);
+        return k;
+    }();
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << binds;
+    return QStringLiteral("SQL ") + sql + QLatin1Char('|') +
+           QString::fromLatin1(QMessageAuthenticationCode::hash(bytes, secret, QCryptographicHash::Sha256).toHex());
 }
 
 QString drawToken()
@@ -411,6 +490,7 @@ bool open(QSqlDatabase& conn)
     }
     sessions()[conn.connectionName()] = ServerSession{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toLongLong()};
     q.finish();
+    readIdentity(conn);
     // A statement this connection stopped waiting for is stopped on the server too, so that
     // its locks go with it.
     if (abandoned().contains(conn.connectionName())) endSession(conn, abandoned().take(conn.connectionName()));
@@ -496,6 +576,7 @@ QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds)
                 throw DbError(notStoredMessage());
             }
         }
+        drawIdentity(conn);
     }
     keepSessionZone(conn);
     QSqlError err;
@@ -637,9 +718,16 @@ Outcome findOut(QSqlDatabase& conn, const QString& token, const ServerSession& s
     // A COMMIT under way ends at once once its session is killed; a lock held longer is not
     // waited for here.
     q.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 10"));
-    const bool ok = q.prepare(QStringLiteral("SELECT 1 FROM marcas_escritura WHERE marca = ? LOCK IN SHARE MODE")) &&
+    // On a node of a Galera cluster, the read first waits until the node has applied every
+    // write the cluster certified before it (causal reads): the write may have been sent to
+    // another node, whose answer was lost.
+    const bool cluster = q.exec(QStringLiteral("SELECT @@wsrep_on")) && q.next() && q.value(0).toInt() == 1;
+    const bool causal = !cluster || q.exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
+    const bool ok = causal &&
+                    q.prepare(QStringLiteral("SELECT 1 FROM marcas_escritura WHERE marca = ? LOCK IN SHARE MODE")) &&
                     (q.addBindValue(token), q.exec());
     const bool found = ok && q.next();
+    if (cluster) QSqlQuery(conn).exec(QStringLiteral("SET SESSION wsrep_sync_wait = DEFAULT"));
     QSqlQuery(conn).exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = DEFAULT"));
     if (!ok) return Outcome::Unknown;
     return found ? Outcome::Stored : Outcome::NotStored;
@@ -677,47 +765,131 @@ void settleLostCommit(QSqlDatabase& conn, const Document& doc, const TxState& st
         if (MsgBox(withoutAnswer(unknownQuestion(), timedOut), vbRetryCancel + vbExclamation, QStringLiteral(" MARVO ")) ==
             vbRetry)
             continue;
-        pendingstore::add(PendingWrite{state.token, databaseOf(conn), doc.key, doc.name, state.kept, session});
+        PendingWrite w{state.token, databaseOf(conn), doc.key, doc.name, state.kept, session};
+        w.left = QDateTime::currentMSecsSinceEpoch();
+        w.run = pendingstore::thisRun();
+        if (!pendingstore::add(w)) throw DbError(pendingNotKeptMessage(doc.name), lost.driverText(), lost.nativeCode());
         throw DbError(pendingMessage(doc.name), lost.driverText(), lost.nativeCode());
     }
 }
 
-// Pending writes found stored during the press being handled, by their document: a later
-// write of the same press for one of them (a press of two writes, whose second was the one
-// left pending) is answered by it, as its own document's.
-struct ToldStored {
-    quint64 press = 0;
-    Kept kept;
-};
-QHash<QString, ToldStored>& toldStored()
+// Pending writes found stored by a press of this program, by their token, and the press
+// that told it: the press of their own document, when it is that same press (a press of
+// two writes, whose second was the one left pending), is not told again.
+QHash<QString, quint64>& toldInPress()
 {
-    thread_local QHash<QString, ToldStored> t;
+    thread_local QHash<QString, quint64> t;
     return t;
+}
+
+// Writes found stored, by their token, during a press of their own screen's action for
+// another document (the same kind, another key): that frame went on with the other
+// document, so once the press has ended no frame holds them.
+QHash<QString, quint64>& movedOn()
+{
+    thread_local QHash<QString, quint64> t;
+    return t;
+}
+
+// The action a document's key names (what precedes its data).
+QString kindOf(const QString& key)
+{
+    const qsizetype bar = key.lastIndexOf(QLatin1Char('|'));
+    return bar < 0 ? key : key.left(bar);
+}
+
+// Forgets the writes whose frame went on with another document, once that press ended.
+void forgetMovedOn()
+{
+    for (auto it = movedOn().begin(); it != movedOn().end();) {
+        if (it.value() == currentPress()) {
+            ++it;
+            continue;
+        }
+        pendingstore::remove(it.key());
+        toldInPress().remove(it.key());
+        it = movedOn().erase(it);
+    }
+}
+
+// True when the write's mark may be gone: the marks older than kMarkDays are deleted, and
+// the station's clock and the server's may differ by a day.
+bool markMayBeGone(const PendingWrite& p)
+{
+    return QDateTime::currentMSecsSinceEpoch() - p.left > qint64(kMarkDays - 1) * 24 * 3600 * 1000;
+}
+
+// A pending file that cannot be read stops every write until the user decides: a press
+// (`doc`) is asked whether to go on, knowing that a write left pending cannot be known;
+// the answer No, or a file that cannot even be opened, sends nothing. The login's finding
+// out (no `doc`) leaves the question to its own write.
+void facePendingDamage(const pendingstore::Contents& c, const Document* doc)
+{
+    if (c.damage == pendingstore::Damage::None || !doc) return;
+    if (c.damage == pendingstore::Damage::Unreadable) throw DbError(pendingUnreadableMessage());
+    if (MsgBox(pendingDamagedQuestion(c.aside), vbYesNo + vbExclamation, QStringLiteral(" MARVO ")) != vbYes)
+        throw DbError(QStringLiteral("NO SE GUARDO NADA: VERIFIQUE LA OPERACION QUE QUEDO PENDIENTE ANTES DE CARGARLA "
+                                     "DE NUEVO"));
+    pendingstore::decided();
 }
 
 // Finds out the writes of the connection's database left pending, oldest first, and tells
 // what became of each by its name, but for one of `doc` (when given): that one's answer is
 // returned (Stored with what it kept, NotStored, or Unknown with nothing told). Throws,
 // sending nothing more, when one of another document cannot be found out yet.
-Outcome settle(QSqlDatabase& conn, const Document* doc, Kept* kept, bool refusals)
+//
+// A write is `doc`'s own when it has its key and was left by this run of the program, or by
+// one that ended (whose frames are gone; the same document pressed again is the same). One
+// found stored for another press, screen or program waits in the file, with its answer,
+// for its own document's press while its program runs: a frame of it may still hold it.
+Outcome settle(QSqlDatabase& conn, const Document* doc, Kept* kept, bool refusals, const Document* own = nullptr)
 {
+    if (!own) own = doc;
     Outcome mine = Outcome::NotStored;
-    for (const PendingWrite& p : pendingstore::of(databaseOf(conn))) {
-        const bool same = doc && !doc->key.isEmpty() && p.key == doc->key;
+    forgetMovedOn();
+    const pendingstore::Contents contents = pendingstore::of(databaseOf(conn), addressOf(conn));
+    facePendingDamage(contents, doc);
+    for (const PendingWrite& p : contents.writes) {
+        const bool ours = p.run == pendingstore::thisRun();
+        const bool same = own && !own->key.isEmpty() && p.key == own->key && (ours || !pendingstore::runs(p.run));
+        // This press is its own frame's, for another document.
+        const bool frameWentOn = ours && !same && own && currentPress() != 0 && kindOf(p.key) == kindOf(own->key);
+        const auto stored = [&](bool told) {
+            if (!told) MsgBox(pendingStoredMessage(p.name), vbInformation, QStringLiteral(" MARVO "));
+            if (same) {
+                pendingstore::remove(p.token);
+                toldInPress().remove(p.token);
+                movedOn().remove(p.token);
+                if (kept) *kept = p.kept;
+                mine = Outcome::Stored;
+            } else if (pendingstore::runs(p.run)) {
+                pendingstore::markStored(p.token);
+                if (currentPress() != 0) toldInPress()[p.token] = currentPress();
+                if (frameWentOn) movedOn()[p.token] = currentPress();
+            } else {
+                pendingstore::remove(p.token);
+            }
+        };
+        if (p.stored) {
+            // Found out and told before: only its own document's press has it.
+            if (same) stored(currentPress() != 0 && toldInPress().value(p.token) == currentPress());
+            else if (frameWentOn) movedOn()[p.token] = currentPress();
+            continue;
+        }
         const Outcome o = findOut(conn, p.token, p.session, refusals);
         switch (o) {
         case Outcome::Stored:
-            pendingstore::remove(p.token);
-            MsgBox(pendingStoredMessage(p.name), vbInformation, QStringLiteral(" MARVO "));
-            if (same) {
-                if (kept) *kept = p.kept;
-                mine = o;
-            } else if (currentPress() != 0 && !p.key.isEmpty()) {
-                toldStored()[p.key] = ToldStored{currentPress(), p.kept};
-            }
+            stored(false);
             break;
         case Outcome::NotStored:
             pendingstore::remove(p.token);
+            if (markMayBeGone(p)) {
+                // Its mark may have been deleted with the old ones: what became of it can no
+                // longer be known. Its own press stores nothing now; the user checks first.
+                if (same) throw DbError(pendingUnknowableMessage(p.name));
+                MsgBox(pendingUnknowableMessage(p.name), vbExclamation, QStringLiteral(" MARVO "));
+                break;
+            }
             MsgBox(pendingNotStoredMessage(p.name), vbExclamation, QStringLiteral(" MARVO "));
             break;
         case Outcome::Unknown:
@@ -763,6 +935,40 @@ QString pendingNotStoredMessage(const QString& name)
     return QStringLiteral("LA OPERACION QUE QUEDO PENDIENTE%1 NO FUE GUARDADA").arg(named(name));
 }
 
+QString pendingNotKeptMessage(const QString& name)
+{
+    return QStringLiteral("LA OPERACION%1 QUEDO PENDIENTE, PERO NO SE PUDO GUARDAR EN EL DISCO (%2): SOLO ESTE PROGRAMA "
+                          "LA RECUERDA. ANTES DE CERRARLO, VUELVA A PRESIONAR EL BOTON PARA QUE EL SISTEMA VERIFIQUE SI FUE "
+                          "GUARDADA, Y REVISE EL ESPACIO LIBRE Y LOS PERMISOS DE ESA CARPETA; SI LO CIERRA ANTES, "
+                          "VERIFIQUELA ANTES DE CARGARLA DE NUEVO")
+        .arg(named(name), QDir::toNativeSeparators(pendingstore::file()));
+}
+
+QString pendingUnknowableMessage(const QString& name)
+{
+    return QStringLiteral("NO SE PUEDE SABER SI LA OPERACION QUE QUEDO PENDIENTE%1 FUE GUARDADA: QUEDO PENDIENTE HACE "
+                          "MAS DE %2 DIAS Y SU MARCA YA NO SE GUARDA. VERIFIQUELA ANTES DE CARGARLA DE NUEVO")
+        .arg(named(name))
+        .arg(kMarkDays - 1);
+}
+
+QString pendingUnreadableMessage()
+{
+    return QStringLiteral("EL ARCHIVO DE LAS OPERACIONES PENDIENTES DE ESTA ESTACION (%1) NO SE PUEDE LEER: SI UNA "
+                          "OPERACION QUEDO PENDIENTE, NO SE PUEDE SABER SI FUE GUARDADA. NO SE GUARDO NADA: PIDA AL "
+                          "ADMINISTRADOR QUE REVISE EL ARCHIVO (SU DUEÑO Y SUS PERMISOS) Y VERIFIQUE LAS OPERACIONES "
+                          "ANTES DE CARGARLAS DE NUEVO")
+        .arg(QDir::toNativeSeparators(pendingstore::file()));
+}
+
+QString pendingDamagedQuestion(const QString& aside)
+{
+    return QStringLiteral("EL ARCHIVO DE LAS OPERACIONES PENDIENTES DE ESTA ESTACION ESTABA DAÑADO Y SE GUARDO APARTE (%1): "
+                          "SI UNA OPERACION QUEDO PENDIENTE, NO SE PUEDE SABER SI FUE GUARDADA: VERIFIQUELA ANTES DE "
+                          "CARGARLA DE NUEVO. DESEA CONTINUAR?")
+        .arg(QDir::toNativeSeparators(aside));
+}
+
 QString pendingUnknownMessage(const QString& name)
 {
     return QStringLiteral("TODAVIA NO SE PUEDE SABER SI LA OPERACION QUE QUEDO PENDIENTE%1 FUE GUARDADA. NO SE GUARDO "
@@ -772,7 +978,10 @@ QString pendingUnknownMessage(const QString& name)
 
 bool pending(QSqlDatabase conn)
 {
-    return !pendingstore::of(databaseOf(conn)).isEmpty();
+    forgetMovedOn();
+    const pendingstore::Contents c = pendingstore::of(databaseOf(conn), addressOf(conn));
+    return std::any_of(c.writes.cbegin(), c.writes.cend(),
+                       [](const PendingWrite& p) { return !p.stored || p.run == pendingstore::thisRun(); });
 }
 
 QString pendingFile()
@@ -780,10 +989,10 @@ QString pendingFile()
     return pendingstore::file();
 }
 
-void settlePending(QSqlDatabase conn)
+void settlePending(QSqlDatabase conn, const Document& own)
 {
-    if (!conn.isValid() || inTransaction(conn) || pendingstore::of(databaseOf(conn)).isEmpty()) return;
-    settle(conn, nullptr, nullptr, false);
+    if (!conn.isValid() || inTransaction(conn) || pendingstore::of(databaseOf(conn), addressOf(conn)).writes.isEmpty()) return;
+    settle(conn, nullptr, nullptr, false, &own);
 }
 
 void setStatementLimit(int seconds)
@@ -909,19 +1118,13 @@ int retries()
 Kept transact(QSqlDatabase conn, const Document& doc, const std::function<void()>& work)
 {
     if (conn.isValid() && !inTransaction(conn)) {
-        // A pending write of this document found stored by an earlier write of this press.
-        if (const auto it = toldStored().constFind(doc.key); it != toldStored().cend() && !doc.key.isEmpty()) {
-            const ToldStored told = *it;
-            toldStored().remove(doc.key);
-            if (told.press == currentPress()) {
-                noteWriteStored();
-                return told.kept;
-            }
-        }
         // The writes left pending are found out before anything is sent again: one of this
-        // document that was stored is not stored twice, and no other goes without a word.
+        // document that was stored (found now, or by an earlier press, screen or program) is
+        // not stored twice, and no other goes without a word.
         Kept kept;
-        if (!pendingstore::of(databaseOf(conn)).isEmpty() && settle(conn, &doc, &kept, true) == Outcome::Stored) {
+        const pendingstore::Contents left = pendingstore::of(databaseOf(conn), addressOf(conn));
+        if ((!left.writes.isEmpty() || left.damage != pendingstore::Damage::None) &&
+            settle(conn, &doc, &kept, true) == Outcome::Stored) {
             noteWriteStored();
             return kept;
         }

@@ -100,7 +100,9 @@ void keep(QSqlDatabase conn, const QString& name, const QVariant& value);
 Kept transact(QSqlDatabase conn, const Document& doc, const std::function<void()>& work);
 // Finds out the writes of the connection's database left pending and tells what became of
 // each (the login does this, once the database can be reached). Those not known yet stay.
-void settlePending(QSqlDatabase conn);
+// A press that finds them out before it reads what it will write gives its document (`own`):
+// one of it found stored has then had its answer, as by its transact.
+void settlePending(QSqlDatabase conn, const Document& own = {});
 QString notStoredMessage();
 QString storedMessage();
 QString unknownQuestion();
@@ -108,7 +110,18 @@ QString pendingMessage(const QString& name = {});
 QString pendingStoredMessage(const QString& name = {});
 QString pendingNotStoredMessage(const QString& name = {});
 QString pendingUnknownMessage(const QString& name = {});
-// True while a write of the connection's database waits to be found out.
+// A write left pending that could not be kept on the disk: it goes with the program.
+QString pendingNotKeptMessage(const QString& name = {});
+// A write left pending whose mark may have been deleted (it waited past kMarkDays).
+QString pendingUnknowableMessage(const QString& name = {});
+// The pending file cannot be opened: nothing is sent.
+QString pendingUnreadableMessage();
+// The pending file was damaged and put aside at `aside`: go on?
+QString pendingDamagedQuestion(const QString& aside);
+// Days the write marks are kept; a write left pending longer is told as not known.
+inline constexpr int kMarkDays = 30;
+// True while a write of the connection's database waits to be found out, or was found
+// stored and waits for its own document's press in this program.
 bool pending(QSqlDatabase conn);
 // Where the writes left pending are kept: beside the settings file, readable by its owner.
 QString pendingFile();

@@ -2,7 +2,9 @@
 
 #include "runtime/Settings.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +12,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
+#include <QRandomGenerator>
 #include <QSaveFile>
+#include <QSysInfo>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -36,6 +41,11 @@ QList<PendingWrite>& inMemory()
     return l;
 }
 
+qint64 now()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
 QString encodeKept(const QVariantMap& kept)
 {
     QByteArray bytes;
@@ -45,65 +55,110 @@ QString encodeKept(const QVariantMap& kept)
     return QString::fromLatin1(bytes.toBase64());
 }
 
-QVariantMap decodeKept(const QString& text)
+QVariantMap decodeKept(const QString& text, bool& ok)
 {
     QVariantMap kept;
     const QByteArray bytes = QByteArray::fromBase64(text.toLatin1());
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_6_0);
     in >> kept;
-    return in.status() == QDataStream::Ok ? kept : QVariantMap();
+    ok = in.status() == QDataStream::Ok;
+    return ok ? kept : QVariantMap();
 }
 
 QJsonObject toJson(const PendingWrite& w)
 {
-    return QJsonObject{{QStringLiteral("marca"), w.token},
-                       {QStringLiteral("base"), w.database},
-                       {QStringLiteral("documento"), w.key},
-                       {QStringLiteral("nombre"), w.name},
-                       {QStringLiteral("datos"), encodeKept(w.kept)},
-                       {QStringLiteral("sesion"), QString::number(w.session.id)},
-                       {QStringLiteral("servidor"), w.session.node},
-                       {QStringLiteral("inicio"), QString::number(w.session.started)}};
+    QJsonObject o{{QStringLiteral("marca"), w.token},
+                  {QStringLiteral("base"), w.database},
+                  {QStringLiteral("documento"), w.key},
+                  {QStringLiteral("nombre"), w.name},
+                  {QStringLiteral("datos"), encodeKept(w.kept)},
+                  {QStringLiteral("sesion"), QString::number(w.session.id)},
+                  {QStringLiteral("servidor"), w.session.node},
+                  {QStringLiteral("inicio"), QString::number(w.session.started)},
+                  {QStringLiteral("pendiente_desde"), QString::number(w.left)},
+                  {QStringLiteral("programa"), w.run}};
+    if (w.stored) o.insert(QStringLiteral("guardada_desde"), QString::number(w.found));
+    return o;
 }
 
-PendingWrite fromJson(const QJsonObject& o)
+// False when the object is not a record as the program writes it.
+bool fromJson(const QJsonObject& o, PendingWrite& w)
 {
-    PendingWrite w;
     w.token = o.value(QStringLiteral("marca")).toString();
     w.database = o.value(QStringLiteral("base")).toString();
     w.key = o.value(QStringLiteral("documento")).toString();
     w.name = o.value(QStringLiteral("nombre")).toString();
-    w.kept = decodeKept(o.value(QStringLiteral("datos")).toString());
+    bool kept = false;
+    w.kept = decodeKept(o.value(QStringLiteral("datos")).toString(), kept);
     w.session.id = o.value(QStringLiteral("sesion")).toString().toLongLong();
     w.session.node = o.value(QStringLiteral("servidor")).toString();
     w.session.started = o.value(QStringLiteral("inicio")).toString().toLongLong();
-    return w;
+    w.left = o.value(QStringLiteral("pendiente_desde")).toString().toLongLong();
+    w.run = o.value(QStringLiteral("programa")).toString();
+    w.stored = o.contains(QStringLiteral("guardada_desde"));
+    w.found = o.value(QStringLiteral("guardada_desde")).toString().toLongLong();
+    return kept && !w.token.isEmpty() && !w.database.isEmpty();
 }
 
-// The file's records; a file that cannot be read as the program writes it holds none (it
-// is left as it is until a record is added or removed).
-QList<PendingWrite> readFile()
+// The file as read: its records, and the damaged file it stands for, when one was put aside.
+struct Read {
+    QList<PendingWrite> writes;
+    Damage damage = Damage::None;
+    bool damagedHere = false;  // the file itself is damaged (not yet put aside)
+    QString aside;
+};
+
+Read readFile()
 {
-    QList<PendingWrite> out;
+    Read r;
     QFile f(file());
-    if (!f.open(QIODevice::ReadOnly)) return out;
-    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
-    for (const QJsonValue& v : doc.array()) {
-        const PendingWrite w = fromJson(v.toObject());
-        if (!w.token.isEmpty()) out << w;
+    if (!f.exists()) return r;
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.damage = Damage::Unreadable;
+        return r;
     }
-    return out;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
+    const auto damaged = [&r] {
+        r.writes.clear();
+        r.damage = Damage::Cut;
+        r.damagedHere = true;
+        return r;
+    };
+    if (error.error != QJsonParseError::NoError || !doc.isArray()) return damaged();
+    for (const QJsonValue& v : doc.array()) {
+        const QJsonObject o = v.toObject();
+        if (o.contains(QStringLiteral("danado"))) {
+            // The mark of a damaged file put aside, until the user decides.
+            r.damage = Damage::Cut;
+            r.aside = o.value(QStringLiteral("danado")).toString();
+            continue;
+        }
+        PendingWrite w;
+        if (!fromJson(o, w)) return damaged();
+        r.writes << w;
+    }
+    return r;
+}
+
+// A write found stored whose frame can no longer be pressed: the program that left it
+// ended, or it waited its days.
+bool done(const PendingWrite& w)
+{
+    return w.stored && (!runs(w.run) || now() - w.found > qint64(kFoundDays) * 24 * 3600 * 1000);
 }
 
 // Replaces the file whole: written under a temporary name, on the disk, then renamed, so a
 // cut write leaves the older file as it was.
-bool writeFile(const QList<PendingWrite>& all)
+bool writeFile(const QList<PendingWrite>& all, const QString& aside)
 {
     const QString path = file();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    if (all.isEmpty()) return !QFile::exists(path) || QFile::remove(path);
+    if (all.isEmpty() && aside.isEmpty()) return !QFile::exists(path) || QFile::remove(path);
     QJsonArray a;
+    if (!aside.isEmpty())
+        a.append(QJsonObject{{QStringLiteral("danado"), aside}, {QStringLiteral("desde"), QString::number(now())}});
     for (const PendingWrite& w : all) a.append(toJson(w));
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
@@ -116,8 +171,20 @@ bool writeFile(const QList<PendingWrite>& all)
     return f.commit();
 }
 
+// The damaged file renamed beside it, under a name of its own: kept, never overwritten.
+// Empty when it could not be renamed.
+QString putAside()
+{
+    const QString base = file() + QStringLiteral(".danado-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = base;
+    for (int n = 2; QFile::exists(aside); ++n) aside = base + QStringLiteral("-%1").arg(n);
+    return QFile::rename(file(), aside) ? aside : QString();
+}
+
 // Runs `change` on the file's records with the file locked against the station's other
-// programs; false when the result could not be written.
+// programs; false when the result could not be written. A file that cannot be opened is
+// never written over; a damaged one is put aside first.
 template <class F>
 bool update(F change)
 {
@@ -125,9 +192,41 @@ bool update(F change)
     QLockFile lock(file() + QStringLiteral(".lock"));
     lock.setStaleLockTime(30000);
     if (!lock.tryLock(10000)) return false;
-    QList<PendingWrite> all = readFile();
-    change(all);
-    return writeFile(all);
+    Read r = readFile();
+    if (r.damage == Damage::Unreadable) return false;
+    if (r.damagedHere) {
+        r.aside = putAside();
+        if (r.aside.isEmpty()) return false;
+        std::fprintf(stderr, "marvo: the pending writes' file %s could not be read; it was kept as %s\n",
+                     qPrintable(file()), qPrintable(r.aside));
+    }
+    r.writes.removeIf(done);
+    change(r.writes);
+    return writeFile(r.writes, r.aside);
+}
+
+// This machine's boot, and when a process of it started (clock ticks since the boot), as
+// the system tells them: a process number is given again after a program ended.
+QString bootId()
+{
+    QFile f(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QString();
+}
+
+QString processStart(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray line = f.readAll();
+    // The fields after the program's name (which may hold spaces), from the third on.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 19 ? QString::fromLatin1(fields[19]) : QString();
+}
+
+QString& run()
+{
+    static QString r;
+    return r;
 }
 
 }  // namespace
@@ -137,13 +236,30 @@ QString file()
     return Settings::file() + QStringLiteral(".pendientes");
 }
 
-QList<PendingWrite> of(const QString& database)
+Contents of(const QString& database, const QString& address)
 {
-    QList<PendingWrite> out;
-    for (const PendingWrite& w : readFile())
-        if (w.database == database) out << w;
+    Read r = readFile();
+    if (r.damagedHere) {
+        update([](QList<PendingWrite>&) {});
+        r = readFile();
+        if (r.damagedHere) r.damage = Damage::Unreadable;  // it could not be put aside
+    }
+    // Answers no frame can have any more leave the file (the file is left alone when only
+    // read and nothing of it is done).
+    if (r.damage == Damage::None && std::any_of(r.writes.cbegin(), r.writes.cend(), done)) {
+        update([](QList<PendingWrite>&) {});
+        r = readFile();
+    }
+    Contents out;
+    out.damage = r.damage;
+    out.aside = r.aside;
+    const auto mine = [&](const PendingWrite& w) {
+        return (w.database == database || (!address.isEmpty() && w.database == address)) && !done(w);
+    };
+    for (const PendingWrite& w : r.writes)
+        if (mine(w)) out.writes << w;
     for (const PendingWrite& w : inMemory())
-        if (w.database == database) out << w;
+        if (mine(w)) out.writes << w;
     return out;
 }
 
@@ -160,12 +276,63 @@ bool add(const PendingWrite& w)
 
 void remove(const QString& token)
 {
-    for (qsizetype i = inMemory().size() - 1; i >= 0; --i)
-        if (inMemory()[i].token == token) inMemory().removeAt(i);
+    inMemory().removeIf([&](const PendingWrite& w) { return w.token == token; });
     if (!QFile::exists(file())) return;
     update([&](QList<PendingWrite>& all) {
         all.removeIf([&](const PendingWrite& w) { return w.token == token; });
     });
+}
+
+void markStored(const QString& token)
+{
+    const auto mark = [&](QList<PendingWrite>& all) {
+        for (PendingWrite& w : all)
+            if (w.token == token && !w.stored) {
+                w.stored = true;
+                w.found = now();
+            }
+    };
+    mark(inMemory());
+    if (QFile::exists(file())) update(mark);
+}
+
+void decided()
+{
+    if (!QFile::exists(file())) return;
+    QLockFile lock(file() + QStringLiteral(".lock"));
+    lock.setStaleLockTime(30000);
+    if (!lock.tryLock(10000)) return;
+    Read r = readFile();
+    if (r.damage != Damage::Cut || r.damagedHere) return;
+    r.writes.removeIf(done);
+    writeFile(r.writes, QString());
+}
+
+QString thisRun()
+{
+    if (run().isEmpty()) beginRun();
+    return run();
+}
+
+bool runs(const QString& other)
+{
+    if (other == thisRun()) return true;
+    const QStringList o = other.split(QLatin1Char('|'));
+    const QStringList me = thisRun().split(QLatin1Char('|'));
+    if (o.size() != 5) return false;  // no program named: an earlier release's
+    if (o[0] != me[0]) return true;   // another machine's: it cannot be told from here
+    if (o[1] != me[1]) return false;  // this machine started again since
+    if (o[2] == me[2]) return false;  // this very process, in an earlier run
+    return !o[3].isEmpty() && processStart(o[2].toLongLong()) == o[3];
+}
+
+void beginRun()
+{
+    inMemory().clear();
+    const qint64 pid = QCoreApplication::applicationPid();
+    run() = QStringList{QSysInfo::machineHostName(), bootId(), QString::number(pid), processStart(pid),
+                        QString::number(QRandomGenerator::system()->generate(), 16)}
+                .join(QLatin1Char('|'));
 }
 
 }  // namespace pendingstore

@@ -1,7 +1,8 @@
 // The writes whose answer was lost and that could not be found out yet, kept on the
 // station's disk until they are: closing the program forgets none of them. One file
 // beside the settings file, readable by its owner only; every program of the station that
-// uses those settings shares it.
+// uses those settings shares it. A write found stored stays there, with its answer, until
+// the press of its own document in the program that left it pending has had it.
 #pragma once
 
 #include <QList>
@@ -29,19 +30,60 @@ struct PendingWrite {
     QString name;
     QVariantMap kept;  // what the work kept for the screen
     ServerSession session;  // the session its COMMIT was sent in
+    qint64 left = 0;   // when it was left pending (milliseconds since 1970, the station's clock)
+    QString run;       // the program run that left it pending (pendingstore::thisRun())
+    // Found out stored (by any press, screen or program of the station), and when: it waits
+    // for the press of its own document, never to be stored again.
+    bool stored = false;
+    qint64 found = 0;
 };
 
 namespace pendingstore {
 
-// The pending writes of `database`, oldest first.
-QList<PendingWrite> of(const QString& database);
+// Days a write found stored waits for its own document's press, at most, while the
+// program that left it pending still runs (once it ended, no frame of it can be pressed).
+inline constexpr int kFoundDays = 30;
+
+// A file that cannot be read as the program writes it.
+enum class Damage {
+    None,
+    Cut,         // not what the program writes (cut in half, overwritten): it was put aside
+    Unreadable,  // it cannot be opened (another system user's, a folder in its place)
+};
+
+struct Contents {
+    QList<PendingWrite> writes;  // oldest first
+    Damage damage = Damage::None;
+    QString aside;  // Cut: where the damaged file is kept
+};
+
+// The pending writes of the database named `database` (or, as an earlier release named
+// it, `address`), and whether the file could be read. A damaged file is put aside at once
+// (renamed, never overwritten), and until the user has decided (decided()) every reading
+// tells it.
+Contents of(const QString& database, const QString& address = {});
 // Keeps one more; false when it could not be written to the disk (it is then kept in
-// this program's memory only).
+// this program's memory only), also when the file is there but cannot be read.
 bool add(const PendingWrite& w);
 // Forgets the one of that token.
 void remove(const QString& token);
+// The one of that token was found stored: kept with its answer for its own document's press.
+void markStored(const QString& token);
+// The user was told of the damaged file and goes on: the file stays aside, and the writes
+// are sent again.
+void decided();
 // The file (beside the settings file).
 QString file();
+
+// This run of this program, as the writes it leaves pending name it.
+QString thisRun();
+// True while the program run `run` may still hold the frame of a write it left pending: it
+// is this one, or a program of this machine that still runs (a program of another machine
+// sharing the file is taken as running).
+bool runs(const QString& run);
+// The program starts again in the same process (as the tests do): a new run, which
+// remembers none of the writes the last one kept in its memory.
+void beginRun();
 
 }  // namespace pendingstore
 

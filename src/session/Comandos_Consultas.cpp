@@ -76,15 +76,17 @@ bool reabrir(QSqlDatabase& c)
     return dePrograma(c.connectionName()) ? abrir(c) : rt::db::open(c);
 }
 
-// The write marks of the stations are kept 30 days, far longer than a lost answer stays
-// unsettled; older ones are deleted once a program run, a bounded batch at a time.
+// The write marks of the stations are kept rt::db::kMarkDays days (a write left pending
+// longer is told as not known); older ones are deleted once a program run, a bounded batch
+// at a time.
 void forgetOldMarks(QSqlDatabase& c)
 {
     static bool done = false;
     if (done) return;
     done = true;
     try {
-        rt::db::exec(c, QStringLiteral("DELETE FROM marcas_escritura WHERE hora < NOW() - INTERVAL 30 DAY LIMIT 10000"));
+        rt::db::exec(c, QStringLiteral("DELETE FROM marcas_escritura WHERE hora < NOW() - INTERVAL %1 DAY LIMIT 10000")
+                            .arg(rt::db::kMarkDays));
     } catch (const rt::DbError&) {
         // A database that is not ready yet (its move did not finish) keeps them: the login says why.
     }

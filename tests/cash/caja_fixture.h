@@ -2,6 +2,7 @@
 // screen opened with a box chosen as a user would.
 #pragma once
 
+#include "support/QStringPrinter.h"
 #include "support/TestServer.h"
 
 #include "cash/Ing_Egre_Caja.h"
@@ -17,10 +18,6 @@
 #include <QTest>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 inline void PrintTo(const QStringList& l, std::ostream* os)
 {

@@ -2,9 +2,12 @@
 // that did not happen is never reported as done, a write is never sent twice, and two
 // stations never take the same number.
 #include "support/TestServer.h"
+#include "support/FileSizeLimit.h"
+#include "support/Pending.h"
 
 #include "runtime/Db.h"
 #include "runtime/Failpoint.h"
+#include "runtime/PendingWrites.h"
 #include "runtime/Settings.h"
 #include "session/Comandos_Consultas.h"
 
@@ -13,7 +16,12 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QSqlDatabase>
@@ -612,7 +620,10 @@ protected:
     }
     void TearDown() override
     {
+        QDir(rt::db::pendingFile()).removeRecursively();
         QFile::remove(rt::db::pendingFile());
+        forgetAside();
+        reachable();
         LostAnswers::TearDown();
     }
     static rt::db::Document doc(int v) { return {rt::db::documentKey("PRUEBA", {v}), QString("PRUEBA DE %1").arg(v)}; }
@@ -628,7 +639,7 @@ protected:
     }
     // Leaves the press of `v` pending: its COMMIT reaches the server (stored) or not, and the
     // server cannot be reached again until unlocked.
-    void leavePending(int v, bool stored)
+    void leavePending(int v, bool stored, const QString& told = {})
     {
         namespace fp = rt::db::failpoint;
         fp::setDropper([](QSqlDatabase& c) {
@@ -637,7 +648,8 @@ protected:
         });
         fp::arm(stored ? fp::Mode::LoseAnswer : fp::Mode::Drop, 0);
         Boxes::expect(rt::db::unknownQuestion(), rt::vbCancel);
-        EXPECT_EQ(pressFails([&] { pressDoc(v); }).toStdString(), rt::db::pendingMessage(doc(v).name).toStdString());
+        EXPECT_EQ(pressFails([&] { pressDoc(v); }).toStdString(),
+                  (told.isEmpty() ? rt::db::pendingMessage(doc(v).name) : told).toStdString());
         fp::disarm();
         fp::setDropper({});
         ASSERT_TRUE(fp::fired());
@@ -646,6 +658,37 @@ protected:
     }
     static void reachable() { testsupport::exec("ALTER USER 'marvo'@'localhost' ACCOUNT UNLOCK"); }
     static QString values() { return testsupport::scalar("SELECT GROUP_CONCAT(v ORDER BY v) FROM tx_probe").toString(); }
+    static QByteArray fileBytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Rewrites a field of every record of the pending file.
+    static void setField(const char* field, const QString& value)
+    {
+        QJsonArray a = QJsonDocument::fromJson(fileBytes(rt::db::pendingFile())).array();
+        for (auto it = a.begin(); it != a.end(); ++it) {
+            QJsonObject o = it->toObject();
+            o[field] = value;
+            *it = o;
+        }
+        QFile f(rt::db::pendingFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QJsonDocument(a).toJson());
+    }
+    // The files put aside beside the pending file.
+    static QStringList aside()
+    {
+        const QFileInfo f(rt::db::pendingFile());
+        QStringList out;
+        for (const QFileInfo& i : QDir(f.absolutePath()).entryInfoList({f.fileName() + ".danado-*"}, QDir::Files | QDir::Dirs))
+            out << i.absoluteFilePath();
+        return out;
+    }
+    static void forgetAside()
+    {
+        for (const QString& a : aside()) QDir(a).exists() ? (void)QDir(a).removeRecursively() : (void)QFile::remove(a);
+    }
 };
 
 TEST_F(PendingWrites, TheNextPressNamesItAndStoresEachDocumentOnce)
@@ -684,8 +727,20 @@ TEST_F(PendingWrites, TheNextPressNamesItAndStoresEachDocumentOnce)
         EXPECT_EQ(runs, c.runsAfter);
         EXPECT_EQ(values().toStdString(), c.values);
         EXPECT_EQ(kept.value("numero").toInt(), c.pressedNext * 10) << (c.keptFromEarlier ? "kept by the first press" : "");
-        EXPECT_FALSE(rt::db::pending(MYCONEX()));
         EXPECT_EQ(Boxes::pending(), 0);
+        if (c.stored && c.pressedNext != 30) {
+            // Found stored by another document's press: its answer waits for the press of its
+            // own frame, which still holds it; that press stores nothing and is told again.
+            EXPECT_TRUE(rt::db::pending(MYCONEX()));
+            Boxes::expect(c.told, rt::vbOK);
+            EXPECT_EQ(pressFails([&] { kept = pressDoc(30); }).toStdString(), "(no failure)");
+            EXPECT_EQ(runs, c.runsAfter);
+            EXPECT_EQ(values().toStdString(), c.values);
+            EXPECT_EQ(kept.value("numero").toInt(), 300) << "not what the first press kept";
+            EXPECT_EQ(Boxes::pending(), 0);
+        }
+        EXPECT_FALSE(rt::db::pending(MYCONEX()));
+        EXPECT_FALSE(QFile::exists(rt::db::pendingFile()));
         // Found out once: the next press is a press like any other.
         pressDoc(50);
         EXPECT_EQ(runs, c.runsAfter + 1);
@@ -800,6 +855,239 @@ TEST_F(PendingWrites, APressOfTwoWritesDoesNotStoreItsSecondTwice)
     // The first write is the press's own again; the second was stored by the first press.
     EXPECT_EQ(values().toStdString(), "60,60,61,61,70,71");
     EXPECT_FALSE(rt::db::pending(MYCONEX()));
+}
+
+// A pending file that cannot be read is never taken for "nothing pending": a file cut in
+// half is put aside as it is (the next record goes to a new file) and every press asks
+// before it sends anything; a file that cannot even be opened (here a folder in its place,
+// as another system user's file of mode 600 is) sends nothing at all.
+TEST_F(PendingWrites, AFileThatCannotBeReadIsToldAndNothingIsSentUntilTheUserDecides)
+{
+    const struct {
+        const char* what;
+        bool cut;    // cut in half, or not to be opened
+        int answer;  // to the question, when asked
+        const char* values;  // after the press of the same document
+        bool stillRefused;   // the press after that is refused too
+    } cases[] = {
+        {"cut, the user does not go on", true, rt::vbNo, "30,31", true},
+        {"cut, the user checked and goes on", true, rt::vbYes, "30,30,31,31", false},
+        {"cannot be opened", false, 0, "30,31", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::exec("DELETE FROM tx_probe");
+        runs = 0;
+        leavePending(30, true);
+        reachable();
+        Boxes::reset();
+        const QByteArray whole = fileBytes(rt::db::pendingFile());
+        ASSERT_FALSE(whole.isEmpty());
+        const QByteArray half = whole.left(whole.size() / 2);
+        QFile::remove(rt::db::pendingFile());
+        if (c.cut) {
+            QFile f(rt::db::pendingFile());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(half);
+        } else {
+            ASSERT_TRUE(QDir().mkpath(rt::db::pendingFile()));
+        }
+        QString refused;
+        if (c.cut) {
+            Boxes::expect(QString(), c.answer);
+            refused = pressFails([&] { pressDoc(30); });
+            ASSERT_EQ(Boxes::texts().size(), 1);
+            const QStringList put = aside();
+            ASSERT_EQ(put.size(), 1) << "the damaged file was not kept aside";
+            EXPECT_EQ(Boxes::texts().first().toStdString(), rt::db::pendingDamagedQuestion(put.first()).toStdString());
+            EXPECT_EQ(fileBytes(put.first()), half) << "the damaged file was changed";
+        } else {
+            refused = pressFails([&] { pressDoc(30); });
+            EXPECT_TRUE(Boxes::texts().isEmpty());
+        }
+        Boxes::reset();
+        const std::string expected = c.answer == rt::vbYes ? "(no failure)"
+                                     : c.cut ? "NO SE GUARDO NADA: VERIFIQUE LA OPERACION QUE QUEDO PENDIENTE ANTES DE "
+                                               "CARGARLA DE NUEVO"
+                                             : rt::db::pendingUnreadableMessage().toStdString();
+        EXPECT_EQ(refused.toStdString(), expected);
+        EXPECT_EQ(values().toStdString(), c.values);
+        // Another program of the station (or this one, at its next press) meets the same.
+        if (c.stillRefused) {
+            if (c.cut) Boxes::expect(rt::db::pendingDamagedQuestion(aside().value(0)), rt::vbNo);
+            EXPECT_EQ(pressFails([&] { pressDoc(40); }).toStdString(), expected);
+            EXPECT_EQ(values().toStdString(), c.values);
+            EXPECT_EQ(Boxes::pending(), 0);
+        } else {
+            EXPECT_EQ(pressFails([&] { pressDoc(40); }).toStdString(), "(no failure)");
+            EXPECT_TRUE(Boxes::texts().isEmpty()) << Boxes::texts().join(" | ").toStdString();
+        }
+        Boxes::reset();
+        if (!c.cut) EXPECT_TRUE(QFileInfo(rt::db::pendingFile()).isDir()) << "the file was written over";
+        QDir(rt::db::pendingFile()).removeRecursively();
+        QFile::remove(rt::db::pendingFile());
+        forgetAside();
+    }
+}
+
+// With the disk full (or the folder read-only), a write left pending is told as kept by this
+// program only, with what to do before closing it; its press then finds it out as any other.
+TEST_F(PendingWrites, AWriteThatCannotBeKeptOnTheDiskIsToldAsGoingWithTheProgram)
+{
+    {
+        const testsupport::FileSizeLimit full(64);
+        leavePending(30, true, rt::db::pendingNotKeptMessage(doc(30).name));
+    }
+    EXPECT_FALSE(QFile::exists(rt::db::pendingFile()));
+    EXPECT_TRUE(rt::db::pendingNotKeptMessage(doc(30).name).contains(rt::db::pendingFile()));
+    reachable();
+    Boxes::expect("LA OPERACION QUE QUEDO PENDIENTE (PRUEBA DE 30) FUE GUARDADA", rt::vbOK);
+    rt::db::Kept kept;
+    EXPECT_EQ(pressFails([&] { kept = pressDoc(30); }).toStdString(), "(no failure)");
+    EXPECT_EQ(values().toStdString(), "30,31");
+    EXPECT_EQ(kept.value("numero").toInt(), 300);
+    EXPECT_FALSE(rt::db::pending(MYCONEX()));
+}
+
+// The marks are deleted after kMarkDays: a write left pending longer, whose mark is missing,
+// may be stored all the same. It is told as not known, never as not stored; its own press
+// stores nothing then, and the press after (the user has checked) stores it.
+TEST_F(PendingWrites, AWriteLeftPendingLongerThanTheMarksAreKeptIsToldAsNotKnown)
+{
+    const qint64 old = QDateTime::currentMSecsSinceEpoch() - qint64(rt::db::kMarkDays + 1) * 24 * 3600 * 1000;
+    const QString unknowable = rt::db::pendingUnknowableMessage(doc(30).name);
+    EXPECT_TRUE(unknowable.contains(QString::number(rt::db::kMarkDays - 1) + " DIAS")) << unknowable.toStdString();
+    const struct {
+        const char* what;
+        int pressed;
+        const char* told;    // the press's failure
+        const char* values;  // after it
+    } cases[] = {
+        {"its own document", 30, nullptr, "30,31"},
+        {"another document", 40, "(no failure)", "30,31,40,41"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::exec("DELETE FROM tx_probe");
+        leavePending(30, true);
+        reachable();
+        // Its mark went with the old ones.
+        testsupport::exec("DELETE FROM marcas_escritura");
+        setField("pendiente_desde", QString::number(old));
+        if (c.pressed != 30) Boxes::expect(unknowable, rt::vbOK);
+        EXPECT_EQ(pressFails([&] { pressDoc(c.pressed); }).toStdString(),
+                  c.told ? std::string(c.told) : unknowable.toStdString());
+        EXPECT_EQ(values().toStdString(), c.values);
+        EXPECT_EQ(Boxes::pending(), 0);
+        EXPECT_FALSE(rt::db::pending(MYCONEX()));
+        for (const QString& t : Boxes::texts()) EXPECT_FALSE(t.contains("NO FUE GUARDADA")) << t.toStdString();
+        Boxes::reset();
+    }
+    // A recent one whose mark is missing was not stored, and is told so.
+    testsupport::exec("DELETE FROM tx_probe");
+    leavePending(30, false);
+    reachable();
+    Boxes::expect("LA OPERACION QUE QUEDO PENDIENTE (PRUEBA DE 30) NO FUE GUARDADA", rt::vbOK);
+    pressDoc(30);
+    EXPECT_EQ(values().toStdString(), "30,31");
+}
+
+// A lone write's document is its statement and its values, as this run of the program tells
+// them apart: what reaches the disk with it holds none of the values (a password among them).
+TEST_F(PendingWrites, ALoneWriteLeftPendingKeepsNoneOfItsValuesOnTheDisk)
+{
+    namespace fp = rt::db::failpoint;
+    const QString secret = QStringLiteral("CLAVE-EN-CLARO-4711");
+    const auto lone = [&] {
+        rt::db::exec(MYCONEX(), "UPDATE tx_probe SET v = v + 1 WHERE ? <> ''", {secret});
+    };
+    fp::setDropper([](QSqlDatabase& c) {
+        testsupport::exec("ALTER USER 'marvo'@'localhost' ACCOUNT LOCK");
+        QSqlQuery(c).exec("KILL CONNECTION CONNECTION_ID()");
+    });
+    fp::arm(fp::Mode::LoseAnswer, 0);
+    Boxes::expect(rt::db::unknownQuestion(), rt::vbCancel);
+    EXPECT_EQ(pressFails(lone).toStdString(), rt::db::pendingMessage().toStdString());
+    fp::disarm();
+    fp::setDropper({});
+    ASSERT_TRUE(fp::fired());
+    const QByteArray text = fileBytes(rt::db::pendingFile());
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_FALSE(testsupport::pendingFileHolds(text, secret)) << "the value is in the pending file";
+    EXPECT_TRUE(testsupport::pendingFileHolds(text, "UPDATE tx_probe")) << "the check reads nothing";
+    // The same statement with the same values is still its document within this run.
+    reachable();
+    testsupport::exec("INSERT INTO tx_probe (v) VALUES (1)");
+    Boxes::expect("LA OPERACION QUE QUEDO PENDIENTE FUE GUARDADA", rt::vbOK);
+    EXPECT_EQ(pressFails(lone).toStdString(), "(no failure)");
+    EXPECT_EQ(values().toStdString(), "1") << "the lone write was sent again";
+}
+
+// A write left pending belongs to the database, whatever name the settings give it: the
+// same server reached by another path (another name of its socket here; another node of a
+// cluster, another host name of a server) finds it out.
+TEST_F(PendingWrites, AnotherNameOfTheSameDatabaseFindsItOut)
+{
+    leavePending(30, true);
+    reachable();
+    QTemporaryDir dir;
+    const QString other = dir.path() + "/otro.sock";
+    ASSERT_TRUE(QFile::link(testsupport::socketPath(), other));
+    testsupport::resetProgram();
+    QSqlDatabase c = QSqlDatabase::cloneDatabase(MYCONEX(), "otro_nombre");
+    c.setConnectOptions("UNIX_SOCKET=" + other);
+    ASSERT_TRUE(rt::db::open(c));
+    EXPECT_TRUE(rt::db::pending(c)) << "not found by the other name";
+    Boxes::expect("LA OPERACION QUE QUEDO PENDIENTE (PRUEBA DE 30) FUE GUARDADA", rt::vbOK);
+    rt::db::settlePending(c);
+    EXPECT_EQ(Boxes::pending(), 0);
+    EXPECT_FALSE(rt::db::pending(c));
+    c.close();
+    c = QSqlDatabase();
+    QSqlDatabase::removeDatabase("otro_nombre");
+}
+
+// A write found stored by another document's press waits for its own frame's press, but not
+// without end: past kFoundDays after it was found, and once the program that left it has
+// ended, no frame holds it any more and the file forgets it.
+TEST_F(PendingWrites, AFoundAnswerWaitsForItsFrameAtMostItsDays)
+{
+    const struct {
+        const char* what;
+        qint64 foundDaysAgo;
+        bool restarted;  // the program that left it ended
+        bool waits;
+    } cases[] = {
+        {"found just now", 0, false, true},
+        {"found a day less than its days ago", rt::db::pendingstore::kFoundDays - 1, false, true},
+        {"found past its days", rt::db::pendingstore::kFoundDays + 1, false, false},
+        {"its program ended", 0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::exec("DELETE FROM tx_probe");
+        leavePending(30, true);
+        reachable();
+        Boxes::expect("LA OPERACION QUE QUEDO PENDIENTE (PRUEBA DE 30) FUE GUARDADA", rt::vbOK);
+        pressDoc(40);
+        ASSERT_TRUE(rt::db::pending(MYCONEX()));
+        setField("guardada_desde",
+                 QString::number(QDateTime::currentMSecsSinceEpoch() - c.foundDaysAgo * 24 * 3600 * 1000));
+        if (c.restarted) {
+            testsupport::resetProgram();
+            Abrir_MYCONEX();
+        }
+        EXPECT_EQ(rt::db::pending(MYCONEX()), c.waits && !c.restarted);
+        EXPECT_EQ(QFile::exists(rt::db::pendingFile()), c.waits);
+        if (c.waits) {
+            Boxes::expect("LA OPERACION QUE QUEDO PENDIENTE (PRUEBA DE 30) FUE GUARDADA", rt::vbOK);
+            pressDoc(30);
+            EXPECT_EQ(values().toStdString(), "30,31,40,41");
+        }
+        EXPECT_EQ(Boxes::pending(), 0);
+        QFile::remove(rt::db::pendingFile());
+        Boxes::reset();
+    }
 }
 
 }  // namespace

@@ -344,8 +344,19 @@ QStringList changed(const QMap<QString, QString>& before, const QMap<QString, QS
     return out;
 }
 
+// The database's identity (the row the program's first write draws when it finds none) is
+// there, the same for every try: a fixture that empties `numeradores` would otherwise have
+// each try draw another one.
+namespace {
+void keepIdentity()
+{
+    query(QStringLiteral("INSERT IGNORE INTO numeradores (nombre, ultimo) VALUES ('base_de_datos', -1)"));
+}
+}  // namespace
+
 Snapshot::Snapshot()
 {
+    keepIdentity();
     query(QStringLiteral("DROP DATABASE IF EXISTS faultsnap"));
     query(QStringLiteral("CREATE DATABASE faultsnap"));
     for (const QString& t : tables()) {
@@ -493,15 +504,24 @@ QString leftPending(const Operation& op, const std::function<void()>& fresh, int
         break;
     }
     QStringList namedIt, others;
-    for (const auto& b : told) (namesPending(b.text, stored) ? namedIt : others) << b.text;
+    const auto sortBoxes = [&](const QList<rt::MsgBoxCall>& l) {
+        namedIt.clear();
+        others.clear();
+        for (const auto& b : l) (namesPending(b.text, stored) ? namedIt : others) << b.text;
+    };
+    sortBoxes(told);
     fault(namedIt.size() == 1, QStringLiteral("told %1 times by name: %2").arg(namedIt.size()).arg(describe(told)));
     fault(failureBoxes(told) == 0, QStringLiteral("a failure: ") + describe(told));
-    fault(!rt::db::pending(Comandos_Consultas::BD_S()), QStringLiteral("still pending"));
+    // Found stored by another document's press, it waits for its own frame's press.
+    fault(rt::db::pending(Comandos_Consultas::BD_S()) == (stored && next == Next::OtherDocument),
+          QStringLiteral("still pending"));
     const auto after = checksums();
     const QStringList wrote = dataChanged(left, after);
-    switch (next) {
-    case Next::SamePress: {
-        // As after an answered save: stored once, the same boxes, the same screen.
+    // The press of the pending document, as after an answered save: stored once, the same
+    // boxes, the same screen; `named`: it names the pending write (as found now, or again).
+    const auto asAnswered = [&](const QStringList& wrote, bool named) {
+        fault(namedIt.size() == (named ? 1 : 0),
+              QStringLiteral("told %1 times by name: %2").arg(namedIt.size()).arg(describe(told)));
         QStringList answered;
         for (const auto& b : okBoxes) answered << b.text;
         fault(others == answered, QStringLiteral("other boxes than an answered save's: ") + describe(told));
@@ -515,8 +535,11 @@ QString leftPending(const Operation& op, const std::function<void()>& fresh, int
         const QStringList differs = screenDiff(okScreen, screen);
         fault(differs.isEmpty(), QStringLiteral("%1 fields differ from an answered save's:\n    ").arg(differs.size()) +
                                      differs.join(QStringLiteral("\n    ")));
+    };
+    switch (next) {
+    case Next::SamePress:
+        asAnswered(wrote, true);
         break;
-    }
     case Next::OtherDocument:
     case Next::Restarted:
         // The pending document is stored once or not at all; nothing else of it is written.
@@ -525,6 +548,15 @@ QString leftPending(const Operation& op, const std::function<void()>& fresh, int
                                                                    .arg(stored ? QStringLiteral("gone") : QStringLiteral("stored")));
         fault(others.isEmpty(), QStringLiteral("other boxes: ") + describe(told));
         break;
+    }
+    if (next == Next::OtherDocument) {
+        // Then the frame, which still holds the pending document, is pressed: a stored one
+        // is named again and stored nothing; one not stored is stored once, as by any press.
+        told = act(op);
+        screen = screenState();
+        sortBoxes(told);
+        asAnswered(dataChanged(after, checksums()), stored);
+        fault(!rt::db::pending(Comandos_Consultas::BD_S()), QStringLiteral("still pending after its own press"));
     }
     return faults.isEmpty() ? QStringLiteral("ok") : faults.join(QStringLiteral("; "));
 }
@@ -542,6 +574,7 @@ Result run(const Operation& op)
         testsupport::resetProgram();
         snap.restore();
         op.prepare();
+        keepIdentity();
     };
 
     // The operation as it runs without failures: its statements and its boxes.
@@ -713,7 +746,8 @@ Result run(const Operation& op)
         if (!statements.value(k - 1).startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive)) continue;
         for (const bool stored : {true, false})
             for (const Next next : {Next::SamePress, Next::OtherDocument, Next::Restarted}) {
-                const char* how[] = {"the same press", "another document", "the program opened again"};
+                const char* how[] = {"the same press", "another document's press and then its own",
+                                     "the program opened again"};
                 const std::string where = name + ", COMMIT (statement " + std::to_string(k) + ") left pending, " +
                                           (stored ? "stored" : "not stored") + ", then " + how[int(next)];
                 const QString got = leftPending(op, fresh, k, stored, next, okScreen, okBoxes, r.pressedAgainTables,
@@ -780,8 +814,8 @@ void printTable()
     // The writes left pending: each cell "ok" when the pending document was named once, stored
     // once or not at all as the server had it, and the press went on as after an answered save.
     std::printf("%-52s | %-32s | %-32s\n", "", "left pending, stored:", "left pending, not stored:");
-    std::printf("%-52s | %-10s %-10s %-10s | %-10s %-10s %-10s\n", "operation", "same press", "other doc.", "reopened",
-                "same press", "other doc.", "reopened");
+    std::printf("%-52s | %-10s %-10s %-10s | %-10s %-10s %-10s\n", "operation", "same press", "other+own", "reopened",
+                "same press", "other+own", "reopened");
     const auto cell = [](const QString& c) {
         return (c.isEmpty() ? QStringLiteral("-") : c == QLatin1String("ok") ? c : QStringLiteral("FAULT")).toUtf8();
     };

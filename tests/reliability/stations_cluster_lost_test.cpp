@@ -1,5 +1,6 @@
 // A COMMIT whose answer is lost on a node of a Galera cluster: the station asks the same node
 // and knows; what it stores reaches every node once, and what it did not store reaches none.
+// A write left pending is found out through another node once that node has applied it.
 #include "stations_cluster.h"
 
 #include "runtime/Db.h"
@@ -10,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QThread>
@@ -117,6 +122,84 @@ TEST(RespuestaPerdidaEnCluster, ElNodoDiceSiElCommitSinRespuestaFueGuardado)
     ASSERT_TRUE(esperar(QStringLiteral("wsrep_ready"), QStringLiteral("ON")));
     presionar(5);
     for (int n = 0; n < 3; ++n) EXPECT_EQ(valores(cluster->admin(n)).toStdString(), "1,2,3,4,5,6") << "node " << n;
+
+    // A write left pending through node 0 (its answer lost, node 0 gone since), then found
+    // out through node 1, which has not applied it yet: the write belongs to the database,
+    // whichever node the settings name, and the node is read only once it has applied what
+    // the cluster certified; until then it cannot be known, never "not stored".
+    testsupport::resetProgram();
+    rt::Settings::setFile(cluster->settings(0));
+    Comandos_Consultas::Abrir_MYCONEX();
+    ASSERT_TRUE(Comandos_Consultas::MYCONEX().isOpen());
+    QFile::remove(rt::db::pendingFile());
+    {
+        QProcess p;
+        p.start(QStringLiteral("mariadb"),
+                {QStringLiteral("--defaults-file=") + cluster->dir(1) + QStringLiteral("/root.cnf"), QStringLiteral("-e"),
+                 QStringLiteral("SET GLOBAL wsrep_provider_options = 'repl.causal_read_timeout=PT3S'")});
+        ASSERT_TRUE(p.waitForFinished(20000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+    }
+    // Node 1 applies nothing for now: its replication waits on a global read lock.
+    QSqlDatabase pausa = QSqlDatabase::cloneDatabase(cluster->admin(1), QStringLiteral("pausa_nodo_1"));
+    ASSERT_TRUE(pausa.open());
+    QSqlQuery(pausa).exec(QStringLiteral("SET SESSION wsrep_sync_wait = 0"));
+    ASSERT_TRUE(QSqlQuery(pausa).exec(QStringLiteral("FLUSH TABLES WITH READ LOCK")));
+    const rt::db::Document doc{rt::db::documentKey(QStringLiteral("PRUEBA EN CLUSTER"), {7}), QStringLiteral("PRUEBA DE 7")};
+    fp::setDropper([&](QSqlDatabase&) { cluster->parar(0); });
+    fp::arm(fp::Mode::LoseAnswer, 0);
+    Boxes::expect(rt::db::unknownQuestion(), rt::vbCancel);
+    QString dejada;
+    try {
+        rt::db::transact(Comandos_Consultas::MYCONEX(), doc, [&] {
+            rt::db::exec(Comandos_Consultas::MYCONEX(), QStringLiteral("INSERT INTO respuesta_probe (v) VALUES (7)"));
+        });
+    } catch (const rt::DbError& e) {
+        dejada = e.message();
+    }
+    fp::disarm();
+    fp::setDropper({});
+    ASSERT_TRUE(fp::fired());
+    EXPECT_EQ(dejada.toStdString(), rt::db::pendingMessage(doc.name).toStdString());
+    EXPECT_EQ(valores(cluster->admin(2)).toStdString(), "1,2,3,4,5,6,7") << "node 2";
+    // Node 1 has not applied it: a read there that does not wait finds no mark.
+    QString marca;
+    {
+        QFile f(rt::db::pendingFile());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        marca = QJsonDocument::fromJson(f.readAll()).array().at(0).toObject().value(QStringLiteral("marca")).toString();
+    }
+    {
+        QSqlQuery q(pausa);
+        ASSERT_TRUE(q.prepare(QStringLiteral("SELECT COUNT(*) FROM marcas_escritura WHERE marca = ? LOCK IN SHARE MODE")));
+        q.addBindValue(marca);
+        ASSERT_TRUE(q.exec() && q.next());
+        ASSERT_EQ(q.value(0).toInt(), 0) << "node 1 applied the write: the case shows nothing";
+    }
+    // The station's settings now name node 1 (its pending file stays beside them).
+    const QString dejadas = rt::db::pendingFile();
+    testsupport::resetProgram();
+    rt::Settings::setFile(cluster->settings(1));
+    QFile::remove(rt::db::pendingFile());
+    ASSERT_TRUE(QFile::copy(dejadas, rt::db::pendingFile()));
+    QFile::remove(dejadas);
+    Comandos_Consultas::Abrir_MYCONEX();
+    ASSERT_TRUE(Comandos_Consultas::MYCONEX().isOpen());
+    EXPECT_TRUE(rt::db::pending(Comandos_Consultas::MYCONEX())) << "node 1 does not know the write as the database's";
+    Boxes::answerAll(rt::vbOK);
+    rt::db::settlePending(Comandos_Consultas::MYCONEX());
+    EXPECT_EQ(Boxes::texts().join(QStringLiteral(" | ")).toStdString(), "") << "told before node 1 applied it";
+    Boxes::reset();
+    EXPECT_TRUE(rt::db::pending(Comandos_Consultas::MYCONEX()));
+    ASSERT_TRUE(QSqlQuery(pausa).exec(QStringLiteral("UNLOCK TABLES")));
+    Boxes::expect(rt::db::pendingStoredMessage(doc.name), rt::vbOK);
+    rt::db::settlePending(Comandos_Consultas::MYCONEX());
+    EXPECT_EQ(Boxes::pending(), 0);
+    EXPECT_FALSE(rt::db::pending(Comandos_Consultas::MYCONEX()));
+    EXPECT_EQ(valores(cluster->admin(1)).toStdString(), "1,2,3,4,5,6,7") << "node 1";
+    pausa.close();
+    pausa = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("pausa_nodo_1"));
+    QFile::remove(rt::db::pendingFile());
 
     testsupport::resetProgram();
     rt::Settings::setFile(testsupport::settingsFile());

@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
 #include <QSqlQuery>
 
 namespace testsupport {
@@ -34,6 +38,18 @@ QString leavePending(bool stored, const std::function<void()>& press, const QStr
         EXPECT_TRUE(rt::db::pending(Comandos_Consultas::BD_S()));
     }
     return last;
+}
+
+bool pendingFileHolds(const QByteArray& file, const QString& text)
+{
+    QList<QByteArray> fields{file};
+    for (const QJsonValue& v : QJsonDocument::fromJson(file).array())
+        for (const QJsonValue& f : v.toObject())
+            for (const QString& part : f.toString().split(QLatin1Char('|'))) fields << QByteArray::fromBase64(part.toLatin1());
+    QByteArray utf16;
+    for (QChar ch : text) utf16 += char(ch.unicode() >> 8), utf16 += char(ch.unicode() & 0xff);
+    return std::any_of(fields.cbegin(), fields.cend(),
+                       [&](const QByteArray& f) { return f.contains(text.toUtf8()) || f.contains(utf16); });
 }
 
 void reachable()

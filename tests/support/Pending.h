@@ -2,6 +2,7 @@
 // the server cannot be reached again: for the screen tests of what the next press does.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -30,6 +31,10 @@ inline constexpr PendingFate kPendingFates[] = {
     {"left pending, stored", true, "FUE GUARDADA"},
     {"left pending, not stored", false, "NO FUE GUARDADA"},
 };
+
+// True when the pending file's text holds `text`: as written, or inside the encoding of any
+// of its fields (base64 of a stream of values, which keeps a text as UTF-16).
+bool pendingFileHolds(const QByteArray& file, const QString& text);
 
 // Forgets every write left pending and lets the program's account in again (a test's end).
 void forgetPending();

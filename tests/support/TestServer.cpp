@@ -1,6 +1,7 @@
 #include "support/TestServer.h"
 
 #include "runtime/Form.h"
+#include "runtime/PendingWrites.h"
 #include "runtime/Settings.h"
 #include "session/Comandos_Consultas.h"
 #include "session/Session.h"
@@ -410,6 +411,7 @@ void resetProgram()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Comandos_Consultas::closeAll();
     session::Session::end();
+    rt::db::pendingstore::beginRun();
     Boxes::reset();
     ProgramEvents::reset();
 }

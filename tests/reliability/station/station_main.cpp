@@ -3,6 +3,7 @@
 //
 //   marvo_station --settings FILE --estacion N [--semilla S] [--operaciones K] --log FILE
 //   marvo_station --settings FILE --estacion N --log FILE --una TIPO ARG...
+//   marvo_station --settings FILE --estacion N --log FILE --una entrar   (the login alone)
 #include "Guion.h"
 #include "Station.h"
 
@@ -181,7 +182,12 @@ int main(int argc, char** argv)
             const QString tipo = a.value(una + 1);
             const QString x = a.value(una + 2), y = a.value(una + 3);
             Resultado r;
-            if (tipo == QLatin1String("pago_gasto")) r = e.pagarGasto(x.toLongLong(), y);
+            if (tipo == QLatin1String("entrar")) {
+                // The login alone (a second window of the program): what it told.
+                r.tipo = tipo;
+                r.estado = QStringLiteral("done");
+                r.boxes = boxesVistos();
+            } else if (tipo == QLatin1String("pago_gasto")) r = e.pagarGasto(x.toLongLong(), y);
             else if (tipo == QLatin1String("modificar_gasto")) r = e.modificarGasto(x.toLongLong(), y);
             else if (tipo == QLatin1String("confirmacion")) r = e.confirmacion(y, x.toLongLong());
             else if (tipo == QLatin1String("finalizar_orden")) r = e.finalizarOrden(x.toLongLong(), y);
