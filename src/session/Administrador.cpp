@@ -45,7 +45,7 @@ std::optional<Creado> crear(const QString& nombre)
     });
     // On a company's server, his own server account with that password and the role of
     // "TODOS".
-    if (creado) Comandos_Consultas::ajustarCuenta(QString(), cod, clave);
+    if (creado) Comandos_Consultas::ajustarCuenta(c, QString(), cod, clave);
     return creado;
 }
 

@@ -275,11 +275,16 @@ bool claveDeLaCuenta(const QString& usuario, const QString& tecleada)
 
 void ajustarCuenta(const QString& anterior, qint64 codUsuario, const QString& tecleada)
 {
+    ajustarCuenta(BD_S(), anterior, codUsuario, tecleada);
+}
+
+void ajustarCuenta(QSqlDatabase c, const QString& anterior, qint64 codUsuario, const QString& tecleada)
+{
     if (!cuentasPropias()) return;
     const QString clave = claveDeCuenta(tecleada);
-    rt::db::exec(BD_S(), QStringLiteral("CALL cuenta_usuario(?, ?, ?)"),
-                 {anterior.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(anterior), codUsuario,
-                  clave.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(hashDeCuenta(tecleada))});
+    rt::db::exec(c, QStringLiteral("CALL cuenta_usuario(?, ?, ?)"),
+                 {anterior.isEmpty() ? QVariant() : QVariant(anterior), codUsuario,
+                  clave.isEmpty() ? QVariant() : QVariant(hashDeCuenta(tecleada))});
 }
 
 }  // namespace Comandos_Consultas

@@ -67,7 +67,9 @@ bool claveDeLaCuenta(const QString& usuario, const QString& tecleada);
 // The server account of user `codUsuario` made to match his row (made, renamed from
 // `anterior`, dropped when the row is gone, its role, locked or not, its sessions ended
 // where he lost them), given the new password `tecleada` when not empty. Does nothing
-// when the settings name an account. Raises rt::DbError.
+// when the settings name an account. Through BD_S, or the connection given. Raises
+// rt::DbError.
 void ajustarCuenta(const QString& anterior, qint64 codUsuario, const QString& tecleada);
+void ajustarCuenta(QSqlDatabase c, const QString& anterior, qint64 codUsuario, const QString& tecleada);
 
 }  // namespace Comandos_Consultas
