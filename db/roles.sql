@@ -43,6 +43,7 @@ GRANT marvo_estacion TO 'marvo_cuentas'@'localhost' WITH ADMIN OPTION;
 GRANT marvo_todos TO 'marvo_cuentas'@'localhost' WITH ADMIN OPTION;
 GRANT SELECT ON marvo.Usuarios TO 'marvo_cuentas'@'localhost';
 GRANT SELECT ON marvo.Movimientos TO 'marvo_cuentas'@'localhost';
+GRANT SELECT ON marvo.Mensages TO 'marvo_cuentas'@'localhost';
 GRANT SELECT, INSERT, UPDATE, DELETE ON marvo.cuentas_servidor TO 'marvo_cuentas'@'localhost';
 GRANT SELECT ON marvo.cuentas_acceso TO 'marvo_cuentas'@'localhost';
 GRANT EXECUTE, TRIGGER ON marvo.* TO 'marvo_cuentas'@'localhost';
@@ -77,10 +78,14 @@ BEGIN
       WHEN t IN ('usuario_permisos', 'usuarios_permisos_cajas', 'usuarios_permisos_depositos', 'version', 'estructura',
                  'restauracion', 'menu') THEN 'SELECT'
       WHEN t = 'marcas_escritura' THEN 'SELECT, INSERT'
+      WHEN t = 'mensages' THEN 'SELECT (Cod_Mensage, Fecha_Envio, Emisor, Receptor, Estado, Fecha_Lectura), INSERT, UPDATE (Estado, Fecha_Lectura)'
+      WHEN t = 'mensages_propios' THEN 'SELECT'
       ELSE 'SELECT, INSERT, UPDATE, DELETE' END;
     SET @todos = CASE
       WHEN t IN ('cuentas_servidor', 'cuentas_acceso') THEN NULL
       WHEN t = 'usuarios' THEN 'SELECT (Cod_Usuario, Usuario, Sucursal, Estado, Cod_Funcionario, Online), INSERT, UPDATE, DELETE'
+      WHEN t = 'mensages' THEN 'SELECT (Cod_Mensage, Fecha_Envio, Emisor, Receptor, Estado, Fecha_Lectura), INSERT, UPDATE, DELETE'
+      WHEN t = 'mensages_propios' THEN 'SELECT'
       ELSE 'SELECT, INSERT, UPDATE, DELETE' END;
     IF @estacion IS NOT NULL THEN
       SET @s = CONCAT('GRANT ', @estacion, ' ON marvo.`', t, '` TO marvo_estacion');
@@ -277,6 +282,15 @@ BEGIN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'UN MOVIMIENTO SOLO PUEDE LLEVAR EL USUARIO DE LA CUENTA QUE LO ESCRIBE';
   END IF;
 END//
+-- A message a person sends names him as its sender.
+CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' TRIGGER mensages_de_la_cuenta BEFORE INSERT ON Mensages
+FOR EACH ROW
+BEGIN
+  DECLARE v VARCHAR(80) DEFAULT persona_de_la_sesion();
+  IF v IS NOT NULL AND NEW.Emisor <> v THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'UN MENSAJE SOLO PUEDE LLEVAR COMO EMISOR EL USUARIO DE LA CUENTA QUE LO ENVIA';
+  END IF;
+END//
 -- A person who is not "TODOS" writes only his own row's login time.
 CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' TRIGGER usuarios_de_la_cuenta BEFORE UPDATE ON Usuarios
 FOR EACH ROW
@@ -289,6 +303,12 @@ BEGIN
 END//
 
 DELIMITER ;
+
+-- A person reads the text and subject of his own messages only, sent or received; any other
+-- account (the server's administrator) every message.
+CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' SQL SECURITY DEFINER VIEW mensages_propios AS
+  SELECT Cod_Mensage, Fecha_Envio, Emisor, Receptor, Mensage, Estado, Asunto, Fecha_Lectura FROM Mensages
+   WHERE persona_de_la_sesion() IS NULL OR Receptor = persona_de_la_sesion() OR Emisor = persona_de_la_sesion();
 
 CALL marvo_roles_conceder();
 DROP PROCEDURE marvo_roles_conceder;

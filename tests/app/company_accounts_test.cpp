@@ -255,7 +255,15 @@ TEST_F(CompanyAccounts, WhatTheProgramDoesNotLetAPersonDoTheServerRefusesHisOwnA
         {"CAJERO", "gives himself the other role", QStringLiteral("GRANT marvo_todos TO CURRENT_USER")},
         {"CAJERO", "reads the accounts' list", QStringLiteral("SELECT * FROM cuentas_servidor")},
         {"CAJERO", "changes another's password", QStringLiteral("ALTER USER 'JEFE'@'127.0.0.1' IDENTIFIED BY 'x'")},
+        {"CAJERO", "reads another's mail", QStringLiteral("SELECT Mensage FROM Mensages WHERE Receptor = 'ADMIN'")},
+        {"CAJERO", "reads another's subjects", QStringLiteral("SELECT Asunto FROM Mensages")},
+        {"CAJERO", "sends a message as ADMIN",
+         QStringLiteral("INSERT INTO Mensages (Fecha_Envio, Emisor, Receptor, Mensage, Asunto) VALUES (NOW(), 'ADMIN', 'JEFE', 'x', 'x')")},
+        {"CAJERO", "rewrites a message", QStringLiteral("UPDATE Mensages SET Mensage = 'x'")},
         {"JEFE", "reads the password digests", QStringLiteral("SELECT Password FROM Usuarios")},
+        {"JEFE", "reads another's mail", QStringLiteral("SELECT Mensage FROM Mensages WHERE Receptor = 'ADMIN'")},
+        {"JEFE", "sends a message as ADMIN",
+         QStringLiteral("INSERT INTO Mensages (Fecha_Envio, Emisor, Receptor, Mensage, Asunto) VALUES (NOW(), 'ADMIN', 'JEFE', 'x', 'x')")},
         {"JEFE", "writes a ledger row naming ADMIN",
          QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Cod_Cuenta, Valor, Usuario) VALUES ('TR_C', CURDATE(), 1, 5000000, 'ADMIN')")},
         {"JEFE", "renames a ledger row to ADMIN", QStringLiteral("UPDATE Movimientos SET Usuario = 'ADMIN' WHERE Serie = 'TR_B'")},
@@ -263,6 +271,11 @@ TEST_F(CompanyAccounts, WhatTheProgramDoesNotLetAPersonDoTheServerRefusesHisOwnA
         {"JEFE", "reads the accounts' list", QStringLiteral("SELECT * FROM cuentas_servidor")},
         {"JEFE", "changes another's password", QStringLiteral("ALTER USER 'CAJERO'@'127.0.0.1' IDENTIFIED BY 'x'")},
     };
+    ASSERT_EQ(admin(QByteArrayLiteral("INSERT INTO Mensages (Fecha_Envio, Emisor, Receptor, Mensage, Asunto) VALUES "
+                                      "(NOW(), 'JEFE', 'ADMIN', 'CLAVE DEL BANCO 9911', 'BANCO'), "
+                                      "(NOW(), 'ADMIN', 'CAJERO', 'ARQUEO A LAS 5', 'CAJA');\n"))
+                  .code,
+              0);
     QSqlDatabase clerk = cliente(QStringLiteral("CAJERO"), QStringLiteral("CAJA1"));
     QSqlDatabase jefe = cliente(QStringLiteral("JEFE"), QStringLiteral("JEFE1"));
     const QString antes = adminValor(QStringLiteral(
@@ -292,6 +305,18 @@ TEST_F(CompanyAccounts, WhatTheProgramDoesNotLetAPersonDoTheServerRefusesHisOwnA
         EXPECT_EQ(q.value(0).toInt(), 0);
     }
     (void)admin0;
+    // The messages he reads whole are his own, as the mailbox shows them.
+    {
+        QSqlQuery q(clerk);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT GROUP_CONCAT(Mensage) FROM mensages_propios")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("ARQUEO A LAS 5"));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Mensages (Fecha_Envio, Emisor, Receptor, Mensage, Asunto) VALUES "
+                                          "(NOW(), 'CAJERO', 'ADMIN', 'LISTO', 'CAJA')")))
+            << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE Mensages SET Estado = '1' WHERE Receptor = 'CAJERO'")))
+            << q.lastError().text().toStdString();
+    }
 
     // What his screens do, his own account does: a ledger row of his, changed and deleted;
     // each write recorded with the account that sent it, where his role cannot reach.
