@@ -24,13 +24,13 @@ CREATE TABLE IF NOT EXISTS cuentas_servidor (
   desde     VARCHAR(255) NOT NULL,
   con_clave CHAR(1)      NOT NULL DEFAULT '0',
   PRIMARY KEY (usuario)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 -- Where the stations connect from (`scripts/marvo-db roles --from`; '%': anywhere).
 CREATE TABLE IF NOT EXISTS cuentas_acceso (
   id    TINYINT      NOT NULL DEFAULT 1,
   desde VARCHAR(255) NOT NULL DEFAULT '%',
   PRIMARY KEY (id)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 INSERT IGNORE INTO cuentas_acceso (id, desde) VALUES (1, '%');
 
 -- The account the procedures run as: locked, it only lends them its rights.
@@ -266,21 +266,19 @@ BEGIN
 END//
 
 -- A row of the ledger written by a person names him or no one: never another user.
-CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' TRIGGER movimientos_de_la_cuenta BEFORE INSERT ON Movimientos
-FOR EACH ROW
+CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' PROCEDURE movimiento_de_la_cuenta(IN p_usuario VARCHAR(60))
+  SQL SECURITY DEFINER
 BEGIN
   DECLARE v VARCHAR(80) DEFAULT persona_de_la_sesion();
-  IF v IS NOT NULL AND NEW.Usuario <> '' AND NEW.Usuario <> v THEN
+  IF v IS NOT NULL AND p_usuario <> '' AND p_usuario <> v THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'UN MOVIMIENTO SOLO PUEDE LLEVAR EL USUARIO DE LA CUENTA QUE LO ESCRIBE';
   END IF;
 END//
+CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' TRIGGER movimientos_de_la_cuenta BEFORE INSERT ON Movimientos
+FOR EACH ROW CALL movimiento_de_la_cuenta(NEW.Usuario)//
 CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' TRIGGER movimientos_de_la_cuenta_cambio BEFORE UPDATE ON Movimientos
-FOR EACH ROW
-BEGIN
-  DECLARE v VARCHAR(80) DEFAULT persona_de_la_sesion();
-  IF v IS NOT NULL AND NEW.Usuario <> OLD.Usuario AND NEW.Usuario <> '' AND NEW.Usuario <> v THEN
-    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'UN MOVIMIENTO SOLO PUEDE LLEVAR EL USUARIO DE LA CUENTA QUE LO ESCRIBE';
-  END IF;
+FOR EACH ROW BEGIN
+  IF NEW.Usuario <> OLD.Usuario THEN CALL movimiento_de_la_cuenta(NEW.Usuario); END IF;
 END//
 -- A message a person sends names him as its sender.
 CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' TRIGGER mensages_de_la_cuenta BEFORE INSERT ON Mensages

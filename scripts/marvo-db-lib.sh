@@ -122,9 +122,10 @@ program_built() {
 # its mark.
 
 # The sessions of the program: the private server's one account (`marvo`), and the
-# people's own accounts on a company's server (those given one of the program's roles).
+# people's own accounts on a company's server (those given one of the program's roles; the
+# administrators who made the roles hold them to give, and are none of them).
 PROGRAM_SESSIONS="(USER = 'marvo' OR USER IN (SELECT User FROM mysql.roles_mapping
-    WHERE Role IN ('marvo_estacion', 'marvo_todos')))"
+    WHERE Role IN ('marvo_estacion', 'marvo_todos') AND Admin_option = 'N'))"
 
 # wsrep_status NAME CLIENT...: a status variable of the server the client reaches; empty on
 # a server that is no node of a cluster.
@@ -144,6 +145,11 @@ may_end_sessions() {
         AND GRANTEE = CONCAT(CHAR(39), REPLACE(CURRENT_USER(), '@', CONCAT(CHAR(39), '@', CHAR(39))), CHAR(39))") || return 1
   if [ "$allowed" = 0 ]; then
     echo "marvo-db $cmd: the administrator may not see the sessions of other accounts (it lacks the right PROCESS), so those of the program could not be ended; nothing was changed" >&2
+    return 1
+  fi
+  # The people's accounts are told by their roles, in the server's own tables.
+  if ! "$@" --batch --skip-column-names -e "SELECT COUNT(*) FROM mysql.roles_mapping" >/dev/null; then
+    echo "marvo-db $cmd: the administrator may not read the server's table of roles (mysql.roles_mapping), so the people's sessions could not be told; nothing was changed" >&2
     return 1
   fi
 }

@@ -19,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -36,16 +35,12 @@ namespace {
 using testsupport::Boxes;
 using Salida = testsupport::ProcessOut;
 
+// The scripts use the program built beside the tests.
 Salida run(const QString& program, const QStringList& args, const QByteArray& input = {},
-           const std::map<QString, QString>& env = {})
+           std::map<QString, QString> env = {})
 {
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("MARVO_DB_OWNER"), QString::number(QCoreApplication::applicationPid()));
-    e.insert(QStringLiteral("MARVO_NO_BUILD"), QStringLiteral("1"));
-    for (const auto& [k, v] : env) e.insert(k, v);
-    p.setProcessEnvironment(e);
-    return testsupport::runToEnd(p, program, args, input, 300000);
+    env.emplace(QStringLiteral("MARVO_NO_BUILD"), QStringLiteral("1"));
+    return testsupport::runWith(program, args, input, env);
 }
 
 class CompanyAccounts : public ::testing::Test {
@@ -333,14 +328,19 @@ TEST_F(CompanyAccounts, WhatTheProgramDoesNotLetAPersonDoTheServerRefusesHisOwnA
         ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM Movimientos WHERE Obs IN ('PROPIO 4471', 'SIN NOMBRE 4472')")))
             << q.lastError().text().toStdString();
     }
-    QFile log(audit_);
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << audit_.toStdString();
-    QStringList suyas;
-    for (const QString& line : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n')))
-        if (line.contains(QLatin1String("4471")) || line.contains(QLatin1String("4472")))
-            suyas << line.section(QLatin1Char(','), 2, 2) + QLatin1Char(' ') +
-                         line.section(QLatin1Char(','), 8).section(QLatin1Char(' '), 0, 0).remove(QLatin1Char('\''));
-    EXPECT_EQ(suyas, (QStringList{"CAJERO INSERT", "CAJERO UPDATE", "CAJERO INSERT", "CAJERO DELETE"}));
+    // The server writes its audit as the statements end: read until all four are there.
+    const auto suyas = [this] {
+        QFile log(audit_);
+        QStringList out;
+        if (!log.open(QIODevice::ReadOnly)) return out;
+        for (const QString& line : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n')))
+            if (line.contains(QLatin1String("4471")) || line.contains(QLatin1String("4472")))
+                out << line.section(QLatin1Char(','), 2, 2) + QLatin1Char(' ') +
+                           line.section(QLatin1Char(','), 8).section(QLatin1Char(' '), 0, 0).remove(QLatin1Char('\''));
+        return out;
+    };
+    testsupport::waitFor([&] { return suyas().size() >= 4; }, 10000);
+    EXPECT_EQ(suyas(), (QStringList{"CAJERO INSERT", "CAJERO UPDATE", "CAJERO INSERT", "CAJERO DELETE"}));
     EXPECT_FALSE(QFileInfo(audit_).permissions() & (QFile::ReadOther | QFile::WriteOther));
 }
 

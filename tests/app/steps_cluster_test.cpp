@@ -66,6 +66,17 @@ protected:
         e.insert(QStringLiteral("MARVO_NO_BUILD"), QStringLiteral("1"));
         return e;
     }
+    // A copy of the private server's database, the company's, made by `marvo-db copy`.
+    void copiar(const QString& copy)
+    {
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        const testsupport::ProcessOut r = testsupport::runToEnd(p, testsupport::sourceDir() + QStringLiteral("/scripts/marvo-db"),
+                                                                {QStringLiteral("copy"), copy,
+                                                                 QFileInfo(testsupport::socketPath()).path()},
+                                                                {}, 600000);
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    }
     // The rows of `where` on node i.
     qint64 contar(int i, const QString& where)
     {
@@ -92,15 +103,8 @@ TEST_F(StepsOnACluster, ARestoreOnOneNodeRefusesThePressesOfAStationOnAnotherAnd
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     const QString copy = tmp.path() + QStringLiteral("/marvo-copia.sql");
-    {
-        QProcess p;
-        p.setProcessEnvironment(environment());
-        const testsupport::ProcessOut r = testsupport::runToEnd(p, testsupport::sourceDir() + QStringLiteral("/scripts/marvo-db"),
-                                                                {QStringLiteral("copy"), copy,
-                                                                 QFileInfo(testsupport::socketPath()).path()},
-                                                                {}, 600000);
-        ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    }
+    copiar(copy);
+    ASSERT_FALSE(HasFatalFailure());
     {
         QProcess p;
         p.setProcessEnvironment(environment());
@@ -277,15 +281,8 @@ TEST_F(StepsOnAClusterNamedByHand, TheUpdateOnNodeThreeAndARestoreOnNodeTwoEndOr
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     const QString copy = tmp.path() + QStringLiteral("/marvo-copia.sql");
-    {
-        QProcess p;
-        p.setProcessEnvironment(environment());
-        const testsupport::ProcessOut r = testsupport::runToEnd(p, testsupport::sourceDir() + QStringLiteral("/scripts/marvo-db"),
-                                                                {QStringLiteral("copy"), copy,
-                                                                 QFileInfo(testsupport::socketPath()).path()},
-                                                                {}, 600000);
-        ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    }
+    copiar(copy);
+    ASSERT_FALSE(HasFatalFailure());
     {
         const testsupport::ProcessOut r =
             marvoDb(QStringList{QStringLiteral("restore"), copy} + en(1) +
