@@ -1874,6 +1874,9 @@ BEGIN NOT ATOMIC
 END;;
 DELIMITER ;
 
+-- The messages a session may read whole (db/schema.sql, db/roles.sql).
+CREATE SQL SECURITY INVOKER VIEW IF NOT EXISTS mensages_propios AS SELECT Cod_Mensage, Fecha_Envio, Emisor, Receptor, Mensage, Estado, Asunto, Fecha_Lectura FROM Mensages;
+
 -- The tables have run to their end: db/reference.sql, loaded next, finishes the move.
 INSERT INTO estructura (Nivel) VALUES (0)
   ON DUPLICATE KEY UPDATE Nivel = Nivel;

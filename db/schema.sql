@@ -926,3 +926,16 @@ CREATE TABLE IF NOT EXISTS marcas_escritura (
 -- database that had tables waits for db/adopt-existing.sql.
 INSERT INTO estructura (Nivel) SELECT 0 FROM DUAL WHERE @marvo_base_nueva
   ON DUPLICATE KEY UPDATE Nivel = Nivel;
+
+-- The messages a session may read whole: on a company's server, where each person logs in
+-- as himself, db/roles.sql makes it his own (sent or received) and the roles read the text
+-- and subject of a message only here; elsewhere it is every message. Made once the table
+-- has its columns (db/adopt-existing.sql makes it otherwise).
+SET @mensages_propios = IF(
+  (SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'mensages'
+      AND COLUMN_NAME IN ('Cod_Mensage', 'Fecha_Envio', 'Emisor', 'Receptor', 'Mensage', 'Estado', 'Asunto', 'Fecha_Lectura')) = 8,
+  'CREATE SQL SECURITY INVOKER VIEW IF NOT EXISTS mensages_propios AS SELECT Cod_Mensage, Fecha_Envio, Emisor, Receptor, Mensage, Estado, Asunto, Fecha_Lectura FROM Mensages',
+  'DO 0');
+PREPARE mensages_propios FROM @mensages_propios;
+EXECUTE mensages_propios;
+DEALLOCATE PREPARE mensages_propios;

@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTextStream>
 #include <cstdio>
+#include <termios.h>
+#include <unistd.h>
 #include <memory>
 
 namespace {
@@ -30,7 +32,7 @@ bool wantsCommandLineOnly(int argc, char** argv)
 // `--create-admin NAME`: the first account of a new database, with its employee. Prints
 // its password and its special password once; a name already taken fails and changes
 // nothing.
-int createAdmin(const QString& name)
+int createAdmin(const QString& name, const QString& admin)
 {
     if (name.trimmed().isEmpty()) {
         std::fprintf(stderr, "--create-admin needs a user name\n");
@@ -41,6 +43,32 @@ int createAdmin(const QString& name)
         std::fprintf(stderr, "%s\n", qPrintable(call.text));
         return int(rt::vbNo);
     });
+    // On a company's server (the settings name no account) the server's administrator
+    // makes the first person: his name given with --admin, his password asked on the
+    // terminal or read from the first line of standard input, never on the command line.
+    if (Comandos_Consultas::cuentasPropias()) {
+        if (admin.trimmed().isEmpty()) {
+            std::fprintf(stderr, "The settings name no account (a company's server where each person logs in as "
+                                 "himself): name the server's administrator with --admin USER\n");
+            return 2;
+        }
+        QTextStream in(stdin);
+        termios antes{};
+        const bool terminal = isatty(0) && tcgetattr(0, &antes) == 0;
+        if (terminal) {
+            std::fprintf(stderr, "Clave de %s: ", qPrintable(admin));
+            std::fflush(stderr);
+            termios sinEco = antes;
+            sinEco.c_lflag &= ~tcflag_t(ECHO);
+            tcsetattr(0, TCSANOW, &sinEco);
+        }
+        const QString clave = in.readLine();
+        if (terminal) {
+            tcsetattr(0, TCSANOW, &antes);
+            std::fprintf(stderr, "\n");
+        }
+        Comandos_Consultas::usarCuenta(admin.trimmed(), clave);
+    }
     Comandos_Consultas::Abrir_MYCONEX();
     if (!Comandos_Consultas::MYCONEX().isOpen()) return 1;
     try {
@@ -121,13 +149,19 @@ int main(int argc, char** argv)
                                            QStringLiteral("Reads users' codes and hexadecimal clear-text "
                                                           "passwords and writes the SQL that stores their hashes "
                                                           "(used by scripts/marvo-db)."));
+    QCommandLineOption adminOption(QStringLiteral("admin"),
+                                   QStringLiteral("With --create-admin on a company's server: the server's "
+                                                  "administrator who makes the first person's account (its password "
+                                                  "asked, or the first line of standard input)."),
+                                   QStringLiteral("USER"));
     parser.addOption(settings);
     parser.addOption(createAdminOption);
+    parser.addOption(adminOption);
     parser.addOption(hashPasswordsOption);
     parser.process(*app);
     if (parser.isSet(settings)) rt::Settings::setFile(parser.value(settings));
 
-    if (parser.isSet(createAdminOption)) return createAdmin(parser.value(createAdminOption));
+    if (parser.isSet(createAdminOption)) return createAdmin(parser.value(createAdminOption), parser.value(adminOption));
     if (parser.isSet(hashPasswordsOption)) return hashPasswords();
 
     rt::loadSpanish();

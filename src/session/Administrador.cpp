@@ -14,6 +14,7 @@ std::optional<Creado> crear(const QString& nombre)
     const QString clave = Passwords::random();
     const QString hash = Passwords::hash(clave);
     std::optional<Creado> creado;
+    qint64 cod = 0;
     QSqlDatabase c = Comandos_Consultas::MYCONEX();
     // The first account is its name: its passwords, drawn for this run, are never kept
     // on the disk with a write left pending (one found stored later says only that).
@@ -39,8 +40,12 @@ std::optional<Creado> crear(const QString& nombre)
                      QStringLiteral("INSERT INTO Usuarios (Usuario, Sucursal, Password, Estado, Cod_Funcionario) "
                                     "VALUES (?, ?, ?, ?, ?)"),
                      {usuario, QStringLiteral("TODOS"), hash, QStringLiteral("0"), QString::number(funcionario)});
+        cod = rt::db::scalar(c, QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
         creado = Creado{clave, entrada.toString(QStringLiteral("ddMMyyyy")) + clave};
     });
+    // On a company's server, his own server account with that password and the role of
+    // "TODOS".
+    if (creado) Comandos_Consultas::ajustarCuenta(c, QString(), cod, clave);
     return creado;
 }
 

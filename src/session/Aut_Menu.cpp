@@ -53,6 +53,8 @@ bool Aut_Menu::claveEspecialCorrecta(const QString& tipeada)
     if (!tipeada.startsWith(prefijo)) return false;
     const QString clave = tipeada.mid(prefijo.size());
     if (clave.isEmpty()) return false;
+    // A person's own account: the server checks the password; no station reads a stored one.
+    if (Comandos_Consultas::cuentasPropias()) return Comandos_Consultas::claveDeLaCuenta(ses.login.trimmed(), clave);
     const QVariant guardada = db::scalar(Comandos_Consultas::MYCONEX(),
                                          QStringLiteral("SELECT Password FROM Usuarios WHERE Cod_Usuario = ?"),
                                          {ses.userCode});

@@ -44,7 +44,7 @@ QString usuarioSesion()
 const QString kRecibidasSql = QStringLiteral(
     "SELECT DATE_FORMAT(m.Fecha_Envio, '%d/%m/%Y') AS FECHA, DATE_FORMAT(m.Fecha_Envio, '%H:%i') AS HORA, "
     "m.Emisor AS `RECIBIDO DE:`, m.Asunto AS ASUNTO, m.Estado AS ESTADO, m.Cod_Mensage AS Cod_Mensage "
-    "FROM Mensages m JOIN Usuarios u ON u.Usuario = m.Emisor "
+    "FROM mensages_propios m JOIN Usuarios u ON u.Usuario = m.Emisor "
     "WHERE m.Receptor = ? AND u.Estado = '0'%1 "
     "ORDER BY m.Estado ASC, m.Fecha_Envio DESC, m.Cod_Mensage DESC LIMIT ? OFFSET ?");
 
@@ -53,7 +53,7 @@ const QString kEnviadasSql = QStringLiteral(
     "SELECT DATE_FORMAT(m.Fecha_Envio, '%d/%m/%Y %H:%i:%s') AS `FECHA ENVIO`, m.Receptor AS `ENVIADO PARA:`, "
     "m.Asunto AS ASUNTO, m.Estado AS ESTADO, DATE_FORMAT(m.Fecha_Lectura, '%d/%m/%Y %H:%i:%s') AS `FECHA LECTURA`, "
     "m.Cod_Mensage AS Cod_Mensage "
-    "FROM Mensages m JOIN Usuarios u ON u.Usuario = m.Receptor "
+    "FROM mensages_propios m JOIN Usuarios u ON u.Usuario = m.Receptor "
     "WHERE m.Emisor = ? AND u.Estado = '0'%1 "
     "ORDER BY m.Estado ASC, m.Fecha_Envio DESC, m.Cod_Mensage DESC LIMIT ?");
 
@@ -549,7 +549,7 @@ void Central_Mensajes::MSHFlexGrid1_Click()
     if (code.isEmpty()) return;
     // Read first: when the read fails or finds nothing, the list stays in front.
     QSqlQuery q = db::exec(MYCONEX(),
-                           QStringLiteral("SELECT Cod_Mensage, Fecha_Envio, Emisor, Mensage, Asunto FROM Mensages "
+                           QStringLiteral("SELECT Cod_Mensage, Fecha_Envio, Emisor, Mensage, Asunto FROM mensages_propios "
                                           "WHERE Cod_Mensage = ? AND Receptor = ?"),
                            {code, usuarioSesion()});
     if (!q.next()) return;
@@ -645,7 +645,7 @@ void Central_Mensajes::MSHFlexGrid2_Click()
     const QString code = MSHFlexGrid2->TextMatrix(row, 5);
     if (code.isEmpty()) return;
     QSqlQuery q = db::exec(MYCONEX(),
-                           QStringLiteral("SELECT Receptor, Mensage, Asunto FROM Mensages WHERE Cod_Mensage = ? AND Emisor = ?"),
+                           QStringLiteral("SELECT Receptor, Mensage, Asunto FROM mensages_propios WHERE Cod_Mensage = ? AND Emisor = ?"),
                            {code, usuarioSesion()});
     if (!q.next()) return;
     Frame7->setVisible(false);

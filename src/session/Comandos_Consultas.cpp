@@ -5,8 +5,10 @@
 #include "runtime/Settings.h"
 #include "session/Admision.h"
 #include "session/MainWindow.h"
+#include "session/Passwords.h"
 #include "session/Vigencia.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSet>
@@ -39,14 +41,44 @@ QSqlDatabase named(const QString& name)
     return QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
 }
 
+// The person's account of the connections (a company's server), and why the server
+// refused it last.
+struct Cuenta {
+    QString usuario;
+    QString clave;
+};
+Cuenta& cuenta()
+{
+    static Cuenta c;
+    return c;
+}
+Rechazo ultimoRechazo = Rechazo::Ninguno;
+
+// What the server's refusal of an opening says of the account: a wrong name or password
+// (or an account the database does not take), or a locked one.
+Rechazo rechazoDe(const QSqlDatabase& c)
+{
+    const QString code = c.lastError().nativeErrorCode();
+    if (code == QLatin1String("1045") || code == QLatin1String("1044") || code == QLatin1String("1698"))
+        return Rechazo::Clave;
+    if (code == QLatin1String("4151")) return Rechazo::Bloqueada;
+    return Rechazo::Ninguno;
+}
+
 // Opens the connection; on failure asks whether to retry. Returns when it is open or
-// the user said No; a refusal of the database is thrown (retrying cannot mend it).
-// A server that refused the account or its password (1045) is told so, and where the
-// station names them, before the question.
+// the user said No; a refusal of the database is thrown (retrying cannot mend it). A
+// person's account the server refused is not retried: the login tells why. The
+// program's own account refused (1045) is told so, and where the station names it,
+// before the question.
 void openWithRetry(QSqlDatabase& c, const QString& question)
 {
+    ultimoRechazo = Rechazo::Ninguno;
     for (;;) {
         if (abrir(c)) return;
+        if (cuentasPropias()) {
+            ultimoRechazo = rechazoDe(c);
+            if (ultimoRechazo != Rechazo::Ninguno) return;
+        }
         QString text = question;
         if (c.lastError().nativeErrorCode() == QLatin1String("1045"))
             text = mensajeCuentaRechazada(c.userName()) + QLatin1Char(' ') + question;
@@ -111,10 +143,15 @@ void configurar(QSqlDatabase& c, int timeoutSeconds, int statementSeconds)
     const rt::DbSettings s = rt::Settings::database();
     c.setHostName(s.server.trimmed());
     c.setDatabaseName(s.database.trimmed());
-    c.setUserName(s.user.trimmed());
-    // The password is every character written after "password=": the server compares
-    // them all, a blank at either end included.
-    c.setPassword(s.password);
+    if (s.user.trimmed().isEmpty()) {
+        c.setUserName(cuenta().usuario);
+        c.setPassword(cuenta().clave);
+    } else {
+        c.setUserName(s.user.trimmed());
+        // The password is every character written after "password=": the server
+        // compares them all, a blank at either end included.
+        c.setPassword(s.password);
+    }
     c.setPort(s.port > 0 ? s.port : 3306);
     // DECIMAL columns arrive as exact text, never as binary floating point.
     c.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -203,6 +240,75 @@ void closeAll()
 {
     for (const QString& n : {kMyconex, kBdS, kFondo})
         if (QSqlDatabase::contains(n)) QSqlDatabase::database(n, false).close();
+}
+
+bool cuentasPropias()
+{
+    return rt::Settings::database().user.trimmed().isEmpty();
+}
+
+void usarCuenta(const QString& usuario, const QString& clave)
+{
+    if (cuenta().usuario == usuario && cuenta().clave == clave) return;
+    cuenta() = Cuenta{usuario, clave};
+    for (const QString& n : {kMyconex, kBdS, kFondo}) {
+        if (!QSqlDatabase::contains(n)) continue;
+        QSqlDatabase c = QSqlDatabase::database(n, false);
+        c.close();
+        c.setUserName(usuario);
+        c.setPassword(clave);
+    }
+}
+
+QString claveDeCuenta(const QString& tecleada)
+{
+    return Passwords::significant(tecleada).toUpper();
+}
+
+QString hashDeCuenta(const QString& tecleada)
+{
+    const QByteArray una = QCryptographicHash::hash(claveDeCuenta(tecleada).toUtf8(), QCryptographicHash::Sha1);
+    return QLatin1Char('*') + QString::fromLatin1(QCryptographicHash::hash(una, QCryptographicHash::Sha1).toHex().toUpper());
+}
+
+Rechazo rechazoDeCuenta()
+{
+    return ultimoRechazo;
+}
+
+bool claveDeLaCuenta(const QString& usuario, const QString& tecleada)
+{
+    const QString nombre = QStringLiteral("CUENTA_CLAVE");
+    bool abierta = false;
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nombre);
+        const Cuenta antes = cuenta();
+        cuenta() = Cuenta{usuario, claveDeCuenta(tecleada)};
+        configurar(c, kConnectTimeout);
+        cuenta() = antes;
+        {
+            const QMutexLocker lock(&programaMutex);
+            programa().remove(nombre);
+        }
+        abierta = !claveDeCuenta(tecleada).isEmpty() && c.open();
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(nombre);
+    return abierta;
+}
+
+void ajustarCuenta(const QString& anterior, qint64 codUsuario, const QString& tecleada)
+{
+    ajustarCuenta(BD_S(), anterior, codUsuario, tecleada);
+}
+
+void ajustarCuenta(QSqlDatabase c, const QString& anterior, qint64 codUsuario, const QString& tecleada)
+{
+    if (!cuentasPropias()) return;
+    const QString clave = claveDeCuenta(tecleada);
+    rt::db::exec(c, QStringLiteral("CALL cuenta_usuario(?, ?, ?)"),
+                 {anterior.isEmpty() ? QVariant() : QVariant(anterior), codUsuario,
+                  clave.isEmpty() ? QVariant() : QVariant(hashDeCuenta(tecleada))});
 }
 
 }  // namespace Comandos_Consultas

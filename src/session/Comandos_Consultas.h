@@ -47,4 +47,34 @@ void Hora_Servidor();
 // Closes the connections (the program's end, and tests between cases).
 void closeAll();
 
+// A company's server where each person logs in as himself: the settings file names no
+// account, and the connections open as the account the login screen was given (its LOGIN
+// and SENHA), held in memory only. The private server keeps the one account of its
+// settings file.
+bool cuentasPropias();
+// The account the connections open as from now on (when the settings name none); the
+// connections open with another account are closed. `clave` is given as the server takes
+// it (claveDeCuenta() of what a user typed).
+void usarCuenta(const QString& usuario, const QString& clave);
+// A typed password as the person's server account has it: upper case, its trailing spaces
+// never counting, as everywhere a password is asked.
+QString claveDeCuenta(const QString& tecleada);
+// The server's hash of a typed password ('*' and 40 hexadecimal digits), what the account
+// procedures take: the password itself never travels to the server nor to a log.
+QString hashDeCuenta(const QString& tecleada);
+// Why the server refused the last opening of a connection as the person's account.
+enum class Rechazo { Ninguno, Clave, Bloqueada };
+Rechazo rechazoDeCuenta();
+// True when the server takes `tecleada` as the password of the account `usuario` (a
+// connection of its own, opened and closed): the check of a password without any station
+// reading a stored one.
+bool claveDeLaCuenta(const QString& usuario, const QString& tecleada);
+// The server account of user `codUsuario` made to match his row (made, renamed from
+// `anterior`, dropped when the row is gone, its role, locked or not, its sessions ended
+// where he lost them), given the new password `tecleada` when not empty. Does nothing
+// when the settings name an account. Through BD_S, or the connection given. Raises
+// rt::DbError.
+void ajustarCuenta(const QString& anterior, qint64 codUsuario, const QString& tecleada);
+void ajustarCuenta(QSqlDatabase c, const QString& anterior, qint64 codUsuario, const QString& tecleada);
+
 }  // namespace Comandos_Consultas

@@ -671,8 +671,13 @@ void Crear_Usuario::Command1_Click()
                 }
             }
             Guardar_Permisos(cod);
+            db::keep(BD_S(), QStringLiteral("cod"), cod);
         });
         res = Resultado(kept.value(QStringLiteral("res")).toInt());
+        // On a company's server the person's own account follows his row (made, renamed,
+        // locked, its role, its new password), once the row is stored.
+        if (res == Resultado::Guardado)
+            ajustarCuentaDe(nuevo ? QString() : cargado.usuario, kept.value(QStringLiteral("cod")).toLongLong(), Text7->Text());
     } catch (const DbError& e) {
         if (e.nativeCode() != 1062) throw;  // 1062: the name was taken meanwhile
         res = Resultado::Duplicado;
@@ -793,7 +798,7 @@ void Crear_Usuario::Command2_Click()
     const qint64 cod = Text1->Text().trimmed().toLongLong();
     const db::Document doc{db::documentKey(QStringLiteral("ELIMINAR USUARIO"), {cod}),
                            QStringLiteral("ELIMINACION DEL USUARIO %1 (%2)").arg(cod).arg(Text6->Text().trimmed().toUpper())};
-    db::transact(BD_S(), doc, [&] {
+    const db::Kept kept = db::transact(BD_S(), doc, [&] {
         QSqlDatabase c = BD_S();
         const QVariant nombre =
             db::scalar(c, QStringLiteral("SELECT Usuario FROM Usuarios WHERE Cod_Usuario = ? FOR UPDATE"), {cod});
@@ -802,8 +807,24 @@ void Crear_Usuario::Command2_Click()
         if (nombre.isValid()) moverNombre(c, nombre.toString(), nombreBorrado(cod, nombre.toString()));
         for (const char* tabla : {"Usuarios", "Usuario_Permisos", "usuarios_permisos_cajas", "Usuarios_Permisos_Depositos"})
             db::exec(c, QStringLiteral("DELETE FROM %1 WHERE Cod_Usuario = ?").arg(QLatin1String(tabla)), {cod});
+        db::keep(c, QStringLiteral("nombre"), nombre.isValid() ? nombre.toString() : QString());
     });
+    // His server account goes with his row, his sessions ended.
+    const QString borrado = kept.value(QStringLiteral("nombre")).toString();
+    if (!borrado.isEmpty()) ajustarCuentaDe(borrado, cod, QString());
     reiniciar();
+}
+
+void Crear_Usuario::ajustarCuentaDe(const QString& anterior, qint64 codUsuario, const QString& clave)
+{
+    try {
+        Comandos_Consultas::ajustarCuenta(anterior, codUsuario, clave);
+    } catch (const DbError& e) {
+        MsgBox(QStringLiteral("EL USUARIO FUE GUARDADO, PERO SU CUENTA DEL SERVIDOR NO SE PUDO AJUSTAR: %1. "
+                              "GUARDELO DE NUEVO")
+                   .arg(e.driverText().isEmpty() ? e.message() : e.driverText()),
+               vbOKOnly | vbCritical, QStringLiteral("MARVO"));
+    }
 }
 
 void Crear_Usuario::reiniciar()

@@ -65,6 +65,9 @@ private:
     void abrirBuscarFuncionario();
     // Closes the screen and opens it again, modal, from the list.
     void reiniciar();
+    // The person's server account made to follow his stored row (a company's server); a
+    // failure is told, the row staying stored.
+    void ajustarCuentaDe(const QString& anterior, qint64 codUsuario, const QString& clave);
     // Shows the user as he is stored now, in the picked-user state (after a refused save).
     void recargarUsuario(const QString& codUsuario);
 

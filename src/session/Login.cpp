@@ -197,14 +197,25 @@ void Login::iniciarSesion()
     // is this program's. Each connection asks as it opens (session/Admision.h), before any
     // statement runs on it, and again whenever it opens after it broke or was ended; the
     // login asks at every Enter. A refusal reaches Text2_KeyPress.
+    // On a company's server the connections open as the person's own account: the server
+    // checks his name and password, and a locked account is a disabled user.
+    const bool propia = cuentasPropias();
+    if (propia) usarCuenta(Text1->Text().trimmed(), claveDeCuenta(Text2->Text()));
+    const auto sinConexion = [this] {
+        switch (rechazoDeCuenta()) {
+        case Comandos_Consultas::Rechazo::Clave: rechazar(mensajeClaveIncorrecta()); break;
+        case Comandos_Consultas::Rechazo::Bloqueada: rechazar(mensajeDeshabilitado()); break;
+        case Comandos_Consultas::Rechazo::Ninguno: rechazar(mensajeSinConexion()); break;
+        }
+    };
     Abrir_MYCONEX();
     if (!MYCONEX().isOpen()) {
-        rechazar(mensajeSinConexion());
+        sinConexion();
         return;
     }
     Abrir_BD_S();
     if (!BD_S().isOpen()) {
-        rechazar(mensajeSinConexion());
+        sinConexion();
         return;
     }
     Hora_Servidor();
@@ -217,10 +228,14 @@ void Login::iniciarSesion()
     std::optional<QSqlRecord> user;
     Passwords::Match coincide = Passwords::Match::None;
     {
-        QSqlQuery q = db::exec(BD_S(), QStringLiteral("SELECT * FROM Usuarios WHERE Usuario = ? ORDER BY Cod_Usuario"),
+        // A person's own account reads no stored password: the server checked it.
+        QSqlQuery q = db::exec(BD_S(),
+                               QStringLiteral("SELECT Cod_Usuario, Usuario, Sucursal, %1, Estado, Cod_Funcionario, Online "
+                                              "FROM Usuarios WHERE Usuario = ? ORDER BY Cod_Usuario")
+                                   .arg(propia ? QStringLiteral("'' AS Password") : QStringLiteral("Password")),
                                {Text1->Text()});
         while (q.next()) {
-            coincide = Passwords::match(typed, q.value(3).toString());
+            coincide = propia ? Passwords::Match::Current : Passwords::match(typed, q.value(3).toString());
             if (coincide != Passwords::Match::None) {
                 user = q.record();
                 break;

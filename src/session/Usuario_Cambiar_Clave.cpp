@@ -49,7 +49,22 @@ void Usuario_Cambiar_Clave::Command20_Click()
     Comandos_Consultas::Abrir_BD_S();
     enum class Fin { Cambiada, SinUsuario, ClaveIncorrecta, NuevaDistinta, NuevaVacia };
     Fin fin = Fin::SinUsuario;
-    if (!usuario.isEmpty()) {
+    if (!usuario.isEmpty() && Comandos_Consultas::cuentasPropias()) {
+        // A person's own account on a company's server: the server checks the old password
+        // and keeps the new one (a change of the account is no transaction of the tables).
+        const QString nueva = Passwords::significant(Text16->Text());
+        if (!Comandos_Consultas::claveDeLaCuenta(session::Session::current().login.trimmed(), Text15->Text()))
+            fin = Fin::ClaveIncorrecta;
+        else if (nueva != Passwords::significant(Text17->Text()))
+            fin = Fin::NuevaDistinta;
+        else if (nueva.isEmpty())
+            fin = Fin::NuevaVacia;
+        else {
+            db::exec(Comandos_Consultas::BD_S(), QStringLiteral("CALL clave_propia(?)"),
+                     {Comandos_Consultas::hashDeCuenta(nueva)});
+            fin = Fin::Cambiada;
+        }
+    } else if (!usuario.isEmpty()) {
         // Trailing spaces of a password never count.
         const QString nueva = Passwords::significant(Text16->Text());
         const QString hash = Passwords::hash(nueva);

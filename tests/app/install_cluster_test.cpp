@@ -256,8 +256,8 @@ TEST_F(InstallOnCluster, TheReadmeWayKeepsEveryRowOnEveryNodeAndTheWrongWayIsRef
     }
     EXPECT_EQ(cluster_->estado(0, QStringLiteral("wsrep_ready")), QStringLiteral("OFF"));
 
-    // 3. The account, the dump and the move, on that node.
-    r = run(cargarYMover, 0, (root_ + QStringLiteral("\nclave-del-programa\n") + root_ + QLatin1Char('\n')).toUtf8());
+    // 3. The database, the dump, the move and the roles, on that node.
+    r = run(cargarYMover, 0, QString(root_ + QLatin1Char('\n')).repeated(4).toUtf8());
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(sql(0, QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'marvo' "
                                     "AND ENGINE <> 'InnoDB'")),

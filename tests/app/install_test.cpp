@@ -1,7 +1,8 @@
 // A company installs the system on its own server, as the README says: a server reached by
 // host and port, the database made from db/schema.sql and db/reference.sql alone, the
-// program's account made by `marvo-db account --host`, the settings file, and the first
-// administrator made by `marvo --create-admin`. The administrator then logs in and opens
+// program's roles made by `marvo-db roles --host`, a settings file that names no account,
+// and the first administrator made by `marvo --create-admin --admin`, who logs in as his own
+// server account. The administrator then logs in and opens
 // every screen of the menu without a message box. A company that brings the database of its
 // earlier program follows the README's steps for it, and its users log in on their data.
 #include "support/Processes.h"
@@ -55,13 +56,7 @@ using Salida = testsupport::ProcessOut;
 Salida run(const QString& program, const QStringList& args, const QByteArray& input = {},
         const std::map<QString, QString>& env = {})
 {
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    // A server started here stops by itself if this test program ends without stopping it.
-    e.insert(QStringLiteral("MARVO_DB_OWNER"), QString::number(QCoreApplication::applicationPid()));
-    for (const auto& [k, v] : env) e.insert(k, v);
-    p.setProcessEnvironment(e);
-    return testsupport::runToEnd(p, program, args, input, 300000);
+    return testsupport::runWith(program, args, input, env);
 }
 
 // A text as a quoted SQL string.
@@ -176,14 +171,12 @@ TEST_F(InstallTest, FromSchemaAndReferenceRowsToEveryScreenOfTheMenu)
                 .toUtf8());
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
 
-    // The database and the program's account, its password read from standard input after
-    // the administrator's.
-    const QString programPassword = randomPassword() + QStringLiteral("'x\\");
-    r = run(script_,
-            {QStringLiteral("account"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-             QString::number(port), QStringLiteral("--admin"), QStringLiteral("instalador"), QStringLiteral("--from"),
-             QStringLiteral("127.0.0.1"), QStringLiteral("-")},
-            (adminPassword + QLatin1Char('\n') + programPassword + QLatin1Char('\n')).toUtf8());
+    // The database.
+    r = run(QStringLiteral("mariadb"),
+            {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP"), QStringLiteral("--host=127.0.0.1"),
+             QStringLiteral("--port=%1").arg(port), QStringLiteral("--user=instalador"), QStringLiteral("-e"),
+             QStringLiteral("CREATE DATABASE IF NOT EXISTS marvo CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci")},
+            {}, {{QStringLiteral("MYSQL_PWD"), adminPassword}});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
 
     // The schema, the reference rows and the company's own rows that no screen writes, as
@@ -198,18 +191,28 @@ TEST_F(InstallTest, FromSchemaAndReferenceRowsToEveryScreenOfTheMenu)
         ASSERT_EQ(r.code, 0) << file << ": " << r.err.toStdString();
     }
 
-    // The settings file names the server by host and port.
+    // The program's roles: each person logs in as his own server account.
+    r = run(script_,
+            {QStringLiteral("roles"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+             QString::number(port), QStringLiteral("--admin"), QStringLiteral("instalador"), QStringLiteral("--from"),
+             QStringLiteral("127.0.0.1")},
+            (adminPassword + QLatin1Char('\n')).toUtf8(), {{QStringLiteral("MARVO_NO_BUILD"), QStringLiteral("1")}});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+
+    // The settings file names the server by host and port, and no account.
     rt::DbSettings s;
     s.server = QStringLiteral("127.0.0.1");
     s.port = port;
-    s.user = QStringLiteral("marvo");
-    s.password = programPassword;
+    s.user = QString();
+    s.password = QString();
     const QString settings = dir_.path() + QStringLiteral("/marvo.ini");
     ASSERT_TRUE(rt::Settings::write(settings, s, QString()));
 
-    // The first administrator.
-    r = run(program, {QStringLiteral("--settings"), settings, QStringLiteral("--create-admin"), QStringLiteral("ADMIN")},
-            {}, {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}});
+    // The first administrator, made by the server's administrator.
+    r = run(program,
+            {QStringLiteral("--settings"), settings, QStringLiteral("--create-admin"), QStringLiteral("ADMIN"),
+             QStringLiteral("--admin"), QStringLiteral("instalador")},
+            (adminPassword + QLatin1Char('\n')).toUtf8(), {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("\\AUsuario ADMIN, clave: ([A-Z0-9]{12})\\n")).match(r.out);
@@ -341,7 +344,7 @@ protected:
         const QString oldTables =
             QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE, COLUMN_DEFAULT "
                            "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = 'marvo' "
-                           "AND TABLE_NAME NOT IN ('numeradores', 'estructura', 'marcas_escritura') "
+                           "AND TABLE_NAME NOT IN ('numeradores', 'estructura', 'marcas_escritura', 'mensages_propios') "
                            "ORDER BY TABLE_NAME, ORDINAL_POSITION; "
                            "CHECKSUM TABLE Movimientos, Usuarios, Usuario_Permisos, Cuentas;");
         const QString before = sql(oldTables);

@@ -37,7 +37,7 @@ protected:
         testsupport::exec("INSERT INTO Movimientos (Serie, Fecha, Fecha_Cobro, Cod_Cuenta, Cuenta_Entrada, Valor, Obs) "
                           "SELECT 'TR_B', '2024-01-02', '2024-01-02', 9, seq, seq, REPEAT('X', 200) FROM seq_1_to_40000");
         try {
-            cluster_ = std::make_unique<Cluster>(3);
+            cluster_ = sinDirecciones_ ? std::make_unique<Cluster>(3, Cluster::SinDirecciones{}) : std::make_unique<Cluster>(3);
         } catch (const std::exception& e) {
             FAIL() << "the cluster did not start: " << e.what();
         }
@@ -67,6 +67,17 @@ protected:
         e.insert(QStringLiteral("MARVO_NO_BUILD"), QStringLiteral("1"));
         return e;
     }
+    // A copy of the private server's database, the company's, made by `marvo-db copy`.
+    void copiar(const QString& copy)
+    {
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        const testsupport::ProcessOut r = testsupport::runToEnd(p, testsupport::sourceDir() + QStringLiteral("/scripts/marvo-db"),
+                                                                {QStringLiteral("copy"), copy,
+                                                                 QFileInfo(testsupport::socketPath()).path()},
+                                                                {}, 600000);
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    }
     // The rows of `where` on node i.
     qint64 contar(int i, const QString& where)
     {
@@ -83,6 +94,7 @@ protected:
     }
 
     std::unique_ptr<Cluster> cluster_;
+    bool sinDirecciones_ = false;
     const QString adminPassword_ = QString::number(QRandomGenerator::system()->generate64(), 36);
 };
 
@@ -92,15 +104,8 @@ TEST_F(StepsOnACluster, ARestoreOnOneNodeRefusesThePressesOfAStationOnAnotherAnd
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     const QString copy = tmp.path() + QStringLiteral("/marvo-copia.sql");
-    {
-        QProcess p;
-        p.setProcessEnvironment(environment());
-        const testsupport::ProcessOut r = testsupport::runToEnd(p, testsupport::sourceDir() + QStringLiteral("/scripts/marvo-db"),
-                                                                {QStringLiteral("copy"), copy,
-                                                                 QFileInfo(testsupport::socketPath()).path()},
-                                                                {}, 600000);
-        ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    }
+    copiar(copy);
+    ASSERT_FALSE(HasFatalFailure());
     {
         QProcess p;
         p.setProcessEnvironment(environment());
@@ -192,6 +197,111 @@ TEST_F(StepsOnACluster, ARestoreOnOneNodeRefusesThePressesOfAStationOnAnotherAnd
 
     printTable(QStringLiteral("A station's presses on the second node while a restore runs against the first (3 nodes)"),
                QStringLiteral("the restore"), during, after, QStringLiteral("stored once, on every node"));
+}
+
+
+// A cluster whose nodes give their clients no address of their own (each node's address left
+// to the server, as the distribution's packages leave it): the cluster names them "AUTO".
+// The administrator's steps name the other nodes with --node; a step that cannot reach one
+// stops before it marks anything, saying which and how to name it.
+class StepsOnAClusterNamedByHand : public StepsOnACluster {
+protected:
+    StepsOnAClusterNamedByHand() { sinDirecciones_ = true; }
+
+    testsupport::ProcessOut marvoDb(QStringList args)
+    {
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        return testsupport::runToEnd(p, testsupport::sourceDir() + QStringLiteral("/scripts/marvo-db"), args,
+                                     (adminPassword_ + QLatin1Char('\n')).toUtf8(), 600000);
+    }
+    QStringList en(int i) const
+    {
+        return {QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                QString::number(cluster_->puertoSql(i)), QStringLiteral("--admin"), QStringLiteral("instalador")};
+    }
+    QString nodo(int i) const { return QStringLiteral("127.0.0.1:%1").arg(cluster_->puertoSql(i)); }
+    // Whether each node stands unmarked: its structure's row there, no restore mark.
+    QStringList marcas()
+    {
+        QStringList out;
+        for (int i = 0; i < 3; ++i) {
+            QSqlQuery q(cluster_->admin(i));
+            EXPECT_TRUE(q.exec(QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM estructura), '/', "
+                                              "(SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'marvo' "
+                                              "AND TABLE_NAME = 'restauracion'))")))
+                << q.lastError().text().toStdString();
+            out << (q.next() ? q.value(0).toString() : QStringLiteral("?"));
+        }
+        return out;
+    }
+};
+
+TEST_F(StepsOnAClusterNamedByHand, TheUpdateOnNodeThreeAndARestoreOnNodeTwoEndOrStopBeforeMarking)
+{
+    // The scene of the fault: the cluster gives no address a command could reach.
+    ASSERT_TRUE(cluster_->estado(2, QStringLiteral("wsrep_incoming_addresses")).contains(QLatin1String("AUTO")))
+        << cluster_->estado(2, QStringLiteral("wsrep_incoming_addresses")).toStdString();
+    const QStringList sinMarca = {"1/0", "1/0", "1/0"};
+    ASSERT_EQ(marcas(), sinMarca);
+    const int libre = testsupport::freePort();
+
+    struct Caso {
+        const char* que;
+        QStringList nodos;  // --node given
+        QString dice;       // what the refusal names
+    };
+    const std::vector<Caso> paran = {
+        {"no node named", {}, QStringLiteral("name every other node of the cluster with --node HOST:PORT")},
+        {"a node that does not answer", {nodo(0), QStringLiteral("127.0.0.1:%1").arg(libre)},
+         QStringLiteral("the node 127.0.0.1:%1 of the cluster could not be reached").arg(libre)},
+        {"one node of two", {nodo(0)}, QStringLiteral("the cluster has 3 nodes, and 2 of them were reached")},
+    };
+    for (const Caso& c : paran) {
+        SCOPED_TRACE(c.que);
+        QStringList args = QStringList{QStringLiteral("move")} + en(2);
+        for (const QString& n : c.nodos) args << QStringLiteral("--node") << n;
+        const testsupport::ProcessOut r = marvoDb(args);
+        EXPECT_EQ(r.code, 1) << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains(c.dice)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String("nothing was changed"))) << r.err.toStdString();
+        EXPECT_EQ(marcas(), sinMarca) << "the step marked the database before it knew it could end";
+    }
+
+    // README's update, run against node 3, naming the other two: to its end.
+    {
+        const testsupport::ProcessOut r =
+            marvoDb(QStringList{QStringLiteral("move")} + en(2) + QStringList{"--node", nodo(0), "--node", nodo(1)});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QLatin1String("the program's sessions on the database marvo ended on 3 server(s)")))
+            << r.out.toStdString();
+        EXPECT_EQ(marcas(), sinMarca);
+    }
+
+    // A restore against node 2, the cluster's nodes named (the server named among them).
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString copy = tmp.path() + QStringLiteral("/marvo-copia.sql");
+    copiar(copy);
+    ASSERT_FALSE(HasFatalFailure());
+    {
+        const testsupport::ProcessOut r =
+            marvoDb(QStringList{QStringLiteral("restore"), copy} + en(1) +
+                    QStringList{"--node", nodo(0), "--node", nodo(1), "--node", nodo(2)});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QLatin1String("ended on 3 server(s)"))) << r.out.toStdString();
+        EXPECT_EQ(marcas(), sinMarca);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(contar(i, QStringLiteral("Serie = 'TR_B' AND Cod_Cuenta = 9")), 40000) << "node " << i;
+    }
+    // A restore that cannot reach a node leaves the database as it was, unmarked.
+    {
+        const testsupport::ProcessOut r =
+            marvoDb(QStringList{QStringLiteral("restore"), copy} + en(1) + QStringList{"--node", nodo(0)});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains(QLatin1String("nothing was loaded, and the database is as it was"))) << r.err.toStdString();
+        EXPECT_EQ(marcas(), sinMarca);
+    }
 }
 
 }  // namespace

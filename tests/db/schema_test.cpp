@@ -320,9 +320,15 @@ TEST_F(SchemaTest, EveryTableExistsAsInnoDbWithACaseInsensitiveUtf8mb4Collation)
         EXPECT_TRUE(collation.startsWith(QStringLiteral("utf8mb4_")) && collation.endsWith(QStringLiteral("_ci")))
             << collation.toStdString();
     }
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"))
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                                    "AND TABLE_TYPE = 'BASE TABLE'"))
                   .toInt(),
               kTables.size());
+    // Beside them, the one view: the messages a session may read whole.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(TABLE_NAME) FROM information_schema.TABLES "
+                                    "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_TYPE = 'VIEW'"))
+                  .toString(),
+              QStringLiteral("mensages_propios"));
 }
 
 TEST_F(SchemaTest, TablesAreFoundWhateverTheCaseOfTheirName)

@@ -217,7 +217,8 @@ TEST_F(StepsWhileStationsWork, ALaterReleasesMoveEndsTheSessionsAndTheStationIsT
     QTemporaryDir later;
     ASSERT_TRUE(later.isValid());
     ASSERT_TRUE(QDir().mkpath(later.path() + QStringLiteral("/scripts")) && QDir().mkpath(later.path() + QStringLiteral("/db")));
-    for (const char* f : {"scripts/marvo-db", "scripts/common.sh", "db/schema.sql", "db/adopt-existing.sql"})
+    for (const char* f : {"scripts/marvo-db", "scripts/marvo-db-lib.sh", "scripts/common.sh", "db/schema.sql",
+                          "db/adopt-existing.sql", "db/roles.sql"})
         ASSERT_TRUE(QFile::copy(testsupport::sourceDir() + QLatin1Char('/') + QString::fromLatin1(f),
                                 later.path() + QLatin1Char('/') + QString::fromLatin1(f)))
             << f;

@@ -119,6 +119,17 @@ Cluster::Cluster(int nodos, const std::function<void(QSqlDatabase)>& antesDeUnir
     }
 }
 
+Cluster::Cluster(int nodos, SinDirecciones)
+    : nodos_(nodos), direcciones_(false)
+{
+    try {
+        iniciar({});
+    } catch (...) {
+        for (int i = int(pids_.size()) - 1; i >= 0; --i) parar(i);
+        throw;
+    }
+}
+
 Cluster::Cluster(int nodos, SinIniciar)
     : nodos_(nodos)
 {
@@ -260,7 +271,7 @@ QStringList Cluster::opciones(int i, const QString& direccion) const
 {
     const Cuenta cuenta = cuentaServidor();
     const int p = puerto_ + i * 10;
-    return {
+    QStringList opciones = {
         QStringLiteral("--no-defaults"),
         QStringLiteral("--user=") + cuenta.nombre,
         QStringLiteral("--datadir=") + dir(i) + QStringLiteral("/data"),
@@ -298,6 +309,8 @@ QStringList Cluster::opciones(int i, const QString& direccion) const
         QStringLiteral("--wsrep-sst-receive-address=127.0.0.1:%1").arg(p + 2),
         QStringLiteral("--wsrep-cluster-address=") + direccion,
     };
+    if (!direcciones_) opciones.removeIf([](const QString& o) { return o.startsWith(QLatin1String("--wsrep-node-incoming-address=")); });
+    return opciones;
 }
 
 void Cluster::arrancar(int i, const QString& direccion, bool nuevo)

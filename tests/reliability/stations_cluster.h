@@ -20,6 +20,11 @@ public:
     // Starts the nodes; `antesDeUnir` runs against the first node before the others join
     // (the seed). Throws std::runtime_error with the reason when the cluster cannot run.
     explicit Cluster(int nodos, const std::function<void(QSqlDatabase)>& antesDeUnir = {});
+    // The same, each node's address for clients left to the server (no
+    // wsrep_node_incoming_address): the cluster names its nodes "AUTO", as a company's
+    // nodes installed with the distribution's defaults do.
+    struct SinDirecciones {};
+    Cluster(int nodos, SinDirecciones);
     // Only the nodes' folders, ports and settings files, and the first node's data folder:
     // nothing runs. The test starts each node with opciones() as a company's administrator
     // does, sets root's password (claveRaiz) and registers each server it starts (adoptar).
@@ -64,6 +69,7 @@ private:
     void esperarSocket(int i, int segundos);
 
     int nodos_;
+    bool direcciones_ = true;
     std::unique_ptr<QTemporaryDir> base_;
     int puerto_ = 0;
     QString rootPassword_;

@@ -1,5 +1,6 @@
 #include "support/Processes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QThread>
@@ -15,6 +16,17 @@ ProcessOut runToEnd(QProcess& p, const QString& program, const QStringList& args
     p.waitForFinished(ms);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
+}
+
+ProcessOut runWith(const QString& program, const QStringList& args, const QByteArray& input,
+                   const std::map<QString, QString>& env)
+{
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("MARVO_DB_OWNER"), QString::number(QCoreApplication::applicationPid()));
+    for (const auto& [k, v] : env) e.insert(k, v);
+    p.setProcessEnvironment(e);
+    return runToEnd(p, program, args, input, 300000);
 }
 
 QList<qint64> processesWith(const QString& needle, bool exactly)

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 
 namespace testsupport {
 
@@ -22,6 +23,11 @@ struct ProcessOut {
 // Starts `program` on `p` (set up by the caller: environment, folder), writes `input` to it,
 // closes its input and waits up to `ms` for its end.
 ProcessOut runToEnd(QProcess& p, const QString& program, const QStringList& args, const QByteArray& input, int ms);
+// The same for a command of the scripts or the program, in this process's environment with
+// `env` added, for up to five minutes; a server it starts stops by itself if this test
+// program ends without stopping it (MARVO_DB_OWNER).
+ProcessOut runWith(const QString& program, const QStringList& args, const QByteArray& input = {},
+                   const std::map<QString, QString>& env = {});
 
 // Processes whose command line (arguments joined by blanks) holds `needle`, or is exactly
 // `needle` when asked.

@@ -1,0 +1,493 @@
+// A company's server installed as the README says, where each person logs into the server as
+// himself: the tables, the program's two roles (`marvo-db roles`), a settings file that names
+// no account and no password, and the first administrator made by `marvo --create-admin`
+// as the server's administrator. What a clerk's own account can do outside the program, in
+// a plain client, is what the server lets its role do; the users screen makes, locks, drops
+// and re-passwords the person's account; a move gives every user of the database his own
+// account, locked until the users screen gives it a password.
+#include "support/Processes.h"
+#include "support/session_fixtures.h"
+
+#include "app/Menu_Principal.h"
+#include "runtime/Settings.h"
+#include "session/Aut_Menu.h"
+#include "session/Comandos_Consultas.h"
+#include "session/Crear_Usuario.h"
+#include "session/Login.h"
+#include "session/Passwords.h"
+#include "session/Session.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+
+namespace {
+
+using testsupport::Boxes;
+using Salida = testsupport::ProcessOut;
+
+// The scripts use the program built beside the tests.
+Salida run(const QString& program, const QStringList& args, const QByteArray& input = {},
+           std::map<QString, QString> env = {})
+{
+    env.emplace(QStringLiteral("MARVO_NO_BUILD"), QStringLiteral("1"));
+    return testsupport::runWith(program, args, input, env);
+}
+
+class CompanyAccounts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::resetProgram();
+        ASSERT_TRUE(dir_.isValid());
+        server_ = dir_.path() + QStringLiteral("/server");
+        audit_ = dir_.path() + QStringLiteral("/audit.log");
+        port_ = testsupport::freePort();
+        ASSERT_GT(port_, 0);
+        // The company's server, reached by TCP, recording every write with its account
+        // (MariaDB's audit plugin, as README's installation sets it).
+        Salida r = run(script_, {QStringLiteral("start"), server_, QStringLiteral("--skip-networking=0"),
+                                 QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--port=%1").arg(port_),
+                                 QStringLiteral("--plugin-load-add=server_audit"), QStringLiteral("--server-audit-logging=ON"),
+                                 QStringLiteral("--server-audit-events=QUERY_DML"),
+                                 QStringLiteral("--server-audit-file-path=") + audit_});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        r = run(QStringLiteral("mariadb"), {QStringLiteral("--defaults-file=") + server_ + QStringLiteral("/root.cnf")},
+                QStringLiteral("CREATE USER 'instalador'@'127.0.0.1' IDENTIFIED BY '%1';\n"
+                               "GRANT ALL PRIVILEGES ON *.* TO 'instalador'@'127.0.0.1' WITH GRANT OPTION;\n"
+                               "CREATE DATABASE marvo CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;\n")
+                    .arg(adminPassword_)
+                    .toUtf8());
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        for (const char* file : {"schema", "reference", "company-example"}) {
+            QFile f(testsupport::sourceDir() + QStringLiteral("/db/%1.sql").arg(QLatin1String(file)));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            r = admin(f.readAll());
+            ASSERT_EQ(r.code, 0) << file << ": " << r.err.toStdString();
+        }
+        antesDeLosRoles();
+        ASSERT_FALSE(HasFatalFailure());
+        r = run(script_,
+                {QStringLiteral("roles"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                 QString::number(port_), QStringLiteral("--admin"), QStringLiteral("instalador"), QStringLiteral("--from"),
+                 QStringLiteral("127.0.0.1")},
+                (adminPassword_ + QLatin1Char('\n')).toUtf8());
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        rolesSaid_ = r.out;
+
+        // The station's settings name the server, and no account and no password.
+        rt::DbSettings s;
+        s.server = QStringLiteral("127.0.0.1");
+        s.port = port_;
+        s.user = QString();
+        s.password = QString();
+        settings_ = dir_.path() + QStringLiteral("/marvo.ini");
+        ASSERT_TRUE(rt::Settings::write(settings_, s, QString()));
+
+        // The first administrator, made by the server's administrator.
+        const QString program = qEnvironmentVariable("MARVO_BUILD_DIR") + QStringLiteral("/marvo");
+        r = run(program,
+                {QStringLiteral("--settings"), settings_, QStringLiteral("--create-admin"), QStringLiteral("ADMIN"),
+                 QStringLiteral("--admin"), QStringLiteral("instalador")},
+                (adminPassword_ + QLatin1Char('\n')).toUtf8(), {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        const QRegularExpressionMatch m = QRegularExpression(
+                                              QStringLiteral("\\AUsuario ADMIN, clave: ([A-Z0-9]{12})\\nClave especial "
+                                                             "\\(ADMINISTRADOR > USUARIOS\\): ([0-9]{8}[A-Z0-9]{12})\\n"))
+                                              .match(r.out);
+        ASSERT_TRUE(m.hasMatch()) << r.out.toStdString();
+        adminClave_ = m.captured(1);
+        especial_ = m.captured(2);
+        rt::Settings::setFile(settings_);
+    }
+    void TearDown() override
+    {
+        testsupport::resetProgram();
+        for (const QString& n : abiertas_) QSqlDatabase::removeDatabase(n);
+        fixtures::restoreSettings();
+        run(script_, {QStringLiteral("stop"), server_});
+    }
+    // What a test puts in the database before the roles are made (the rows of a database
+    // the company brings).
+    virtual void antesDeLosRoles() {}
+
+    // Statements run as the server's administrator on database marvo.
+    Salida admin(const QByteArray& sql)
+    {
+        return run(QStringLiteral("mariadb"),
+                   {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP"), QStringLiteral("--host=127.0.0.1"),
+                    QStringLiteral("--port=%1").arg(port_), QStringLiteral("--user=instalador"),
+                    QStringLiteral("--batch"), QStringLiteral("--skip-column-names"), QStringLiteral("marvo")},
+                   sql, {{QStringLiteral("MYSQL_PWD"), adminPassword_}});
+    }
+    QString adminValor(const QString& sql)
+    {
+        const Salida r = admin(sql.toUtf8());
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        return r.out.trimmed();
+    }
+    // A user row and his account with the password given, as the users screen leaves them.
+    qint64 persona(const QString& nombre, const QString& alcance, const QString& clave)
+    {
+        const Salida r = admin(QStringLiteral("INSERT INTO Usuarios (Usuario, Sucursal, Password, Estado) VALUES ('%1', '%2', '', '0');\n"
+                                              "CALL cuenta_usuario(NULL, LAST_INSERT_ID(), '%3');\n"
+                                              "SELECT Cod_Usuario FROM Usuarios WHERE Usuario = '%1';\n")
+                                   .arg(nombre, alcance, Comandos_Consultas::hashDeCuenta(clave))
+                                   .toUtf8());
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        return r.out.trimmed().toLongLong();
+    }
+    // A plain client's connection as a person's own account (what a clerk's station holds:
+    // the server's name and port, and his own name and password).
+    QSqlDatabase cliente(const QString& usuario, const QString& clave, bool* abierta = nullptr)
+    {
+        const QString nombre = QStringLiteral("cliente_%1").arg(abiertas_.size());
+        abiertas_ << nombre;
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nombre);
+        c.setHostName(QStringLiteral("127.0.0.1"));
+        c.setPort(port_);
+        c.setDatabaseName(QStringLiteral("marvo"));
+        c.setUserName(usuario);
+        c.setPassword(clave);
+        const bool ok = c.open();
+        if (abierta)
+            *abierta = ok;
+        else
+            EXPECT_TRUE(ok) << usuario.toStdString() << ": " << c.lastError().text().toStdString();
+        return c;
+    }
+    static bool vive(QSqlDatabase c)
+    {
+        QSqlQuery q(c);
+        return q.exec(QStringLiteral("SELECT 1"));
+    }
+    // The login screen's answer to a name and password: "" when the main window opened,
+    // else the box it showed.
+    QString entra(const QString& usuario, const QString& clave)
+    {
+        testsupport::resetProgram();
+        Boxes::reset();
+        Boxes::answerAll(rt::vbOK);
+        fixtures::entrar(usuario, clave);
+        const QStringList dijo = Boxes::texts();
+        Boxes::reset();
+        if (Menu_Principal::get()->isVisible()) return dijo.isEmpty() ? QString() : dijo.join(QStringLiteral(" | "));
+        return dijo.isEmpty() ? QStringLiteral("(nothing told, no main window)") : dijo.join(QStringLiteral(" | "));
+    }
+    QString cuentaBloqueada(const QString& usuario)
+    {
+        return adminValor(QStringLiteral("SELECT CONCAT(JSON_VALUE(Priv, '$.account_locked'), '/', "
+                                         "COALESCE(JSON_VALUE(Priv, '$.default_role'), '')) FROM mysql.global_priv "
+                                         "WHERE User = '%1'")
+                              .arg(usuario));
+    }
+
+    QTemporaryDir dir_;
+    QString server_, audit_, settings_, adminClave_, especial_, rolesSaid_;
+    int port_ = 0;
+    QStringList abiertas_;
+    const QString script_ = testsupport::sourceDir() + QStringLiteral("/scripts/marvo-db");
+    const QString adminPassword_ = QString::number(QRandomGenerator::system()->generate64(), 36);
+};
+
+TEST_F(CompanyAccounts, WhatTheProgramDoesNotLetAPersonDoTheServerRefusesHisOwnAccount)
+{
+    // The settings file of the station holds no password.
+    {
+        QFile f(settings_);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("(?m)^password=$")))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("(?m)^user=$")))) << text.toStdString();
+    }
+    const qint64 cajero = persona(QStringLiteral("CAJERO"), QStringLiteral("QUELMA"), QStringLiteral("CAJA1"));
+    persona(QStringLiteral("JEFE"), QStringLiteral("TODOS"), QStringLiteral("JEFE1"));
+    ASSERT_GT(cajero, 0);
+    // ADMIN logged in at his station (his sessions are there to be ended); a message to him.
+    ASSERT_EQ(entra(QStringLiteral("ADMIN"), adminClave_), QString());
+    const QString sesionAdmin =
+        adminValor(QStringLiteral("SELECT MIN(ID) FROM information_schema.PROCESSLIST WHERE USER = 'ADMIN'"));
+    ASSERT_FALSE(sesionAdmin.isEmpty());
+    const QString admin0 = adminValor(QStringLiteral("SELECT Cod_Usuario FROM Usuarios WHERE Usuario = 'ADMIN'"));
+
+    struct Caso {
+        const char* quien;
+        const char* que;
+        QString sql;
+    };
+    const QString hash = Comandos_Consultas::hashDeCuenta(QStringLiteral("X"));
+    const std::vector<Caso> rechazados = {
+        {"CAJERO", "reads the password digests", QStringLiteral("SELECT Password FROM Usuarios")},
+        {"CAJERO", "reads every column of the users", QStringLiteral("SELECT * FROM Usuarios")},
+        {"CAJERO", "gives himself the scope TODOS", QStringLiteral("UPDATE Usuarios SET Sucursal = 'TODOS' WHERE Usuario = 'CAJERO'")},
+        {"CAJERO", "gives himself permission 18",
+         QStringLiteral("INSERT INTO Usuario_Permisos (Cod_Usuario, Permisos) VALUES (%1, 18)").arg(cajero)},
+        {"CAJERO", "gives himself a cash box",
+         QStringLiteral("INSERT INTO usuarios_permisos_cajas (Cod_Caja, Cod_Usuario, Acceso, Transferencia) VALUES ('1', %1, 'X', 'X')")
+             .arg(cajero)},
+        {"CAJERO", "gives himself a deposit",
+         QStringLiteral("INSERT INTO Usuarios_Permisos_Depositos (Cod_Usuario, Cod_Deposito, Acceder, Transferir) VALUES (%1, '1', 'X', 'X')")
+             .arg(cajero)},
+        {"CAJERO", "puts his digest on ADMIN", QStringLiteral("UPDATE Usuarios SET Password = 'x' WHERE Usuario = 'ADMIN'")},
+        {"CAJERO", "stamps ADMIN's login time", QStringLiteral("UPDATE Usuarios SET Online = NOW() WHERE Usuario = 'ADMIN'")},
+        {"CAJERO", "writes a ledger row naming ADMIN",
+         QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Cod_Cuenta, Valor, Usuario) VALUES ('TR_C', CURDATE(), 1, 5000000, 'ADMIN')")},
+        {"CAJERO", "deletes the write marks", QStringLiteral("DELETE FROM marcas_escritura")},
+        {"CAJERO", "ends ADMIN's session", QStringLiteral("KILL CONNECTION %1").arg(sesionAdmin)},
+        {"CAJERO", "raises the version", QStringLiteral("UPDATE version SET Version = Version + 1")},
+        {"CAJERO", "deletes the structure's row", QStringLiteral("DELETE FROM estructura")},
+        {"CAJERO", "sets the restore mark", QStringLiteral("CREATE TABLE restauracion (desde DATETIME)")},
+        {"CAJERO", "makes himself an account", QStringLiteral("CALL cuenta_usuario(NULL, %1, '%2')").arg(cajero).arg(hash)},
+        {"CAJERO", "gives himself the other role", QStringLiteral("GRANT marvo_todos TO CURRENT_USER")},
+        {"CAJERO", "reads the accounts' list", QStringLiteral("SELECT * FROM cuentas_servidor")},
+        {"CAJERO", "changes another's password", QStringLiteral("ALTER USER 'JEFE'@'127.0.0.1' IDENTIFIED BY 'x'")},
+        {"CAJERO", "reads another's mail", QStringLiteral("SELECT Mensage FROM Mensages WHERE Receptor = 'ADMIN'")},
+        {"CAJERO", "reads another's subjects", QStringLiteral("SELECT Asunto FROM Mensages")},
+        {"CAJERO", "sends a message as ADMIN",
+         QStringLiteral("INSERT INTO Mensages (Fecha_Envio, Emisor, Receptor, Mensage, Asunto) VALUES (NOW(), 'ADMIN', 'JEFE', 'x', 'x')")},
+        {"CAJERO", "rewrites a message", QStringLiteral("UPDATE Mensages SET Mensage = 'x'")},
+        {"JEFE", "reads the password digests", QStringLiteral("SELECT Password FROM Usuarios")},
+        {"JEFE", "reads another's mail", QStringLiteral("SELECT Mensage FROM Mensages WHERE Receptor = 'ADMIN'")},
+        {"JEFE", "sends a message as ADMIN",
+         QStringLiteral("INSERT INTO Mensages (Fecha_Envio, Emisor, Receptor, Mensage, Asunto) VALUES (NOW(), 'ADMIN', 'JEFE', 'x', 'x')")},
+        {"JEFE", "writes a ledger row naming ADMIN",
+         QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Cod_Cuenta, Valor, Usuario) VALUES ('TR_C', CURDATE(), 1, 5000000, 'ADMIN')")},
+        {"JEFE", "renames a ledger row to ADMIN", QStringLiteral("UPDATE Movimientos SET Usuario = 'ADMIN' WHERE Serie = 'TR_B'")},
+        {"JEFE", "ends ADMIN's session", QStringLiteral("KILL CONNECTION %1").arg(sesionAdmin)},
+        {"JEFE", "reads the accounts' list", QStringLiteral("SELECT * FROM cuentas_servidor")},
+        {"JEFE", "changes another's password", QStringLiteral("ALTER USER 'CAJERO'@'127.0.0.1' IDENTIFIED BY 'x'")},
+    };
+    ASSERT_EQ(admin(QByteArrayLiteral("INSERT INTO Mensages (Fecha_Envio, Emisor, Receptor, Mensage, Asunto) VALUES "
+                                      "(NOW(), 'JEFE', 'ADMIN', 'CLAVE DEL BANCO 9911', 'BANCO'), "
+                                      "(NOW(), 'ADMIN', 'CAJERO', 'ARQUEO A LAS 5', 'CAJA');\n"))
+                  .code,
+              0);
+    QSqlDatabase clerk = cliente(QStringLiteral("CAJERO"), QStringLiteral("CAJA1"));
+    QSqlDatabase jefe = cliente(QStringLiteral("JEFE"), QStringLiteral("JEFE1"));
+    const QString antes = adminValor(QStringLiteral(
+        "SELECT CONCAT_WS('|', (SELECT COUNT(*) FROM marcas_escritura), (SELECT MAX(Version) FROM version), "
+        "(SELECT COUNT(*) FROM estructura), (SELECT COUNT(*) FROM Usuario_Permisos), (SELECT COUNT(*) FROM Movimientos), "
+        "(SELECT GROUP_CONCAT(Sucursal, Password ORDER BY Cod_Usuario) FROM Usuarios))"));
+    for (const Caso& c : rechazados) {
+        SCOPED_TRACE(std::string(c.quien) + " " + c.que);
+        QSqlQuery q(QString::fromLatin1(c.quien) == QLatin1String("CAJERO") ? clerk : jefe);
+        EXPECT_FALSE(q.exec(c.sql)) << "the server let it through";
+    }
+    EXPECT_TRUE(vive(Comandos_Consultas::MYCONEX())) << "ADMIN's session was ended";
+    // Nothing of it is stored.
+    EXPECT_EQ(adminValor(QStringLiteral(
+                  "SELECT CONCAT_WS('|', (SELECT COUNT(*) FROM marcas_escritura), (SELECT MAX(Version) FROM version), "
+                  "(SELECT COUNT(*) FROM estructura), (SELECT COUNT(*) FROM Usuario_Permisos), (SELECT COUNT(*) FROM Movimientos), "
+                  "(SELECT GROUP_CONCAT(Sucursal, Password ORDER BY Cod_Usuario) FROM Usuarios))")),
+              antes);
+    EXPECT_EQ(adminValor(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'marvo' "
+                                        "AND TABLE_NAME = 'restauracion'")),
+              QStringLiteral("0"));
+    // Another station's sessions are not his to list.
+    {
+        QSqlQuery q(clerk);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER <> 'CAJERO'")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 0);
+    }
+    (void)admin0;
+    // The messages he reads whole are his own, as the mailbox shows them.
+    {
+        QSqlQuery q(clerk);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT GROUP_CONCAT(Mensage) FROM mensages_propios")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("ARQUEO A LAS 5"));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Mensages (Fecha_Envio, Emisor, Receptor, Mensage, Asunto) VALUES "
+                                          "(NOW(), 'CAJERO', 'ADMIN', 'LISTO', 'CAJA')")))
+            << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE Mensages SET Estado = '1' WHERE Receptor = 'CAJERO'")))
+            << q.lastError().text().toStdString();
+    }
+
+    // What his screens do, his own account does: a ledger row of his, changed and deleted;
+    // each write recorded with the account that sent it, where his role cannot reach.
+    {
+        QSqlQuery q(clerk);
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Cod_Cuenta, Valor, Usuario, Obs) "
+                                          "VALUES ('E_C', CURDATE(), 1, 1000, 'CAJERO', 'PROPIO 4471')")))
+            << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE Movimientos SET Valor = 2000 WHERE Obs = 'PROPIO 4471'")))
+            << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Cod_Cuenta, Valor, Usuario, Obs) "
+                                          "VALUES ('E_C', CURDATE(), 1, 1000, '', 'SIN NOMBRE 4472')")))
+            << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM Movimientos WHERE Obs IN ('PROPIO 4471', 'SIN NOMBRE 4472')")))
+            << q.lastError().text().toStdString();
+    }
+    // The server writes its audit as the statements end: read until all four are there.
+    const auto suyas = [this] {
+        QFile log(audit_);
+        QStringList out;
+        if (!log.open(QIODevice::ReadOnly)) return out;
+        for (const QString& line : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n')))
+            if (line.contains(QLatin1String("4471")) || line.contains(QLatin1String("4472")))
+                out << line.section(QLatin1Char(','), 2, 2) + QLatin1Char(' ') +
+                           line.section(QLatin1Char(','), 8).section(QLatin1Char(' '), 0, 0).remove(QLatin1Char('\''));
+        return out;
+    };
+    testsupport::waitFor([&] { return suyas().size() >= 4; }, 10000);
+    EXPECT_EQ(suyas(), (QStringList{"CAJERO INSERT", "CAJERO UPDATE", "CAJERO INSERT", "CAJERO DELETE"}));
+    EXPECT_FALSE(QFileInfo(audit_).permissions() & (QFile::ReadOther | QFile::WriteOther));
+}
+
+TEST_F(CompanyAccounts, TheUsersScreenMakesLocksRePasswordsAndDropsThePersonsAccount)
+{
+    // The administrator logs in as his own account, and his special password is checked by
+    // the server.
+    ASSERT_EQ(entra(QStringLiteral("ADMIN"), adminClave_), QString());
+    EXPECT_EQ(entra(QStringLiteral("ADMIN"), QStringLiteral("OTRA")), Login::mensajeClaveIncorrecta());
+    EXPECT_EQ(entra(QStringLiteral("NADIE"), adminClave_), Login::mensajeClaveIncorrecta());
+    ASSERT_EQ(entra(QStringLiteral("ADMIN"), adminClave_.toLower() + QStringLiteral("  ")), QString());
+    EXPECT_TRUE(Aut_Menu::claveEspecialCorrecta(especial_));
+    EXPECT_FALSE(Aut_Menu::claveEspecialCorrecta(especial_.left(8) + QStringLiteral("OTRA")));
+
+    // A new user, stored in the users screen: he logs in with the password given.
+    Crear_Usuario* f = Crear_Usuario::get();
+    f->Show();
+    ASSERT_TRUE(f->Timer1->fireIfArmed());
+    f->Command6->click();
+    QTest::keyClicks(f->Text6, "nuevo");
+    QTest::keyClicks(f->Text7, "clave1");
+    f->Combo1->setText("QUELMA");
+    f->Command1->click();
+    EXPECT_TRUE(Boxes::texts().isEmpty()) << Boxes::texts().join(QStringLiteral(" | ")).toStdString();
+    const QString cod = adminValor(QStringLiteral("SELECT Cod_Usuario FROM Usuarios WHERE Usuario = 'NUEVO'"));
+    ASSERT_FALSE(cod.isEmpty());
+    EXPECT_EQ(cuentaBloqueada(QStringLiteral("NUEVO")), QStringLiteral("0/marvo_estacion"));
+    EXPECT_EQ(entra(QStringLiteral("NUEVO"), QStringLiteral("clave1")), QString());
+    EXPECT_EQ(session::Session::current().login, QStringLiteral("NUEVO"));
+
+    // Each change of the administrator, and what it leaves: the account's state, the
+    // person's open session, and his login.
+    struct Paso {
+        const char* que;
+        QString estado;      // HABILITADO / DESABILITADO
+        QString alcance;     // the scope given
+        QString clave;       // a new password, or none
+        bool eliminar;
+        QString cuenta;      // locked/role, "" once dropped
+        int sesionViva;      // his session opened before: 1 still answers, 0 ended, -1 none (locked)
+        QString claveLogin;  // the password he logs in with
+        QString login;       // what the login tells ("" opens)
+    };
+    const std::vector<Paso> pasos = {
+        {"disabled", "DESABILITADO", "QUELMA", "", false, "1/marvo_estacion", 0, "CLAVE1", Login::mensajeDeshabilitado()},
+        {"enabled again", "HABILITADO", "QUELMA", "", false, "0/marvo_estacion", -1, "CLAVE1", ""},
+        {"made TODOS", "HABILITADO", "TODOS", "", false, "0/marvo_todos", 0, "CLAVE1", ""},
+        {"a new password", "HABILITADO", "TODOS", "clave2", false, "0/marvo_todos", 1, "CLAVE1",
+         Login::mensajeClaveIncorrecta()},
+        {"logs in with it", "HABILITADO", "TODOS", "", false, "0/marvo_todos", 1, "CLAVE2", ""},
+        {"no longer TODOS", "HABILITADO", "QUELMA", "", false, "0/marvo_estacion", 0, "CLAVE2", ""},
+        {"deleted", "", "", "", true, "", 0, "CLAVE2", Login::mensajeClaveIncorrecta()},
+    };
+    QString clave = QStringLiteral("CLAVE1");
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.que);
+        bool abierta = false;
+        QSqlDatabase suya = cliente(QStringLiteral("NUEVO"), clave, &abierta);
+        ASSERT_EQ(abierta, p.sesionViva >= 0) << suya.lastError().text().toStdString();
+        ASSERT_EQ(entra(QStringLiteral("ADMIN"), adminClave_), QString());
+        Crear_Usuario* g = Crear_Usuario::get();
+        g->Show();
+        ASSERT_TRUE(g->Timer1->fireIfArmed());
+        int fila = -1;
+        for (int r = 1; r < g->MSHFlexGrid1->Rows(); ++r)
+            if (g->MSHFlexGrid1->TextMatrix(r, 0) == cod) fila = r;
+        ASSERT_GT(fila, 0);
+        g->MSHFlexGrid1->clickCell(fila, 1);
+        ASSERT_TRUE(g->Timer2->fireIfArmed());
+        Boxes::reset();
+        if (p.eliminar) {
+            Boxes::expect(QStringLiteral("Esta seguro que desea ELIMINAR "), rt::vbYes);
+            g->Command2->click();
+        } else {
+            ASSERT_EQ(g->Command6->Caption(), "MODIFICAR");
+            g->Command6->click();
+            g->Combo3->setText(p.estado);
+            g->Combo1->setText(p.alcance);
+            if (!p.clave.isEmpty()) QTest::keyClicks(g->Text7, p.clave);
+            Boxes::expect(QStringLiteral("Esta seguro que desea Modificar"), rt::vbYes);
+            g->Command1->click();
+            if (!p.clave.isEmpty()) clave = p.clave.toUpper();
+        }
+        EXPECT_EQ(Boxes::pending(), 0);
+        EXPECT_EQ(Boxes::seen().size(), 1) << Boxes::texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(cuentaBloqueada(QStringLiteral("NUEVO")), p.cuenta);
+        if (p.sesionViva >= 0) EXPECT_EQ(vive(suya), p.sesionViva == 1);
+        EXPECT_EQ(entra(QStringLiteral("NUEVO"), p.claveLogin), p.login);
+    }
+}
+
+// A database the company brings, with its users: the move gives each his account, locked
+// until the administrator gives him a password in the users screen.
+class CompanyAccountsMoved : public CompanyAccounts {
+protected:
+    void antesDeLosRoles() override
+    {
+        const Salida r = admin(QByteArrayLiteral(
+            "INSERT INTO Usuarios (Usuario, Sucursal, Password, Estado) VALUES "
+            "('maria', 'QUELMA', 'CLAVE VIEJA', '0'), ('GERENTE', 'TODOS', 'OTRA', '0'), ('BAJA', 'QUELMA', 'X', '1');\n"));
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    }
+};
+
+TEST_F(CompanyAccountsMoved, EveryUserOfTheDatabaseGetsALockedAccountUntilTheUsersScreenGivesItAPassword)
+{
+    // The roles' command gave each his account; the move, run again, keeps them.
+    EXPECT_TRUE(rolesSaid_.contains(QStringLiteral("wait, locked, for the password that ADMINISTRADOR > USUARIOS gives each: "
+                                                   "BAJA, GERENTE, MARIA")))
+        << rolesSaid_.toStdString();
+    const Salida r = run(script_,
+                         {QStringLiteral("move"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                          QString::number(port_), QStringLiteral("--admin"), QStringLiteral("instalador")},
+                         (adminPassword_ + QLatin1Char('\n')).toUtf8());
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("BAJA, GERENTE, MARIA"))) << r.out.toStdString();
+    for (const auto& [usuario, cuenta] : std::map<QString, QString>{{"MARIA", "1/marvo_estacion"},
+                                                                    {"GERENTE", "1/marvo_todos"},
+                                                                    {"BAJA", "1/marvo_estacion"},
+                                                                    {"ADMIN", "0/marvo_todos"}})
+        EXPECT_EQ(cuentaBloqueada(usuario), cuenta) << usuario.toStdString();
+    // Her account has no password yet: her old one opens nothing.
+    EXPECT_EQ(entra(QStringLiteral("MARIA"), QStringLiteral("CLAVE VIEJA")), Login::mensajeClaveIncorrecta());
+    bool abierta = true;
+    cliente(QStringLiteral("MARIA"), QString(), &abierta);
+    EXPECT_FALSE(abierta);
+
+    // The administrator gives MARIA a password: she logs in with it.
+    ASSERT_EQ(entra(QStringLiteral("ADMIN"), adminClave_), QString());
+    Crear_Usuario* g = Crear_Usuario::get();
+    g->Show();
+    ASSERT_TRUE(g->Timer1->fireIfArmed());
+    const QString cod = adminValor(QStringLiteral("SELECT Cod_Usuario FROM Usuarios WHERE Usuario = 'MARIA'"));
+    int fila = -1;
+    for (int i = 1; i < g->MSHFlexGrid1->Rows(); ++i)
+        if (g->MSHFlexGrid1->TextMatrix(i, 0) == cod) fila = i;
+    ASSERT_GT(fila, 0);
+    g->MSHFlexGrid1->clickCell(fila, 1);
+    ASSERT_TRUE(g->Timer2->fireIfArmed());
+    g->Command6->click();
+    QTest::keyClicks(g->Text7, "nueva1");
+    Boxes::expect(QStringLiteral("Esta seguro que desea Modificar"), rt::vbYes);
+    g->Command1->click();
+    EXPECT_EQ(cuentaBloqueada(QStringLiteral("MARIA")), QStringLiteral("0/marvo_estacion"));
+    EXPECT_EQ(entra(QStringLiteral("MARIA"), QStringLiteral("NUEVA1")), QString());
+    // The disabled one stays locked whatever he is given, until he is enabled.
+    EXPECT_EQ(cuentaBloqueada(QStringLiteral("BAJA")), QStringLiteral("1/marvo_estacion"));
+}
+
+}  // namespace
