@@ -76,7 +76,21 @@ protected:
     void SetUp() override
     {
         Fixture::SetUp();
+        opening();
+    }
+    // The central box's balance before the transfer: the ledger's only row.
+    static void opening()
+    {
         mov({.caja = kCentral, .fechaCobro = hoy(), .entrada = "100000", .serie = "L_CC", .lanzCaja = 1});
+    }
+    // A case of a table from the start: the ledger as the fixture leaves it, the program
+    // opened again and logged in.
+    void restart()
+    {
+        testsupport::truncate({"Movimientos"});
+        opening();
+        testsupport::resetProgram();
+        sesion(true);
     }
     void TearDown() override
     {
@@ -177,10 +191,7 @@ TEST_F(PendingCases, FoundOutElsewhereThenTheFramesOwnPress)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        testsupport::truncate({"Movimientos"});
-        mov({.caja = kCentral, .fechaCobro = hoy(), .entrada = "100000", .serie = "L_CC", .lanzCaja = 1});
-        testsupport::resetProgram();
-        sesion(true);
+        restart();
         Ing_Egre_Caja* f = leave(c.stored);
         QStringList found;
         if (c.secondProgram) {
@@ -220,10 +231,7 @@ TEST_F(PendingCases, TheFramePressedAgainAfterMidnight)
 {
     for (const auto& c : testsupport::kPendingFates) {
         SCOPED_TRACE(c.what);
-        testsupport::truncate({"Movimientos"});
-        mov({.caja = kCentral, .fechaCobro = hoy(), .entrada = "100000", .serie = "L_CC", .lanzCaja = 1});
-        testsupport::resetProgram();
-        sesion(true);
+        restart();
         Ing_Egre_Caja* f = leave(c.stored);
         const QDate today = hoy();
         testsupport::SessionClock clock;
