@@ -7,6 +7,7 @@
 #include "runtime/Db.h"
 #include "session/Comandos_Consultas.h"
 #include "support/Pending.h"
+#include "support/SessionClock.h"
 
 namespace caja {
 namespace {
@@ -109,10 +110,9 @@ TEST_F(TransferenciaPendiente, TheSameFramePressedAgainAfterMidnightIsTheSameTra
             Boxes::reset();
 
             // The station's clock reads the next day, five minutes after midnight.
-            rt::db::exec(Comandos_Consultas::MYCONEX(),
-                         "SET timestamp = UNIX_TIMESTAMP(CURDATE() + INTERVAL 1 DAY + INTERVAL 5 MINUTE)");
+            testsupport::SessionClock reloj;
             const QDate manana = hoy().addDays(1);
-            ASSERT_EQ(rt::db::scalar(Comandos_Consultas::MYCONEX(), "SELECT CURDATE()").toDate(), manana);
+            ASSERT_EQ(reloj.afterMidnight(5), manana);
             pregunta();
             Boxes::expect(QStringLiteral("LA OPERACION QUE QUEDO PENDIENTE (%1) %2").arg(nombre, c.told));
             presionar();
@@ -126,7 +126,6 @@ TEST_F(TransferenciaPendiente, TheSameFramePressedAgainAfterMidnightIsTheSameTra
             EXPECT_FALSE(rt::db::pending(Comandos_Consultas::BD_S()));
             // As after any transfer: the frame closed, the box's list shown.
             EXPECT_FALSE((k.cambio ? f->Frame4 : f->Frame3)->Visible());
-            rt::db::exec(Comandos_Consultas::MYCONEX(), "SET timestamp = DEFAULT");
         }
 }
 

@@ -7,6 +7,7 @@
 #include "runtime/Failpoint.h"
 #include "session/Comandos_Consultas.h"
 #include "support/Pending.h"
+#include "support/SessionClock.h"
 
 #include <QSqlError>
 #include <QThread>
@@ -273,21 +274,19 @@ TEST_F(SalaryRun, ARunLeftPendingAndPressedAgainAfterTheYearsTurnIsTheSameRun)
         const qint64 ana = hr::empleado({.nombre = "ANA"});
         const qint64 beto = hr::empleado({.nombre = "BETO", .sueldo = "700000"});
         RRHH* f = hr::abrir();
-        const auto reloj = [](const QString& cuando) {
-            rt::db::exec(Comandos_Consultas::MYCONEX(), "SET timestamp = UNIX_TIMESTAMP(?)", {cuando});
-        };
-        reloj(QStringLiteral("%1-12-31 23:59:00").arg(anio));
+        testsupport::SessionClock reloj;
+        reloj.set(QStringLiteral("%1-12-31 23:59:00").arg(anio));
         testsupport::leavePending(c.stored, [f] { f->Command15->click(); }, nombre);
         testsupport::reachable();
         Boxes::reset();
 
-        reloj(QStringLiteral("%1-01-01 00:01:00").arg(anio + 1));
+        reloj.set(QStringLiteral("%1-01-01 00:01:00").arg(anio + 1));
         Boxes::expect(QStringLiteral("LA OPERACION QUE QUEDO PENDIENTE (%1) %2").arg(nombre, c.told));
         f->Command15->click();
         EXPECT_EQ(Boxes::pending(), 0);
         EXPECT_EQ(Boxes::seen().size(), 1) << Boxes::texts().join(" / ").toStdString();
         Boxes::reset();
-        rt::db::exec(Comandos_Consultas::MYCONEX(), "SET timestamp = DEFAULT");
+        reloj.reset();
 
         // December's run, once: the first press's, or this one's, dated the day it was stored.
         const QString dia = c.stored ? QStringLiteral("%1-12-31").arg(anio) : QStringLiteral("%1-01-01").arg(anio + 1);
@@ -299,9 +298,9 @@ TEST_F(SalaryRun, ARunLeftPendingAndPressedAgainAfterTheYearsTurnIsTheSameRun)
         EXPECT_FALSE(rt::db::pending(Comandos_Consultas::BD_S()));
 
         // The run ended: the next press is January's own.
-        reloj(QStringLiteral("%1-01-01 00:02:00").arg(anio + 1));
+        reloj.set(QStringLiteral("%1-01-01 00:02:00").arg(anio + 1));
         f->Command15->click();
-        rt::db::exec(Comandos_Consultas::MYCONEX(), "SET timestamp = DEFAULT");
+        reloj.reset();
         EXPECT_EQ(usuarios::columna("SELECT Produto FROM Movimientos WHERE Serie = 'RH' ORDER BY Lanz_rh"),
                   (QStringList{"SUELDO MES DE DICIEMBRE", "SUELDO MES DE DICIEMBRE", "SUELDO MES DE ENERO",
                                "SUELDO MES DE ENERO"}));

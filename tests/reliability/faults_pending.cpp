@@ -1,8 +1,9 @@
 // A transfer of 1.000 from CAJA CENTRAL to CAJA CHICA left pending (its answer lost while
 // the server could not be reached, the question answered CANCELAR; the frame keeps the
 // work), then what the station meets next: another screen's press, a second program's
-// login, a cut pending file, a disk that takes no record, a mark deleted with the old ones;
-// and a login left pending with a password stored in clear. Each case says how many ledger
+// login, the frame pressed again after midnight, a cut pending file, a disk that takes no
+// record, a mark deleted with the old ones; and a login left pending with a password stored
+// in clear. Each case says how many ledger
 // rows the transfer has and what the user was told; the table is printed at the end.
 #include "faults_server_down.h"
 
@@ -16,6 +17,7 @@
 #include "session/Passwords.h"
 #include "support/FileSizeLimit.h"
 #include "support/Pending.h"
+#include "support/SessionClock.h"
 #include "support/session_fixtures.h"
 
 #include <QCoreApplication>
@@ -74,7 +76,21 @@ protected:
     void SetUp() override
     {
         Fixture::SetUp();
+        opening();
+    }
+    // The central box's balance before the transfer: the ledger's only row.
+    static void opening()
+    {
         mov({.caja = kCentral, .fechaCobro = hoy(), .entrada = "100000", .serie = "L_CC", .lanzCaja = 1});
+    }
+    // A case of a table from the start: the ledger as the fixture leaves it, the program
+    // opened again and logged in.
+    void restart()
+    {
+        testsupport::truncate({"Movimientos"});
+        opening();
+        testsupport::resetProgram();
+        sesion(true);
     }
     void TearDown() override
     {
@@ -175,10 +191,7 @@ TEST_F(PendingCases, FoundOutElsewhereThenTheFramesOwnPress)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        testsupport::truncate({"Movimientos"});
-        mov({.caja = kCentral, .fechaCobro = hoy(), .entrada = "100000", .serie = "L_CC", .lanzCaja = 1});
-        testsupport::resetProgram();
-        sesion(true);
+        restart();
         Ing_Egre_Caja* f = leave(c.stored);
         QStringList found;
         if (c.secondProgram) {
@@ -208,6 +221,33 @@ TEST_F(PendingCases, FoundOutElsewhereThenTheFramesOwnPress)
         EXPECT_FALSE(rt::db::pending(Comandos_Consultas::BD_S()));
         EXPECT_FALSE(QFile::exists(rt::db::pendingFile()));
         record(std::string(c.what) + ", then its own press", {found.join(" | "), own.join(" | ")});
+    }
+}
+
+// The frame left pending late in the day and pressed again after midnight (the clock the
+// program reads on the next day): the same transfer, told by its name, stored once and dated
+// the day of the press that stored it; never a second one dated the new day.
+TEST_F(PendingCases, TheFramePressedAgainAfterMidnight)
+{
+    for (const auto& c : testsupport::kPendingFates) {
+        SCOPED_TRACE(c.what);
+        restart();
+        Ing_Egre_Caja* f = leave(c.stored);
+        const QDate today = hoy();
+        testsupport::SessionClock clock;
+        ASSERT_EQ(clock.afterMidnight(5), today.addDays(1));
+
+        const QStringList own = press(f);
+        EXPECT_EQ(own, (QStringList{kAsk, told(c.stored)}));
+        EXPECT_EQ(rows(), 2) << "stored twice, or not at all";
+        EXPECT_EQ(cuenta("Serie = 'TR_C' AND Fecha = ?", {c.stored ? today : today.addDays(1)}), 2)
+            << "not dated the day of the press that stored it";
+        expectAnswered(f);
+        EXPECT_FALSE(rt::db::pending(Comandos_Consultas::BD_S()));
+        EXPECT_FALSE(QFile::exists(rt::db::pendingFile()));
+        record(std::string(c.stored ? "stored" : "not stored") +
+                   ", the frame pressed again after midnight (the session clock moved)",
+               {own.join(" | ")});
     }
 }
 
