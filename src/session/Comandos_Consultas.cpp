@@ -110,17 +110,20 @@ bool reabrir(QSqlDatabase& c)
 
 // The write marks of the stations are kept rt::db::kMarkDays days (a write left pending
 // longer is told as not known); older ones are deleted once a program run, a bounded batch
-// at a time.
+// at a time. On a company's server only a "TODOS" person's role may delete them: a clerk's
+// login is refused it by the server and goes on without a word, the marks left for one that
+// may.
+bool marcasViejasBorradas = false;
 void forgetOldMarks(QSqlDatabase& c)
 {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    if (marcasViejasBorradas) return;
+    marcasViejasBorradas = true;
     try {
         rt::db::exec(c, QStringLiteral("DELETE FROM marcas_escritura WHERE hora < NOW() - INTERVAL %1 DAY LIMIT 10000")
                             .arg(rt::db::kMarkDays));
     } catch (const rt::DbError&) {
-        // A database that is not ready yet (its move did not finish) keeps them: the login says why.
+        // A database that is not ready yet (its move did not finish) keeps them: the login says
+        // why. A role that may not delete them keeps them too.
     }
 }
 
@@ -240,6 +243,11 @@ void closeAll()
 {
     for (const QString& n : {kMyconex, kBdS, kFondo})
         if (QSqlDatabase::contains(n)) QSqlDatabase::database(n, false).close();
+}
+
+void beginRun()
+{
+    marcasViejasBorradas = false;
 }
 
 bool cuentasPropias()

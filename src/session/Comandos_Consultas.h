@@ -46,6 +46,9 @@ void Hora_Servidor();
 
 // Closes the connections (the program's end, and tests between cases).
 void closeAll();
+// The program starts again in the same process (as the tests do): its next opening of BD_S
+// is the run's first, which deletes the old write marks.
+void beginRun();
 
 // A company's server where each person logs in as himself: the settings file names no
 // account, and the connections open as the account the login screen was given (its LOGIN

@@ -9,6 +9,7 @@
 #include "support/session_fixtures.h"
 
 #include "app/Menu_Principal.h"
+#include "runtime/Db.h"
 #include "runtime/Settings.h"
 #include "session/Aut_Menu.h"
 #include "session/Comandos_Consultas.h"
@@ -27,6 +28,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <map>
 
@@ -429,6 +431,137 @@ TEST_F(CompanyAccounts, TheUsersScreenMakesLocksRePasswordsAndDropsThePersonsAcc
         EXPECT_EQ(cuentaBloqueada(QStringLiteral("NUEVO")), p.cuenta);
         if (p.sesionViva >= 0) EXPECT_EQ(vive(suya), p.sesionViva == 1);
         EXPECT_EQ(entra(QStringLiteral("NUEVO"), p.claveLogin), p.login);
+    }
+}
+
+// A statement the clerk's station stopped waiting for (past the settings' time-out) is
+// stopped on the server by his own account, as on the private server: nothing of it still
+// runs, its row lock is gone, and the same row is free at once. Another person's session is
+// not his to end: the server refuses the same KILL as not his.
+TEST_F(CompanyAccounts, AStatementPastTheLimitIsEndedByThePersonsOwnAccountAndNoOneElses)
+{
+    persona(QStringLiteral("CAJERO"), QStringLiteral("QUELMA"), QStringLiteral("CAJA1"));
+    persona(QStringLiteral("JEFE"), QStringLiteral("TODOS"), QStringLiteral("JEFE1"));
+    // The station's settings with a time-out of 2 seconds.
+    {
+        QFile f(settings_);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray text = f.readAll();
+        ASSERT_TRUE(text.startsWith("[database]\n"));
+        text.insert(qsizetype(sizeof("[database]\n") - 1), "timeout=2\n");
+        ASSERT_TRUE(f.seek(0));
+        ASSERT_EQ(f.write(text), text.size());
+    }
+    ASSERT_EQ(rt::Settings::database().timeout, 2);
+    ASSERT_TRUE(rt::Settings::database().user.isEmpty());
+    ASSERT_EQ(entra(QStringLiteral("CAJERO"), QStringLiteral("CAJA1")), QString());
+    using Comandos_Consultas::MYCONEX;
+    const auto corre = [this] {
+        // The server ends a killed statement within moments.
+        for (int i = 0; i < 50; ++i) {
+            if (adminValor(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = 'CAJERO' "
+                                          "AND INFO LIKE 'SELECT SLEEP(%'")) == QLatin1String("0"))
+                return false;
+            QThread::msleep(20);
+        }
+        return true;
+    };
+    const auto falla = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const rt::DbError& e) {
+            return e.message();
+        }
+        return QStringLiteral("(no failure)");
+    };
+    const QString sinRespuesta = QStringLiteral("LA BASE DE DATOS NO RESPONDIO EN 2 SEGUNDOS. ");
+
+    // A read longer than the limit.
+    EXPECT_TRUE(falla([] { rt::db::scalar(MYCONEX(), QStringLiteral("SELECT SLEEP(8)")); })
+                    .startsWith(sinRespuesta + QStringLiteral("LA CONSULTA SE DETUVO")));
+    EXPECT_FALSE(corre()) << "the abandoned read still runs";
+
+    // A write: its row stays locked while its statement runs on.
+    const QString dijo = falla([] {
+        rt::db::transact(MYCONEX(), {}, [] {
+            rt::db::exec(MYCONEX(), QStringLiteral("UPDATE tipo_mueble_linea SET Descripcion = 'OTRA' WHERE Cod_Linea = 1"));
+            rt::db::scalar(MYCONEX(), QStringLiteral("SELECT SLEEP(8)"));
+        });
+    });
+    EXPECT_EQ(dijo.toStdString(), (sinRespuesta + rt::db::notStoredMessage()).toStdString());
+    EXPECT_FALSE(corre()) << "the abandoned write still runs";
+    // Nothing of it stored, and the row free for another station at once.
+    EXPECT_EQ(adminValor(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1; UPDATE tipo_mueble_linea "
+                                        "SET Descripcion = CONCAT(Descripcion, ' 2') WHERE Cod_Linea = 1; "
+                                        "SELECT Descripcion FROM tipo_mueble_linea WHERE Cod_Linea = 1")),
+              QStringLiteral("LINEA CLASICA 2"));
+
+    // The same statement on another person's session, running or not: refused as not his.
+    QSqlDatabase jefe = cliente(QStringLiteral("JEFE"), QStringLiteral("JEFE1"));
+    QSqlQuery id(jefe);
+    ASSERT_TRUE(id.exec(QStringLiteral("SELECT CONNECTION_ID()")) && id.next());
+    const QString suya = id.value(0).toString();
+    for (const char* kill : {"KILL CONNECTION %1", "KILL QUERY %1", "KILL %1"}) {
+        SCOPED_TRACE(kill);
+        QSqlQuery q(MYCONEX());
+        EXPECT_FALSE(q.exec(QString::fromLatin1(kill).arg(suya)));
+        EXPECT_EQ(q.lastError().nativeErrorCode(), QStringLiteral("1095")) << q.lastError().text().toStdString();
+    }
+    EXPECT_TRUE(vive(jefe)) << "the clerk ended another person's session";
+}
+
+// The first opening of a program run deletes the write marks older than their days, when
+// the person's role may: a "TODOS" login deletes them (the recent ones stay); a clerk's
+// account is refused by the server, and his login goes on as always, with no box, the
+// marks left for a login that may.
+TEST_F(CompanyAccounts, TheOldMarksAreDeletedByARoleThatMayAndAClerksLoginGoesOnWithout)
+{
+    persona(QStringLiteral("CAJERO"), QStringLiteral("QUELMA"), QStringLiteral("CAJA1"));
+    persona(QStringLiteral("JEFE"), QStringLiteral("TODOS"), QStringLiteral("JEFE1"));
+    ASSERT_EQ(admin(QStringLiteral("INSERT INTO marcas_escritura (marca, hora) VALUES "
+                                   "('VIEJA1', NOW() - INTERVAL %1 DAY - INTERVAL 1 HOUR), "
+                                   "('VIEJA2', NOW() - INTERVAL %2 DAY), "
+                                   "('RECIENTE1', NOW() - INTERVAL %1 DAY + INTERVAL 1 HOUR), ('RECIENTE2', NOW());\n")
+                      .arg(rt::db::kMarkDays)
+                      .arg(rt::db::kMarkDays + 40)
+                      .toUtf8())
+                  .code,
+              0);
+    const auto marcas = [this] {
+        return adminValor(QStringLiteral("SELECT GROUP_CONCAT(marca ORDER BY marca) FROM marcas_escritura "
+                                         "WHERE marca LIKE 'VIEJA%' OR marca LIKE 'RECIENTE%'"));
+    };
+    const auto rechazos = [this] {
+        // The refused DELETEs the audit recorded, by account.
+        QFile log(audit_);
+        QStringList out;
+        if (!log.open(QIODevice::ReadOnly)) return out;
+        for (const QString& line : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n')))
+            if (line.contains(QLatin1String("DELETE FROM marcas_escritura")) && !line.endsWith(QLatin1String(",0")))
+                out << line.section(QLatin1Char(','), 2, 2);
+        return out;
+    };
+    struct Caso {
+        const char* quien;
+        const char* clave;
+        bool nuevaEjecucion;     // the program started again before the login
+        QString quedan;          // the marks left
+        QStringList rechazadas;  // the refused DELETEs so far
+    };
+    const Caso casos[] = {
+        {"CAJERO", "CAJA1", true, "RECIENTE1,RECIENTE2,VIEJA1,VIEJA2", {"CAJERO"}},
+        // The same run again: the clean-up was its first opening's, not tried twice.
+        {"CAJERO", "CAJA1", false, "RECIENTE1,RECIENTE2,VIEJA1,VIEJA2", {"CAJERO"}},
+        {"JEFE", "JEFE1", true, "RECIENTE1,RECIENTE2", {"CAJERO"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.quien);
+        if (c.nuevaEjecucion) Comandos_Consultas::beginRun();
+        EXPECT_EQ(entra(QString::fromLatin1(c.quien), QString::fromLatin1(c.clave)), QString());
+        EXPECT_EQ(session::Session::current().login, QString::fromLatin1(c.quien));
+        EXPECT_EQ(marcas(), c.quedan);
+        testsupport::waitFor([&] { return rechazos().size() >= c.rechazadas.size(); }, 5000);
+        EXPECT_EQ(rechazos(), c.rechazadas);
     }
 }
 
