@@ -429,7 +429,9 @@ TEST_F(CompanyAccounts, TheUsersScreenMakesLocksRePasswordsAndDropsThePersonsAcc
         EXPECT_EQ(Boxes::pending(), 0);
         EXPECT_EQ(Boxes::seen().size(), 1) << Boxes::texts().join(QStringLiteral(" | ")).toStdString();
         EXPECT_EQ(cuentaBloqueada(QStringLiteral("NUEVO")), p.cuenta);
-        if (p.sesionViva >= 0) EXPECT_EQ(vive(suya), p.sesionViva == 1);
+        if (p.sesionViva >= 0) {
+            EXPECT_EQ(vive(suya), p.sesionViva == 1);
+        }
         EXPECT_EQ(entra(QStringLiteral("NUEVO"), p.claveLogin), p.login);
     }
 }
