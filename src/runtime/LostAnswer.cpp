@@ -99,11 +99,27 @@ void forgetMovedOn()
     }
 }
 
+// The earliest the write can have been left pending: when it was, or, for a record of an
+// earlier release that holds no date, when the server's run its COMMIT was sent in started
+// (0: nothing tells).
+qint64 leftAtTheEarliest(const PendingWrite& p)
+{
+    return p.left > 0 ? p.left : p.session.started;
+}
+
 // True when the write's mark may be gone: the marks older than kMarkDays are deleted, and
 // the station's clock and the server's may differ by a day.
 bool markMayBeGone(const PendingWrite& p)
 {
-    return QDateTime::currentMSecsSinceEpoch() - p.left > qint64(kMarkDays - 1) * 24 * 3600 * 1000;
+    const qint64 since = leftAtTheEarliest(p);
+    return since <= 0 || QDateTime::currentMSecsSinceEpoch() - since > qint64(kMarkDays - 1) * 24 * 3600 * 1000;
+}
+
+// What is told of a write whose mark may be gone: how long ago it was left, when the record
+// says so; a record that holds no date is never given one.
+QString unknowable(const PendingWrite& p)
+{
+    return p.left > 0 ? pendingUnknowableMessage(p.name) : pendingUndatedUnknowableMessage(p.name);
 }
 
 // A pending file that cannot be read stops every write until the user decides: a press
@@ -217,8 +233,8 @@ Outcome settle(QSqlDatabase& conn, const Document* doc, Kept* kept, bool refusal
             if (markMayBeGone(p)) {
                 // Its mark may have been deleted with the old ones: what became of it can no
                 // longer be known. Its own press stores nothing now; the user checks first.
-                if (same) throw DbError(pendingUnknowableMessage(p.name));
-                MsgBox(pendingUnknowableMessage(p.name), vbExclamation, QStringLiteral(" MARVO "));
+                if (same) throw DbError(unknowable(p));
+                MsgBox(unknowable(p), vbExclamation, QStringLiteral(" MARVO "));
                 break;
             }
             MsgBox(pendingNotStoredMessage(p.name), vbExclamation, QStringLiteral(" MARVO "));
@@ -281,6 +297,14 @@ QString pendingUnknowableMessage(const QString& name)
                           "MAS DE %2 DIAS Y SU MARCA YA NO SE GUARDA. VERIFIQUELA ANTES DE CARGARLA DE NUEVO")
         .arg(named(name))
         .arg(kMarkDays - 1);
+}
+
+QString pendingUndatedUnknowableMessage(const QString& name)
+{
+    return QStringLiteral("NO SE PUEDE SABER SI LA OPERACION QUE QUEDO PENDIENTE%1 FUE GUARDADA: LA DEJO PENDIENTE UNA "
+                          "VERSION ANTERIOR DEL SISTEMA, QUE NO ANOTO CUANDO, Y SU MARCA PUEDE YA NO GUARDARSE. VERIFIQUELA "
+                          "ANTES DE CARGARLA DE NUEVO")
+        .arg(named(name));
 }
 
 QString pendingUnreadableMessage()
