@@ -11,7 +11,8 @@ namespace releases {
 
 // The releases already out, oldest first: a2ed856 kept no record of a finished move;
 // 8471ac3 keeps it, and stores no write mark.
-inline const QStringList kOut = {QStringLiteral("a2ed856"), QStringLiteral("8471ac3")};
+inline const QStringList kOut = {QStringLiteral("a2ed856"), QStringLiteral("8471ac3"), QStringLiteral("5046a8d"),
+                                 QStringLiteral("633d67e")};
 
 // A database file of release `commit` (`path`: "db/schema.sql", "db/reference.sql"), as the
 // release shipped it: kept beside these tests (tests/app/releases/COMMIT/), so that a

@@ -1,5 +1,5 @@
-// The releases already out meet this one: a station still on the program of 8471ac3 or
-// a2ed856 logs in on a database that this version moved (their programs built from the
+// The releases already out meet this one: a station still on the program of any of them
+// logs in on a database that this version moved (their programs built from the
 // checkout's history, skipped, saying so, where it does not hold them), and a station
 // updated before its server logs in on the database of one of those releases (their files
 // kept under tests/app/releases, so that it runs on any checkout). Each is refused at its login,
@@ -31,12 +31,15 @@ using testsupport::ProgramEvents;
 
 const QString kUpdater = QStringLiteral("/opt/marvo/bin/actualizar");
 
-// Every table of the database and its checksum: whatever a login wrote shows here.
-QString everyTable()
+// Every table of the database and its checksum: whatever a login wrote shows here. The
+// write marks aside, with `marks` false: the login of 5046a8d and later sends its first write
+// (which changes no row on this database) with its mark before it compares the version.
+QString everyTable(bool marks = true)
 {
     QSqlQuery q(testsupport::db());
-    EXPECT_TRUE(q.exec(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'marvo' "
-                                      "ORDER BY TABLE_NAME")));
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'marvo' %1"
+                                      "ORDER BY TABLE_NAME")
+                           .arg(marks ? QString() : QStringLiteral("AND TABLE_NAME <> 'marcas_escritura' "))));
     QStringList tables;
     while (q.next()) tables << q.value(0).toString();
     QString out;
@@ -95,7 +98,7 @@ TEST_F(ReleasesOut, TheirLoginOnADatabaseThisVersionMovedIsToldTheVersionAndWrit
     fixtures::crearUsuario({.nombre = QStringLiteral("ANA"), .clave = QStringLiteral("SECRETO")});
     fixtures::usarSettings(kUpdater);
     const QString settings = testsupport::settingsFile() + QStringLiteral(".variante.ini");
-    const QString before = everyTable();
+    const QString before = everyTable(false);
 
     std::cout << "\nThe login of a release already out on a database this version moved:\n"
               << "| release | boxes | updater | ends | main window | tables |\n|---|---|---|---|---|---|\n";
@@ -110,8 +113,8 @@ TEST_F(ReleasesOut, TheirLoginOnADatabaseThisVersionMovedIsToldTheVersionAndWrit
         EXPECT_EQ(l.shells, QStringList{kUpdater});
         EXPECT_EQ(l.ends, 1);
         EXPECT_FALSE(l.in);
-        const QString after = everyTable();
-        EXPECT_EQ(after, before);
+        const QString after = everyTable(false);
+        EXPECT_EQ(after.toStdString(), before.toStdString());
         std::cout << "| " << commit.toStdString() << " | " << l.boxes.join(QStringLiteral(" / ")).toStdString() << " | "
                   << l.shells.join(QStringLiteral(" / ")).toStdString() << " | " << l.ends << " | "
                   << (l.in ? "OPENED" : "not opened") << " | " << (after == before ? "unchanged" : "CHANGED") << " |\n";
@@ -153,6 +156,8 @@ TEST_F(ReleasesOut, ThisLoginOnTheirDatabasesSaysTheVersionOrTheMoveNeverAServer
     const Case cases[] = {
         {"a2ed856", Login::mensajeEstructura(), false},
         {"8471ac3", Login::mensajeVersion(), true},
+        {"5046a8d", Login::mensajeVersion(), true},
+        {"633d67e", Login::mensajeVersion(), true},
     };
     std::cout << "\nThis version's login on the database of a release already out:\n"
               << "| release | boxes | updater | tables |\n|---|---|---|---|\n";
