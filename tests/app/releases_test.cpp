@@ -14,6 +14,7 @@
 #include "app/Menu_Principal.h"
 #include "session/Login.h"
 #include "session/Passwords.h"
+#include "runtime/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,74 @@ TEST_F(ReleasesOut, TheirLoginOnADatabaseThisVersionMovedIsToldTheVersionAndWrit
         std::cout << "| " << commit.toStdString() << " | " << l.boxes.join(QStringLiteral(" / ")).toStdString() << " | "
                   << l.shells.join(QStringLiteral(" / ")).toStdString() << " | " << l.ends << " | "
                   << (l.in ? "OPENED" : "not opened") << " | " << (after == before ? "unchanged" : "CHANGED") << " |\n";
+    }
+    std::cout << std::flush;
+}
+
+// A station of each release left logged in on its database while this version's move brings
+// the database to it (the version raised): 633d67e asks whether the database takes it when its
+// connection opens again, and its next write is refused, storing nothing; the releases before
+// it ask only at their login and write on by their own rules, which is why README has them
+// closed before a move or a restore.
+TEST_F(ReleasesOut, TheirStationLeftLoggedInAcrossTheMoveIsRefusedOrWritesOnAsReadmeSays)
+{
+    const struct {
+        const char* release;
+        bool writesOn;  // README: close it before the move
+    } cases[] = {{"a2ed856", true}, {"8471ac3", true}, {"5046a8d", true}, {"633d67e", false}};
+    const QString row = QStringLiteral("SELECT COUNT(*) FROM Sub_Grupo WHERE Sub_Grupo = 'DE LA ESTACION QUE QUEDO ABIERTA'");
+    std::cout << "\nA station of a release already out left logged in across this version's move:\n"
+              << "| release | its next write | stored |\n|---|---|---|\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.release);
+        const QString commit = QString::fromLatin1(c.release);
+        QString why;
+        if (!releases::inHistory(commit, &why)) GTEST_SKIP() << why.toStdString() << ": their programs are built from it";
+        const QString program = releases::loginProgram(commit, &why);
+        ASSERT_FALSE(program.isEmpty()) << why.toStdString();
+        {
+            QSqlQuery q(testsupport::db());
+            ASSERT_TRUE(q.exec(QStringLiteral("DROP DATABASE marvo")) && q.exec(QStringLiteral("CREATE DATABASE marvo")));
+        }
+        testsupport::db().close();
+        testsupport::resetProgram();
+        for (const char* file : {"db/schema.sql", "db/reference.sql"}) {
+            loadText(releases::fileOf(commit, QString::fromLatin1(file)));
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        // A password still in clear: every release takes it at its login.
+        testsupport::exec(QStringLiteral("INSERT INTO Usuarios (Usuario, Sucursal, Password, Estado) VALUES ('ANA', 'TODOS', "
+                                         "'SECRETO', '0')"));
+        fixtures::usarSettings(kUpdater);
+        releases::OpenStation station(program, rt::Settings::file(), QStringLiteral("ANA"), QStringLiteral("SECRETO"));
+        QString sofar;
+        ASSERT_TRUE(station.in(&sofar)) << sofar.toStdString();
+
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MARVO_NO_BUILD"), QStringLiteral("1"));
+        p.setProcessEnvironment(env);
+        const testsupport::ProcessOut moved =
+            testsupport::runToEnd(p, testsupport::sourceDir() + QStringLiteral("/scripts/marvo-db"),
+                                  {QStringLiteral("move"), QFileInfo(testsupport::socketPath()).path()}, {}, 600000);
+        ASSERT_EQ(moved.code, 0) << moved.err.toStdString();
+        ASSERT_EQ(testsupport::scalar(QStringLiteral("SELECT MAX(Version) FROM version")).toInt(), Login::kVersion);
+
+        QString wrote;
+        const releases::Login l = station.writeNow(&wrote);
+        const int stored = testsupport::scalar(row).toInt();
+        if (c.writesOn) {
+            EXPECT_EQ(wrote.toStdString(), "stored") << l.boxes.join(QStringLiteral(" / ")).toStdString();
+            EXPECT_EQ(stored, 1);
+        } else {
+            EXPECT_EQ(stored, 0);
+            EXPECT_TRUE(wrote.startsWith(QLatin1String("refused")) || !l.boxes.isEmpty()) << wrote.toStdString();
+            EXPECT_TRUE((wrote + l.boxes.join(QLatin1Char(' '))).contains(QStringLiteral("REVISE LA VERSION DE TU SISTEMA")))
+                << wrote.toStdString() << " / " << l.boxes.join(QStringLiteral(" / ")).toStdString();
+        }
+        std::cout << "| " << c.release << " | " << (wrote + QLatin1Char(' ') + l.boxes.join(QStringLiteral(" / "))).toStdString()
+                  << " | " << stored << " |\n";
+        fixtures::restoreSettings();
     }
     std::cout << std::flush;
 }
