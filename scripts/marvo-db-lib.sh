@@ -161,6 +161,26 @@ may_end_sessions() {
 # (a node whose address for clients is left to the server gives "AUTO"). Fails, having said
 # which node it could not reach and how to name it, when one is missing; the server named
 # itself is told among them by its node's identity (`wsrep_gcomm_uuid`).
+# all_configured_in SIZE CLIENT...: fails, having said why, when the nodes the server named
+# is configured with (its `wsrep_cluster_address`) are more than the SIZE of the cluster it is
+# in: the cluster's size counts only the nodes together with it, and a node stopped or cut off
+# from them (a switch, a cable) would get neither the step's mark nor the end of its
+# sessions, and its stations would write on.
+all_configured_in() {
+  local size=$1 address list=() n=0 entry
+  shift
+  address=$("$@" --batch --skip-column-names -e "SELECT @@wsrep_cluster_address" 2>/dev/null) || return 0
+  address=${address#gcomm://}
+  address=${address%%\?*}
+  IFS=, read -r -a list <<<"$address"
+  for entry in "${list[@]}"; do [ -n "${entry// /}" ] && n=$((n + 1)); done
+  [[ "$size" =~ ^[0-9]+$ ]] || size=1
+  if [ "$n" -gt "$size" ]; then
+    echo "marvo-db $cmd: the server named is configured with $n nodes (wsrep_cluster_address), and the cluster it is in has $size: a node is stopped or cut off from the others; start it or reconnect it and run the command again (a node taken out of the cluster for good is first taken out of wsrep_cluster_address on every node); nothing was changed" >&2
+    return 1
+  fi
+}
+
 other_nodes=()
 nodes_reached=no
 reach_nodes() {
@@ -169,6 +189,7 @@ reach_nodes() {
   other_nodes=()
   may_end_sessions "$@" || return 1
   size=$(wsrep_status WSREP_CLUSTER_SIZE "$@") || return 1
+  all_configured_in "$size" "$@" || return 1
   if ! [[ "$size" =~ ^[0-9]+$ ]] || [ "$size" -le 1 ]; then
     nodes_reached=yes
     return 0

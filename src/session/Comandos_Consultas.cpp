@@ -244,6 +244,7 @@ bool abrir(QSqlDatabase& c)
         c.close();
         throw Admision::Rechazo(*motivo);
     }
+    rt::db::giveIdentity(c);
     return true;
 }
 

@@ -42,8 +42,14 @@ TEST(RespuestaPerdidaEnCluster, ElNodoDiceSiElCommitSinRespuestaFueGuardado)
     rt::db::exec(cluster->admin(0), QStringLiteral("CREATE TABLE respuesta_probe (id INT AUTO_INCREMENT PRIMARY KEY, v INT)"));
     rt::Settings::setFile(cluster->settings(0));
     testsupport::resetProgram();
+    // A database that holds no identity yet (made without db/reference.sql, as by an earlier
+    // release) gets it from the first connection the database takes, before any write, so
+    // that every write left pending is filed under it whichever node finds it out.
+    const QString identidad = QStringLiteral("SELECT COUNT(*) FROM numeradores WHERE nombre = 'base_de_datos'");
+    ASSERT_EQ(rt::db::scalar(cluster->admin(0), identidad).toInt(), 0);
     Comandos_Consultas::Abrir_MYCONEX();
     ASSERT_TRUE(Comandos_Consultas::MYCONEX().isOpen());
+    for (int n = 0; n < 3; ++n) EXPECT_EQ(rt::db::scalar(cluster->admin(n), identidad).toInt(), 1) << "node " << n;
     int corridas = 0;
     const auto presionar = [&](int v) {
         rt::db::transact(Comandos_Consultas::MYCONEX(), {}, [&] {
@@ -182,15 +188,22 @@ TEST(RespuestaPerdidaEnCluster, ElNodoDiceSiElCommitSinRespuestaFueGuardado)
     QFile::remove(rt::db::pendingFile());
     ASSERT_TRUE(QFile::copy(dejadas, rt::db::pendingFile()));
     QFile::remove(dejadas);
+    // Node 1, paused, is not synced with the others (its global read lock desyncs it): a
+    // station opens no connection there, as on a server out of reach, and is told nothing of
+    // the write before node 1 applied it.
+    ASSERT_NE(cluster->estado(1, QStringLiteral("wsrep_local_state_comment")).toStdString(), "Synced");
+    Boxes::answerAll(rt::vbNo);
+    Comandos_Consultas::Abrir_MYCONEX();
+    EXPECT_FALSE(Comandos_Consultas::MYCONEX().isOpen());
+    for (const QString& text : Boxes::texts())
+        EXPECT_TRUE(text.contains(QStringLiteral("ERROR EN LA CONEXION MYCONEX"))) << "told before node 1 applied it: "
+                                                                                    << text.toStdString();
+    Boxes::reset();
+    ASSERT_TRUE(QSqlQuery(pausa).exec(QStringLiteral("UNLOCK TABLES")));
+    ASSERT_TRUE(esperar(QStringLiteral("wsrep_local_state_comment"), QStringLiteral("Synced")));
     Comandos_Consultas::Abrir_MYCONEX();
     ASSERT_TRUE(Comandos_Consultas::MYCONEX().isOpen());
     EXPECT_TRUE(rt::db::pending(Comandos_Consultas::MYCONEX())) << "node 1 does not know the write as the database's";
-    Boxes::answerAll(rt::vbOK);
-    rt::db::settlePending(Comandos_Consultas::MYCONEX());
-    EXPECT_EQ(Boxes::texts().join(QStringLiteral(" | ")).toStdString(), "") << "told before node 1 applied it";
-    Boxes::reset();
-    EXPECT_TRUE(rt::db::pending(Comandos_Consultas::MYCONEX()));
-    ASSERT_TRUE(QSqlQuery(pausa).exec(QStringLiteral("UNLOCK TABLES")));
     Boxes::expect(rt::db::pendingStoredMessage(doc.name), rt::vbOK);
     rt::db::settlePending(Comandos_Consultas::MYCONEX());
     EXPECT_EQ(Boxes::pending(), 0);
