@@ -167,8 +167,12 @@ may_end_sessions() {
 # from them (a switch, a cable) would get neither the step's mark nor the end of its
 # sessions, and its stations would write on.
 all_configured_in() {
-  local size=$1 address list=() n=0 entry
+  local size=$1 address list=() n=0 entry on
   shift
+  # A server that replicates nothing (wsrep_on OFF, as a node set aside for a move) is in no
+  # cluster, whatever its configuration names.
+  on=$("$@" --batch --skip-column-names -e "SELECT @@wsrep_on" 2>/dev/null) || return 0
+  [ "$on" = 1 ] || return 0
   address=$("$@" --batch --skip-column-names -e "SELECT @@wsrep_cluster_address" 2>/dev/null) || return 0
   address=${address#gcomm://}
   address=${address%%\?*}
