@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -145,6 +146,13 @@ TEST(RespuestaPerdidaEnCluster, ElNodoDiceSiElCommitSinRespuestaFueGuardado)
                  QStringLiteral("SET GLOBAL wsrep_provider_options = 'repl.causal_read_timeout=PT3S'")});
         ASSERT_TRUE(p.waitForFinished(20000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
     }
+    // The company's administrator, reached by TCP (the account replicates to every node).
+    const QString claveAdmin = QStringLiteral("Copia-2026");
+    {
+        QSqlQuery q(cluster->admin(0));
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE USER 'instalador'@'127.0.0.1' IDENTIFIED BY '%1'").arg(claveAdmin)));
+        ASSERT_TRUE(q.exec(QStringLiteral("GRANT ALL PRIVILEGES ON *.* TO 'instalador'@'127.0.0.1' WITH GRANT OPTION")));
+    }
     // Node 1 applies nothing for now: its replication waits on a global read lock.
     QSqlDatabase pausa = QSqlDatabase::cloneDatabase(cluster->admin(1), QStringLiteral("pausa_nodo_1"));
     ASSERT_TRUE(pausa.open());
@@ -188,10 +196,30 @@ TEST(RespuestaPerdidaEnCluster, ElNodoDiceSiElCommitSinRespuestaFueGuardado)
     QFile::remove(rt::db::pendingFile());
     ASSERT_TRUE(QFile::copy(dejadas, rt::db::pendingFile()));
     QFile::remove(dejadas);
-    // Node 1, paused, is not synced with the others (its global read lock desyncs it): a
-    // station opens no connection there, as on a server out of reach, and is told nothing of
-    // the write before node 1 applied it.
+    // Node 1, paused, is not synced with the others (its global read lock desyncs it, as a
+    // state transfer's donor is): a station opens no connection there, as on a server out of
+    // reach, and is told nothing of the write before node 1 applied it; a copy taken through
+    // it is refused, since it would lack the write told stored.
     ASSERT_NE(cluster->estado(1, QStringLiteral("wsrep_local_state_comment")).toStdString(), "Synced");
+    {
+        const QString copia = QDir::tempPath() + QStringLiteral("/marvo-copia-nodo-1.sql");
+        QFile::remove(copia);
+        QProcess copy;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MARVO_NO_BUILD"), QStringLiteral("1"));
+        copy.setProcessEnvironment(env);
+        copy.start(testsupport::sourceDir() + QStringLiteral("/scripts/marvo-db"),
+                   {QStringLiteral("copy"), copia, QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                    QString::number(cluster->puertoSql(1)), QStringLiteral("--admin"), QStringLiteral("instalador")});
+        ASSERT_TRUE(copy.waitForStarted());
+        copy.write((claveAdmin + QLatin1Char('\n')).toUtf8());
+        copy.closeWriteChannel();
+        ASSERT_TRUE(copy.waitForFinished(120000));
+        const QString err = QString::fromUtf8(copy.readAllStandardError());
+        EXPECT_EQ(copy.exitCode(), 1) << err.toStdString();
+        EXPECT_TRUE(err.contains(QStringLiteral("this node of the cluster is not synced with the others"))) << err.toStdString();
+        EXPECT_FALSE(QFile::exists(copia));
+    }
     Boxes::answerAll(rt::vbNo);
     Comandos_Consultas::Abrir_MYCONEX();
     EXPECT_FALSE(Comandos_Consultas::MYCONEX().isOpen());
