@@ -22,9 +22,9 @@ QString salesSql()
     // a group's customer is checked once for the group instead of once for each of its rows
     // (its rows share their customer's code).
     return QStringLiteral(
-        "SELECT g.proy, g.dolar, SUM(g.valor), MIN(g.primera), MIN(g.vm) FROM ("
+        "SELECT g.proy, g.dolar, SUM(g.valor), MIN(g.primera), MIN(g.vm), SUM(g.pago) FROM ("
         "SELECT IF(m.Cod_proyecto IN ('', '0'), '', m.Cod_proyecto) AS proy, m.Moneda = 'U$D' AS dolar, "
-        "m.Cod_Cliente AS cliente, SUM(m.Valor) AS valor, MIN(m.Fecha) AS primera, "
+        "m.Cod_Cliente AS cliente, SUM(m.Valor) AS valor, SUM(m.Valor_Pago) AS pago, MIN(m.Fecha) AS primera, "
         "MIN(m.Cod_Movimientos) AS vm "
         "FROM Movimientos m "
         "WHERE m.Serie = 'VM' AND m.Fecha >= ? AND m.Fecha <= ? "
@@ -45,7 +45,7 @@ QString collectionsSql()
         "IF(m.Moneda = 'U$D' AND NOT (m.Cambio > 0), m.Fecha_Cobro, NULL) AS dia, "
         "IF(m.Moneda = 'U$D' AND NOT (m.Cambio > 0), m.Valor_Pago, NULL) AS suelto, "
         "SUM(m.Valor_Pago), SUM(ROUND(IF(m.Moneda = 'U$D', IF(m.Cambio > 0, m.Valor_Pago * m.Cambio, 0), m.Valor_Pago), 0)), "
-        "COUNT(*), MIN(m.Fecha), MIN(m.Cod_Movimientos) "
+        "COUNT(*), MIN(m.Fecha), MIN(m.Cod_Movimientos), SUM(m.Valor) "
         "FROM Movimientos m "
         "WHERE m.Serie = 'CC' AND m.Fecha_Cobro >= ? AND m.Fecha_Cobro <= ? "
         "AND m.Confirmado_Pendiente = '1' AND m.Cod_Cliente <> ? AND m.Lanz <> 0 "
@@ -61,6 +61,10 @@ SalesResult salesBlock(QSqlDatabase conn, const RateTable& rates, const SalesQue
         qint64 ref = 0;
         // The sums as stored (every currency), and those of the dollar movements.
         Decimal valor, pago, valorUsd, pagoUsd;
+        // The whole guaraníes collected in guaraníes (or any currency but dollars).
+        Decimal cobradoGs;
+        // What sale instalments record as paid with them, as stored, and its dollars.
+        Decimal pagoVm, pagoVmUsd;
         bool dolar = false;
     };
     std::map<QString, Acc> byProject;
@@ -76,10 +80,15 @@ SalesResult salesBlock(QSqlDatabase conn, const RateTable& rates, const SalesQue
         Acc& a = byProject[proy];
         a.line.codProyecto = proy;
         const Decimal valor = Decimal::fromVariant(r.value(2));
+        const Decimal pago = Decimal::fromVariant(r.value(5));
         a.valor += valor;
+        a.pago += pago;
+        a.pagoVm += pago;
         if (dolar) {
             a.dolar = true;
             a.valorUsd += valor;
+            a.pagoUsd += pago;
+            a.pagoVmUsd += pago;
         }
         const qint64 vm = r.value(4).toLongLong();
         if (a.refVm == 0 || vm < a.refVm) a.refVm = vm;
@@ -93,10 +102,14 @@ SalesResult salesBlock(QSqlDatabase conn, const RateTable& rates, const SalesQue
         Acc& a = byProject[proy];
         a.line.codProyecto = proy;
         const Decimal pago = Decimal::fromVariant(c.value(4));
+        // A document amount a collection row may hold counts as sold, as the debt lists count it.
+        const Decimal valor = Decimal::fromVariant(c.value(9));
         a.pago += pago;
+        a.valor += valor;
         if (dolar) {
             a.dolar = true;
             a.pagoUsd += pago;
+            a.valorUsd += valor;
         }
         if (!c.value(2).isNull() || !c.value(3).isNull()) {
             // Dollars without a rate of their own: each row at the table rate of its cash date.
@@ -105,6 +118,7 @@ SalesResult salesBlock(QSqlDatabase conn, const RateTable& rates, const SalesQue
                               Decimal(c.value(6).toLongLong());
         } else {
             a.line.cobrado += Decimal::fromVariant(c.value(5));
+            if (!dolar) a.cobradoGs += Decimal::fromVariant(c.value(5));
         }
         first(a, c.value(7).toDate(), c.value(8).toLongLong());
     }
@@ -151,8 +165,15 @@ SalesResult salesBlock(QSqlDatabase conn, const RateTable& rates, const SalesQue
         // whatever rate each of its collections was made.
         const Decimal tasa =
             a.dolar ? rates.of(ref ? Decimal::fromVariant(n[3]) : Decimal(), ref ? n[4].toDate() : l.primera) : Decimal();
-        l.vendido = (a.valor - a.valorUsd + a.valorUsd * tasa).round(0);
-        l.restante = (a.valor - a.valorUsd - (a.pago - a.pagoUsd) + (a.valorUsd - a.pagoUsd) * tasa).round(0);
+        const Decimal vendidoGs = (a.valor - a.valorUsd).round(0);
+        const Decimal vendidoUsd = (a.valorUsd * tasa).round(0);
+        l.vendido = vendidoGs + vendidoUsd;
+        // An amount a sale instalment records as paid with it has no cash date of its own: it
+        // counts by the instalment's date, at the rate of the sale.
+        const Decimal pagoVmGs = (a.pagoVm - a.pagoVmUsd).round(0);
+        a.cobradoGs += pagoVmGs;
+        l.cobrado += pagoVmGs + (a.pagoVmUsd * tasa).round(0);
+        l.restante = vendidoGs - a.cobradoGs + ((a.valorUsd - a.pagoUsd) * tasa).round(0);
         out.lines.append(l);
     }
     auto numeric = [](const QString& a, const QString& b) {
