@@ -46,7 +46,9 @@ QString collectionsSql()
         "IF(m.Moneda = 'U$D' AND NOT (m.Cambio > 0), m.Valor_Pago, NULL) AS suelto, "
         "SUM(m.Valor_Pago), SUM(ROUND(IF(m.Moneda = 'U$D', IF(m.Cambio > 0, m.Valor_Pago * m.Cambio, 0), m.Valor_Pago), 0)), "
         "COUNT(*), MIN(m.Fecha), MIN(m.Cod_Movimientos), SUM(m.Valor) "
-        "FROM Movimientos m "
+        // Only the collections of the period: the key of the series and the cash date, which
+        // the server's statistics may rank below the sales key (every collection ever made).
+        "FROM Movimientos m FORCE INDEX (idx_mov_serie_fecha_cobro) "
         "WHERE m.Serie = 'CC' AND m.Fecha_Cobro >= ? AND m.Fecha_Cobro <= ? "
         "AND m.Confirmado_Pendiente = '1' AND m.Cod_Cliente <> ? AND m.Lanz <> 0 "
         "AND EXISTS (SELECT 1 FROM Clientes c WHERE c.Cod_Cliente = m.Cod_Cliente) "
@@ -306,6 +308,17 @@ QString expenseRowsSql(const QString& columns, const std::optional<TypeLine>& li
     return sql + expenseFilter(q, binds) + QStringLiteral(" ORDER BY ") + order;
 }
 
+QString discountsSql(const ExpenseQuery& q, QVariantList& binds)
+{
+    const QString w = expenseFilter(q, binds);
+    // The payments of payables of the period only (the branch's through its own key).
+    return QStringLiteral("SELECT ") + typeOfPayment() + QStringLiteral(", ") + monedaSql() +
+           QStringLiteral(", Cambio, Fecha, Valor_Pago, Descuento_Valor") +
+           (oneBranch(q) ? expenseSource(q, false, false)
+                         : QStringLiteral(" FROM Movimientos FORCE INDEX (idx_mov_serie_fecha_cobro) WHERE ")) +
+           w + QStringLiteral(" AND Serie = 'PC' AND Descuento_Valor <> 0");
+}
+
 QHash<QString, TypeTotal> expenseTotals(QSqlDatabase conn, const RateTable& rates, const ExpenseQuery& q)
 {
     QVariantList binds;
@@ -338,13 +351,8 @@ QHash<QString, TypeTotal> expenseTotals(QSqlDatabase conn, const RateTable& rate
     // A supplier's discount is no money paid: each payment that carries one counts what left
     // the box, converted on its own as above.
     QVariantList b;
-    const QString w = expenseFilter(q, b);
-    QSqlQuery c = rt::db::exec(conn,
-                               QStringLiteral("SELECT ") + typeOfPayment() +
-                                   QStringLiteral(", ") + monedaSql() + QStringLiteral(", Cambio, Fecha, Valor_Pago, Descuento_Valor") +
-                                   expenseSource(q, false, false) + w +
-                                   QStringLiteral(" AND Serie = 'PC' AND Descuento_Valor <> 0"),
-                               b);
+    const QString dsql = discountsSql(q, b);
+    QSqlQuery c = rt::db::exec(conn, dsql, b);
     while (c.next()) {
         const QString moneda = c.value(1).toString();
         const Decimal cambio = Decimal::fromVariant(c.value(2));

@@ -141,6 +141,9 @@ struct TypeTotal {
 QHash<QString, TypeTotal> expenseTotals(QSqlDatabase conn, const RateTable& rates, const ExpenseQuery& q);
 // The statement of those sums over the payments of q, their bound values appended to binds.
 QString expenseTotalsSql(const ExpenseQuery& q, QVariantList& binds);
+// The statement of the payments of q that carry a supplier's discount (type, currency, rate,
+// date, amount paid, discount), read one by one to count what left the box.
+QString discountsSql(const ExpenseQuery& q, QVariantList& binds);
 
 // One type line: a type's code, or the payments of no known type.
 struct TypeLine {
