@@ -75,23 +75,27 @@ SalesResult salesBlock(QSqlDatabase conn, const RateTable& rates, const SalesQue
         if (a.ref == 0 || ref < a.ref) a.ref = ref;
     };
 
-    QSqlQuery r = rt::db::exec(conn, salesSql(), {q.desde, q.hasta, ajustes::clienteExcluido()});
-    while (r.next()) {
-        const QString proy = r.value(0).toString();
-        const bool dolar = r.value(1).toInt() != 0;
+    // The stored sums of a group of one project and currency.
+    auto sumar = [&](const QString& proy, bool dolar, const Decimal& valor, const Decimal& pago) -> Acc& {
         Acc& a = byProject[proy];
         a.line.codProyecto = proy;
-        const Decimal valor = Decimal::fromVariant(r.value(2));
-        const Decimal pago = Decimal::fromVariant(r.value(5));
         a.valor += valor;
         a.pago += pago;
-        a.pagoVm += pago;
         if (dolar) {
             a.dolar = true;
             a.valorUsd += valor;
             a.pagoUsd += pago;
-            a.pagoVmUsd += pago;
         }
+        return a;
+    };
+
+    QSqlQuery r = rt::db::exec(conn, salesSql(), {q.desde, q.hasta, ajustes::clienteExcluido()});
+    while (r.next()) {
+        const bool dolar = r.value(1).toInt() != 0;
+        const Decimal pago = Decimal::fromVariant(r.value(5));
+        Acc& a = sumar(r.value(0).toString(), dolar, Decimal::fromVariant(r.value(2)), pago);
+        a.pagoVm += pago;
+        if (dolar) a.pagoVmUsd += pago;
         const qint64 vm = r.value(4).toLongLong();
         if (a.refVm == 0 || vm < a.refVm) a.refVm = vm;
         first(a, r.value(3).toDate(), vm);
@@ -99,20 +103,9 @@ SalesResult salesBlock(QSqlDatabase conn, const RateTable& rates, const SalesQue
 
     QSqlQuery c = rt::db::exec(conn, collectionsSql(), {q.desde, q.hasta, ajustes::clienteExcluido()});
     while (c.next()) {
-        const QString proy = c.value(0).toString();
         const bool dolar = c.value(1).toInt() != 0;
-        Acc& a = byProject[proy];
-        a.line.codProyecto = proy;
-        const Decimal pago = Decimal::fromVariant(c.value(4));
         // A document amount a collection row may hold counts as sold, as the debt lists count it.
-        const Decimal valor = Decimal::fromVariant(c.value(9));
-        a.pago += pago;
-        a.valor += valor;
-        if (dolar) {
-            a.dolar = true;
-            a.pagoUsd += pago;
-            a.valorUsd += valor;
-        }
+        Acc& a = sumar(c.value(0).toString(), dolar, Decimal::fromVariant(c.value(9)), Decimal::fromVariant(c.value(4)));
         if (!c.value(2).isNull() || !c.value(3).isNull()) {
             // Dollars without a rate of their own: each row at the table rate of its cash date.
             a.line.cobrado += rates.toGs(Decimal::fromVariant(c.value(3)), QStringLiteral("U$D"), Decimal(),
