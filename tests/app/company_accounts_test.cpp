@@ -57,11 +57,12 @@ protected:
         ASSERT_GT(port_, 0);
         // The company's server, reached by TCP, recording every write with its account
         // (MariaDB's audit plugin, as README's installation sets it).
-        Salida r = run(script_, {QStringLiteral("start"), server_, QStringLiteral("--skip-networking=0"),
+        Salida r = run(script_, QStringList{QStringLiteral("start"), server_, QStringLiteral("--skip-networking=0"),
                                  QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--port=%1").arg(port_),
                                  QStringLiteral("--plugin-load-add=server_audit"), QStringLiteral("--server-audit-logging=ON"),
                                  QStringLiteral("--server-audit-events=QUERY_DML"),
-                                 QStringLiteral("--server-audit-file-path=") + audit_});
+                                 QStringLiteral("--server-audit-file-path=") + audit_} +
+                                    testsupport::tlsServerOptions());
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         r = run(QStringLiteral("mariadb"), {QStringLiteral("--defaults-file=") + server_ + QStringLiteral("/root.cnf")},
                 QStringLiteral("CREATE USER 'instalador'@'127.0.0.1' IDENTIFIED BY '%1';\n"
@@ -81,7 +82,7 @@ protected:
         r = run(script_,
                 {QStringLiteral("roles"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
                  QString::number(port_), QStringLiteral("--admin"), QStringLiteral("instalador"), QStringLiteral("--from"),
-                 QStringLiteral("127.0.0.1")},
+                 QStringLiteral("127.0.0.1"), QStringLiteral("--ca"), testsupport::tls().ca},
                 (adminPassword_ + QLatin1Char('\n')).toUtf8());
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         rolesSaid_ = r.out;
@@ -90,6 +91,7 @@ protected:
         rt::DbSettings s;
         s.server = QStringLiteral("127.0.0.1");
         s.port = port_;
+        s.ca = testsupport::tls().ca;
         s.user = QString();
         s.password = QString();
         settings_ = dir_.path() + QStringLiteral("/marvo.ini");
@@ -126,9 +128,10 @@ protected:
     Salida admin(const QByteArray& sql)
     {
         return run(QStringLiteral("mariadb"),
-                   {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP"), QStringLiteral("--host=127.0.0.1"),
-                    QStringLiteral("--port=%1").arg(port_), QStringLiteral("--user=instalador"),
-                    QStringLiteral("--batch"), QStringLiteral("--skip-column-names"), QStringLiteral("marvo")},
+                   QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP")} + testsupport::tlsClientOptions() +
+                       QStringList{QStringLiteral("--host=127.0.0.1"), QStringLiteral("--port=%1").arg(port_),
+                                   QStringLiteral("--user=instalador"), QStringLiteral("--batch"),
+                                   QStringLiteral("--skip-column-names"), QStringLiteral("marvo")},
                    sql, {{QStringLiteral("MYSQL_PWD"), adminPassword_}});
     }
     QString adminValor(const QString& sql)
@@ -143,7 +146,7 @@ protected:
         const Salida r = admin(QStringLiteral("INSERT INTO Usuarios (Usuario, Sucursal, Password, Estado) VALUES ('%1', '%2', '', '0');\n"
                                               "CALL cuenta_usuario(NULL, LAST_INSERT_ID(), '%3');\n"
                                               "SELECT Cod_Usuario FROM Usuarios WHERE Usuario = '%1';\n")
-                                   .arg(nombre, alcance, Comandos_Consultas::hashDeCuenta(clave))
+                                   .arg(nombre, alcance, Comandos_Consultas::claveDeCuenta(clave))
                                    .toUtf8());
         EXPECT_EQ(r.code, 0) << r.err.toStdString();
         return r.out.trimmed().toLongLong();
@@ -157,6 +160,7 @@ protected:
         QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nombre);
         c.setHostName(QStringLiteral("127.0.0.1"));
         c.setPort(port_);
+        c.setConnectOptions(QStringLiteral("SSL_CA=") + testsupport::tls().ca);
         c.setDatabaseName(QStringLiteral("marvo"));
         c.setUserName(usuario);
         c.setPassword(clave);
@@ -226,7 +230,6 @@ TEST_F(CompanyAccounts, WhatTheProgramDoesNotLetAPersonDoTheServerRefusesHisOwnA
         const char* que;
         QString sql;
     };
-    const QString hash = Comandos_Consultas::hashDeCuenta(QStringLiteral("X"));
     const std::vector<Caso> rechazados = {
         {"CAJERO", "reads the password digests", QStringLiteral("SELECT Password FROM Usuarios")},
         {"CAJERO", "reads every column of the users", QStringLiteral("SELECT * FROM Usuarios")},
@@ -248,7 +251,7 @@ TEST_F(CompanyAccounts, WhatTheProgramDoesNotLetAPersonDoTheServerRefusesHisOwnA
         {"CAJERO", "raises the version", QStringLiteral("UPDATE version SET Version = Version + 1")},
         {"CAJERO", "deletes the structure's row", QStringLiteral("DELETE FROM estructura")},
         {"CAJERO", "sets the restore mark", QStringLiteral("CREATE TABLE restauracion (desde DATETIME)")},
-        {"CAJERO", "makes himself an account", QStringLiteral("CALL cuenta_usuario(NULL, %1, '%2')").arg(cajero).arg(hash)},
+        {"CAJERO", "makes himself an account", QStringLiteral("CALL cuenta_usuario(NULL, %1, 'X')").arg(cajero)},
         {"CAJERO", "gives himself the other role", QStringLiteral("GRANT marvo_todos TO CURRENT_USER")},
         {"CAJERO", "reads the accounts' list", QStringLiteral("SELECT * FROM cuentas_servidor")},
         {"CAJERO", "changes another's password", QStringLiteral("ALTER USER 'JEFE'@'127.0.0.1' IDENTIFIED BY 'x'")},
@@ -588,7 +591,8 @@ TEST_F(CompanyAccountsMoved, EveryUserOfTheDatabaseGetsALockedAccountUntilTheUse
         << rolesSaid_.toStdString();
     const Salida r = run(script_,
                          {QStringLiteral("move"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-                          QString::number(port_), QStringLiteral("--admin"), QStringLiteral("instalador")},
+                          QString::number(port_), QStringLiteral("--admin"), QStringLiteral("instalador"), QStringLiteral("--ca"),
+                          testsupport::tls().ca},
                          (adminPassword_ + QLatin1Char('\n')).toUtf8());
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("BAJA, GERENTE, MARIA"))) << r.out.toStdString();
