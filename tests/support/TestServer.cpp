@@ -297,6 +297,12 @@ const Tls& tls()
         authority(d, QStringLiteral("otherca"), QStringLiteral("Another Authority"));
         certificate(d, QStringLiteral("otherca-server"), QStringLiteral("127.0.0.1"), QStringLiteral("IP:127.0.0.1,DNS:localhost"),
                     d + QStringLiteral("/otherca.pem"), d + QStringLiteral("/otherca.key"));
+        // A server may run as another account of the machine (a cluster's nodes do): the
+        // test's certificates and keys are for anyone to read.
+        QFile(d).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        for (const QString& f : QDir(d).entryList(QDir::Files))
+            QFile(d + QLatin1Char('/') + f).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         Tls t;
         t.ca = d + QStringLiteral("/ca.pem");
         t.cert = d + QStringLiteral("/server.pem");
