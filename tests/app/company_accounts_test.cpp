@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -347,6 +348,51 @@ TEST_F(CompanyAccounts, WhatTheProgramDoesNotLetAPersonDoTheServerRefusesHisOwnA
     testsupport::waitFor([&] { return suyas().size() >= 4; }, 10000);
     EXPECT_EQ(suyas(), (QStringList{"CAJERO INSERT", "CAJERO UPDATE", "CAJERO INSERT", "CAJERO DELETE"}));
     EXPECT_FALSE(QFileInfo(audit_).permissions() & (QFile::ReadOther | QFile::WriteOther));
+}
+
+// A password given to an account travels to the server over the station's verified TLS
+// connection and is kept by ed25519: the statement carries no native digest of it, and the
+// stored value is none (a recording of the change and of a login does not log in).
+TEST_F(CompanyAccounts, APasswordChangeCarriesNoCredentialOfTheServer)
+{
+    const qint64 cajero = persona(QStringLiteral("CAJERO"), QStringLiteral("QUELMA"), QStringLiteral("CAJA1"));
+    ASSERT_GT(cajero, 0);
+    ASSERT_EQ(entra(QStringLiteral("ADMIN"), adminClave_), QString());
+    // The users screen's account step and the person's own change, as the station runs them.
+    ASSERT_NO_THROW(Comandos_Consultas::ajustarCuenta(QString(), cajero, QStringLiteral("nueva clave 7  ")));
+    const auto nativo = [](const QString& clave) {
+        const QByteArray una = QCryptographicHash::hash(clave.toUtf8(), QCryptographicHash::Sha1);
+        return QString::fromLatin1(QCryptographicHash::hash(una, QCryptographicHash::Sha1).toHex().toUpper());
+    };
+    struct Cuenta {
+        const char* quien;
+        QString clave;  // as the login gives it
+    };
+    for (const Cuenta& c : {Cuenta{"CAJERO", QStringLiteral("NUEVA CLAVE 7")}, Cuenta{"ADMIN", adminClave_}}) {
+        SCOPED_TRACE(c.quien);
+        EXPECT_EQ(adminValor(QStringLiteral("SELECT CONCAT(plugin, '/', LENGTH(authentication_string) = 43) FROM mysql.user "
+                                            "WHERE User = '%1'")
+                                 .arg(QLatin1String(c.quien))),
+                  QStringLiteral("ed25519/1"));
+        EXPECT_FALSE(adminValor(QStringLiteral("SELECT authentication_string FROM mysql.user WHERE User = '%1'")
+                                    .arg(QLatin1String(c.quien)))
+                         .contains(nativo(c.clave)));
+    }
+    // The change as the server recorded its statement: the password's native digest is
+    // nowhere in it.
+    QFile log(audit_);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString registro = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(registro.contains(QLatin1String("cuenta_usuario"))) << "the change was not recorded";
+    EXPECT_FALSE(registro.contains(nativo(QStringLiteral("NUEVA CLAVE 7")))) << "a native digest crossed";
+    // The new password logs in (ed25519 over TLS), upper case and trailing blanks as ever;
+    // the old one does not.
+    bool abierta = false;
+    cliente(QStringLiteral("CAJERO"), QStringLiteral("NUEVA CLAVE 7"), &abierta);
+    EXPECT_TRUE(abierta);
+    cliente(QStringLiteral("CAJERO"), QStringLiteral("CAJA1"), &abierta);
+    EXPECT_FALSE(abierta);
+    EXPECT_TRUE(Comandos_Consultas::claveDeLaCuenta(QStringLiteral("CAJERO"), QStringLiteral("nueva clave 7 ")));
 }
 
 TEST_F(CompanyAccounts, TheUsersScreenMakesLocksRePasswordsAndDropsThePersonsAccount)
