@@ -69,7 +69,13 @@ int createAdmin(const QString& name, const QString& admin)
         }
         Comandos_Consultas::usarCuenta(admin.trimmed(), clave);
     }
-    Comandos_Consultas::Abrir_MYCONEX();
+    try {
+        Comandos_Consultas::Abrir_MYCONEX();
+    } catch (const std::exception& e) {
+        // The database refused the program's session (a move or a restore under way).
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
     if (!Comandos_Consultas::MYCONEX().isOpen()) {
         // The server's refusal of the administrator's own account (any other failure was
         // told by the connection's question above).
