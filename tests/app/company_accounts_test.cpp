@@ -395,6 +395,32 @@ TEST_F(CompanyAccounts, APasswordChangeCarriesNoCredentialOfTheServer)
     EXPECT_TRUE(Comandos_Consultas::claveDeLaCuenta(QStringLiteral("CAJERO"), QStringLiteral("nueva clave 7 ")));
 }
 
+// An account an earlier release gave its password (the server's native method) keeps it
+// until its next password: the administrator's steps name it until then.
+TEST_F(CompanyAccounts, TheStepsNameTheAccountsStillKeptByTheOlderMethod)
+{
+    const qint64 cajero = persona(QStringLiteral("CAJERO"), QStringLiteral("QUELMA"), QStringLiteral("CAJA1"));
+    persona(QStringLiteral("JEFE"), QStringLiteral("TODOS"), QStringLiteral("JEFE1"));
+    ASSERT_EQ(admin(QByteArrayLiteral("ALTER USER 'CAJERO'@'127.0.0.1' IDENTIFIED BY 'CAJA1';\n")).code, 0);
+    const auto mover = [this] {
+        const Salida r = run(script_,
+                             {QStringLiteral("move"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                              QString::number(port_), QStringLiteral("--admin"), QStringLiteral("instalador"),
+                              QStringLiteral("--ca"), testsupport::tls().ca},
+                             (adminPassword_ + QLatin1Char('\n')).toUtf8());
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        return r.out;
+    };
+    const QString linea = QStringLiteral("marvo-db move: these users' passwords are kept by the server's older method until "
+                                         "ADMINISTRADOR > USUARIOS, or the user himself, gives each a new one: ");
+    EXPECT_TRUE(mover().contains(linea + QStringLiteral("CAJERO\n")));
+    // The next password moves it to ed25519; the steps say nothing of it then.
+    ASSERT_EQ(entra(QStringLiteral("ADMIN"), adminClave_), QString());
+    ASSERT_NO_THROW(Comandos_Consultas::ajustarCuenta(QString(), cajero, QStringLiteral("CAJA2")));
+    EXPECT_FALSE(mover().contains(linea));
+    EXPECT_EQ(adminValor(QStringLiteral("SELECT plugin FROM mysql.user WHERE User = 'CAJERO'")), QStringLiteral("ed25519"));
+}
+
 TEST_F(CompanyAccounts, TheUsersScreenMakesLocksRePasswordsAndDropsThePersonsAccount)
 {
     // The administrator logs in as his own account, and his special password is checked by
