@@ -17,6 +17,15 @@ SET SESSION sql_mode = 'STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ZERO_DAT
 CREATE ROLE IF NOT EXISTS marvo_estacion;
 CREATE ROLE IF NOT EXISTS marvo_todos;
 
+-- The people's passwords are kept by the ed25519 method: what the server stores is a public
+-- key, and a login answers with a signature of the server's one-time challenge, so neither
+-- a copy of the stored value nor a recorded login logs in. On a Galera cluster every node
+-- loads the plugin in its configuration (it is not replicated): this loads it on the
+-- server the roles are loaded on.
+SET @s = IF((SELECT COUNT(*) FROM information_schema.PLUGINS WHERE PLUGIN_NAME = 'ed25519' AND PLUGIN_STATUS = 'ACTIVE') = 0,
+            'INSTALL SONAME ''auth_ed25519''', 'DO 0');
+PREPARE st FROM @s; EXECUTE st; DEALLOCATE PREPARE st;
+
 -- The accounts this program made, with where they connect from, and whether the
 -- administrator gave each a password (an account moved in with its user waits locked).
 CREATE TABLE IF NOT EXISTS cuentas_servidor (
@@ -106,12 +115,13 @@ END//
 -- cuenta_usuario(ANTERIOR, COD, CLAVE): the server account of user COD made to match his
 -- row of `Usuarios`: made when missing (locked until it has a password), renamed from
 -- ANTERIOR when his name changed, dropped when the row is gone, given the role of his scope,
--- and locked while the row says DESABILITADO or no password was given yet; CLAVE, the
--- server's hash of his new password ('*' and 40 hexadecimal digits) or NULL to keep it.
+-- and locked while the row says DESABILITADO or no password was given yet; CLAVE, his new
+-- password as the login gives it (upper case, over the station's verified TLS connection),
+-- kept by ed25519, or NULL to keep it.
 -- His sessions are ended when he is locked, dropped, renamed or given the other role (a
 -- session keeps the role it opened with), the calling one excepted.
 CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' PROCEDURE cuenta_usuario(
-  IN p_anterior VARCHAR(80), IN p_cod INT, IN p_clave VARCHAR(41))
+  IN p_anterior VARCHAR(80), IN p_cod INT, IN p_clave VARCHAR(255))
   SQL SECURITY DEFINER
 BEGIN
   DECLARE v_nombre VARCHAR(80) DEFAULT NULL;
@@ -124,8 +134,8 @@ BEGIN
   DECLARE v_otro VARCHAR(20);
   DECLARE v_tenia INT DEFAULT 0;
   DECLARE v_terminar INT DEFAULT 0;
-  IF p_clave IS NOT NULL AND p_clave NOT REGEXP '^\\*[0-9A-F]{40}$' THEN
-    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'LA CLAVE DE LA CUENTA NO ES UN HASH DEL SERVIDOR';
+  IF p_clave = '' THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'LA CLAVE DE LA CUENTA NO PUEDE ESTAR VACIA';
   END IF;
   SELECT UPPER(TRIM(Usuario)), Sucursal, Estado INTO v_nombre, v_sucursal, v_estado
     FROM marvo.Usuarios WHERE Cod_Usuario = p_cod;
@@ -167,8 +177,10 @@ BEGIN
       SET v_con_clave = '0';
     END IF;
     IF p_clave IS NOT NULL THEN
-      SET @s = CONCAT('ALTER USER ', QUOTE(v_nombre), '@', QUOTE(v_desde), ' IDENTIFIED BY PASSWORD ', QUOTE(p_clave));
+      SET @s = CONCAT('ALTER USER ', QUOTE(v_nombre), '@', QUOTE(v_desde), ' IDENTIFIED VIA ed25519 USING PASSWORD(', QUOTE(p_clave), ')');
       PREPARE st FROM @s; EXECUTE st; DEALLOCATE PREPARE st;
+      -- The statement held the password: it does not stay in the session.
+      SET @s = NULL;
       UPDATE marvo.cuentas_servidor SET con_clave = '1' WHERE usuario = v_nombre;
       SET v_con_clave = '1';
     END IF;
@@ -239,21 +251,23 @@ BEGIN
   CLOSE usuarios;
 END//
 
--- A person's own new password (CLAVE, the server's hash of it), on his own account only.
-CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' PROCEDURE clave_propia(IN p_clave VARCHAR(41))
+-- A person's own new password (CLAVE, as cuenta_usuario takes it), on his own account only.
+CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' PROCEDURE clave_propia(IN p_clave VARCHAR(255))
   SQL SECURITY DEFINER
 BEGIN
   DECLARE v_nombre VARCHAR(80) DEFAULT SUBSTRING_INDEX(USER(), '@', 1);
   DECLARE v_desde VARCHAR(255) DEFAULT NULL;
-  IF p_clave IS NULL OR p_clave NOT REGEXP '^\\*[0-9A-F]{40}$' THEN
-    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'LA CLAVE DE LA CUENTA NO ES UN HASH DEL SERVIDOR';
+  IF p_clave IS NULL OR p_clave = '' THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'LA CLAVE DE LA CUENTA NO PUEDE ESTAR VACIA';
   END IF;
   SELECT desde INTO v_desde FROM marvo.cuentas_servidor WHERE usuario = v_nombre;
   IF v_desde IS NULL THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'ESTA CUENTA NO ES DE UN USUARIO DEL SISTEMA';
   END IF;
-  SET @s = CONCAT('ALTER USER ', QUOTE(v_nombre), '@', QUOTE(v_desde), ' IDENTIFIED BY PASSWORD ', QUOTE(p_clave));
+  SET @s = CONCAT('ALTER USER ', QUOTE(v_nombre), '@', QUOTE(v_desde), ' IDENTIFIED VIA ed25519 USING PASSWORD(', QUOTE(p_clave), ')');
   PREPARE st FROM @s; EXECUTE st; DEALLOCATE PREPARE st;
+  -- The statement held the password: it does not stay in the session.
+  SET @s = NULL;
   UPDATE marvo.cuentas_servidor SET con_clave = '1' WHERE usuario = v_nombre;
 END//
 

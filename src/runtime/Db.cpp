@@ -539,8 +539,9 @@ QDateTime wallClock(const QVariant& stored)
 bool isConnectionLost(int code)
 {
     // 2006 server has gone away, 2013 lost connection during query, 2002/2003 cannot
-    // connect, 4031 disconnected by the server for inactivity, 1927 connection killed.
-    return code == 2006 || code == 2013 || code == 2002 || code == 2003 || code == 4031 || code == 1927;
+    // connect, 4031 disconnected by the server for inactivity, 1927 connection killed, 2026
+    // the TLS channel broken (over TLS a time-out or a dropped peer is told so).
+    return code == 2006 || code == 2013 || code == 2002 || code == 2003 || code == 4031 || code == 1927 || code == 2026;
 }
 
 namespace {

@@ -107,7 +107,8 @@ TEST(CorteDeLuzEnCluster, ElClusterArrancaDelNodoMasAdelantadoConTodoLoGuardado)
         move.setProcessEnvironment(env);
         move.start(testsupport::sourceDir() + QStringLiteral("/scripts/marvo-db"),
                    {QStringLiteral("move"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-                    QString::number(cluster->puertoSql(primero)), QStringLiteral("--admin"), QStringLiteral("instalador")});
+                    QString::number(cluster->puertoSql(primero)), QStringLiteral("--admin"), QStringLiteral("instalador"),
+                    QStringLiteral("--ca"), testsupport::tls().ca});
         ASSERT_TRUE(move.waitForStarted());
         move.write((clave + QLatin1Char('\n')).toUtf8());
         move.closeWriteChannel();

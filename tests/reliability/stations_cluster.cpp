@@ -309,6 +309,8 @@ QStringList Cluster::opciones(int i, const QString& direccion) const
         QStringLiteral("--wsrep-sst-receive-address=127.0.0.1:%1").arg(p + 2),
         QStringLiteral("--wsrep-cluster-address=") + direccion,
     };
+    // An administrator's tool reaches a node by TCP only over TLS.
+    opciones += testsupport::tlsServerOptions(false);
     if (!direcciones_) opciones.removeIf([](const QString& o) { return o.startsWith(QLatin1String("--wsrep-node-incoming-address=")); });
     return opciones;
 }

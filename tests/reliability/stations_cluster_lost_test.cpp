@@ -210,7 +210,8 @@ TEST(RespuestaPerdidaEnCluster, ElNodoDiceSiElCommitSinRespuestaFueGuardado)
         copy.setProcessEnvironment(env);
         copy.start(testsupport::sourceDir() + QStringLiteral("/scripts/marvo-db"),
                    {QStringLiteral("copy"), copia, QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-                    QString::number(cluster->puertoSql(1)), QStringLiteral("--admin"), QStringLiteral("instalador")});
+                    QString::number(cluster->puertoSql(1)), QStringLiteral("--admin"), QStringLiteral("instalador"),
+                    QStringLiteral("--ca"), testsupport::tls().ca});
         ASSERT_TRUE(copy.waitForStarted());
         copy.write((claveAdmin + QLatin1Char('\n')).toUtf8());
         copy.closeWriteChannel();
