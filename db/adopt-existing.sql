@@ -1877,6 +1877,12 @@ DELIMITER ;
 -- The messages a session may read whole (db/schema.sql, db/roles.sql).
 CREATE SQL SECURITY INVOKER VIEW IF NOT EXISTS mensages_propios AS SELECT Cod_Mensage, Fecha_Envio, Emisor, Receptor, Mensage, Estado, Asunto, Fecha_Lectura FROM Mensages;
 
+-- The write marks name the account that wrote them; the marks an earlier release stored
+-- name none, and stay anyone's to find out (db/schema.sql, db/roles.sql).
+ALTER TABLE marcas_escritura ADD COLUMN IF NOT EXISTS cuenta VARCHAR(80) NOT NULL DEFAULT '' AFTER hora;
+ALTER TABLE marcas_escritura MODIFY COLUMN cuenta VARCHAR(80) NOT NULL DEFAULT (SUBSTRING_INDEX(USER(), '@', 1));
+CREATE SQL SECURITY INVOKER VIEW IF NOT EXISTS marcas_propias AS SELECT marca, hora FROM marcas_escritura WHERE cuenta IN (SUBSTRING_INDEX(USER(), '@', 1), '');
+
 -- The tables have run to their end: db/reference.sql, loaded next, finishes the move.
 INSERT INTO estructura (Nivel) VALUES (0)
   ON DUPLICATE KEY UPDATE Nivel = Nivel;

@@ -724,7 +724,7 @@ Outcome findOut(QSqlDatabase& conn, const QString& token, const ServerSession& s
     const bool cluster = q.exec(QStringLiteral("SELECT @@wsrep_on")) && q.next() && q.value(0).toInt() == 1;
     const bool causal = !cluster || q.exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
     const bool ok = causal &&
-                    q.prepare(QStringLiteral("SELECT 1 FROM marcas_escritura WHERE marca = ? LOCK IN SHARE MODE")) &&
+                    q.prepare(QStringLiteral("SELECT 1 FROM marcas_propias WHERE marca = ? LOCK IN SHARE MODE")) &&
                     (q.addBindValue(token), q.exec());
     const bool found = ok && q.next();
     if (cluster) QSqlQuery(conn).exec(QStringLiteral("SET SESSION wsrep_sync_wait = DEFAULT"));
