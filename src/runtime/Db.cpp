@@ -705,7 +705,8 @@ bool reopenForAsking(QSqlDatabase& conn)
 // Whether the write marked `token` is stored, asked on the connection opened afresh. The
 // session the write ran in is ended first (when it is of the same run of the same server:
 // after a restart its number is another session's, and the write's went with the old
-// run), and the mark is read with a locking read: a COMMIT still under way there holds
+// run), and the mark, of the session's own account (`marcas_propias`: no other account's
+// mark is taken for it), is read with a locking read: a COMMIT still under way there holds
 // the mark's row until it ends, so the answer is its final one. Unknown when the server
 // cannot be reached or does not answer in time. `refusals`: an opening refused by the
 // program's own checks is thrown, not taken for an unknown answer.

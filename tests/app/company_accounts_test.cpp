@@ -783,6 +783,105 @@ TEST_F(CompanyAccounts, WhatAClerkDoesToAnotherPersonsRowsMarksAndMessagesIsRefu
               QStringLiteral("ADMIN>CAJERO2,CAJERO2>ADMIN,ADMIN>ADMIN"));
 }
 
+
+// A session that outlives a change of its person's account (on a cluster, his session on a
+// node the users screen's KILL does not reach: here the change is made as it reaches that
+// node, the row and the account but not the KILL) stores nothing from then on, and cannot
+// give the change back: disabled, deleted or renamed, no write mark and no money row; no
+// longer "TODOS", no user, right, version or account of anyone, his own row included. What
+// he may still do as a clerk he does.
+TEST_F(CompanyAccounts, ASessionThatOutlivesAChangeOfItsAccountStoresNothingAndCannotGiveItBack)
+{
+    const qint64 cajero = persona(QStringLiteral("CAJERO"), QStringLiteral("QUELMA"), QStringLiteral("CAJA1"));
+    const qint64 jefe = persona(QStringLiteral("JEFE"), QStringLiteral("TODOS"), QStringLiteral("JEFE1"));
+    persona(QStringLiteral("BAJA"), QStringLiteral("QUELMA"), QStringLiteral("BAJA1"));
+    persona(QStringLiteral("VIEJO"), QStringLiteral("QUELMA"), QStringLiteral("VIEJO1"));
+    ASSERT_GT(cajero, 0);
+    ASSERT_GT(jefe, 0);
+    std::map<QString, QSqlDatabase> sesion;
+    for (const auto& [quien, clave] : std::map<QString, QString>{{"CAJERO", "CAJA1"}, {"JEFE", "JEFE1"},
+                                                                 {"BAJA", "BAJA1"}, {"VIEJO", "VIEJO1"}}) {
+        sesion[quien] = cliente(quien, clave);
+        // Until the change, each stores as his screens do.
+        EXPECT_EQ(corre(sesion[quien], QStringLiteral("INSERT INTO marcas_escritura (marca, hora) VALUES ('ANTES%1', NOW())")
+                                           .arg(quien)),
+                  QString())
+            << quien.toStdString();
+    }
+    // ADMIN's changes, as another node receives them.
+    const Salida r = admin(QByteArrayLiteral(
+        "UPDATE Usuarios SET Estado = '1' WHERE Usuario = 'CAJERO';\n"
+        "ALTER USER 'CAJERO'@'127.0.0.1' ACCOUNT LOCK;\n"
+        "UPDATE Usuarios SET Sucursal = 'QUELMA' WHERE Usuario = 'JEFE';\n"
+        "REVOKE marvo_todos FROM 'JEFE'@'127.0.0.1';\n"
+        "GRANT marvo_estacion TO 'JEFE'@'127.0.0.1';\n"
+        "SET DEFAULT ROLE marvo_estacion FOR 'JEFE'@'127.0.0.1';\n"
+        "DELETE FROM Usuarios WHERE Usuario = 'BAJA';\n"
+        "DROP USER 'BAJA'@'127.0.0.1';\n"
+        "DELETE FROM cuentas_servidor WHERE usuario = 'BAJA';\n"
+        "UPDATE Usuarios SET Usuario = 'NUEVO' WHERE Usuario = 'VIEJO';\n"
+        "RENAME USER 'VIEJO'@'127.0.0.1' TO 'NUEVO'@'127.0.0.1';\n"
+        "UPDATE cuentas_servidor SET usuario = 'NUEVO' WHERE usuario = 'VIEJO';\n"));
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    for (const auto& [quien, c] : sesion) EXPECT_TRUE(vive(c)) << quien.toStdString() << ": no session outlived it";
+
+    struct Caso {
+        const char* quien;
+        const char* que;
+        QString sql;
+    };
+    const std::vector<Caso> rechazados = {
+        {"CAJERO", "stores a write mark", QStringLiteral("INSERT INTO marcas_escritura (marca, hora) VALUES ('DESPUES1', NOW())")},
+        {"CAJERO", "stores a cash row",
+         QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Cod_Cuenta, Valor) VALUES ('E_C', CURDATE(), 1, 5000)")},
+        {"CAJERO", "changes a cash row", QStringLiteral("UPDATE Movimientos SET Valor = 1 WHERE Serie = 'TR_B'")},
+        {"CAJERO", "deletes a cash row", QStringLiteral("DELETE FROM Movimientos WHERE Serie = 'TR_B'")},
+        {"CAJERO", "adds a box", QStringLiteral("INSERT INTO Cuentas (Descripcion, Moneda, Sucursal) VALUES ('OTRA', 'G$', 'QUELMA')")},
+        {"CAJERO", "enables himself", QStringLiteral("UPDATE Usuarios SET Estado = '0' WHERE Usuario = 'CAJERO'")},
+        {"BAJA", "stores a write mark", QStringLiteral("INSERT INTO marcas_escritura (marca, hora) VALUES ('DESPUES2', NOW())")},
+        {"BAJA", "stores a cash row",
+         QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Cod_Cuenta, Valor) VALUES ('E_C', CURDATE(), 1, 5000)")},
+        {"VIEJO", "stores a write mark", QStringLiteral("INSERT INTO marcas_escritura (marca, hora) VALUES ('DESPUES3', NOW())")},
+        {"VIEJO", "stores a cash row",
+         QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Cod_Cuenta, Valor) VALUES ('E_C', CURDATE(), 1, 5000)")},
+        {"JEFE", "writes a right",
+         QStringLiteral("INSERT INTO Usuario_Permisos (Cod_Usuario, Permisos) VALUES (%1, 18)").arg(cajero)},
+        {"JEFE", "gives a box", QStringLiteral("INSERT INTO usuarios_permisos_cajas (Cod_Caja, Cod_Usuario, Acceso, Transferencia) "
+                                               "VALUES ('1', %1, 'X', 'X')")
+                                    .arg(jefe)},
+        {"JEFE", "takes back TODOS", QStringLiteral("UPDATE Usuarios SET Sucursal = 'TODOS' WHERE Usuario = 'JEFE'")},
+        {"JEFE", "enables CAJERO", QStringLiteral("UPDATE Usuarios SET Estado = '0' WHERE Usuario = 'CAJERO'")},
+        {"JEFE", "makes a user", QStringLiteral("INSERT INTO Usuarios (Usuario, Sucursal) VALUES ('OTRO', 'TODOS')")},
+        {"JEFE", "deletes a user", QStringLiteral("DELETE FROM Usuarios WHERE Usuario = 'CAJERO'")},
+        {"JEFE", "gives himself his account's role back", QStringLiteral("CALL cuenta_usuario(NULL, %1, NULL)").arg(jefe)},
+        {"JEFE", "unlocks CAJERO's account", QStringLiteral("CALL cuenta_usuario(NULL, %1, NULL)").arg(cajero)},
+        {"JEFE", "raises the version", QStringLiteral("UPDATE version SET Version = Version + 1")},
+        {"JEFE", "changes the menu", QStringLiteral("UPDATE menu SET Descripcion = 'X' WHERE Cod_Permiso = 1")},
+    };
+    const QString estado = QStringLiteral(
+        "SELECT CONCAT_WS('|', (SELECT COUNT(*) FROM marcas_escritura), "
+        "(SELECT GROUP_CONCAT(Cod_Movimientos, Valor ORDER BY Cod_Movimientos) FROM Movimientos), "
+        "(SELECT COUNT(*) FROM Cuentas), (SELECT COUNT(*) FROM Usuario_Permisos), (SELECT COUNT(*) FROM usuarios_permisos_cajas), "
+        "(SELECT GROUP_CONCAT(Usuario, Sucursal, Estado ORDER BY Cod_Usuario) FROM Usuarios), (SELECT MAX(Version) FROM version), "
+        "(SELECT GROUP_CONCAT(Descripcion ORDER BY Cod_Permiso) FROM menu), "
+        "(SELECT GROUP_CONCAT(User, JSON_VALUE(Priv, '$.account_locked'), COALESCE(JSON_VALUE(Priv, '$.default_role'), '') "
+        "ORDER BY User) FROM mysql.global_priv), (SELECT GROUP_CONCAT(User, Role ORDER BY User, Role) FROM mysql.roles_mapping))");
+    const QString antes = adminValor(estado);
+    for (const Caso& c : rechazados) {
+        SCOPED_TRACE(std::string(c.quien) + " " + c.que);
+        EXPECT_NE(corre(sesion[QString::fromLatin1(c.quien)], c.sql), QString()) << "the server let it through";
+    }
+    EXPECT_EQ(adminValor(estado), antes);
+    // JEFE, a clerk now, still stores what a clerk's screens store.
+    EXPECT_EQ(corre(sesion[QStringLiteral("JEFE")],
+                    QStringLiteral("INSERT INTO marcas_escritura (marca, hora) VALUES ('DESPUES4', NOW())")),
+              QString());
+    EXPECT_EQ(corre(sesion[QStringLiteral("JEFE")], QStringLiteral("UPDATE Usuarios SET Online = NOW() WHERE Usuario = 'JEFE'")),
+              QString());
+    EXPECT_EQ(adminValor(QStringLiteral("SELECT GROUP_CONCAT(marca ORDER BY marca) FROM marcas_escritura WHERE marca LIKE 'DESPUES%'")),
+              QStringLiteral("DESPUES4"));
+}
+
 // A database the company brings, with its users: the move gives each his account, locked
 // until the administrator gives him a password in the users screen.
 class CompanyAccountsMoved : public CompanyAccounts {
