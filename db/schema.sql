@@ -934,7 +934,7 @@ CREATE TABLE IF NOT EXISTS marcas_escritura (
 -- triggers, in the write's own transaction; no person's role writes it.
 CREATE TABLE IF NOT EXISTS registro_escrituras (
   id       BIGINT       NOT NULL AUTO_INCREMENT,
-  hora     DATETIME(6)  NOT NULL DEFAULT CURRENT_TIMESTAMP(6),
+  hora     DATETIME(6)  NULL DEFAULT CURRENT_TIMESTAMP(6),
   cuenta   VARCHAR(80)  NOT NULL DEFAULT '',
   desde    VARCHAR(255) NOT NULL DEFAULT '',
   tabla    VARCHAR(64)  NOT NULL DEFAULT '',
