@@ -423,10 +423,12 @@ END//
 -- so that a column a release adds is in the record too):
 --   registro_<table>_alta/_cambio/_baja  the record of every write to a money table, with
 --                                        every column of the row;
---   todos_<table>_alta/_cambio/_baja     the users' rows, their rights and boxes, the menu,
---                                        the version and the structure: written only by a
---                                        session whose person is "TODOS" and enabled now (or
---                                        by the server's administrator).
+--   todos_<table>_alta/_cambio/_baja     the users' rows, their rights and boxes and the
+--                                        menu: written only by a session whose person is
+--                                        "TODOS" and enabled now (or by the server's
+--                                        administrator). The version and the structure are
+--                                        left to the administrator's steps, which write them
+--                                        on copies of other servers too.
 BEGIN NOT ATOMIC
   DECLARE fin INT DEFAULT 0;
   DECLARE t VARCHAR(64);
@@ -442,7 +444,7 @@ BEGIN NOT ATOMIC
   DECLARE derechos CURSOR FOR
     SELECT LOWER(TABLE_NAME) FROM information_schema.TABLES
      WHERE TABLE_SCHEMA = 'marvo' AND LOWER(TABLE_NAME) IN ('usuarios', 'usuario_permisos', 'usuarios_permisos_cajas',
-                                                            'usuarios_permisos_depositos', 'menu', 'version', 'estructura')
+                                                            'usuarios_permisos_depositos', 'menu')
      ORDER BY TABLE_NAME;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET fin = 1;
   SET SESSION group_concat_max_len = 1048576;

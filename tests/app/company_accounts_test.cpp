@@ -788,7 +788,7 @@ TEST_F(CompanyAccounts, WhatAClerkDoesToAnotherPersonsRowsMarksAndMessagesIsRefu
 // node the users screen's KILL does not reach: here the change is made as it reaches that
 // node, the row and the account but not the KILL) stores nothing from then on, and cannot
 // give the change back: disabled, deleted or renamed, no write mark and no money row; no
-// longer "TODOS", no user, right, version or account of anyone, his own row included. What
+// longer "TODOS", no user, right, menu or account of anyone, his own row included. What
 // he may still do as a clerk he does.
 TEST_F(CompanyAccounts, ASessionThatOutlivesAChangeOfItsAccountStoresNothingAndCannotGiveItBack)
 {
@@ -855,7 +855,6 @@ TEST_F(CompanyAccounts, ASessionThatOutlivesAChangeOfItsAccountStoresNothingAndC
         {"JEFE", "deletes a user", QStringLiteral("DELETE FROM Usuarios WHERE Usuario = 'CAJERO'")},
         {"JEFE", "gives himself his account's role back", QStringLiteral("CALL cuenta_usuario(NULL, %1, NULL)").arg(jefe)},
         {"JEFE", "unlocks CAJERO's account", QStringLiteral("CALL cuenta_usuario(NULL, %1, NULL)").arg(cajero)},
-        {"JEFE", "raises the version", QStringLiteral("UPDATE version SET Version = Version + 1")},
         {"JEFE", "changes the menu", QStringLiteral("UPDATE menu SET Descripcion = 'X' WHERE Cod_Permiso = 1")},
     };
     const QString estado = QStringLiteral(
