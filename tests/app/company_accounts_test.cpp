@@ -906,6 +906,12 @@ TEST_F(CompanyAccountsMoved, EveryUserOfTheDatabaseGetsALockedAccountUntilTheUse
                          (adminPassword_ + QLatin1Char('\n')).toUtf8());
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("BAJA, GERENTE, MARIA"))) << r.out.toStdString();
+    // The move recorded none of its repairs, and the record goes on after it.
+    EXPECT_EQ(adminValor(QStringLiteral("SELECT COUNT(*) FROM registro_escrituras")), QStringLiteral("0"));
+    EXPECT_EQ(adminValor(QStringLiteral("INSERT INTO Cambio (Fecha, USD_GS) VALUES (CURDATE(), 7300); "
+                                        "SELECT CONCAT_WS(' ', cuenta, tabla, accion, JSON_VALUE(despues, '$.USD_GS')) "
+                                        "FROM registro_escrituras")),
+              QStringLiteral("instalador cambio A 7300.00"));
     for (const auto& [usuario, cuenta] : std::map<QString, QString>{{"MARIA", "1/marvo_estacion"},
                                                                     {"GERENTE", "1/marvo_todos"},
                                                                     {"BAJA", "1/marvo_estacion"},
