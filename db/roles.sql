@@ -323,7 +323,8 @@ BEGIN
 END//
 
 -- A write's mark is its account's: the server names the account, and a person deletes only
--- the marks older than the days they are kept (no write can still be asked about them).
+-- the marks older than the days they are kept (30, rt::db::kMarkDays: no write can still be
+-- asked about them).
 CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' TRIGGER marcas_de_la_cuenta BEFORE INSERT ON marcas_escritura
 FOR EACH ROW
 BEGIN
