@@ -72,14 +72,16 @@ SET NAMES utf8mb4;
 SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 ALTER DATABASE CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;
 
--- The record of writes of a company's server (db/roles.sql) does not record the move's
--- repairs, row by row over the whole ledger: its triggers go here, and db/roles.sql, loaded
--- again before db/reference.sql finishes the move, makes them again.
+-- The checks and the record of writes of a company's server (db/roles.sql, the triggers of
+-- 'marvo_cuentas') go while the database is moved, no station at work: the record does not
+-- record the move's repairs row by row over the whole ledger, and a copy of a company's
+-- database moved on a server without its accounts meets no trigger whose account is not
+-- there. On a company's server db/roles.sql, loaded again before db/reference.sql finishes
+-- the move, makes them again.
 DELIMITER ;;
 BEGIN NOT ATOMIC
   FOR t IN (SELECT TRIGGER_NAME FROM information_schema.TRIGGERS
-             WHERE TRIGGER_SCHEMA = DATABASE() AND TRIGGER_NAME LIKE 'registro\_%'
-               AND DEFINER = 'marvo_cuentas@localhost') DO
+             WHERE TRIGGER_SCHEMA = DATABASE() AND DEFINER = 'marvo_cuentas@localhost') DO
     EXECUTE IMMEDIATE CONCAT('DROP TRIGGER IF EXISTS `', t.TRIGGER_NAME, '`');
   END FOR;
 END;;

@@ -900,14 +900,20 @@ TEST_F(CompanyAccountsMoved, EveryUserOfTheDatabaseGetsALockedAccountUntilTheUse
     EXPECT_TRUE(rolesSaid_.contains(QStringLiteral("wait, locked, for the password that ADMINISTRADOR > USUARIOS gives each: "
                                                    "BAJA, GERENTE, MARIA")))
         << rolesSaid_.toStdString();
+    const QString triggers = adminValor(QStringLiteral("SELECT GROUP_CONCAT(TRIGGER_NAME ORDER BY TRIGGER_NAME) FROM "
+                                                       "information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = 'marvo'"));
+    EXPECT_TRUE(triggers.contains(QLatin1String("registro_movimientos_cambio"))) << triggers.toStdString();
     const Salida r = run(script_,
                          {QStringLiteral("move"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
                           QString::number(port_), QStringLiteral("--admin"), QStringLiteral("instalador")},
                          (adminPassword_ + QLatin1Char('\n')).toUtf8());
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("BAJA, GERENTE, MARIA"))) << r.out.toStdString();
-    // The move recorded none of its repairs, and the record goes on after it.
+    // The move recorded none of its repairs, and the checks and the record go on after it.
     EXPECT_EQ(adminValor(QStringLiteral("SELECT COUNT(*) FROM registro_escrituras")), QStringLiteral("0"));
+    EXPECT_EQ(adminValor(QStringLiteral("SELECT GROUP_CONCAT(TRIGGER_NAME ORDER BY TRIGGER_NAME) FROM "
+                                        "information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = 'marvo'")),
+              triggers);
     EXPECT_EQ(adminValor(QStringLiteral("INSERT INTO Cambio (Fecha, USD_GS) VALUES (CURDATE(), 7300); "
                                         "SELECT CONCAT_WS(' ', cuenta, tabla, accion, JSON_VALUE(despues, '$.USD_GS')) "
                                         "FROM registro_escrituras")),
