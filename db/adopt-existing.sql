@@ -72,6 +72,21 @@ SET NAMES utf8mb4;
 SET SESSION sql_mode = 'NO_ENGINE_SUBSTITUTION';
 ALTER DATABASE CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;
 
+-- The checks and the record of writes of a company's server (db/roles.sql, the triggers of
+-- 'marvo_cuentas') go while the database is moved, no station at work: the record does not
+-- record the move's repairs row by row over the whole ledger, and a copy of a company's
+-- database moved on a server without its accounts meets no trigger whose account is not
+-- there. On a company's server db/roles.sql, loaded again before db/reference.sql finishes
+-- the move, makes them again.
+DELIMITER ;;
+BEGIN NOT ATOMIC
+  FOR t IN (SELECT TRIGGER_NAME FROM information_schema.TRIGGERS
+             WHERE TRIGGER_SCHEMA = DATABASE() AND DEFINER = 'marvo_cuentas@localhost') DO
+    EXECUTE IMMEDIATE CONCAT('DROP TRIGGER IF EXISTS `', t.TRIGGER_NAME, '`');
+  END FOR;
+END;;
+DELIMITER ;
+
 -- From here on the database is being moved: the login refuses it until db/reference.sql,
 -- loaded after this file has run to its end, records the end of the move.
 DELETE FROM estructura;
@@ -1876,6 +1891,12 @@ DELIMITER ;
 
 -- The messages a session may read whole (db/schema.sql, db/roles.sql).
 CREATE SQL SECURITY INVOKER VIEW IF NOT EXISTS mensages_propios AS SELECT Cod_Mensage, Fecha_Envio, Emisor, Receptor, Mensage, Estado, Asunto, Fecha_Lectura FROM Mensages;
+
+-- The write marks name the account that wrote them; the marks an earlier release stored
+-- name none, and stay anyone's to find out (db/schema.sql, db/roles.sql).
+ALTER TABLE marcas_escritura ADD COLUMN IF NOT EXISTS cuenta VARCHAR(80) NOT NULL DEFAULT '' AFTER hora;
+ALTER TABLE marcas_escritura MODIFY COLUMN cuenta VARCHAR(80) NOT NULL DEFAULT (SUBSTRING_INDEX(USER(), '@', 1));
+CREATE SQL SECURITY INVOKER VIEW IF NOT EXISTS marcas_propias AS SELECT marca, hora FROM marcas_escritura WHERE cuenta IN (SUBSTRING_INDEX(USER(), '@', 1), '');
 
 -- The tables have run to their end: db/reference.sql, loaded next, finishes the move.
 INSERT INTO estructura (Nivel) VALUES (0)

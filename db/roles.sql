@@ -3,9 +3,17 @@
 --   marvo_estacion  what the screens of a user who is not "TODOS" read and write: no read of
 --                   the stored passwords, no write to the users, their rights and boxes, the
 --                   database's version, structure and restore mark, no deletion of the write
---                   marks;
+--                   marks, no read of another account's marks, no read or write of the record
+--                   of writes;
 --   marvo_todos     that, and the users, their rights and boxes, the version, structure and
---                   restore tables, the old write marks; the accounts through cuenta_usuario.
+--                   restore tables, the old write marks, a read of the record of writes; the
+--                   accounts through cuenta_usuario.
+-- What the roles may not forge the server writes itself, by triggers defined by
+-- 'marvo_cuentas': the account of each write mark, and the record of who wrote what in the
+-- money tables (`registro_escrituras`). A session whose account was locked, dropped,
+-- renamed or moved out of "TODOS" since it opened (on a cluster, one the KILL of another
+-- node did not reach) stores no mark and no money row, and the rows of the users and their
+-- rights refuse it.
 -- A person's account is made, locked, renamed, dropped and given its role by the procedure
 -- cuenta_usuario alone, from the person's row of `Usuarios`, as the locked account
 -- 'marvo_cuentas'@'localhost' (no one logs in with it). The accounts it made are listed in
@@ -53,6 +61,15 @@ GRANT marvo_todos TO 'marvo_cuentas'@'localhost' WITH ADMIN OPTION;
 GRANT SELECT ON marvo.Usuarios TO 'marvo_cuentas'@'localhost';
 GRANT SELECT ON marvo.Movimientos TO 'marvo_cuentas'@'localhost';
 GRANT SELECT ON marvo.Mensages TO 'marvo_cuentas'@'localhost';
+-- The record of the money tables' writes, which its triggers write as this account, and the
+-- marks a session reads of its own account.
+GRANT SELECT ON marvo.Cuentas TO 'marvo_cuentas'@'localhost';
+GRANT SELECT ON marvo.Cambio TO 'marvo_cuentas'@'localhost';
+GRANT SELECT ON marvo.Chequeras TO 'marvo_cuentas'@'localhost';
+GRANT SELECT ON marvo.control_viaticos TO 'marvo_cuentas'@'localhost';
+GRANT SELECT ON marvo.control_vale_combustibles TO 'marvo_cuentas'@'localhost';
+GRANT INSERT ON marvo.registro_escrituras TO 'marvo_cuentas'@'localhost';
+GRANT SELECT, UPDATE (cuenta) ON marvo.marcas_escritura TO 'marvo_cuentas'@'localhost';
 GRANT SELECT, INSERT, UPDATE, DELETE ON marvo.cuentas_servidor TO 'marvo_cuentas'@'localhost';
 GRANT SELECT ON marvo.cuentas_acceso TO 'marvo_cuentas'@'localhost';
 GRANT EXECUTE, TRIGGER ON marvo.* TO 'marvo_cuentas'@'localhost';
@@ -86,7 +103,9 @@ BEGIN
       WHEN t = 'usuarios' THEN 'SELECT (Cod_Usuario, Usuario, Sucursal, Estado, Cod_Funcionario, Online), UPDATE (Online)'
       WHEN t IN ('usuario_permisos', 'usuarios_permisos_cajas', 'usuarios_permisos_depositos', 'version', 'estructura',
                  'restauracion', 'menu') THEN 'SELECT'
-      WHEN t = 'marcas_escritura' THEN 'SELECT, INSERT'
+      WHEN t = 'marcas_escritura' THEN 'INSERT (marca, hora)'
+      WHEN t = 'marcas_propias' THEN 'SELECT'
+      WHEN t = 'registro_escrituras' THEN NULL
       WHEN t = 'mensages' THEN 'SELECT (Cod_Mensage, Fecha_Envio, Emisor, Receptor, Estado, Fecha_Lectura), INSERT, UPDATE (Estado, Fecha_Lectura)'
       WHEN t = 'mensages_propios' THEN 'SELECT'
       ELSE 'SELECT, INSERT, UPDATE, DELETE' END;
@@ -95,6 +114,9 @@ BEGIN
       WHEN t = 'usuarios' THEN 'SELECT (Cod_Usuario, Usuario, Sucursal, Estado, Cod_Funcionario, Online), INSERT, UPDATE, DELETE'
       WHEN t = 'mensages' THEN 'SELECT (Cod_Mensage, Fecha_Envio, Emisor, Receptor, Estado, Fecha_Lectura), INSERT, UPDATE, DELETE'
       WHEN t = 'mensages_propios' THEN 'SELECT'
+      WHEN t = 'marcas_escritura' THEN 'SELECT (hora), INSERT (marca, hora), DELETE'
+      WHEN t = 'marcas_propias' THEN 'SELECT'
+      WHEN t = 'registro_escrituras' THEN 'SELECT'
       ELSE 'SELECT, INSERT, UPDATE, DELETE' END;
     IF @estacion IS NOT NULL THEN
       SET @s = CONCAT('GRANT ', @estacion, ' ON marvo.`', t, '` TO marvo_estacion');
@@ -134,6 +156,7 @@ BEGIN
   DECLARE v_otro VARCHAR(20);
   DECLARE v_tenia INT DEFAULT 0;
   DECLARE v_terminar INT DEFAULT 0;
+  CALL sesion_puede_guardar(1);
   IF p_clave = '' THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'LA CLAVE DE LA CUENTA NO PUEDE ESTAR VACIA';
   END IF;
@@ -271,12 +294,86 @@ BEGIN
   UPDATE marvo.cuentas_servidor SET con_clave = '1' WHERE usuario = v_nombre;
 END//
 
+-- Whether a message's name may move from ANTES to DESPUES: away from a name that is no
+-- user's (a rename's old name, a name taken by a new user: its old rows go aside), or aside
+-- under a name no login has; never from a name put aside back to a user.
+CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' FUNCTION nombre_de_mensage_movido(
+  p_antes VARCHAR(60), p_despues VARCHAR(60)) RETURNS INT
+  READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+  IF p_despues LIKE ' #%' THEN RETURN 1; END IF;
+  RETURN p_antes NOT LIKE ' #%' AND NOT EXISTS (SELECT 1 FROM marvo.Usuarios WHERE Usuario = p_antes);
+END//
+
 -- The person's own account, when the session is one (NULL for any other account: the
 -- administrator's, the private server's one account).
 CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' FUNCTION persona_de_la_sesion() RETURNS VARCHAR(80)
   READS SQL DATA SQL SECURITY DEFINER
 BEGIN
   RETURN (SELECT usuario FROM marvo.cuentas_servidor WHERE usuario = SUBSTRING_INDEX(USER(), '@', 1));
+END//
+
+-- Whether the session may still store: a person's while his row is enabled (and "TODOS",
+-- when P_TODOS), another account's while the account is there. A session of an account
+-- that was dropped or renamed since it opened may not.
+CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' FUNCTION sesion_vigente(p_todos INT) RETURNS INT
+  READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE v VARCHAR(80) DEFAULT persona_de_la_sesion();
+  IF v IS NULL THEN
+    RETURN EXISTS (SELECT 1 FROM mysql.global_priv WHERE User = SUBSTRING_INDEX(USER(), '@', 1));
+  END IF;
+  RETURN EXISTS (SELECT 1 FROM marvo.Usuarios WHERE Usuario = v AND Estado = '0' AND (p_todos = 0 OR Sucursal = 'TODOS'));
+END//
+CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' PROCEDURE sesion_puede_guardar(IN p_todos INT)
+  SQL SECURITY DEFINER
+BEGIN
+  IF NOT sesion_vigente(0) THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'LA CUENTA DE ESTA SESION FUE DESABILITADA, ELIMINADA O CAMBIADA: YA NO PUEDE GUARDAR NADA';
+  END IF;
+  IF p_todos AND NOT sesion_vigente(1) THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'SOLO UN USUARIO CON ALCANCE TODOS CAMBIA LOS USUARIOS Y SUS PERMISOS';
+  END IF;
+END//
+
+-- A write's mark is its account's: the server names the account, and a person deletes only
+-- the marks older than the days they are kept (30, rt::db::kMarkDays: no write can still be
+-- asked about them).
+CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' TRIGGER marcas_de_la_cuenta BEFORE INSERT ON marcas_escritura
+FOR EACH ROW
+BEGIN
+  CALL sesion_puede_guardar(0);
+  SET NEW.cuenta = SUBSTRING_INDEX(USER(), '@', 1);
+END//
+CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' TRIGGER marcas_de_la_cuenta_cambio BEFORE UPDATE ON marcas_escritura
+FOR EACH ROW
+BEGIN
+  IF persona_de_la_sesion() IS NOT NULL THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'UNA MARCA DE ESCRITURA NO SE CAMBIA';
+  END IF;
+END//
+CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' TRIGGER marcas_de_la_cuenta_baja BEFORE DELETE ON marcas_escritura
+FOR EACH ROW
+BEGIN
+  IF persona_de_la_sesion() IS NOT NULL AND (OLD.hora IS NULL OR OLD.hora >= NOW() - INTERVAL 30 DAY) THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'SOLO SE BORRAN LAS MARCAS DE ESCRITURA VIEJAS';
+  END IF;
+END//
+
+-- One row of the record of writes: the session's account and where it connected from, the
+-- server's time (UTC), the table, the row's key, what was done ('A' inserted, 'C' changed,
+-- 'B' deleted) and the row's values before and after. A change that left the row as it was
+-- is not recorded. A session that may no longer store stores nothing.
+CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' PROCEDURE registro_escritura(
+  IN p_tabla VARCHAR(64), IN p_clave BIGINT, IN p_accion CHAR(1), IN p_antes LONGTEXT, IN p_despues LONGTEXT)
+  SQL SECURITY DEFINER
+BEGIN
+  CALL sesion_puede_guardar(0);
+  IF p_accion <> 'C' OR NOT (CAST(p_antes AS BINARY) <=> CAST(p_despues AS BINARY)) THEN
+    INSERT INTO marvo.registro_escrituras (hora, cuenta, desde, tabla, clave, accion, antes, despues)
+      VALUES (UTC_TIMESTAMP(6), SUBSTRING_INDEX(USER(), '@', 1), SUBSTRING_INDEX(USER(), '@', -1), p_tabla, p_clave,
+              p_accion, p_antes, p_despues);
+  END IF;
 END//
 
 -- A row of the ledger written by a person names him or no one: never another user.
@@ -303,15 +400,104 @@ BEGIN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'UN MENSAJE SOLO PUEDE LLEVAR COMO EMISOR EL USUARIO DE LA CUENTA QUE LO ENVIA';
   END IF;
 END//
--- A person who is not "TODOS" writes only his own row's login time.
+-- A person who is not "TODOS" (by his row as it is now, whatever role his session opened
+-- with) writes only his own row's login time.
 CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' TRIGGER usuarios_de_la_cuenta BEFORE UPDATE ON Usuarios
 FOR EACH ROW
 BEGIN
   DECLARE v VARCHAR(80) DEFAULT persona_de_la_sesion();
-  IF v IS NOT NULL AND OLD.Usuario <> v
-     AND NOT EXISTS (SELECT 1 FROM marvo.Usuarios WHERE Usuario = v AND Sucursal = 'TODOS' AND Estado = '0') THEN
+  IF v IS NOT NULL AND NOT sesion_vigente(1)
+     AND (OLD.Usuario <> v OR NOT (NEW.Cod_Usuario <=> OLD.Cod_Usuario AND BINARY NEW.Usuario <=> BINARY OLD.Usuario
+                                   AND BINARY NEW.Sucursal <=> BINARY OLD.Sucursal AND NEW.Password <=> OLD.Password
+                                   AND NEW.Estado <=> OLD.Estado AND NEW.Cod_Funcionario <=> OLD.Cod_Funcionario)) THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'SOLO UN USUARIO CON ALCANCE TODOS CAMBIA OTRO USUARIO';
   END IF;
+END//
+-- A message keeps its sender and recipient: a name changes only where it is no user's any
+-- longer (the users screen's rename, the rows of a deleted user put aside under a name no
+-- login has, with a leading space); and only its recipient marks it read or unread.
+CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' TRIGGER mensages_de_la_cuenta_cambio BEFORE UPDATE ON Mensages
+FOR EACH ROW
+BEGIN
+  DECLARE v VARCHAR(80) DEFAULT persona_de_la_sesion();
+  IF (NEW.Emisor <> OLD.Emisor AND NOT nombre_de_mensage_movido(OLD.Emisor, NEW.Emisor))
+     OR (NEW.Receptor <> OLD.Receptor AND NOT nombre_de_mensage_movido(OLD.Receptor, NEW.Receptor)) THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'UN MENSAJE CONSERVA SU EMISOR Y SU RECEPTOR';
+  END IF;
+  IF v IS NOT NULL AND OLD.Receptor <> v
+     AND NOT (NEW.Estado <=> OLD.Estado AND NEW.Fecha_Lectura <=> OLD.Fecha_Lectura) THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'SOLO EL RECEPTOR DE UN MENSAJE LO MARCA COMO LEIDO';
+  END IF;
+  IF v IS NOT NULL AND NOT (BINARY NEW.Mensage <=> BINARY OLD.Mensage AND BINARY NEW.Asunto <=> BINARY OLD.Asunto
+                            AND NEW.Fecha_Envio <=> OLD.Fecha_Envio) THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'UN MENSAJE ENVIADO NO SE CAMBIA';
+  END IF;
+END//
+
+-- The triggers made from the tables as they are (this file is loaded again by every move,
+-- so that a column a release adds is in the record too):
+--   registro_<table>_alta/_cambio/_baja  the record of every write to a money table, with
+--                                        every column of the row;
+--   todos_<table>_alta/_cambio/_baja     the users' rows, their rights and boxes and the
+--                                        menu: written only by a session whose person is
+--                                        "TODOS" and enabled now (or by the server's
+--                                        administrator). The version and the structure are
+--                                        left to the administrator's steps, which write them
+--                                        on copies of other servers too.
+BEGIN NOT ATOMIC
+  DECLARE fin INT DEFAULT 0;
+  DECLARE t VARCHAR(64);
+  DECLARE k VARCHAR(64);
+  DECLARE nuevos LONGTEXT;
+  DECLARE viejos LONGTEXT;
+  DECLARE dinero CURSOR FOR
+    SELECT LOWER(TABLE_NAME), COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE
+     WHERE TABLE_SCHEMA = 'marvo' AND CONSTRAINT_NAME = 'PRIMARY' AND ORDINAL_POSITION = 1
+       AND LOWER(TABLE_NAME) IN ('movimientos', 'cuentas', 'cambio', 'chequeras', 'control_viaticos',
+                                 'control_vale_combustibles')
+     ORDER BY TABLE_NAME;
+  DECLARE derechos CURSOR FOR
+    SELECT LOWER(TABLE_NAME) FROM information_schema.TABLES
+     WHERE TABLE_SCHEMA = 'marvo' AND LOWER(TABLE_NAME) IN ('usuarios', 'usuario_permisos', 'usuarios_permisos_cajas',
+                                                            'usuarios_permisos_depositos', 'menu')
+     ORDER BY TABLE_NAME;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET fin = 1;
+  SET SESSION group_concat_max_len = 1048576;
+  OPEN dinero;
+  cada: LOOP
+    FETCH dinero INTO t, k;
+    IF fin THEN LEAVE cada; END IF;
+    SELECT GROUP_CONCAT(QUOTE(COLUMN_NAME), ', NEW.`', COLUMN_NAME, '`' ORDER BY ORDINAL_POSITION SEPARATOR ', '),
+           GROUP_CONCAT(QUOTE(COLUMN_NAME), ', OLD.`', COLUMN_NAME, '`' ORDER BY ORDINAL_POSITION SEPARATOR ', ')
+      INTO nuevos, viejos
+      FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = 'marvo' AND LOWER(TABLE_NAME) = t;
+    EXECUTE IMMEDIATE CONCAT('CREATE OR REPLACE DEFINER = ''marvo_cuentas''@''localhost'' TRIGGER `registro_', t,
+      '_alta` AFTER INSERT ON `', t, '` FOR EACH ROW CALL registro_escritura(', QUOTE(t), ', NEW.`', k, '`, ''A'', NULL, ',
+      'JSON_OBJECT(', nuevos, '))');
+    EXECUTE IMMEDIATE CONCAT('CREATE OR REPLACE DEFINER = ''marvo_cuentas''@''localhost'' TRIGGER `registro_', t,
+      '_cambio` AFTER UPDATE ON `', t, '` FOR EACH ROW CALL registro_escritura(', QUOTE(t), ', NEW.`', k, '`, ''C'', ',
+      'JSON_OBJECT(', viejos, '), JSON_OBJECT(', nuevos, '))');
+    EXECUTE IMMEDIATE CONCAT('CREATE OR REPLACE DEFINER = ''marvo_cuentas''@''localhost'' TRIGGER `registro_', t,
+      '_baja` AFTER DELETE ON `', t, '` FOR EACH ROW CALL registro_escritura(', QUOTE(t), ', OLD.`', k, '`, ''B'', ',
+      'JSON_OBJECT(', viejos, '), NULL)');
+  END LOOP;
+  CLOSE dinero;
+  SET fin = 0;
+  OPEN derechos;
+  cada: LOOP
+    FETCH derechos INTO t;
+    IF fin THEN LEAVE cada; END IF;
+    EXECUTE IMMEDIATE CONCAT('CREATE OR REPLACE DEFINER = ''marvo_cuentas''@''localhost'' TRIGGER `todos_', t,
+      '_alta` BEFORE INSERT ON `', t, '` FOR EACH ROW CALL sesion_puede_guardar(1)');
+    EXECUTE IMMEDIATE CONCAT('CREATE OR REPLACE DEFINER = ''marvo_cuentas''@''localhost'' TRIGGER `todos_', t,
+      '_baja` BEFORE DELETE ON `', t, '` FOR EACH ROW CALL sesion_puede_guardar(1)');
+    -- A person's own login time is written by his own session: usuarios_de_la_cuenta.
+    IF t <> 'usuarios' THEN
+      EXECUTE IMMEDIATE CONCAT('CREATE OR REPLACE DEFINER = ''marvo_cuentas''@''localhost'' TRIGGER `todos_', t,
+        '_cambio` BEFORE UPDATE ON `', t, '` FOR EACH ROW CALL sesion_puede_guardar(1)');
+    END IF;
+  END LOOP;
+  CLOSE derechos;
 END//
 
 DELIMITER ;
@@ -321,6 +507,10 @@ DELIMITER ;
 CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' SQL SECURITY DEFINER VIEW mensages_propios AS
   SELECT Cod_Mensage, Fecha_Envio, Emisor, Receptor, Mensage, Estado, Asunto, Fecha_Lectura FROM Mensages
    WHERE persona_de_la_sesion() IS NULL OR Receptor = persona_de_la_sesion() OR Emisor = persona_de_la_sesion();
+-- A session reads the write marks of its own account only (and those of an earlier release,
+-- which name none), also while their transactions run.
+CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' SQL SECURITY DEFINER VIEW marcas_propias AS
+  SELECT marca, hora FROM marcas_escritura WHERE cuenta IN (SUBSTRING_INDEX(USER(), '@', 1), '');
 
 CALL marvo_roles_conceder();
 DROP PROCEDURE marvo_roles_conceder;

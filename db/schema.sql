@@ -915,11 +915,36 @@ CREATE TABLE IF NOT EXISTS numeradores (
 -- token the station drew for it, in the same transaction. When the answer to its COMMIT is
 -- lost, the station reads the mark on a new connection and knows whether the write was
 -- stored, without sending it again. The program deletes marks older than 30 days.
+-- `cuenta` is the server account that wrote the mark, filled by the server (no role
+-- writes it); a session reads only its own account's marks, through `marcas_propias`
+-- (a mark of an earlier release, which has none, is anyone's).
 CREATE TABLE IF NOT EXISTS marcas_escritura (
   marca  CHAR(32)  NOT NULL,
   hora   DATETIME  NULL DEFAULT CURRENT_TIMESTAMP,
+  cuenta VARCHAR(80) NOT NULL DEFAULT (SUBSTRING_INDEX(USER(), '@', 1)),
   PRIMARY KEY (marca),
   KEY idx_marcas_escritura_hora (hora)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+
+-- The record of who wrote what in the money tables (the ledger, the boxes, the cheque
+-- books, the exchange rates, the travel allowances and the fuel vouchers): one row per row
+-- inserted ('A'), changed ('C') or deleted ('B'), with the server account of the session
+-- and where it connected from, the server's time, and the row's values before and after
+-- (JSON objects of every column). On a company's server db/roles.sql writes it, by
+-- triggers, in the write's own transaction; no person's role writes it.
+CREATE TABLE IF NOT EXISTS registro_escrituras (
+  id       BIGINT       NOT NULL AUTO_INCREMENT,
+  hora     DATETIME(6)  NULL DEFAULT CURRENT_TIMESTAMP(6),
+  cuenta   VARCHAR(80)  NOT NULL DEFAULT '',
+  desde    VARCHAR(255) NOT NULL DEFAULT '',
+  tabla    VARCHAR(64)  NOT NULL DEFAULT '',
+  clave    BIGINT       NOT NULL DEFAULT 0,
+  accion   CHAR(1)      NOT NULL DEFAULT '',
+  antes    LONGTEXT     NULL DEFAULT NULL,
+  despues  LONGTEXT     NULL DEFAULT NULL,
+  PRIMARY KEY (id),
+  KEY idx_registro_fila (tabla, clave, id),
+  KEY idx_registro_cuenta (cuenta, hora)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
 -- A new database has its tables: db/reference.sql finishes it (`estructura` above). A
@@ -939,3 +964,15 @@ SET @mensages_propios = IF(
 PREPARE mensages_propios FROM @mensages_propios;
 EXECUTE mensages_propios;
 DEALLOCATE PREPARE mensages_propios;
+
+-- The write marks a session may read: its own account's (db/roles.sql makes the view the
+-- only way a person's role reads them). Made once the table has its account column
+-- (db/adopt-existing.sql makes it otherwise).
+SET @marcas_propias = IF(
+  (SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'marcas_escritura'
+      AND COLUMN_NAME = 'cuenta') = 1,
+  'CREATE SQL SECURITY INVOKER VIEW IF NOT EXISTS marcas_propias AS SELECT marca, hora FROM marcas_escritura WHERE cuenta IN (SUBSTRING_INDEX(USER(), ''@'', 1), '''')',
+  'DO 0');
+PREPARE marcas_propias FROM @marcas_propias;
+EXECUTE marcas_propias;
+DEALLOCATE PREPARE marcas_propias;

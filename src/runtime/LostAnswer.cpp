@@ -21,7 +21,8 @@ namespace {
 // Whether the write marked `token` is stored, asked on the connection opened afresh. The
 // session the write ran in is ended first (when it is of the same run of the same server:
 // after a restart its number is another session's, and the write's went with the old
-// run), and the mark is read with a locking read: a COMMIT still under way there holds
+// run), and the mark, of the session's own account (`marcas_propias`: no other account's
+// mark is taken for it), is read with a locking read: a COMMIT still under way there holds
 // the mark's row until it ends, so the answer is its final one. Unknown when the server
 // cannot be reached or does not answer in time. `refusals`: an opening refused by the
 // program's own checks is thrown, not taken for an unknown answer.
@@ -40,7 +41,7 @@ Outcome findOut(QSqlDatabase& conn, const QString& token, const ServerSession& s
     const bool cluster = q.exec(QStringLiteral("SELECT @@wsrep_on")) && q.next() && q.value(0).toInt() == 1;
     const bool causal = !cluster || q.exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
     const bool ok = causal &&
-                    q.prepare(QStringLiteral("SELECT 1 FROM marcas_escritura WHERE marca = ? LOCK IN SHARE MODE")) &&
+                    q.prepare(QStringLiteral("SELECT 1 FROM marcas_propias WHERE marca = ? LOCK IN SHARE MODE")) &&
                     (q.addBindValue(token), q.exec());
     const bool found = ok && q.next();
     QSqlQuery(conn).exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = DEFAULT"));

@@ -9,6 +9,7 @@
 #include "support/session_fixtures.h"
 
 #include "app/Menu_Principal.h"
+#include "cash/Ing_Egre_Caja.h"
 #include "runtime/Db.h"
 #include "runtime/Settings.h"
 #include "session/Aut_Menu.h"
@@ -190,6 +191,43 @@ protected:
         if (Menu_Principal::get()->isVisible()) return dijo.isEmpty() ? QString() : dijo.join(QStringLiteral(" | "));
         return dijo.isEmpty() ? QStringLiteral("(nothing told, no main window)") : dijo.join(QStringLiteral(" | "));
     }
+    // A statement on a connection: "" when it ran, else the server's message.
+    static QString corre(QSqlDatabase c, const QString& sql)
+    {
+        QSqlQuery q(c);
+        return q.exec(sql) ? QString() : q.lastError().databaseText();
+    }
+    // A ledger row's history read from the record of writes with README's own query, on
+    // connection `c`: one line a write, "account action value box -> value box Usuario"
+    // (empty when the query is refused).
+    static QStringList historia(QSqlDatabase c, qint64 clave)
+    {
+        QFile f(testsupport::sourceDir() + QStringLiteral("/README.md"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QRegularExpression bloque(QStringLiteral("```sql\\n(SELECT [^`]*FROM registro_escrituras[^`]*)```"));
+        const QString consultas = bloque.match(QString::fromUtf8(f.readAll())).captured(1);
+        const QString primera = consultas.section(QLatin1Char(';'), 0, 0);
+        EXPECT_TRUE(primera.contains(QLatin1String("clave = 1234"))) << consultas.toStdString();
+        QString sql = primera;
+        sql.replace(QLatin1String("clave = 1234"), QStringLiteral("clave = ?"));
+        QSqlQuery q(c);
+        QStringList out;
+        if (!q.prepare(sql)) return out;
+        q.addBindValue(clave);
+        if (!q.exec()) return out;
+        const auto v = [&q](const char* nombre) {
+            const QVariant x = q.value(QString::fromLatin1(nombre));
+            return x.isNull() ? QStringLiteral("NULL") : x.toString();
+        };
+        while (q.next()) {
+            const QString antes = q.value(QStringLiteral("antes")).isNull()
+                                      ? QString()
+                                      : v("valor_antes") + QLatin1Char(' ') + v("caja_antes") + QLatin1Char(' ');
+            out << v("cuenta") + QLatin1Char(' ') + v("accion") + QLatin1Char(' ') + antes + QStringLiteral("-> ") +
+                       v("valor_despues") + QLatin1Char(' ') + v("caja_despues") + QLatin1Char(' ') + v("usuario");
+        }
+        return out;
+    }
     QString cuentaBloqueada(const QString& usuario)
     {
         return adminValor(QStringLiteral("SELECT CONCAT(JSON_VALUE(Priv, '$.account_locked'), '/', "
@@ -321,11 +359,13 @@ TEST_F(CompanyAccounts, WhatTheProgramDoesNotLetAPersonDoTheServerRefusesHisOwnA
 
     // What his screens do, his own account does: a ledger row of his, changed and deleted;
     // each write recorded with the account that sent it, where his role cannot reach.
+    qint64 propio = 0;
     {
         QSqlQuery q(clerk);
         ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Cod_Cuenta, Valor, Usuario, Obs) "
                                           "VALUES ('E_C', CURDATE(), 1, 1000, 'CAJERO', 'PROPIO 4471')")))
             << q.lastError().text().toStdString();
+        propio = q.lastInsertId().toLongLong();
         ASSERT_TRUE(q.exec(QStringLiteral("UPDATE Movimientos SET Valor = 2000 WHERE Obs = 'PROPIO 4471'")))
             << q.lastError().text().toStdString();
         ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Cod_Cuenta, Valor, Usuario, Obs) "
@@ -339,8 +379,10 @@ TEST_F(CompanyAccounts, WhatTheProgramDoesNotLetAPersonDoTheServerRefusesHisOwnA
         QFile log(audit_);
         QStringList out;
         if (!log.open(QIODevice::ReadOnly)) return out;
+        // (the server's own record of each write is written by its triggers, not by him)
         for (const QString& line : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n')))
-            if (line.contains(QLatin1String("4471")) || line.contains(QLatin1String("4472")))
+            if ((line.contains(QLatin1String("4471")) || line.contains(QLatin1String("4472"))) &&
+                !line.contains(QLatin1String("registro_escrituras")))
                 out << line.section(QLatin1Char(','), 2, 2) + QLatin1Char(' ') +
                            line.section(QLatin1Char(','), 8).section(QLatin1Char(' '), 0, 0).remove(QLatin1Char('\''));
         return out;
@@ -348,6 +390,13 @@ TEST_F(CompanyAccounts, WhatTheProgramDoesNotLetAPersonDoTheServerRefusesHisOwnA
     testsupport::waitFor([&] { return suyas().size() >= 4; }, 10000);
     EXPECT_EQ(suyas(), (QStringList{"CAJERO INSERT", "CAJERO UPDATE", "CAJERO INSERT", "CAJERO DELETE"}));
     EXPECT_FALSE(QFileInfo(audit_).permissions() & (QFile::ReadOther | QFile::WriteOther));
+
+    // The server's record of them holds their values, read by a "TODOS" account as README
+    // says; the clerk reads none of it.
+    EXPECT_EQ(historia(jefe, propio),
+              (QStringList{"CAJERO A -> 1000.00 1 CAJERO", "CAJERO C 1000.00 1 -> 2000.00 1 CAJERO",
+                           "CAJERO B 2000.00 1 -> NULL NULL NULL"}));
+    EXPECT_TRUE(historia(clerk, propio).isEmpty());
 }
 
 // A password given to an account travels to the server over the station's verified TLS
@@ -642,6 +691,271 @@ TEST_F(CompanyAccounts, TheOldMarksAreDeletedByARoleThatMayAndAClerksLoginGoesOn
     }
 }
 
+// What the clerk's plain client does to what is not his: a ledger row another person's
+// screen wrote, changed three ways, is stored (the screens change rows others wrote) and
+// keeps its writer's name, and the server records the change as the clerk's, with its
+// values; the record is no person's to write. Another account's write mark is not his to
+// read while its transaction runs, nor to write in its name: one he plants is his own and
+// the other station's finding-out does not take it. Another person's messages are not his
+// to mark read, and no account rewrites a message's sender or recipient.
+TEST_F(CompanyAccounts, WhatAClerkDoesToAnotherPersonsRowsMarksAndMessagesIsRefusedOrRecordedAsHis)
+{
+    persona(QStringLiteral("CAJERO"), QStringLiteral("QUELMA"), QStringLiteral("CAJA1"));
+    persona(QStringLiteral("JEFE"), QStringLiteral("TODOS"), QStringLiteral("JEFE1"));
+    // ADMIN's screen moves money from the central box to the bank: a screen's write.
+    ASSERT_EQ(entra(QStringLiteral("ADMIN"), adminClave_), QString());
+    Ing_Egre_Caja* f = Ing_Egre_Caja::abrir();
+    ASSERT_NE(f, nullptr);
+    const int desde = f->Combo1->findText(QStringLiteral("CAJA CENTRAL G$ QLM"));
+    ASSERT_GE(desde, 0);
+    f->Combo1->setCurrentIndex(desde);
+    emit f->Combo1->activated(desde);
+    f->Command3->press();
+    const int hacia = f->Combo3->findText(QStringLiteral("BANCO G$"));
+    ASSERT_GE(hacia, 0);
+    f->Combo3->setCurrentIndex(hacia);
+    emit f->Combo3->activated(hacia);
+    f->Text9->setText(QStringLiteral("150000"));
+    Boxes::reset();
+    Boxes::expect(QStringLiteral("Esta seguro que desea TRANSFERIR"), rt::vbYes);
+    f->Command6->press();
+    EXPECT_EQ(Boxes::pending(), 0);
+    const qint64 salida = adminValor(QStringLiteral("SELECT Cod_Movimientos FROM Movimientos WHERE Serie = 'TR_C' "
+                                                    "AND Cod_Cuenta = '1' AND Cuenta_Salida = 150000"))
+                              .toLongLong();
+    ASSERT_GT(salida, 0);
+    QSqlDatabase clerk = cliente(QStringLiteral("CAJERO"), QStringLiteral("CAJA1"));
+    QSqlDatabase jefe = cliente(QStringLiteral("JEFE"), QStringLiteral("JEFE1"));
+    // (a transfer's amount is in its box's columns, its `Valor` 0)
+    EXPECT_EQ(historia(jefe, salida), QStringList{QStringLiteral("ADMIN A -> 0.00 1 ADMIN")});
+
+    // The clerk changes ADMIN's row, each way SQL has: stored, still by ADMIN, recorded his.
+    struct Cambio {
+        const char* como;
+        QString sql;
+        QString queda;  // "Valor Cod_Cuenta Usuario" of the row
+        QString registro;
+    };
+    const QString k = QString::number(salida);
+    const std::vector<Cambio> cambios = {
+        {"an UPDATE", QStringLiteral("UPDATE Movimientos SET Valor = 9000000, Cod_Cuenta = 2 WHERE Cod_Movimientos = %1").arg(k),
+         "9000000.00 2 ADMIN", "CAJERO C 0.00 1 -> 9000000.00 2 ADMIN"},
+        {"an INSERT that updates",
+         QStringLiteral("INSERT INTO Movimientos (Cod_Movimientos, Serie) VALUES (%1, 'TR_C') "
+                        "ON DUPLICATE KEY UPDATE Valor = 8000000, Cod_Cuenta = 3")
+             .arg(k),
+         "8000000.00 3 ADMIN", "CAJERO C 9000000.00 2 -> 8000000.00 3 ADMIN"},
+        {"a multi-table UPDATE",
+         QStringLiteral("UPDATE Movimientos m JOIN Cuentas c ON c.Cod_Cuenta = 10 SET m.Valor = 7000000, m.Cod_Cuenta = "
+                        "c.Cod_Cuenta WHERE m.Cod_Movimientos = %1")
+             .arg(k),
+         "7000000.00 10 ADMIN", "CAJERO C 8000000.00 3 -> 7000000.00 10 ADMIN"},
+    };
+    QStringList esperada = historia(jefe, salida);
+    for (const Cambio& c : cambios) {
+        SCOPED_TRACE(c.como);
+        EXPECT_EQ(corre(clerk, c.sql), QString());
+        EXPECT_EQ(adminValor(QStringLiteral("SELECT CONCAT_WS(' ', Valor, Cod_Cuenta, Usuario) FROM Movimientos "
+                                            "WHERE Cod_Movimientos = %1")
+                                 .arg(k)),
+                  c.queda);
+        esperada << c.registro;
+        EXPECT_EQ(historia(jefe, salida), esperada);
+    }
+
+    // No account writes the record, nor a mark in another's name, nor reads another's.
+    QSqlQuery abierta(jefe);
+    ASSERT_TRUE(abierta.exec(QStringLiteral("START TRANSACTION")));
+    ASSERT_TRUE(abierta.exec(QStringLiteral("INSERT INTO marcas_escritura (marca, hora) VALUES ('MARCAJEFE7731', NOW())")))
+        << abierta.lastError().text().toStdString();
+    ASSERT_EQ(corre(clerk, QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ UNCOMMITTED")), QString());
+    struct Rechazo {
+        const char* quien;
+        const char* que;
+        QString sql;
+    };
+    const std::vector<Rechazo> rechazados = {
+        {"CAJERO", "writes the record", QStringLiteral("INSERT INTO registro_escrituras (cuenta, tabla, clave, accion) "
+                                                       "VALUES ('ADMIN', 'Movimientos', %1, 'C')").arg(k)},
+        {"CAJERO", "reads the record", QStringLiteral("SELECT COUNT(*) FROM registro_escrituras")},
+        {"JEFE", "writes the record", QStringLiteral("INSERT INTO registro_escrituras (cuenta, tabla, clave, accion) "
+                                                     "VALUES ('ADMIN', 'Movimientos', %1, 'C')").arg(k)},
+        {"JEFE", "rewrites the record", QStringLiteral("UPDATE registro_escrituras SET cuenta = 'ADMIN'")},
+        {"JEFE", "deletes the record", QStringLiteral("DELETE FROM registro_escrituras")},
+        {"CAJERO", "reads the marks", QStringLiteral("SELECT marca FROM marcas_escritura")},
+        {"JEFE", "reads the marks", QStringLiteral("SELECT marca FROM marcas_escritura")},
+        {"CAJERO", "writes a mark in JEFE's name",
+         QStringLiteral("INSERT INTO marcas_escritura (marca, hora, cuenta) VALUES ('OTRA7732', NOW(), 'JEFE')")},
+        {"CAJERO", "renames a mark", QStringLiteral("UPDATE marcas_escritura SET cuenta = 'CAJERO'")},
+        {"JEFE", "deletes a recent mark", QStringLiteral("DELETE FROM marcas_escritura WHERE hora > NOW() - INTERVAL 1 DAY")},
+        {"CAJERO", "marks ADMIN's messages read",
+         QStringLiteral("UPDATE Mensages SET Estado = '1', Fecha_Lectura = NOW() WHERE Receptor = 'ADMIN'")},
+        {"JEFE", "marks ADMIN's messages read",
+         QStringLiteral("UPDATE Mensages SET Estado = '1', Fecha_Lectura = NOW() WHERE Receptor = 'ADMIN'")},
+        {"JEFE", "takes ADMIN's messages", QStringLiteral("UPDATE Mensages SET Receptor = 'JEFE' WHERE Receptor = 'ADMIN'")},
+        {"JEFE", "signs ADMIN's messages", QStringLiteral("UPDATE Mensages SET Emisor = 'JEFE' WHERE Emisor = 'ADMIN'")},
+        {"JEFE", "rewrites a message", QStringLiteral("UPDATE Mensages SET Mensage = 'OTRO' WHERE Receptor = 'ADMIN'")},
+    };
+    ASSERT_EQ(admin(QByteArrayLiteral("INSERT INTO Mensages (Fecha_Envio, Emisor, Receptor, Mensage, Asunto) VALUES "
+                                      "(NOW(), 'ADMIN', 'CAJERO', 'ARQUEO', 'CAJA'), (NOW(), 'CAJERO', 'ADMIN', 'LISTO', 'CAJA'), "
+                                      "(NOW(), 'ADMIN', 'ADMIN', 'NOTA', 'YO');\n"))
+                  .code,
+              0);
+    const QString antes = adminValor(QStringLiteral(
+        "SELECT CONCAT_WS('|', (SELECT COUNT(*) FROM registro_escrituras), (SELECT GROUP_CONCAT(marca, cuenta ORDER BY marca) "
+        "FROM marcas_escritura), (SELECT GROUP_CONCAT(Emisor, Receptor, Estado, Mensage ORDER BY Cod_Mensage) FROM Mensages))"));
+    for (const Rechazo& r : rechazados) {
+        SCOPED_TRACE(std::string(r.quien) + " " + r.que);
+        EXPECT_NE(corre(QString::fromLatin1(r.quien) == QLatin1String("CAJERO") ? clerk : jefe, r.sql), QString())
+            << "the server let it through";
+    }
+    EXPECT_EQ(adminValor(QStringLiteral(
+                  "SELECT CONCAT_WS('|', (SELECT COUNT(*) FROM registro_escrituras), (SELECT GROUP_CONCAT(marca, cuenta "
+                  "ORDER BY marca) FROM marcas_escritura), (SELECT GROUP_CONCAT(Emisor, Receptor, Estado, Mensage ORDER BY "
+                  "Cod_Mensage) FROM Mensages))")),
+              antes);
+    // What the finding-out of a lost answer reads: his own account's marks; another's, even
+    // read uncommitted, are not there.
+    {
+        QSqlQuery q(clerk);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM marcas_propias")) && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 0);
+    }
+    const auto propia = [](QSqlDatabase c, const QString& marca) {
+        QSqlQuery q(c);
+        EXPECT_TRUE(q.prepare(QStringLiteral("SELECT 1 FROM marcas_propias WHERE marca = ? LOCK IN SHARE MODE")));
+        q.addBindValue(marca);
+        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        return q.next();
+    };
+    // JEFE's write rolls back; the clerk plants its mark: it is stored as his, and JEFE's
+    // finding-out tells the truth, not stored.
+    ASSERT_TRUE(abierta.exec(QStringLiteral("ROLLBACK")));
+    EXPECT_EQ(corre(clerk, QStringLiteral("INSERT INTO marcas_escritura (marca, hora) VALUES ('MARCAJEFE7731', NOW())")),
+              QString());
+    EXPECT_EQ(adminValor(QStringLiteral("SELECT cuenta FROM marcas_escritura WHERE marca = 'MARCAJEFE7731'")),
+              QStringLiteral("CAJERO"));
+    EXPECT_FALSE(propia(jefe, QStringLiteral("MARCAJEFE7731")));
+    EXPECT_TRUE(propia(clerk, QStringLiteral("MARCAJEFE7731")));
+    // A mark JEFE stores is his, and his finding-out finds it.
+    EXPECT_EQ(corre(jefe, QStringLiteral("INSERT INTO marcas_escritura (marca, hora) VALUES ('MARCAJEFE7733', NOW())")),
+              QString());
+    EXPECT_TRUE(propia(jefe, QStringLiteral("MARCAJEFE7733")));
+    EXPECT_FALSE(propia(clerk, QStringLiteral("MARCAJEFE7733")));
+
+    // His own message he marks read; ADMIN's unread ones stay unread.
+    EXPECT_EQ(corre(clerk, QStringLiteral("UPDATE Mensages SET Estado = '1', Fecha_Lectura = NOW() WHERE Receptor = 'CAJERO'")),
+              QString());
+    EXPECT_EQ(adminValor(QStringLiteral("SELECT GROUP_CONCAT(Receptor, Estado ORDER BY Cod_Mensage) FROM Mensages")),
+              QStringLiteral("CAJERO1,ADMIN0,ADMIN0"));
+    // The users screen's rename still takes a person's messages with him.
+    EXPECT_EQ(corre(jefe, QStringLiteral("UPDATE Usuarios SET Usuario = 'CAJERO2' WHERE Usuario = 'CAJERO'")), QString());
+    EXPECT_EQ(corre(jefe, QStringLiteral("UPDATE Mensages SET Receptor = 'CAJERO2' WHERE Receptor = 'CAJERO'")), QString());
+    EXPECT_EQ(corre(jefe, QStringLiteral("UPDATE Mensages SET Emisor = 'CAJERO2' WHERE Emisor = 'CAJERO'")), QString());
+    // ... and gives no one's back to another.
+    EXPECT_NE(corre(jefe, QStringLiteral("UPDATE Mensages SET Receptor = 'JEFE' WHERE Receptor = 'CAJERO2'")), QString());
+    EXPECT_EQ(adminValor(QStringLiteral("SELECT GROUP_CONCAT(Emisor, '>', Receptor ORDER BY Cod_Mensage) FROM Mensages")),
+              QStringLiteral("ADMIN>CAJERO2,CAJERO2>ADMIN,ADMIN>ADMIN"));
+}
+
+
+// A session that outlives a change of its person's account (on a cluster, his session on a
+// node the users screen's KILL does not reach: here the change is made as it reaches that
+// node, the row and the account but not the KILL) stores nothing from then on, and cannot
+// give the change back: disabled, deleted or renamed, no write mark and no money row; no
+// longer "TODOS", no user, right, menu or account of anyone, his own row included. What
+// he may still do as a clerk he does.
+TEST_F(CompanyAccounts, ASessionThatOutlivesAChangeOfItsAccountStoresNothingAndCannotGiveItBack)
+{
+    const qint64 cajero = persona(QStringLiteral("CAJERO"), QStringLiteral("QUELMA"), QStringLiteral("CAJA1"));
+    const qint64 jefe = persona(QStringLiteral("JEFE"), QStringLiteral("TODOS"), QStringLiteral("JEFE1"));
+    persona(QStringLiteral("BAJA"), QStringLiteral("QUELMA"), QStringLiteral("BAJA1"));
+    persona(QStringLiteral("VIEJO"), QStringLiteral("QUELMA"), QStringLiteral("VIEJO1"));
+    ASSERT_GT(cajero, 0);
+    ASSERT_GT(jefe, 0);
+    std::map<QString, QSqlDatabase> sesion;
+    for (const auto& [quien, clave] : std::map<QString, QString>{{"CAJERO", "CAJA1"}, {"JEFE", "JEFE1"},
+                                                                 {"BAJA", "BAJA1"}, {"VIEJO", "VIEJO1"}}) {
+        sesion[quien] = cliente(quien, clave);
+        // Until the change, each stores as his screens do.
+        EXPECT_EQ(corre(sesion[quien], QStringLiteral("INSERT INTO marcas_escritura (marca, hora) VALUES ('ANTES%1', NOW())")
+                                           .arg(quien)),
+                  QString())
+            << quien.toStdString();
+    }
+    // ADMIN's changes, as another node receives them.
+    const Salida r = admin(QByteArrayLiteral(
+        "UPDATE Usuarios SET Estado = '1' WHERE Usuario = 'CAJERO';\n"
+        "ALTER USER 'CAJERO'@'127.0.0.1' ACCOUNT LOCK;\n"
+        "UPDATE Usuarios SET Sucursal = 'QUELMA' WHERE Usuario = 'JEFE';\n"
+        "REVOKE marvo_todos FROM 'JEFE'@'127.0.0.1';\n"
+        "GRANT marvo_estacion TO 'JEFE'@'127.0.0.1';\n"
+        "SET DEFAULT ROLE marvo_estacion FOR 'JEFE'@'127.0.0.1';\n"
+        "DELETE FROM Usuarios WHERE Usuario = 'BAJA';\n"
+        "DROP USER 'BAJA'@'127.0.0.1';\n"
+        "DELETE FROM cuentas_servidor WHERE usuario = 'BAJA';\n"
+        "UPDATE Usuarios SET Usuario = 'NUEVO' WHERE Usuario = 'VIEJO';\n"
+        "RENAME USER 'VIEJO'@'127.0.0.1' TO 'NUEVO'@'127.0.0.1';\n"
+        "UPDATE cuentas_servidor SET usuario = 'NUEVO' WHERE usuario = 'VIEJO';\n"));
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    for (const auto& [quien, c] : sesion) EXPECT_TRUE(vive(c)) << quien.toStdString() << ": no session outlived it";
+
+    struct Caso {
+        const char* quien;
+        const char* que;
+        QString sql;
+    };
+    const std::vector<Caso> rechazados = {
+        {"CAJERO", "stores a write mark", QStringLiteral("INSERT INTO marcas_escritura (marca, hora) VALUES ('DESPUES1', NOW())")},
+        {"CAJERO", "stores a cash row",
+         QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Cod_Cuenta, Valor) VALUES ('E_C', CURDATE(), 1, 5000)")},
+        {"CAJERO", "changes a cash row", QStringLiteral("UPDATE Movimientos SET Valor = 1 WHERE Serie = 'TR_B'")},
+        {"CAJERO", "deletes a cash row", QStringLiteral("DELETE FROM Movimientos WHERE Serie = 'TR_B'")},
+        {"CAJERO", "adds a box", QStringLiteral("INSERT INTO Cuentas (Descripcion, Moneda, Sucursal) VALUES ('OTRA', 'G$', 'QUELMA')")},
+        {"CAJERO", "enables himself", QStringLiteral("UPDATE Usuarios SET Estado = '0' WHERE Usuario = 'CAJERO'")},
+        {"BAJA", "stores a write mark", QStringLiteral("INSERT INTO marcas_escritura (marca, hora) VALUES ('DESPUES2', NOW())")},
+        {"BAJA", "stores a cash row",
+         QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Cod_Cuenta, Valor) VALUES ('E_C', CURDATE(), 1, 5000)")},
+        {"VIEJO", "stores a write mark", QStringLiteral("INSERT INTO marcas_escritura (marca, hora) VALUES ('DESPUES3', NOW())")},
+        {"VIEJO", "stores a cash row",
+         QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Cod_Cuenta, Valor) VALUES ('E_C', CURDATE(), 1, 5000)")},
+        {"JEFE", "writes a right",
+         QStringLiteral("INSERT INTO Usuario_Permisos (Cod_Usuario, Permisos) VALUES (%1, 18)").arg(cajero)},
+        {"JEFE", "gives a box", QStringLiteral("INSERT INTO usuarios_permisos_cajas (Cod_Caja, Cod_Usuario, Acceso, Transferencia) "
+                                               "VALUES ('1', %1, 'X', 'X')")
+                                    .arg(jefe)},
+        {"JEFE", "takes back TODOS", QStringLiteral("UPDATE Usuarios SET Sucursal = 'TODOS' WHERE Usuario = 'JEFE'")},
+        {"JEFE", "enables CAJERO", QStringLiteral("UPDATE Usuarios SET Estado = '0' WHERE Usuario = 'CAJERO'")},
+        {"JEFE", "makes a user", QStringLiteral("INSERT INTO Usuarios (Usuario, Sucursal) VALUES ('OTRO', 'TODOS')")},
+        {"JEFE", "deletes a user", QStringLiteral("DELETE FROM Usuarios WHERE Usuario = 'CAJERO'")},
+        {"JEFE", "gives himself his account's role back", QStringLiteral("CALL cuenta_usuario(NULL, %1, NULL)").arg(jefe)},
+        {"JEFE", "unlocks CAJERO's account", QStringLiteral("CALL cuenta_usuario(NULL, %1, NULL)").arg(cajero)},
+        {"JEFE", "changes the menu", QStringLiteral("UPDATE menu SET Descripcion = 'X' WHERE Cod_Permiso = 1")},
+    };
+    const QString estado = QStringLiteral(
+        "SELECT CONCAT_WS('|', (SELECT COUNT(*) FROM marcas_escritura), "
+        "(SELECT GROUP_CONCAT(Cod_Movimientos, Valor ORDER BY Cod_Movimientos) FROM Movimientos), "
+        "(SELECT COUNT(*) FROM Cuentas), (SELECT COUNT(*) FROM Usuario_Permisos), (SELECT COUNT(*) FROM usuarios_permisos_cajas), "
+        "(SELECT GROUP_CONCAT(Usuario, Sucursal, Estado ORDER BY Cod_Usuario) FROM Usuarios), (SELECT MAX(Version) FROM version), "
+        "(SELECT GROUP_CONCAT(Descripcion ORDER BY Cod_Permiso) FROM menu), "
+        "(SELECT GROUP_CONCAT(User, JSON_VALUE(Priv, '$.account_locked'), COALESCE(JSON_VALUE(Priv, '$.default_role'), '') "
+        "ORDER BY User) FROM mysql.global_priv), (SELECT GROUP_CONCAT(User, Role ORDER BY User, Role) FROM mysql.roles_mapping))");
+    const QString antes = adminValor(estado);
+    for (const Caso& c : rechazados) {
+        SCOPED_TRACE(std::string(c.quien) + " " + c.que);
+        EXPECT_NE(corre(sesion[QString::fromLatin1(c.quien)], c.sql), QString()) << "the server let it through";
+    }
+    EXPECT_EQ(adminValor(estado), antes);
+    // JEFE, a clerk now, still stores what a clerk's screens store.
+    EXPECT_EQ(corre(sesion[QStringLiteral("JEFE")],
+                    QStringLiteral("INSERT INTO marcas_escritura (marca, hora) VALUES ('DESPUES4', NOW())")),
+              QString());
+    EXPECT_EQ(corre(sesion[QStringLiteral("JEFE")], QStringLiteral("UPDATE Usuarios SET Online = NOW() WHERE Usuario = 'JEFE'")),
+              QString());
+    EXPECT_EQ(adminValor(QStringLiteral("SELECT GROUP_CONCAT(marca ORDER BY marca) FROM marcas_escritura WHERE marca LIKE 'DESPUES%'")),
+              QStringLiteral("DESPUES4"));
+}
+
 // A database the company brings, with its users: the move gives each his account, locked
 // until the administrator gives him a password in the users screen.
 class CompanyAccountsMoved : public CompanyAccounts {
@@ -661,6 +975,9 @@ TEST_F(CompanyAccountsMoved, EveryUserOfTheDatabaseGetsALockedAccountUntilTheUse
     EXPECT_TRUE(rolesSaid_.contains(QStringLiteral("wait, locked, for the password that ADMINISTRADOR > USUARIOS gives each: "
                                                    "BAJA, GERENTE, MARIA")))
         << rolesSaid_.toStdString();
+    const QString triggers = adminValor(QStringLiteral("SELECT GROUP_CONCAT(TRIGGER_NAME ORDER BY TRIGGER_NAME) FROM "
+                                                       "information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = 'marvo'"));
+    EXPECT_TRUE(triggers.contains(QLatin1String("registro_movimientos_cambio"))) << triggers.toStdString();
     const Salida r = run(script_,
                          {QStringLiteral("move"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
                           QString::number(port_), QStringLiteral("--admin"), QStringLiteral("instalador"), QStringLiteral("--ca"),
@@ -668,6 +985,15 @@ TEST_F(CompanyAccountsMoved, EveryUserOfTheDatabaseGetsALockedAccountUntilTheUse
                          (adminPassword_ + QLatin1Char('\n')).toUtf8());
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("BAJA, GERENTE, MARIA"))) << r.out.toStdString();
+    // The move recorded none of its repairs, and the checks and the record go on after it.
+    EXPECT_EQ(adminValor(QStringLiteral("SELECT COUNT(*) FROM registro_escrituras")), QStringLiteral("0"));
+    EXPECT_EQ(adminValor(QStringLiteral("SELECT GROUP_CONCAT(TRIGGER_NAME ORDER BY TRIGGER_NAME) FROM "
+                                        "information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = 'marvo'")),
+              triggers);
+    EXPECT_EQ(adminValor(QStringLiteral("INSERT INTO Cambio (Fecha, USD_GS) VALUES (CURDATE(), 7300); "
+                                        "SELECT CONCAT_WS(' ', cuenta, tabla, accion, JSON_VALUE(despues, '$.USD_GS')) "
+                                        "FROM registro_escrituras")),
+              QStringLiteral("instalador cambio A 7300.00"));
     for (const auto& [usuario, cuenta] : std::map<QString, QString>{{"MARIA", "1/marvo_estacion"},
                                                                     {"GERENTE", "1/marvo_todos"},
                                                                     {"BAJA", "1/marvo_estacion"},

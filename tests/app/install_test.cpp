@@ -363,7 +363,7 @@ protected:
         const QString oldTables =
             QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE, COLUMN_DEFAULT "
                            "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = 'marvo' "
-                           "AND TABLE_NAME NOT IN ('numeradores', 'estructura', 'marcas_escritura', 'mensages_propios') "
+                           "AND TABLE_NAME NOT IN ('numeradores', 'estructura', 'marcas_escritura', 'mensages_propios', 'marcas_propias', 'registro_escrituras') "
                            "ORDER BY TABLE_NAME, ORDINAL_POSITION; "
                            "CHECKSUM TABLE Movimientos, Usuarios, Usuario_Permisos, Cuentas;");
         const QString before = sql(oldTables);

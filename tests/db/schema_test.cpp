@@ -129,6 +129,7 @@ const QStringList kTables = {
     QStringLiteral("numeradores"),
     QStringLiteral("estructura"),
     QStringLiteral("marcas_escritura"),
+    QStringLiteral("registro_escrituras"),
 };
 
 class SchemaTest : public ::testing::Test {
@@ -324,11 +325,11 @@ TEST_F(SchemaTest, EveryTableExistsAsInnoDbWithACaseInsensitiveUtf8mb4Collation)
                                     "AND TABLE_TYPE = 'BASE TABLE'"))
                   .toInt(),
               kTables.size());
-    // Beside them, the one view: the messages a session may read whole.
-    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(TABLE_NAME) FROM information_schema.TABLES "
+    // Beside them, the two views: the write marks and the messages a session may read whole.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(TABLE_NAME ORDER BY TABLE_NAME) FROM information_schema.TABLES "
                                     "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_TYPE = 'VIEW'"))
                   .toString(),
-              QStringLiteral("mensages_propios"));
+              QStringLiteral("marcas_propias,mensages_propios"));
 }
 
 TEST_F(SchemaTest, TablesAreFoundWhateverTheCaseOfTheirName)
@@ -526,7 +527,8 @@ const std::pair<const char*, int> kColumnCounts[] = {
     {"tipo_mueble_linea", 2}, {"proyectos_itens", 25}, {"proyectos_reservas", 13}, {"proyectos_forma_pago", 12},
     {"lista_produtos_xml", 16}, {"auditoria_control_impresion_contratos", 9}, {"orden_compra", 15},
     {"orden_compra_itens", 11}, {"control_viaticos", 16}, {"control_vale_combustibles", 26},
-    {"Funcionarios", 25}, {"rrhh_Servicios", 4}, {"numeradores", 2}, {"marcas_escritura", 2},
+    {"Funcionarios", 25}, {"rrhh_Servicios", 4}, {"numeradores", 2}, {"marcas_escritura", 3},
+    {"registro_escrituras", 9},
 };
 
 }  // namespace
