@@ -70,7 +70,7 @@ TEST(CuentasEnCluster, UnaSesionQueSobreviveAlCambioDeSuCuentaEnOtroNodoNoGuarda
                                    .arg(quien, donde)),
                   QString());
         cod[quien] = valor(admin, QStringLiteral("SELECT Cod_Usuario FROM Usuarios WHERE Usuario = '%1'").arg(quien));
-        ASSERT_EQ(corre(admin, QStringLiteral("CALL cuenta_usuario(NULL, %1, PASSWORD('%2'))").arg(cod[quien], quien + "1")),
+        ASSERT_EQ(corre(admin, QStringLiteral("CALL cuenta_usuario(NULL, %1, '%2')").arg(cod[quien], quien + "1")),
                   QString());
     }
     // Every node holds the roles' checks and the accounts.
@@ -92,6 +92,8 @@ TEST(CuentasEnCluster, UnaSesionQueSobreviveAlCambioDeSuCuentaEnOtroNodoNoGuarda
             c.setDatabaseName(QStringLiteral("marvo"));
             c.setUserName(quien);
             c.setPassword(quien + QStringLiteral("1"));
+            // By TCP, as a station reaches a company's node: over TLS, the node's certificate checked.
+            c.setConnectOptions(QStringLiteral("SSL_CA=") + testsupport::tls().ca);
             ASSERT_TRUE(c.open()) << quien.toStdString() << " on node " << n + 1 << ": " << c.lastError().text().toStdString();
             sesion[{quien, n}] = c;
             EXPECT_EQ(corre(c, QStringLiteral("INSERT INTO marcas_escritura (marca, hora) VALUES ('ANTES_%1_%2', NOW())")
