@@ -303,6 +303,7 @@ struct Failpoint {
     std::function<void(QSqlDatabase&)> dropper;
     std::function<void()> meanwhile;
     bool loseAnswer = false;  // the statement now running loses its answer (LoseAnswer)
+    bool nodeLostAfter = false;  // the statement now running is answered 1047 (NodeLostAfter)
 };
 
 Failpoint& fp()
@@ -332,6 +333,13 @@ QString failpointBefore(QSqlDatabase& conn, const QString& sql, bool inTx)
     }
     if (f.mode == failpoint::Mode::ServerError)
         return QStringLiteral("SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'injected failure'");
+    if (f.mode == failpoint::Mode::NodeLost)
+        return QStringLiteral("SIGNAL SQLSTATE '08S01' SET MYSQL_ERRNO = 1047, MESSAGE_TEXT = 'injected: WSREP has not yet "
+                              "prepared node for application use'");
+    if (f.mode == failpoint::Mode::NodeLostAfter) {
+        f.nodeLostAfter = true;
+        return {};
+    }
     if (deadlock) {
         QSqlQuery rollback(conn);
         rollback.exec(QStringLiteral("ROLLBACK"));
@@ -353,6 +361,13 @@ void failpointAfter(QSqlDatabase& conn, const QString& sql, QSqlError& err)
 {
     Q_UNUSED(sql);
     Failpoint& f = fp();
+    if (f.nodeLostAfter) {
+        f.nodeLostAfter = false;
+        err = QSqlError(QStringLiteral("WSREP has not yet prepared node for application use"),
+                        QStringLiteral("WSREP has not yet prepared node for application use (injected)"),
+                        QSqlError::StatementError, QStringLiteral("1047"));
+        return;
+    }
     if (!f.loseAnswer) return;
     f.loseAnswer = false;
     if (f.dropper) {

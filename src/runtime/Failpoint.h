@@ -13,6 +13,8 @@
 //   to run its transaction again).
 // - LoseAnswer: run on the server, then the connection is dropped before its answer is
 //   read (the answer lost on its way back).
+// - NodeLost: fail as a cluster node that lost the others does (error 1047), before it ran;
+//   NodeLostAfter: the same error once it ran (its write may have reached the others).
 // With k = 0, in every mode, the statement is the first COMMIT. Count only counts. The
 // failpoint fires once, then only counts.
 #pragma once
@@ -26,7 +28,7 @@
 
 namespace rt::db::failpoint {
 
-enum class Mode { Count, ServerError, Drop, Deadlock, LoseAnswer };
+enum class Mode { Count, ServerError, Drop, Deadlock, LoseAnswer, NodeLost, NodeLostAfter };
 
 void arm(Mode mode, int k = 0);
 void disarm();

@@ -360,6 +360,40 @@ TEST_F(LostAnswers, AWriteThatDidNotReachItsCommitSaysNotStoredAndTheSamePressSt
     }
 }
 
+// A COMMIT refused because its node lost the cluster (1047) may have reached the others
+// before the node fell out: it is found out by its mark, as a lost answer is, never told
+// "not stored" as certain; the same press then stores it once when it was not.
+TEST_F(LostAnswers, ACommitItsNodeRefusedAsNotReadyIsFoundOutByItsMark)
+{
+    namespace fp = rt::db::failpoint;
+    const struct {
+        const char* what;
+        fp::Mode mode;
+        bool stored;
+    } cases[] = {
+        {"refused before it ran", fp::Mode::NodeLost, false},
+        {"refused once it ran", fp::Mode::NodeLostAfter, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::exec("DELETE FROM tx_probe");
+        runs = 0;
+        fp::arm(c.mode, 0);
+        if (c.stored) Boxes::expect(rt::db::storedMessage(), rt::vbOK);
+        EXPECT_EQ(pressFails([&] { press(50); }).toStdString(),
+                  c.stored ? std::string("(no failure)") : rt::db::notStoredMessage().toStdString());
+        fp::disarm();
+        ASSERT_TRUE(fp::fired());
+        EXPECT_EQ(Boxes::pending(), 0);
+        EXPECT_EQ(rows(), c.stored ? 2 : 0);
+        EXPECT_FALSE(rt::db::inTransaction(MYCONEX()));
+        EXPECT_FALSE(rt::db::pending(MYCONEX()));
+        if (!c.stored) press(50);
+        EXPECT_EQ(testsupport::scalar("SELECT GROUP_CONCAT(v ORDER BY v) FROM tx_probe").toString(), "50,51");
+        EXPECT_EQ(runs, c.stored ? 1 : 2);
+    }
+}
+
 TEST_F(LostAnswers, RetryFindsOutOnceTheServerIsBackAndThePressGoesOn)
 {
     namespace fp = rt::db::failpoint;
