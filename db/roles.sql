@@ -439,11 +439,15 @@ END//
 --   registro_<table>_alta/_cambio/_baja  the record of every write to a money table, with
 --                                        every column of the row;
 --   todos_<table>_alta/_cambio/_baja     the users' rows, their rights and boxes and the
---                                        menu: written only by a session whose person is
---                                        "TODOS" and enabled now (or by the server's
---                                        administrator). The version and the structure are
---                                        left to the administrator's steps, which write them
---                                        on copies of other servers too.
+--                                        menu, the version and the structure: written only
+--                                        by a session whose person is "TODOS" and enabled
+--                                        now (or by the server's administrator: the
+--                                        administrator's steps);
+--   vigente_<table>_alta/_cambio/_baja   every other table: written only by a session whose
+--                                        account still stands as it was (a session that
+--                                        outlived its person's disabling, deletion or
+--                                        rename on another node of a cluster stores
+--                                        nothing, whatever client it uses).
 BEGIN NOT ATOMIC
   DECLARE fin INT DEFAULT 0;
   DECLARE t VARCHAR(64);
@@ -459,7 +463,15 @@ BEGIN NOT ATOMIC
   DECLARE derechos CURSOR FOR
     SELECT LOWER(TABLE_NAME) FROM information_schema.TABLES
      WHERE TABLE_SCHEMA = 'marvo' AND LOWER(TABLE_NAME) IN ('usuarios', 'usuario_permisos', 'usuarios_permisos_cajas',
-                                                            'usuarios_permisos_depositos', 'menu')
+                                                            'usuarios_permisos_depositos', 'menu', 'version', 'estructura')
+     ORDER BY TABLE_NAME;
+  DECLARE resto CURSOR FOR
+    SELECT LOWER(TABLE_NAME) FROM information_schema.TABLES
+     WHERE TABLE_SCHEMA = 'marvo' AND TABLE_TYPE = 'BASE TABLE'
+       AND LOWER(TABLE_NAME) NOT IN ('movimientos', 'cuentas', 'cambio', 'chequeras', 'control_viaticos',
+                                     'control_vale_combustibles', 'usuarios', 'usuario_permisos', 'usuarios_permisos_cajas',
+                                     'usuarios_permisos_depositos', 'menu', 'version', 'estructura', 'marcas_escritura',
+                                     'registro_escrituras', 'restauracion')
      ORDER BY TABLE_NAME;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET fin = 1;
   SET SESSION group_concat_max_len = 1048576;
@@ -498,6 +510,19 @@ BEGIN NOT ATOMIC
     END IF;
   END LOOP;
   CLOSE derechos;
+  SET fin = 0;
+  OPEN resto;
+  cada: LOOP
+    FETCH resto INTO t;
+    IF fin THEN LEAVE cada; END IF;
+    EXECUTE IMMEDIATE CONCAT('CREATE OR REPLACE DEFINER = ''marvo_cuentas''@''localhost'' TRIGGER `vigente_', t,
+      '_alta` BEFORE INSERT ON `', t, '` FOR EACH ROW CALL sesion_puede_guardar(0)');
+    EXECUTE IMMEDIATE CONCAT('CREATE OR REPLACE DEFINER = ''marvo_cuentas''@''localhost'' TRIGGER `vigente_', t,
+      '_cambio` BEFORE UPDATE ON `', t, '` FOR EACH ROW CALL sesion_puede_guardar(0)');
+    EXECUTE IMMEDIATE CONCAT('CREATE OR REPLACE DEFINER = ''marvo_cuentas''@''localhost'' TRIGGER `vigente_', t,
+      '_baja` BEFORE DELETE ON `', t, '` FOR EACH ROW CALL sesion_puede_guardar(0)');
+  END LOOP;
+  CLOSE resto;
 END//
 
 DELIMITER ;

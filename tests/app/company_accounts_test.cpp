@@ -913,6 +913,12 @@ TEST_F(CompanyAccounts, ASessionThatOutlivesAChangeOfItsAccountStoresNothingAndC
         {"CAJERO", "deletes a cash row", QStringLiteral("DELETE FROM Movimientos WHERE Serie = 'TR_B'")},
         {"CAJERO", "adds a box", QStringLiteral("INSERT INTO Cuentas (Descripcion, Moneda, Sucursal) VALUES ('OTRA', 'G$', 'QUELMA')")},
         {"CAJERO", "enables himself", QStringLiteral("UPDATE Usuarios SET Estado = '0' WHERE Usuario = 'CAJERO'")},
+        {"CAJERO", "adds a supplier", QStringLiteral("INSERT INTO Proveedores (Proveedor) VALUES ('DESPUES DE LA BAJA')")},
+        {"CAJERO", "takes a number", QStringLiteral("INSERT INTO numeradores (nombre, ultimo) VALUES ('despues', 1)")},
+        {"BAJA", "adds a customer", QStringLiteral("INSERT INTO Clientes (Nombre) VALUES ('DESPUES DE LA BAJA')")},
+        {"VIEJO", "sends a message", QStringLiteral("INSERT INTO Mensages (Emisor, Receptor, Mensage) VALUES ('VIEJO', 'JEFE', 'X')")},
+        {"JEFE", "sets the version", QStringLiteral("UPDATE version SET Version = Version + 1")},
+        {"JEFE", "marks the structure", QStringLiteral("UPDATE estructura SET Nivel = 0")},
         {"BAJA", "stores a write mark", QStringLiteral("INSERT INTO marcas_escritura (marca, hora) VALUES ('DESPUES2', NOW())")},
         {"BAJA", "stores a cash row",
          QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Cod_Cuenta, Valor) VALUES ('E_C', CURDATE(), 1, 5000)")},
@@ -938,6 +944,8 @@ TEST_F(CompanyAccounts, ASessionThatOutlivesAChangeOfItsAccountStoresNothingAndC
         "(SELECT COUNT(*) FROM Cuentas), (SELECT COUNT(*) FROM Usuario_Permisos), (SELECT COUNT(*) FROM usuarios_permisos_cajas), "
         "(SELECT GROUP_CONCAT(Usuario, Sucursal, Estado ORDER BY Cod_Usuario) FROM Usuarios), (SELECT MAX(Version) FROM version), "
         "(SELECT GROUP_CONCAT(Descripcion ORDER BY Cod_Permiso) FROM menu), "
+        "(SELECT COUNT(*) FROM Proveedores), (SELECT COUNT(*) FROM numeradores), (SELECT COUNT(*) FROM Clientes), "
+        "(SELECT COUNT(*) FROM Mensages), (SELECT GROUP_CONCAT(Nivel) FROM estructura), "
         "(SELECT GROUP_CONCAT(User, JSON_VALUE(Priv, '$.account_locked'), COALESCE(JSON_VALUE(Priv, '$.default_role'), '') "
         "ORDER BY User) FROM mysql.global_priv), (SELECT GROUP_CONCAT(User, Role ORDER BY User, Role) FROM mysql.roles_mapping))");
     const QString antes = adminValor(estado);
