@@ -463,6 +463,35 @@ void endSession(QSqlDatabase& conn, const ServerSession& old)
     QSqlQuery(conn).exec(QStringLiteral("KILL CONNECTION %1").arg(old.id));  // gone already: nothing to do
 }
 
+// Seconds the connection waits for a statement's answer (its read time-out), or the
+// settings' time-out when its options give none.
+int answerLimit(const QSqlDatabase& conn)
+{
+    for (const QString& o : conn.connectOptions().split(QLatin1Char(';'))) {
+        const QString t = o.trimmed();
+        if (t.startsWith(QLatin1String("MYSQL_OPT_READ_TIMEOUT="))) return t.mid(23).toInt();
+    }
+    return statementLimit.load();
+}
+
+// A session the station stopped talking to inside a transaction (its network gone silent,
+// its machine off, a COMMIT lost on its way) is ended by the server once it has waited
+// about as long as the station waits for an answer, and its locks go with it, without the
+// station's help. Only the wait between two statements counts: a statement that runs long
+// is not idle, and the station sends the statements of a transaction one after the other.
+// The server takes the setting of a transaction's own kind (one that wrote, one that only
+// read) before the general one, so the three are given alike. A server that does not know
+// them (not MariaDB 10.3 or later) keeps its sessions as before.
+void boundIdleTransactions(QSqlDatabase& conn)
+{
+    const int limit = answerLimit(conn);
+    if (limit <= 0) return;
+    QSqlQuery q(conn);
+    q.exec(QStringLiteral("SET SESSION idle_transaction_timeout = %1, idle_write_transaction_timeout = %1, "
+                          "idle_readonly_transaction_timeout = %1")
+               .arg(limit));
+}
+
 }  // namespace
 
 bool open(QSqlDatabase& conn)
@@ -482,6 +511,7 @@ bool open(QSqlDatabase& conn)
     }
     sessions()[conn.connectionName()] = ServerSession{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toLongLong()};
     q.finish();
+    boundIdleTransactions(conn);
     readIdentity(conn);
     // A statement this connection stopped waiting for is stopped on the server too, so that
     // its locks go with it.
