@@ -16,6 +16,7 @@
 #include <QMessageAuthenticationCode>
 #include <QTimeZone>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -71,6 +72,12 @@ bool isWrite(const QString& sql)
 // "WSREP has not yet prepared node for application use").
 constexpr int kNodeNotReady = 1047;
 
+// A read whose connection was lost: nothing was asked to be stored.
+QString readLostMessage()
+{
+    return QStringLiteral("SE PERDIO LA CONEXION CON LA BASE DE DATOS");
+}
+
 QString lostMessage()
 {
     return QStringLiteral("SE PERDIO LA CONEXION CON LA BASE DE DATOS. LA OPERACION NO PUDO SER CONFIRMADA, "
@@ -97,6 +104,9 @@ QHash<QString, ServerSession>& abandoned()
 // Seconds a statement waits for its answer (the connections' read time-out), for telling a
 // server that did not answer from one that went away.
 std::atomic<int> statementLimit{0};
+
+// True while transact runs on this thread: a failure is then a save's, told as not stored.
+thread_local bool saving = false;
 
 // True when the failed statement waited its whole time-out.
 bool waitedItsLimit(const QElapsedTimer& t)
@@ -260,6 +270,27 @@ QVariant bindable(const QVariant& v)
     return v;
 }
 
+// True for a statement whose answer is a result, an empty one included: a SELECT (not one
+// that stores its values INTO variables), SHOW, DESCRIBE, EXPLAIN.
+bool answersWithRows(const QString& sql)
+{
+    if (!onlyReads(sql) || sql.trimmed().startsWith(QLatin1String("START"), Qt::CaseInsensitive)) return false;
+    static const QRegularExpression into(QStringLiteral("\\bINTO\\b"), QRegularExpression::CaseInsensitiveOption);
+    return !sql.contains(into);
+}
+
+// The error of an answer that did not come whole.
+QSqlError cutAnswer()
+{
+    return QSqlError(QStringLiteral("Lost connection to server during query"),
+                     QStringLiteral("Lost connection to server during query (the answer came without its rows)"),
+                     QSqlError::ConnectionError, QStringLiteral("2013"));
+}
+
+// Runs the statement once. The driver reads every answer whole before it returns (a result
+// cut on its way fails it), but for a plain statement it takes a connection lost while the
+// rows came for a statement that gives none: a read whose answer has no result was cut, and
+// fails as a lost connection, never as an empty list.
 QSqlQuery runOnce(QSqlDatabase& conn, const QString& sql, const QVariantList& binds, QSqlError& err)
 {
     QSqlQuery q(conn);
@@ -275,6 +306,7 @@ QSqlQuery runOnce(QSqlDatabase& conn, const QString& sql, const QVariantList& bi
         }
     }
     err = ok ? QSqlError() : q.lastError();
+    if (ok && !q.isSelect() && answersWithRows(sql)) err = cutAnswer();
     return q;
 }
 
@@ -565,14 +597,17 @@ QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds)
     if (!conn.isValid())
         throw DbError(QStringLiteral("NO HAY CONEXION CON LA BASE DE DATOS (%1)").arg(conn.connectionName()));
     TxState& tx = txStates()[conn.connectionName()];
-    if (tx.open && tx.broken) throw DbError(notStoredMessage());
+    // What a failure is told as: a save (transact, or a transaction that has written) was not
+    // stored; a report's or a login's reads store nothing, and are told what failed.
+    const bool save = saving || tx.marked;
+    if (tx.open && tx.broken) throw DbError(save ? notStoredMessage() : readLostMessage());
     if (!conn.isOpen()) {
         // A connection that closed (a reopening that failed, a server that was down) is
         // opened again on every use, so that the screen works again once the server is
         // back. Nothing was sent: a write says that nothing was stored.
         if (conn.databaseName().isEmpty() || !reopener()(conn)) {
             const QString none = QStringLiteral("NO HAY CONEXION CON LA BASE DE DATOS (%1)").arg(conn.connectionName());
-            throw DbError(onlyReads(sql) && !sql.trimmed().startsWith(QLatin1String("START"), Qt::CaseInsensitive)
+            throw DbError((onlyReads(sql) && !sql.trimmed().startsWith(QLatin1String("START"), Qt::CaseInsensitive)) || !save
                               ? none
                               : none + QStringLiteral(". LA OPERACION NO FUE GUARDADA"));
         }
@@ -628,7 +663,7 @@ QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds)
             // was lost may have been applied: the transaction guard finds it out by its mark.
             tx.broken = true;
             if (readStopped) throw DbError(readTimedOutMessage(), {}, code);
-            throw DbError(withoutAnswer(notStoredMessage(), timedOut), text, code);
+            throw DbError(withoutAnswer(save ? notStoredMessage() : readLostMessage(), timedOut), text, code);
         }
         // Open it again for this and later statements. A statement that never reached the
         // server (2006), or one that only reads, runs once more; one that waited its whole
@@ -636,11 +671,13 @@ QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds)
         const bool reopened = reopener()(conn);
         if (readStopped) throw DbError(readTimedOutMessage(), {}, code);
         if (!reopened || timedOut)
-            throw DbError(withoutAnswer(starts ? notStoredMessage() : QStringLiteral("SE PERDIO LA CONEXION CON LA BASE DE DATOS"),
+            throw DbError(withoutAnswer(starts && save ? notStoredMessage() : readLostMessage(),
                                         timedOut),
                           text, code);
         if (code != 2006 && !onlyReads(sql)) throw DbError(lostMessage(), text, code);
         q = runOnce(conn, sql, binds, err);
+        if (err.isValid() && isConnectionLost(nativeCode(err)))
+            throw DbError(readLostMessage(), err.databaseText().isEmpty() ? err.text() : err.databaseText(), nativeCode(err));
     }
     if (err.isValid() && nativeCode(err) == kNodeNotReady) {
         // A cluster node that is not ready for the program (it receives its state from the
@@ -648,7 +685,7 @@ QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds)
         // reached. Inside a transaction the guard rolls it back.
         const QString none = QStringLiteral("NO HAY CONEXION CON LA BASE DE DATOS (%1)").arg(conn.connectionName());
         const bool starts = sql.trimmed().startsWith(QLatin1String("START"), Qt::CaseInsensitive);
-        throw DbError(onlyReads(sql) && !starts && !tx.open ? none : none + QStringLiteral(". LA OPERACION NO FUE GUARDADA"),
+        throw DbError((onlyReads(sql) && !starts && !tx.open) || !save ? none : none + QStringLiteral(". LA OPERACION NO FUE GUARDADA"),
                       {}, kNodeNotReady);
     }
     if (err.isValid())
@@ -787,10 +824,15 @@ void Transaction::commit()
     // The savepoint must still be there: if the server ended the transaction on the way,
     // what ran since then is a new transaction holding a part of the work, and it is rolled
     // back instead of committed. Reported as a deadlock, so that the guard runs it again.
+    // A transaction that wrote nothing has nothing to store: when its connection is lost at
+    // its end (the server ended a session left idle while the station printed what it read),
+    // what it read stands, whole.
+    const bool wrote = txStates().value(conn_.connectionName()).marked;
     try {
         exec(conn_, QStringLiteral("RELEASE SAVEPOINT ") + kMark);
     } catch (const DbError& e) {
         abandon();
+        if (!wrote && isConnectionLost(e.nativeCode())) return;
         if (e.nativeCode() == 1305)  // SAVEPOINT does not exist
             throw DbError(QStringLiteral("ERROR EN LA BASE DE DATOS"),
                           QStringLiteral("the server ended the transaction without reporting it"), 1213);
@@ -808,6 +850,7 @@ void Transaction::commit()
             // is rolled back here, or the next START TRANSACTION would commit it without a
             // word. A transaction that wrote nothing has nothing to find out.
             abandon();
+            if (!state.marked && isConnectionLost(e.nativeCode())) return;
             throw;
         }
         // The COMMIT was sent and its answer lost: the write may be stored. Its mark tells.
@@ -823,6 +866,13 @@ void Transaction::commit()
 
 namespace {
 std::atomic<int> retryCount{0};
+
+// Sets `saving` while a transact runs.
+struct Saving {
+    bool was = saving;
+    Saving() { saving = true; }
+    ~Saving() { saving = was; }
+};
 }  // namespace
 
 int retries()
@@ -832,6 +882,7 @@ int retries()
 
 Kept transact(QSqlDatabase conn, const Document& doc, const std::function<void()>& work)
 {
+    const Saving asSave;
     if (conn.isValid() && !inTransaction(conn)) {
         // The writes left pending are found out before anything is sent again: one of this
         // document that was stored (found now, or by an earlier press, screen or program) is

@@ -221,3 +221,73 @@ TEST_F(Network, ASaveOfLongStatementsIsNeverCutByTheIdleBound)
 }
 
 }  // namespace
+
+namespace {
+
+// A list cut in its answer, plain and with a bound value, in its column descriptions and in
+// its rows: read again on a fresh connection and shown whole; cut again, told as a lost
+// connection; inside a report's reads, told. Never a shorter list.
+TEST_F(Network, AListCutInItsAnswerIsReadWholeOrTold)
+{
+    testsupport::exec("INSERT INTO red_probe (numero, v) SELECT seq, seq % 7 FROM seq_1_to_300");
+    struct Case {
+        const char* name;
+        QString sql;
+        QVariantList binds;
+        int packets;  // of the answer that reach the station
+        int cuts;     // answers cut one after another
+        bool inReport;
+        const char* told;  // empty: the whole list
+    };
+    const QString plain = "SELECT id, numero, v FROM red_probe ORDER BY id";
+    const QString bound = "SELECT id, numero, v FROM red_probe WHERE v >= ? ORDER BY id";
+    // The answer: the column count, three column descriptions, their end, 300 rows, the end.
+    const Case cases[] = {
+        {"plain, in its column descriptions", plain, {}, 2, 1, false, ""},
+        {"plain, in its rows", plain, {}, 105, 1, false, ""},
+        {"bound, in its column descriptions", bound, {0}, 2, 1, false, ""},
+        {"bound, in its rows", bound, {0}, 105, 1, false, ""},
+        {"plain, cut again when read again", plain, {}, 105, 2, false, "SE PERDIO LA CONEXION CON LA BASE DE DATOS"},
+        {"bound, cut again when read again", bound, {0}, 105, 2, false, "SE PERDIO LA CONEXION CON LA BASE DE DATOS"},
+        {"plain, in a report's reads", plain, {}, 105, 1, true, "SE PERDIO LA CONEXION CON LA BASE DE DATOS"},
+        {"bound, in a report's reads", bound, {0}, 2, 1, true, "SE PERDIO LA CONEXION CON LA BASE DE DATOS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The text that only this list's statement holds.
+        proxy->cutAnswer("FROM red_probe", c.packets, c.cuts);
+        const int cutBefore = proxy->answersCut();
+        int listed = -1;
+        QString told;
+        try {
+            const auto read = [&] {
+                QSqlQuery q = rt::db::exec(MYCONEX(), c.sql, c.binds);
+                int n = 0;
+                while (q.next()) {
+                    EXPECT_EQ(q.value(1).toInt(), n + 1);
+                    ++n;
+                }
+                listed = n;
+            };
+            if (c.inReport) {
+                rt::db::Transaction tx(MYCONEX());
+                read();
+                tx.commit();
+            } else {
+                read();
+            }
+        } catch (const rt::DbError& e) {
+            told = e.message();
+        }
+        EXPECT_EQ(proxy->answersCut() - cutBefore, c.cuts) << "the case cut no answer";
+        EXPECT_EQ(told.toStdString(), c.told);
+        if (QString(c.told).isEmpty()) EXPECT_EQ(listed, 300);
+        else EXPECT_EQ(listed, -1) << "a list cut in its answer was shown shorter";
+        proxy->cutAnswer("FROM red_probe", 1, 0);
+        // The connection serves the next read.
+        EXPECT_EQ(rt::db::scalar(MYCONEX(), "SELECT COUNT(*) FROM red_probe").toInt(), 300);
+        EXPECT_EQ(Boxes::pending(), 0);
+    }
+}
+
+}  // namespace
