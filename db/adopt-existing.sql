@@ -1816,6 +1816,12 @@ UPDATE numeradores SET
 ALTER TABLE numeradores
   MODIFY COLUMN ultimo BIGINT NOT NULL DEFAULT 0;
 
+-- marcas_escritura
+SELECT CONCAT('db/adopt-existing.sql: table marcas_escritura, ', (SELECT COUNT(*) FROM marcas_escritura), ' rows: columns')
+  AS `the move`;
+ALTER TABLE marcas_escritura
+  ADD COLUMN IF NOT EXISTS anulada CHAR(1) NOT NULL DEFAULT '0' AFTER hora;
+
 
 -- The codes of the parties as their registers hold them. The earlier program stored a code
 -- as it was typed ("007", " 7" or "7 " for supplier 7, whose register code is the number 7),

@@ -915,9 +915,13 @@ CREATE TABLE IF NOT EXISTS numeradores (
 -- token the station drew for it, in the same transaction. When the answer to its COMMIT is
 -- lost, the station reads the mark on a new connection and knows whether the write was
 -- stored, without sending it again. The program deletes marks older than 30 days.
+-- `anulada` '1': a void mark, stored by the station that found no mark of a write before it
+-- told the write as not stored; it takes the write's key, so a COMMIT of that write still on
+-- its way (to this node or another of a cluster) fails instead of landing after.
 CREATE TABLE IF NOT EXISTS marcas_escritura (
   marca  CHAR(32)  NOT NULL,
   hora   DATETIME  NULL DEFAULT CURRENT_TIMESTAMP,
+  anulada CHAR(1)  NOT NULL DEFAULT '0',
   PRIMARY KEY (marca),
   KEY idx_marcas_escritura_hora (hora)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;

@@ -147,7 +147,7 @@ TEST_F(Network, ASaveGivenUpOnHoldsNothingOnTheServer)
 {
     const qint64 session = rt::db::scalar(MYCONEX(), "SELECT CONNECTION_ID()").toLongLong();
     const rt::db::Document doc{rt::db::documentKey("GASTO DE PRUEBA", {10}), "GASTO DE PRUEBA 10"};
-    proxy->holdNextCommit(true);
+    proxy->holdNextCommit(testsupport::DbProxy::OnHold::CutCable);
     const QString noAnswer = QStringLiteral("LA BASE DE DATOS NO RESPONDIO EN %1 SEGUNDOS. ").arg(kLimit);
     Boxes::expect(noAnswer + rt::db::unknownQuestion(), rt::vbCancel);
     QString told;

@@ -92,7 +92,7 @@ struct DbProxy::State {
     int target = 0;
     int delayMs = 0;
     bool holdArmed = false;
-    bool cutOnHold = false;
+    DbProxy::OnHold onHold = DbProxy::OnHold::Nothing;
     bool heldNow = false;
     bool releaseAsked = false;
     std::string cutText;
@@ -160,7 +160,12 @@ struct DbProxy::State {
                 heldNow = true;
                 c.held = true;
                 c.heldBytes = p;
-                if (cutOnHold) silent = true;
+                if (onHold == DbProxy::OnHold::CutCable) silent = true;
+                if (onHold == DbProxy::OnHold::CutStation) {
+                    ::close(c.client);
+                    c.client = -1;
+                    c.clientGone = true;
+                }
                 changed.notify_all();
                 return;
             }
@@ -423,11 +428,19 @@ void DbProxy::setDelay(int ms)
     s_->poke();
 }
 
-void DbProxy::holdNextCommit(bool thenCutCable)
+void DbProxy::holdNextCommit(OnHold then)
 {
     const std::lock_guard lock(s_->m);
     s_->holdArmed = true;
-    s_->cutOnHold = thenCutCable;
+    s_->onHold = then;
+}
+
+bool DbProxy::waitReleasedAnswered(int ms) const
+{
+    std::unique_lock lock(s_->m);
+    return s_->changed.wait_for(lock, std::chrono::milliseconds(ms), [&] {
+        return std::none_of(s_->conns.begin(), s_->conns.end(), [](const Conn& c) { return !c.dead && (c.released || (c.held && c.clientGone)); });
+    });
 }
 
 bool DbProxy::waitCommitHeld(int ms) const

@@ -24,16 +24,23 @@ public:
     // Every chunk of bytes, each way, waits `ms` before it goes on (0: none).
     void setDelay(int ms);
 
+    // What else happens when a COMMIT is held: nothing more (the station waits its time-out),
+    // the cable is cut (see cutCable()), or the station's side of its connection is cut at
+    // once while the server's side stays, waiting for the COMMIT (a station that gave up).
+    enum class OnHold { Nothing, CutCable, CutStation };
     // The next COMMIT a station sends stays in the relay, with all that follows it on its
     // connection, until releaseCommit() (which sends it on to the server) or until its
-    // connection is cut. With `thenCutCable`, the cable is cut at that moment (see cutCable()).
-    void holdNextCommit(bool thenCutCable = false);
+    // connection is cut.
+    void holdNextCommit(OnHold then = OnHold::Nothing);
     // Waits (at most `ms`) until a COMMIT is held.
     bool waitCommitHeld(int ms = 30000) const;
     bool commitHeld() const;
     // Sends the held COMMIT on to the server (to the session it was sent in, whatever became
     // of that session meanwhile).
     void releaseCommit();
+    // Waits (at most `ms`) until the server answered a COMMIT released after its station left,
+    // and the relay ended that session.
+    bool waitReleasedAnswered(int ms = 60000) const;
 
     // The answer to the next statement whose text contains `text` (a plain statement, or one
     // prepared: its next execution) reaches the station only up to its `packets`-th packet;
