@@ -25,12 +25,7 @@ using testsupport::Boxes;
 namespace {
 
 // Before main: the private server of this program listens on loopback too, for the relay.
-const int kServerPort = [] {
-    const int port = testsupport::freePort();
-    testsupport::addServerOptions({QStringLiteral("--skip-networking=0"), QStringLiteral("--bind-address=127.0.0.1"),
-                                   QStringLiteral("--port=%1").arg(port)});
-    return port;
-}();
+const int kServerPort = testsupport::serverOnLoopback();
 
 // Seconds the station waits for an answer in these tests.
 constexpr int kLimit = 3;
@@ -40,25 +35,12 @@ protected:
     void SetUp() override
     {
         testsupport::resetProgram();
-        const rt::DbSettings own = rt::Settings::database();
-        // The program's account as it comes by TCP from the station's address.
-        testsupport::exec(QStringLiteral("CREATE USER IF NOT EXISTS 'marvo'@'127.0.0.1' IDENTIFIED BY '%1'").arg(own.password));
-        testsupport::exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON marvo.* TO 'marvo'@'127.0.0.1'"));
         testsupport::exec("CREATE TABLE IF NOT EXISTS red_probe (id INT AUTO_INCREMENT PRIMARY KEY, numero INT, v INT)");
         testsupport::exec("DELETE FROM red_probe");
         testsupport::exec("DELETE FROM numeradores WHERE nombre = 'red_probe.numero'");
         proxy = std::make_unique<testsupport::DbProxy>(kServerPort);
         ASSERT_TRUE(dir.isValid());
-        rt::DbSettings s = own;
-        s.server = QStringLiteral("127.0.0.1");
-        s.socket.clear();
-        s.port = proxy->port();
-        s.timeout = kLimit;
-        ASSERT_TRUE(rt::Settings::write(dir.path() + "/marvo.ini", s, QString()));
-        {
-            QSettings ini(dir.path() + "/marvo.ini", QSettings::IniFormat);
-            ini.setValue("database/timeout", kLimit);
-        }
+        testsupport::settingsThrough(*proxy, dir.path() + "/marvo.ini", kLimit);
         rt::Settings::setFile(dir.path() + "/marvo.ini");
         Abrir_MYCONEX();
         ASSERT_TRUE(MYCONEX().isOpen());

@@ -1,4 +1,9 @@
 #include "support/DbProxy.h"
+#include "support/TestServer.h"
+
+#include "runtime/Settings.h"
+
+#include <QSettings>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -517,6 +522,28 @@ int DbProxy::connectionsTaken() const
 {
     const std::lock_guard lock(s_->m);
     return s_->taken;
+}
+
+int serverOnLoopback()
+{
+    const int port = freePort();
+    addServerOptions({QStringLiteral("--skip-networking=0"), QStringLiteral("--bind-address=127.0.0.1"),
+                      QStringLiteral("--port=%1").arg(port)});
+    return port;
+}
+
+void settingsThrough(const DbProxy& proxy, const QString& file, int timeout)
+{
+    const rt::DbSettings own = rt::Settings::database();
+    exec(QStringLiteral("CREATE USER IF NOT EXISTS 'marvo'@'127.0.0.1' IDENTIFIED BY '%1'").arg(own.password));
+    exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON marvo.* TO 'marvo'@'127.0.0.1'"));
+    rt::DbSettings s = own;
+    s.server = QStringLiteral("127.0.0.1");
+    s.socket.clear();
+    s.port = proxy.port();
+    if (!rt::Settings::write(file, s, QString())) throw std::runtime_error("the station's settings cannot be written");
+    QSettings ini(file, QSettings::IniFormat);
+    ini.setValue(QStringLiteral("database/timeout"), timeout);
 }
 
 }  // namespace testsupport

@@ -68,4 +68,12 @@ private:
     std::unique_ptr<State> s_;
 };
 
+// Called before the test program's private server starts (a static's initialiser): the
+// server listens on loopback too, for a relay; returns its port.
+int serverOnLoopback();
+// A station that reaches the private server through `proxy`: the program's account is made
+// for 127.0.0.1 too, and the settings file `file` names the relay, with the statement
+// time-out `timeout`. The program's settings are left as they were; the caller sets `file`.
+void settingsThrough(const DbProxy& proxy, const QString& file, int timeout);
+
 }  // namespace testsupport
