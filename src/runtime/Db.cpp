@@ -821,13 +821,13 @@ thread_local const Document* committing = nullptr;
 void Transaction::commit()
 {
     if (done_) return;
-    // The savepoint must still be there: if the server ended the transaction on the way,
-    // what ran since then is a new transaction holding a part of the work, and it is rolled
-    // back instead of committed. Reported as a deadlock, so that the guard runs it again.
     // A transaction that wrote nothing has nothing to store: when its connection is lost at
     // its end (the server ended a session left idle while the station printed what it read),
     // what it read stands, whole.
     const bool wrote = txStates().value(conn_.connectionName()).marked;
+    // The savepoint must still be there: if the server ended the transaction on the way,
+    // what ran since then is a new transaction holding a part of the work, and it is rolled
+    // back instead of committed. Reported as a deadlock, so that the guard runs it again.
     try {
         exec(conn_, QStringLiteral("RELEASE SAVEPOINT ") + kMark);
     } catch (const DbError& e) {

@@ -189,6 +189,24 @@ TEST_F(Network, AnIdleTransactionEndedByTheServerIsToldAndTheNextPressStores)
     EXPECT_EQ(Boxes::pending(), 0);
 }
 
+// A report's reads whose session the server ended while the station printed what they read
+// (idle past its limit): what was read stands, its end says nothing, and the next read works.
+TEST_F(Network, AReportWhoseIdleSessionTheServerEndedKeepsWhatItRead)
+{
+    testsupport::exec("INSERT INTO red_probe (numero, v) VALUES (1, 1), (2, 2)");
+    const qint64 session = rt::db::scalar(MYCONEX(), "SELECT CONNECTION_ID()").toLongLong();
+    int read = 0;
+    EXPECT_NO_THROW({
+        rt::db::Transaction tx(MYCONEX());
+        read = rt::db::scalar(MYCONEX(), "SELECT COUNT(*) FROM red_probe").toInt();
+        ASSERT_TRUE(sessionGone(session)) << "the server kept a transaction idle past the station's limit";
+        tx.commit();
+    });
+    EXPECT_EQ(read, 2);
+    EXPECT_EQ(rt::db::scalar(MYCONEX(), "SELECT SUM(v) FROM red_probe").toInt(), 3);
+    EXPECT_EQ(Boxes::pending(), 0);
+}
+
 // A save whose statements take long (each longer than the idle bound, none idle between)
 // is never cut by it.
 TEST_F(Network, ASaveOfLongStatementsIsNeverCutByTheIdleBound)
