@@ -1831,6 +1831,12 @@ UPDATE numeradores SET
 ALTER TABLE numeradores
   MODIFY COLUMN ultimo BIGINT NOT NULL DEFAULT 0;
 
+-- marcas_escritura
+SELECT CONCAT('db/adopt-existing.sql: table marcas_escritura, ', (SELECT COUNT(*) FROM marcas_escritura), ' rows: columns')
+  AS `the move`;
+ALTER TABLE marcas_escritura
+  ADD COLUMN IF NOT EXISTS anulada CHAR(1) NOT NULL DEFAULT '0' AFTER hora;
+
 
 -- The codes of the parties as their registers hold them. The earlier program stored a code
 -- as it was typed ("007", " 7" or "7 " for supplier 7, whose register code is the number 7),
@@ -1896,7 +1902,7 @@ CREATE SQL SECURITY INVOKER VIEW IF NOT EXISTS mensages_propios AS SELECT Cod_Me
 -- name none, and stay anyone's to find out (db/schema.sql, db/roles.sql).
 ALTER TABLE marcas_escritura ADD COLUMN IF NOT EXISTS cuenta VARCHAR(80) NOT NULL DEFAULT '' AFTER hora;
 ALTER TABLE marcas_escritura MODIFY COLUMN cuenta VARCHAR(80) NOT NULL DEFAULT (SUBSTRING_INDEX(USER(), '@', 1));
-CREATE SQL SECURITY INVOKER VIEW IF NOT EXISTS marcas_propias AS SELECT marca, hora FROM marcas_escritura WHERE cuenta IN (SUBSTRING_INDEX(USER(), '@', 1), '');
+CREATE SQL SECURITY INVOKER VIEW IF NOT EXISTS marcas_propias AS SELECT marca, hora, anulada FROM marcas_escritura WHERE cuenta IN (SUBSTRING_INDEX(USER(), '@', 1), '');
 
 -- The tables have run to their end: db/reference.sql, loaded next, finishes the move.
 INSERT INTO estructura (Nivel) VALUES (0)

@@ -103,7 +103,7 @@ BEGIN
       WHEN t = 'usuarios' THEN 'SELECT (Cod_Usuario, Usuario, Sucursal, Estado, Cod_Funcionario, Online), UPDATE (Online)'
       WHEN t IN ('usuario_permisos', 'usuarios_permisos_cajas', 'usuarios_permisos_depositos', 'version', 'estructura',
                  'restauracion', 'menu') THEN 'SELECT'
-      WHEN t = 'marcas_escritura' THEN 'INSERT (marca, hora)'
+      WHEN t = 'marcas_escritura' THEN 'INSERT (marca, hora, anulada)'
       WHEN t = 'marcas_propias' THEN 'SELECT'
       WHEN t = 'registro_escrituras' THEN NULL
       WHEN t = 'mensages' THEN 'SELECT (Cod_Mensage, Fecha_Envio, Emisor, Receptor, Estado, Fecha_Lectura), INSERT, UPDATE (Estado, Fecha_Lectura)'
@@ -114,7 +114,7 @@ BEGIN
       WHEN t = 'usuarios' THEN 'SELECT (Cod_Usuario, Usuario, Sucursal, Estado, Cod_Funcionario, Online), INSERT, UPDATE, DELETE'
       WHEN t = 'mensages' THEN 'SELECT (Cod_Mensage, Fecha_Envio, Emisor, Receptor, Estado, Fecha_Lectura), INSERT, UPDATE, DELETE'
       WHEN t = 'mensages_propios' THEN 'SELECT'
-      WHEN t = 'marcas_escritura' THEN 'SELECT (hora), INSERT (marca, hora), DELETE'
+      WHEN t = 'marcas_escritura' THEN 'SELECT (hora), INSERT (marca, hora, anulada), DELETE'
       WHEN t = 'marcas_propias' THEN 'SELECT'
       WHEN t = 'registro_escrituras' THEN 'SELECT'
       ELSE 'SELECT, INSERT, UPDATE, DELETE' END;
@@ -535,7 +535,7 @@ CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' SQL SECURITY DEFINER VIE
 -- A session reads the write marks of its own account only (and those of an earlier release,
 -- which name none), also while their transactions run.
 CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' SQL SECURITY DEFINER VIEW marcas_propias AS
-  SELECT marca, hora FROM marcas_escritura WHERE cuenta IN (SUBSTRING_INDEX(USER(), '@', 1), '');
+  SELECT marca, hora, anulada FROM marcas_escritura WHERE cuenta IN (SUBSTRING_INDEX(USER(), '@', 1), '');
 
 CALL marvo_roles_conceder();
 DROP PROCEDURE marvo_roles_conceder;

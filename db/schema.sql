@@ -917,11 +917,15 @@ CREATE TABLE IF NOT EXISTS numeradores (
 -- stored, without sending it again. The program deletes marks older than 30 days.
 -- `cuenta` is the server account that wrote the mark, filled by the server (no role
 -- writes it); a session reads only its own account's marks, through `marcas_propias`
--- (a mark of an earlier release, which has none, is anyone's).
+-- (a mark of an earlier release, which has none, is anyone's). `anulada` '1': a void mark,
+-- stored by the station that found no mark of a write before it told the write as not
+-- stored; it takes the write's key, so a COMMIT of that write still on its way (to this
+-- node or another of a cluster) fails instead of landing after.
 CREATE TABLE IF NOT EXISTS marcas_escritura (
   marca  CHAR(32)  NOT NULL,
   hora   DATETIME  NULL DEFAULT CURRENT_TIMESTAMP,
   cuenta VARCHAR(80) NOT NULL DEFAULT (SUBSTRING_INDEX(USER(), '@', 1)),
+  anulada CHAR(1)  NOT NULL DEFAULT '0',
   PRIMARY KEY (marca),
   KEY idx_marcas_escritura_hora (hora)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
@@ -971,7 +975,7 @@ DEALLOCATE PREPARE mensages_propios;
 SET @marcas_propias = IF(
   (SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'marcas_escritura'
       AND COLUMN_NAME = 'cuenta') = 1,
-  'CREATE SQL SECURITY INVOKER VIEW IF NOT EXISTS marcas_propias AS SELECT marca, hora FROM marcas_escritura WHERE cuenta IN (SUBSTRING_INDEX(USER(), ''@'', 1), '''')',
+  'CREATE SQL SECURITY INVOKER VIEW IF NOT EXISTS marcas_propias AS SELECT marca, hora, anulada FROM marcas_escritura WHERE cuenta IN (SUBSTRING_INDEX(USER(), ''@'', 1), '''')',
   'DO 0');
 PREPARE marcas_propias FROM @marcas_propias;
 EXECUTE marcas_propias;

@@ -16,6 +16,7 @@
 #include <QMessageAuthenticationCode>
 #include <QTimeZone>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -71,6 +72,12 @@ bool isWrite(const QString& sql)
 // "WSREP has not yet prepared node for application use").
 constexpr int kNodeNotReady = 1047;
 
+// A read whose connection was lost: nothing was asked to be stored.
+QString readLostMessage()
+{
+    return QStringLiteral("SE PERDIO LA CONEXION CON LA BASE DE DATOS");
+}
+
 QString lostMessage()
 {
     return QStringLiteral("SE PERDIO LA CONEXION CON LA BASE DE DATOS. LA OPERACION NO PUDO SER CONFIRMADA, "
@@ -97,6 +104,9 @@ QHash<QString, ServerSession>& abandoned()
 // Seconds a statement waits for its answer (the connections' read time-out), for telling a
 // server that did not answer from one that went away.
 std::atomic<int> statementLimit{0};
+
+// True while transact runs on this thread: a failure is then a save's, told as not stored.
+thread_local bool saving = false;
 
 // True when the failed statement waited its whole time-out.
 bool waitedItsLimit(const QElapsedTimer& t)
@@ -275,6 +285,27 @@ QVariant bindable(const QVariant& v)
     return v;
 }
 
+// True for a statement whose answer is a result, an empty one included: a SELECT (not one
+// that stores its values INTO variables), SHOW, DESCRIBE, EXPLAIN.
+bool answersWithRows(const QString& sql)
+{
+    if (!onlyReads(sql) || sql.trimmed().startsWith(QLatin1String("START"), Qt::CaseInsensitive)) return false;
+    static const QRegularExpression into(QStringLiteral("\\bINTO\\b"), QRegularExpression::CaseInsensitiveOption);
+    return !sql.contains(into);
+}
+
+// The error of an answer that did not come whole.
+QSqlError cutAnswer()
+{
+    return QSqlError(QStringLiteral("Lost connection to server during query"),
+                     QStringLiteral("Lost connection to server during query (the answer came without its rows)"),
+                     QSqlError::ConnectionError, QStringLiteral("2013"));
+}
+
+// Runs the statement once. The driver reads every answer whole before it returns (a result
+// cut on its way fails it), but for a plain statement it takes a connection lost while the
+// rows came for a statement that gives none: a read whose answer has no result was cut, and
+// fails as a lost connection, never as an empty list.
 QSqlQuery runOnce(QSqlDatabase& conn, const QString& sql, const QVariantList& binds, QSqlError& err)
 {
     QSqlQuery q(conn);
@@ -290,6 +321,7 @@ QSqlQuery runOnce(QSqlDatabase& conn, const QString& sql, const QVariantList& bi
         }
     }
     err = ok ? QSqlError() : q.lastError();
+    if (ok && !q.isSelect() && answersWithRows(sql)) err = cutAnswer();
     return q;
 }
 
@@ -493,6 +525,35 @@ void endSession(QSqlDatabase& conn, const ServerSession& old)
     QSqlQuery(conn).exec(QStringLiteral("KILL CONNECTION %1").arg(old.id));  // gone already: nothing to do
 }
 
+// Seconds the connection waits for a statement's answer (its read time-out), or the
+// settings' time-out when its options give none.
+int answerLimit(const QSqlDatabase& conn)
+{
+    for (const QString& o : conn.connectOptions().split(QLatin1Char(';'))) {
+        const QString t = o.trimmed();
+        if (t.startsWith(QLatin1String("MYSQL_OPT_READ_TIMEOUT="))) return t.mid(23).toInt();
+    }
+    return statementLimit.load();
+}
+
+// A session the station stopped talking to inside a transaction (its network gone silent,
+// its machine off, a COMMIT lost on its way) is ended by the server once it has waited
+// about as long as the station waits for an answer, and its locks go with it, without the
+// station's help. Only the wait between two statements counts: a statement that runs long
+// is not idle, and the station sends the statements of a transaction one after the other.
+// The server takes the setting of a transaction's own kind (one that wrote, one that only
+// read) before the general one, so the three are given alike. A server that does not know
+// them (not MariaDB 10.3 or later) keeps its sessions as before.
+void boundIdleTransactions(QSqlDatabase& conn)
+{
+    const int limit = answerLimit(conn);
+    if (limit <= 0) return;
+    QSqlQuery q(conn);
+    q.exec(QStringLiteral("SET SESSION idle_transaction_timeout = %1, idle_write_transaction_timeout = %1, "
+                          "idle_readonly_transaction_timeout = %1")
+               .arg(limit));
+}
+
 }  // namespace
 
 bool open(QSqlDatabase& conn)
@@ -528,6 +589,7 @@ bool open(QSqlDatabase& conn)
         conn.close();
         return false;
     }
+    boundIdleTransactions(conn);
     readIdentity(conn);
     // A statement this connection stopped waiting for is stopped on the server too, so that
     // its locks go with it.
@@ -582,14 +644,17 @@ QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds)
     if (!conn.isValid())
         throw DbError(QStringLiteral("NO HAY CONEXION CON LA BASE DE DATOS (%1)").arg(conn.connectionName()));
     TxState& tx = txStates()[conn.connectionName()];
-    if (tx.open && tx.broken) throw DbError(notStoredMessage());
+    // What a failure is told as: a save (transact, or a transaction that has written) was not
+    // stored; a report's or a login's reads store nothing, and are told what failed.
+    const bool save = saving || tx.marked;
+    if (tx.open && tx.broken) throw DbError(save ? notStoredMessage() : readLostMessage());
     if (!conn.isOpen()) {
         // A connection that closed (a reopening that failed, a server that was down) is
         // opened again on every use, so that the screen works again once the server is
         // back. Nothing was sent: a write says that nothing was stored.
         if (conn.databaseName().isEmpty() || !reopener()(conn)) {
             const QString none = QStringLiteral("NO HAY CONEXION CON LA BASE DE DATOS (%1)").arg(conn.connectionName());
-            throw DbError(onlyReads(sql) && !sql.trimmed().startsWith(QLatin1String("START"), Qt::CaseInsensitive)
+            throw DbError((onlyReads(sql) && !sql.trimmed().startsWith(QLatin1String("START"), Qt::CaseInsensitive)) || !save
                               ? none
                               : none + QStringLiteral(". LA OPERACION NO FUE GUARDADA"));
         }
@@ -645,7 +710,7 @@ QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds)
             // was lost may have been applied: the transaction guard finds it out by its mark.
             tx.broken = true;
             if (readStopped) throw DbError(readTimedOutMessage(), {}, code);
-            throw DbError(withoutAnswer(notStoredMessage(), timedOut), text, code);
+            throw DbError(withoutAnswer(save ? notStoredMessage() : readLostMessage(), timedOut), text, code);
         }
         // Open it again for this and later statements. A statement that never reached the
         // server (2006), or one that only reads, runs once more; one that waited its whole
@@ -653,11 +718,13 @@ QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds)
         const bool reopened = reopener()(conn);
         if (readStopped) throw DbError(readTimedOutMessage(), {}, code);
         if (!reopened || timedOut)
-            throw DbError(withoutAnswer(starts ? notStoredMessage() : QStringLiteral("SE PERDIO LA CONEXION CON LA BASE DE DATOS"),
+            throw DbError(withoutAnswer(starts && save ? notStoredMessage() : readLostMessage(),
                                         timedOut),
                           text, code);
         if (code != 2006 && !onlyReads(sql)) throw DbError(lostMessage(), text, code);
         q = runOnce(conn, sql, binds, err);
+        if (err.isValid() && isConnectionLost(nativeCode(err)))
+            throw DbError(readLostMessage(), err.databaseText().isEmpty() ? err.text() : err.databaseText(), nativeCode(err));
     }
     if (err.isValid() && nativeCode(err) == kNodeNotReady) {
         // A cluster node that is not ready for the program (it receives its state from the
@@ -669,7 +736,7 @@ QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds)
         const bool starts = sql.trimmed().startsWith(QLatin1String("START"), Qt::CaseInsensitive);
         if (tx.open) tx.broken = true;
         else conn.close();
-        throw DbError(onlyReads(sql) && !starts && !tx.open ? none : none + QStringLiteral(". LA OPERACION NO FUE GUARDADA"),
+        throw DbError((onlyReads(sql) && !starts && !tx.open) || !save ? none : none + QStringLiteral(". LA OPERACION NO FUE GUARDADA"),
                       {}, kNodeNotReady);
     }
     if (err.isValid())
@@ -805,6 +872,10 @@ thread_local const Document* committing = nullptr;
 void Transaction::commit()
 {
     if (done_) return;
+    // A transaction that wrote nothing has nothing to store: when its connection is lost at
+    // its end (the server ended a session left idle while the station printed what it read),
+    // what it read stands, whole.
+    const bool wrote = txStates().value(conn_.connectionName()).marked;
     // The savepoint must still be there: if the server ended the transaction on the way,
     // what ran since then is a new transaction holding a part of the work, and it is rolled
     // back instead of committed. Reported as a deadlock, so that the guard runs it again.
@@ -812,6 +883,7 @@ void Transaction::commit()
         exec(conn_, QStringLiteral("RELEASE SAVEPOINT ") + kMark);
     } catch (const DbError& e) {
         abandon();
+        if (!wrote && isConnectionLost(e.nativeCode())) return;
         if (e.nativeCode() == 1305)  // SAVEPOINT does not exist
             throw DbError(QStringLiteral("ERROR EN LA BASE DE DATOS"),
                           QStringLiteral("the server ended the transaction without reporting it"), 1213);
@@ -833,6 +905,7 @@ void Transaction::commit()
             // is rolled back here, or the next START TRANSACTION would commit it without a
             // word. A transaction that wrote nothing has nothing to find out.
             abandon();
+            if (!state.marked && isConnectionLost(e.nativeCode())) return;
             throw;
         }
         // The COMMIT was sent and its answer lost: the write may be stored. Its mark tells.
@@ -848,6 +921,13 @@ void Transaction::commit()
 
 namespace {
 std::atomic<int> retryCount{0};
+
+// Sets `saving` while a transact runs.
+struct Saving {
+    bool was = saving;
+    Saving() { saving = true; }
+    ~Saving() { saving = was; }
+};
 }  // namespace
 
 int retries()
@@ -857,6 +937,7 @@ int retries()
 
 Kept transact(QSqlDatabase conn, const Document& doc, const std::function<void()>& work)
 {
+    const Saving asSave;
     if (conn.isValid() && !inTransaction(conn)) {
         // The writes left pending are found out before anything is sent again: one of this
         // document that was stored (found now, or by an earlier press, screen or program) is

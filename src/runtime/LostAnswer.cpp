@@ -18,6 +18,18 @@ using namespace detail;
 namespace {
 
 
+// What the mark of a write says, read with a locking read on the connection (see findOut).
+enum class Mark { Stored, Void, Missing, Unreadable };
+Mark readMark(QSqlDatabase& conn, const QString& token)
+{
+    QSqlQuery q(conn);
+    if (!q.prepare(QStringLiteral("SELECT anulada FROM marcas_propias WHERE marca = ? LOCK IN SHARE MODE"))) return Mark::Unreadable;
+    q.addBindValue(token);
+    if (!q.exec()) return Mark::Unreadable;
+    if (!q.next()) return Mark::Missing;
+    return q.value(0).toString() == QLatin1String("1") ? Mark::Void : Mark::Stored;
+}
+
 // Whether the write marked `token` is stored, asked on the connection opened afresh. The
 // session the write ran in is ended first (when it is of the same run of the same server:
 // after a restart its number is another session's, and the write's went with the old
@@ -26,6 +38,13 @@ namespace {
 // the mark's row until it ends, so the answer is its final one. Unknown when the server
 // cannot be reached or does not answer in time. `refusals`: an opening refused by the
 // program's own checks is thrown, not taken for an unknown answer.
+//
+// No mark is not yet "not stored": the COMMIT may still be on its way, held in the network,
+// to a session this station cannot end (on another node of a cluster, which a KILL does not
+// reach). So the station stores the mark itself first, void, under the write's key: from
+// then on that COMMIT cannot land (it waits on the key and fails, or fails the cluster's
+// certification), and the answer is final. When the write's own mark comes first, the void
+// one is refused and the mark read again tells it stored.
 Outcome findOut(QSqlDatabase& conn, const QString& token, const ServerSession& session, bool refusals = false)
 {
     abandoned().remove(conn.connectionName());
@@ -40,13 +59,22 @@ Outcome findOut(QSqlDatabase& conn, const QString& token, const ServerSession& s
     // another node, whose answer was lost.
     const bool cluster = q.exec(QStringLiteral("SELECT @@wsrep_on")) && q.next() && q.value(0).toInt() == 1;
     const bool causal = !cluster || q.exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
-    const bool ok = causal &&
-                    q.prepare(QStringLiteral("SELECT 1 FROM marcas_propias WHERE marca = ? LOCK IN SHARE MODE")) &&
-                    (q.addBindValue(token), q.exec());
-    const bool found = ok && q.next();
+    Mark mark = causal ? readMark(conn, token) : Mark::Unreadable;
+    if (mark == Mark::Missing) {
+        QSqlQuery v(conn);
+        const bool voided = v.prepare(QStringLiteral("INSERT INTO marcas_escritura (marca, hora, anulada) VALUES (?, NOW(), '1')")) &&
+                            (v.addBindValue(token), v.exec());
+        // Refused (the write's own mark came first, here or by the cluster's certification):
+        // the mark read again tells which.
+        mark = voided ? Mark::Void : readMark(conn, token);
+        if (mark == Mark::Missing) mark = Mark::Unreadable;
+    }
     QSqlQuery(conn).exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = DEFAULT"));
-    if (!ok) return Outcome::Unknown;
-    return found ? Outcome::Stored : Outcome::NotStored;
+    switch (mark) {
+    case Mark::Stored: return Outcome::Stored;
+    case Mark::Void: return Outcome::NotStored;
+    default: return Outcome::Unknown;
+    }
 }
 
 QString storedAfterAll()

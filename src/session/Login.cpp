@@ -81,6 +81,21 @@ void rechazar(const QString& text)
     MsgBox(text, vbOKOnly | vbCritical, QStringLiteral("MARVO"));
 }
 
+// A login whose connection failed: what failed, in place of the runtime's words for a press
+// that may store ("... LA OPERACION NO FUE GUARDADA"), since the login stores nothing the
+// user asked for. Empty for any other failure (a database error, a write left pending).
+QString sinConexion(const DbError& e)
+{
+    const QString noGuardada = QStringLiteral(". LA OPERACION NO FUE GUARDADA");
+    QString texto = e.message();
+    if (texto.endsWith(noGuardada)) texto.chop(noGuardada.size());
+    const bool conexion = texto.contains(QLatin1String("SE PERDIO LA CONEXION CON LA BASE DE DATOS")) ||
+                          texto.startsWith(QLatin1String("NO HAY CONEXION CON LA BASE DE DATOS"));
+    if (!conexion || texto.contains(QLatin1String("GUARDADA")) || texto.contains(QLatin1String("PENDIENTE"))) return {};
+    texto += QStringLiteral(". NO ES POSIBLE INICIAR LA SESION");
+    return e.driverText().isEmpty() ? texto : texto + QStringLiteral("\n") + e.driverText();
+}
+
 }  // namespace
 
 Login::Login()
@@ -144,6 +159,10 @@ void Login::Text2_KeyPress(int& KeyAscii)
         if (Actualizador::iniciar() == Actualizador::Resultado::Fallo)
             MsgBox(Actualizador::mensajeFallo(), vbCritical, QStringLiteral("MARVO"));
         End();
+    } catch (const DbError& e) {
+        const QString texto = sinConexion(e);
+        if (texto.isEmpty()) throw;
+        rechazar(texto);
     }
 }
 

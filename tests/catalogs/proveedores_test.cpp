@@ -2,13 +2,20 @@
 #include "CatalogFixture.h"
 
 #include "catalogs/Cat_Proveedores.h"
+#include "runtime/Settings.h"
+#include "session/Comandos_Consultas.h"
+#include "support/DbProxy.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace catalogtest;
 using testsupport::Boxes;
 
 namespace {
+
+// Before main: the private server listens on loopback too, for a relay that plays the network.
+const int kPuertoServidor = testsupport::serverOnLoopback();
 
 class Proveedores : public CatalogTest {
 protected:
@@ -72,6 +79,54 @@ TEST_F(Proveedores, ListaVaciaYCabeceras)
     f->MSHFlexGrid1->clickCell(1, 1);
     EXPECT_EQ(f->Command1->Caption(), "NUEVO");
     EXPECT_EQ(f->SSTab1->Tab(), 0);
+}
+
+// The register opened over a network that cuts the list's answer on its way (in its column
+// descriptions, in its rows): read again whole; cut again, the box says the connection was
+// lost and the list holds no supplier. Never a shorter list.
+TEST_F(Proveedores, ListaCortadaEnSuRespuestaSeLeeEnteraOSeDice)
+{
+    testsupport::exec("INSERT INTO Proveedores (Ci, Ruc, Ruc_Id, Proveedor, Ciudad) "
+                      "SELECT seq, seq, '1', CONCAT('PROVEEDOR ', seq), 'ASUNCION' FROM seq_1_to_300");
+    testsupport::DbProxy proxy(kPuertoServidor);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    testsupport::settingsThrough(proxy, dir.path() + "/marvo.ini", 10);
+    const struct {
+        const char* caso;
+        int paquetes;  // of the answer (its column count, 22 descriptions, their end, the rows)
+        int cortes;
+        int filas;     // suppliers listed
+        const char* caja;
+    } casos[] = {
+        {"in its column descriptions", 5, 1, 300, ""},
+        {"in its rows", 124, 1, 300, ""},
+        {"in its rows, and again when read again", 124, 2, 0, "SE PERDIO LA CONEXION CON LA BASE DE DATOS"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Comandos_Consultas::closeAll();
+        rt::Settings::setFile(dir.path() + "/marvo.ini");
+        proxy.cutAnswer("FROM Proveedores ORDER BY", c.paquetes, c.cortes);
+        const int antes = proxy.answersCut();
+        Boxes::answerAll(rt::vbOK);
+        Cat_Proveedores* f = abrir();
+        EXPECT_EQ(proxy.answersCut() - antes, c.cortes) << "the case cut no answer";
+        const QStringList cajas = Boxes::texts();
+        EXPECT_EQ(cajas.join(" | ").section('\n', 0, 0).toStdString(), c.caja);
+        const QStringList listados = codigos(f);
+        EXPECT_EQ(int(listados.size()) - (c.filas == 0 ? 1 : 0), c.filas) << "a list cut in its answer was shown shorter";
+        if (c.filas > 0) {
+            EXPECT_EQ(listados.first(), "1");
+            EXPECT_EQ(listados.last(), "300");
+        }
+        f->Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Boxes::reset();
+    }
+    proxy.cutAnswer("FROM Proveedores", 1, 0);
+    Comandos_Consultas::closeAll();
+    rt::Settings::setFile(testsupport::settingsFile());
 }
 
 TEST_F(Proveedores, BusquedaEnMayusculas)

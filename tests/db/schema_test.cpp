@@ -527,7 +527,7 @@ const std::pair<const char*, int> kColumnCounts[] = {
     {"tipo_mueble_linea", 2}, {"proyectos_itens", 25}, {"proyectos_reservas", 13}, {"proyectos_forma_pago", 12},
     {"lista_produtos_xml", 16}, {"auditoria_control_impresion_contratos", 9}, {"orden_compra", 15},
     {"orden_compra_itens", 11}, {"control_viaticos", 16}, {"control_vale_combustibles", 26},
-    {"Funcionarios", 25}, {"rrhh_Servicios", 4}, {"numeradores", 2}, {"marcas_escritura", 3},
+    {"Funcionarios", 25}, {"rrhh_Servicios", 4}, {"numeradores", 2}, {"marcas_escritura", 4},
     {"registro_escrituras", 9},
 };
 

@@ -227,13 +227,16 @@ QStringList screenState()
     return out;
 }
 
-// Tables whose rows differ, the write marks left out: what a write stored besides its mark.
+}  // namespace
+
 QStringList dataChanged(const QMap<QString, QString>& before, const QMap<QString, QString>& after)
 {
     QStringList out = changed(before, after);
     out.removeAll(QStringLiteral("marcas_escritura"));
     return out;
 }
+
+namespace {
 
 // The lines of `b` that `a` does not have, and those of `a` that `b` does not have.
 QStringList screenDiff(const QStringList& a, const QStringList& b)

@@ -28,6 +28,8 @@ struct Operation {
 QMap<QString, QString> checksums();
 // Tables whose checksum differs between two takes.
 QStringList changed(const QMap<QString, QString>& before, const QMap<QString, QString>& after);
+// The same, the write marks left out: what a write stored besides its mark.
+QStringList dataChanged(const QMap<QString, QString>& before, const QMap<QString, QString>& after);
 
 // Copies every table aside, and brings back the ones that changed since, with their
 // AUTO_INCREMENT counters, so that each try numbers its rows as the first one did.

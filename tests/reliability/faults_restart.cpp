@@ -64,6 +64,8 @@ TEST_F(RestartFaults, DuringAnOperationNothingIsHalfWrittenAndTheNextOneSucceeds
         Boxes::reset();
         Boxes::answerAll(rt::vbYes);
         const auto before = faults::checksums();
+        const QString marks = "SELECT COUNT(*) FROM marcas_escritura WHERE anulada = '0'";
+        const int marksBefore = testsupport::scalar(marks).toInt();
         fp::setDropper([](QSqlDatabase&) { testsupport::restartServer(); });
         fp::arm(fp::Mode::Drop, k);
         transferir();
@@ -71,9 +73,13 @@ TEST_F(RestartFaults, DuringAnOperationNothingIsHalfWrittenAndTheNextOneSucceeds
         fp::setDropper({});
         ++tried;
         EXPECT_TRUE(fp::fired());
-        const QStringList diff = faults::changed(before, faults::checksums());
-        halfWritten += diff.isEmpty() ? 0 : 1;
+        // Nothing of it stored, its mark neither: a station that found no mark stores it
+        // void, before it tells the write as not stored.
+        const QStringList diff = faults::dataChanged(before, faults::checksums());
+        const int marksAfter = testsupport::scalar(marks).toInt();
+        halfWritten += diff.isEmpty() && marksAfter == marksBefore ? 0 : 1;
         EXPECT_TRUE(diff.isEmpty()) << "statement " << k << ": " << diff.join(", ").toStdString();
+        EXPECT_EQ(marksAfter, marksBefore) << "statement " << k << ": a mark of the write was stored";
         EXPECT_EQ(transfers(), 1);
         const auto seen = Boxes::seen();
         ASSERT_EQ(seen.size(), 2) << Boxes::texts().join("; ").toStdString();

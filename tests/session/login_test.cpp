@@ -548,6 +548,32 @@ TEST_F(LoginTest, SinConexionSecundariaNoHaySesion)
     EXPECT_TRUE(testsupport::scalar(QStringLiteral("SELECT Online FROM Usuarios")).isNull());
 }
 
+// A login whose connection broke on its way says what failed, and leaves no session: it was
+// asked to store nothing, so it never speaks of an operation not stored.
+TEST_F(LoginTest, ConexionPerdidaDiceQueNoHaySesion)
+{
+    fixtures::crearUsuario({.nombre = QStringLiteral("ANA"), .clave = QStringLiteral("SECRETO")});
+    Comandos_Consultas::Abrir_MYCONEX();
+    Comandos_Consultas::Abrir_BD_S();
+    const auto sesion = [](QSqlDatabase c) { return rt::db::scalar(c, QStringLiteral("SELECT CONNECTION_ID()")).toLongLong(); };
+    const qint64 lecturas = sesion(Comandos_Consultas::MYCONEX());
+    const qint64 escrituras = sesion(Comandos_Consultas::BD_S());
+    // The server cannot be reached again: the account is locked and both sessions ended.
+    testsupport::exec(QStringLiteral("ALTER USER 'marvo'@'localhost' ACCOUNT LOCK"));
+    testsupport::exec(QStringLiteral("KILL CONNECTION %1").arg(lecturas));
+    testsupport::exec(QStringLiteral("KILL CONNECTION %1").arg(escrituras));
+    Boxes::answerAll(rt::vbNo);
+    fixtures::entrar(QStringLiteral("ANA"), QStringLiteral("SECRETO"));
+    testsupport::exec(QStringLiteral("ALTER USER 'marvo'@'localhost' ACCOUNT UNLOCK"));
+    const QStringList cajas = Boxes::texts();
+    ASSERT_FALSE(cajas.isEmpty());
+    for (const QString& c : cajas) EXPECT_FALSE(c.contains(QStringLiteral("GUARDADA"))) << c.toStdString();
+    EXPECT_EQ(cajas.join(QStringLiteral(" | ")).section(QLatin1Char('\n'), 0, 0).toStdString(),
+              "SE PERDIO LA CONEXION CON LA BASE DE DATOS. NO ES POSIBLE INICIAR LA SESION");
+    EXPECT_FALSE(session::Session::current().active());
+    EXPECT_TRUE(testsupport::scalar(QStringLiteral("SELECT Online FROM Usuarios")).isNull());
+}
+
 TEST_F(LoginTest, BdSSeAbreDeNuevoTrasElLoginConLaCuentaDeLaConfiguracion)
 {
     // The login writes the login name into the hidden account field; the connection is
