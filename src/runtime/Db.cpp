@@ -1,5 +1,6 @@
 #include "runtime/Db.h"
 #include "runtime/DbState.h"
+#include "runtime/DbTransport.h"
 #include "runtime/Failpoint.h"
 #include "runtime/MsgBox.h"
 #include "runtime/PendingWrites.h"
@@ -451,8 +452,25 @@ void setMeanwhile(std::function<void()> work)
 {
     fp().meanwhile = std::move(work);
 }
+namespace {
+std::atomic<bool> plainLoopback{false};
+}
+void allowPlainLoopback(bool on)
+{
+    plainLoopback = on;
+}
 }  // namespace failpoint
 #endif
+
+bool plainTcpAllowed(const QString& host)
+{
+#ifdef MARVO_FAILPOINTS
+    return failpoint::plainLoopback.load() && host.trimmed() == QLatin1String("127.0.0.1");
+#else
+    Q_UNUSED(host);
+    return false;
+#endif
+}
 
 const char* const kSessionMode =
     "STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ZERO_DATE,NO_ZERO_IN_DATE,NO_ENGINE_SUBSTITUTION";

@@ -18,7 +18,8 @@ extern "C" MYSQL* mysql_real_connect(MYSQL* mysql, const char* host, const char*
     if (!library) return nullptr;
     // Only the methods that never send the password itself.
     if (mysql_optionsv(mysql, MARIADB_OPT_RESTRICTED_AUTH, "mysql_native_password,client_ed25519") != 0) return nullptr;
-    if (rt::db::byTcp(QString::fromLocal8Bit(host ? host : ""))) {
+    const QString to = QString::fromLocal8Bit(host ? host : "");
+    if (rt::db::byTcp(to) && !rt::db::plainTcpAllowed(to)) {
         // TLS or nothing, the certificate checked against the CA and the host name.
         my_bool on = 1;
         if (mysql_optionsv(mysql, MYSQL_OPT_SSL_ENFORCE, &on) != 0 ||

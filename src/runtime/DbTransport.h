@@ -27,4 +27,9 @@ enum class TransportFailure {
 };
 TransportFailure transportFailure(const QSqlError& e);
 
+// True when a connection to `host` may go by TCP without TLS: never in the program; in the
+// test programs, only to 127.0.0.1 once a test allowed it (a relay of the protocol that plays
+// a bad network reads the statements it holds back; see runtime/Failpoint.h).
+bool plainTcpAllowed(const QString& host);
+
 }  // namespace rt::db

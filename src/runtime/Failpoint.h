@@ -42,6 +42,9 @@ bool fired();
 void setDropper(std::function<void(QSqlDatabase&)> drop);
 // Runs between a Deadlock's rollback and its error (none: nothing runs).
 void setMeanwhile(std::function<void()> work);
+// Lets connections to 127.0.0.1 go without TLS (a relay of the protocol that reads what it
+// holds back), for the tests that drive a station through one.
+void allowPlainLoopback(bool on);
 
 }  // namespace rt::db::failpoint
 

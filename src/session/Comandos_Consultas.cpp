@@ -226,7 +226,7 @@ namespace {
 bool intentable(const QSqlDatabase& c)
 {
     noIntentada.clear();
-    if (!rt::db::byTcp(c.hostName())) return true;
+    if (!rt::db::byTcp(c.hostName()) || rt::db::plainTcpAllowed(c.hostName())) return true;
     const QString ca = c.connectOptions().section(QLatin1String("SSL_CA="), 1).section(QLatin1Char(';'), 0, 0);
     if (ca.isEmpty())
         noIntentada = QStringLiteral("EL SERVIDOR DE LA BASE DE DATOS %1 SE ALCANZA POR LA RED, Y SOLO CON SU "

@@ -4,6 +4,7 @@
 #include "stations_cluster.h"
 
 #include "runtime/Db.h"
+#include "runtime/Failpoint.h"
 #include "runtime/Settings.h"
 #include "session/Comandos_Consultas.h"
 #include "support/DbProxy.h"
@@ -60,6 +61,9 @@ TEST(CommitRetenidoEnCluster, ElOtroNodoDiceSoloLoQueSeSostieneYLaOperacionQueda
     s.server = QStringLiteral("127.0.0.1");
     s.socket.clear();
     s.port = proxy.port();
+    // The relay reads the COMMIT it holds back: the station reaches it without TLS, as only a
+    // test program may.
+    rt::db::failpoint::allowPlainLoopback(true);
     ASSERT_TRUE(rt::Settings::write(dir.path() + QStringLiteral("/marvo.ini"), s, QString()));
     {
         // Long enough that no node ends the held session before the test lets its COMMIT go.

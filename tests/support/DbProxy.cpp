@@ -1,4 +1,6 @@
 #include "support/DbProxy.h"
+
+#include "runtime/Failpoint.h"
 #include "support/TestServer.h"
 
 #include "runtime/Settings.h"
@@ -534,6 +536,9 @@ int serverOnLoopback()
 
 void settingsThrough(const DbProxy& proxy, const QString& file, int timeout)
 {
+    // The relay reads the statements it holds back: the station reaches it without TLS, as
+    // only a test program may.
+    rt::db::failpoint::allowPlainLoopback(true);
     const rt::DbSettings own = rt::Settings::database();
     exec(QStringLiteral("CREATE USER IF NOT EXISTS 'marvo'@'127.0.0.1' IDENTIFIED BY '%1'").arg(own.password));
     exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON marvo.* TO 'marvo'@'127.0.0.1'"));
