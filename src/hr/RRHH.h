@@ -277,7 +277,10 @@ public:
     };
     static Sueldos generarSueldos(QSqlDatabase conn, const QDateTime& ahora, const QString& usuario,
                                   const std::optional<rt::Decimal>& tasa, const QDate& mes = {});
-    static QString mensajeSinCotizacion();  // "NO HAY COTIZACION REGISTRADA"
+    static QString mensajeSinCotizacion();
+    // An earlier month's run, left pending, was posted (or found posted) by this press: the
+    // month now is the next press's.
+    static QString mensajeMesPendiente(const QDate& corrida, const QDate& actual);  // "NO HAY COTIZACION REGISTRADA"
     static QString mensajeOmitidos(const QStringList& nombres);
     // "EL SUELDO DEL FUNCIONARIO <nombre> NO ES VALIDO": a stored salary, or its conversion at
     // the rate, beyond what the amounts can hold.
