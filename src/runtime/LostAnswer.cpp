@@ -227,9 +227,10 @@ Outcome settle(QSqlDatabase& conn, const Document* doc, Kept* kept, bool refusal
             if (lookAlike) {
                 // Told what became of it, and asked: the person says whether this is another.
                 if (MsgBox(pendingLookAlikeQuestion(p.name), vbYesNo + vbQuestion, QStringLiteral(" MARVO ")) != vbYes) {
-                    // The same one: this frame holds it now, and stores nothing.
-                    pendingstore::markStored(p.token);
-                    pendingstore::adopt(p.token, ownId);
+                    // The same one: it stores nothing. Its own frame, where one still holds
+                    // it, keeps it; else this frame holds it now.
+                    if (heldElsewhere) pendingstore::markStored(p.token);
+                    else pendingstore::adopt(p.token, ownId);
                     throw DbError(pendingLookAlikeRefusedMessage(p.name));
                 }
                 waitOrGo();

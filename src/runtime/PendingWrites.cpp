@@ -349,6 +349,9 @@ void adopt(const QString& token, const QString& identity)
                 [&](PendingWrite& w) {
                     w.identity = identity;
                     w.run = thisRun();
+                    if (!w.stored) w.found = now();
+                    w.stored = true;
+                    w.notStored = false;
                 });
 }
 

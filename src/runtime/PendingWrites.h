@@ -84,8 +84,9 @@ void remove(const QString& token);
 void markStored(const QString& token);
 // The one of that token was found not stored: kept for its own screen's press (its task).
 void markNotStored(const QString& token);
-// The one of that token is now the document of the frame `identity` of this program run
-// (its person said that this frame's document is that one).
+// The one of that token, found stored, is now the document of the frame `identity` of this
+// program run (its person said that this frame's document is that one, and no other frame
+// holds it).
 void adopt(const QString& token, const QString& identity);
 // A frame let go of the document `identity`: the writes of it found stored that waited for
 // its press are forgotten.
