@@ -7,6 +7,7 @@
 #pragma once
 
 #include "runtime/Controls.h"
+#include "runtime/Db.h"
 #include "runtime/Decimal.h"
 #include "runtime/Fields.h"
 #include "runtime/FlexGrid.h"
@@ -200,6 +201,11 @@ public:
     void Command8_Click();
 
 private:
+    // The new employee, the entry and the settlement their panels hold: drawn when a panel is
+    // opened for one.
+    rt::db::DocumentIdentity nuevoFuncionario_{QStringLiteral("RRHH")};
+    rt::db::DocumentIdentity asiento_{QStringLiteral("RRHH")};
+    rt::db::DocumentIdentity liquidacion_{QStringLiteral("RRHH")};
     void crearAsientos();
     void crearLiquidacion();
 

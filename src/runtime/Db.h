@@ -76,6 +76,11 @@ class DocumentIdentity;
 // it goes with the write left pending, so that the screen's press can still do it after the
 // program was closed (pendingTask()).
 struct Document {
+    Document() = default;
+    Document(QString key, QString name, const DocumentIdentity* identity = nullptr, QVariantMap task = {})
+        : key(std::move(key)), name(std::move(name)), identity(identity), task(std::move(task))
+    {
+    }
     QString key;
     QString name;
     const DocumentIdentity* identity = nullptr;

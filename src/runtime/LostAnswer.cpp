@@ -209,8 +209,9 @@ Outcome settle(QSqlDatabase& conn, const Document* doc, Kept* kept, bool refusal
         // that ended (whose frames are gone).
         const bool same = !ownId.isEmpty() ? sameKey && p.identity == ownId
                                            : sameKey && (ours || !pendingstore::runs(p.run));
-        // Its content, from another frame, window or run of the program: it only looks alike.
-        const bool lookAlike = !ownId.isEmpty() && sameKey && !same;
+        // Its content, from another frame, window or run of the program (for an action on an
+        // existing document, from another program that still runs): it only looks alike.
+        const bool lookAlike = sameKey && !same;
         // This press is its own frame's, for another document.
         const bool frameWentOn = !same && own && currentPress() != 0 &&
                                  (!ownId.isEmpty() ? !p.identity.isEmpty() && p.identity == ownId
