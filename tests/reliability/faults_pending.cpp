@@ -412,7 +412,7 @@ TEST_F(PendingCases, ALoginLeftPendingKeepsNoPasswordOnTheDisk)
 // the press says so and stores it once.
 TEST_F(PendingCases, TheSameContentFromAnotherFrameIsAskedAbout)
 {
-    enum class Way { NewFrame, Reopened, NextDay, Restarted };
+    enum class Way { NewFrame, Reopened, NextDay, Restarted, EarlierRelease };
     const struct {
         const char* what;
         Way way;
@@ -421,6 +421,7 @@ TEST_F(PendingCases, TheSameContentFromAnotherFrameIsAskedAbout)
         {"the screen opened again", Way::Reopened},
         {"the next day, a new frame", Way::NextDay},
         {"after the program was closed", Way::Restarted},
+        {"after the program was closed, its record as an earlier release wrote it", Way::EarlierRelease},
     };
     const struct {
         const char* what;
@@ -457,6 +458,27 @@ TEST_F(PendingCases, TheSameContentFromAnotherFrameIsAskedAbout)
                 sesion(true);
                 f = abrirCaja("CAJA CENTRAL G$");
                 break;
+            case Way::EarlierRelease: {
+                // No frame, person or task, and a program run named as that release named it.
+                QJsonArray a = QJsonDocument::fromJson(bytesOf(rt::db::pendingFile())).array();
+                ASSERT_EQ(a.size(), 1);
+                QJsonObject o = a[0].toObject();
+                for (const char* k : {"identidad", "pantalla", "cod_usuario", "usuario", "tarea"}) {
+                    EXPECT_TRUE(o.contains(k) || std::string(k) == "tarea") << k;
+                    o.remove(k);
+                }
+                o["programa"] = QStringLiteral("estacion|%1").arg(QCoreApplication::applicationPid());
+                a[0] = o;
+                testsupport::resetProgram();
+                {
+                    QFile w(rt::db::pendingFile());
+                    ASSERT_TRUE(w.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                    w.write(QJsonDocument(a).toJson());
+                }
+                sesion(true);
+                f = abrirCaja("CAJA CENTRAL G$");
+                break;
+            }
             }
             ASSERT_FALSE(f->Frame3->Visible());
             transferir(f, "CAJA CHICA G$", "1000");
