@@ -3,6 +3,7 @@
 #include "runtime/Db.h"
 #include "runtime/PendingWrites.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QSet>
 
@@ -42,7 +43,8 @@ DocumentIdentity::DocumentIdentity(const QString& screen) : screen_(screen), id_
 DocumentIdentity::~DocumentIdentity()
 {
     heldIds().remove(id_);
-    pendingstore::forgetFound(id_);
+    // A screen deleted while the program ends forgets nothing: the program's end does.
+    if (QCoreApplication::instance()) pendingstore::forgetFound(id_);
 }
 
 void DocumentIdentity::begin() const
