@@ -332,9 +332,9 @@ QString pendingNotStoredMessage(const QString& name)
 
 QString pendingLookAlikeQuestion(const QString& name)
 {
-    return QStringLiteral("LA OPERACION QUE QUEDO PENDIENTE%1 FUE GUARDADA. LA QUE VA A GUARDAR AHORA ES IGUAL: ES OTRA "
-                          "OPERACION? SI: GUARDARLA TAMBIEN. NO: NO GUARDAR NADA")
-        .arg(named(name));
+    return pendingStoredMessage(name) +
+           QStringLiteral(". LA QUE VA A GUARDAR AHORA ES IGUAL: ES OTRA OPERACION? SI: GUARDARLA TAMBIEN. NO: NO "
+                          "GUARDAR NADA");
 }
 
 QString pendingLookAlikeRefusedMessage(const QString& name)
