@@ -174,6 +174,10 @@ QString pendingUnknownMessage(const QString& name = {});
 // content, another frame): is this another one? Yes stores it; No stores nothing.
 QString pendingLookAlikeQuestion(const QString& name = {});
 QString pendingLookAlikeRefusedMessage(const QString& name = {});
+// The same, when the pending one was not stored and a window of another program of the
+// station still holds it (its press there stores it): is this another? No stores nothing.
+QString pendingLookAlikeHeldQuestion(const QString& name = {});
+QString pendingLookAlikeHeldRefusedMessage(const QString& name = {});
 // At a login: another person left a write pending on this station; it waits for him.
 QString pendingOfAnotherMessage(const QString& login);
 // A write left pending that could not be kept on the disk: it goes with the program.

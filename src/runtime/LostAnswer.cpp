@@ -220,6 +220,13 @@ Outcome settle(QSqlDatabase& conn, const Document* doc, Kept* kept, bool refusal
         // record of an earlier release names none); of another program, while that runs.
         const bool heldElsewhere = ours ? p.identity.isEmpty() || DocumentIdentity::held(p.identity)
                                         : pendingstore::runs(p.run);
+        // Not stored, and a frame of another program of the station still holds it: that
+        // frame's press stores it, so a press of the same content here is asked first.
+        const bool elsewhere = !ours && !p.identity.isEmpty() && pendingstore::runs(p.run);
+        const auto askHeldElsewhere = [&] {
+            if (MsgBox(pendingLookAlikeHeldQuestion(p.name), vbYesNo + vbQuestion, QStringLiteral(" MARVO ")) != vbYes)
+                throw DbError(pendingLookAlikeHeldRefusedMessage(p.name));
+        };
         const auto waitOrGo = [&] {
             if (heldElsewhere) pendingstore::markStored(p.token);
             else pendingstore::remove(p.token);
@@ -253,8 +260,9 @@ Outcome settle(QSqlDatabase& conn, const Document* doc, Kept* kept, bool refusal
             }
         };
         if (p.notStored) {
-            // Found not stored and told before: its own screen's press stores it (its task).
+            // Found not stored and told before: its own screen's or frame's press stores it.
             if (same) pendingstore::remove(p.token);
+            else if (lookAlike && elsewhere) askHeldElsewhere();
             continue;
         }
         if (p.stored) {
@@ -278,11 +286,13 @@ Outcome settle(QSqlDatabase& conn, const Document* doc, Kept* kept, bool refusal
                 MsgBox(pendingUnknowableMessage(p.name), vbExclamation, QStringLiteral(" MARVO "));
                 break;
             }
-            // One with a task still to do waits for its own screen's press; any other is
-            // stored by its frame's next press, and leaves the file.
-            if (!p.task.isEmpty() && !same) pendingstore::markNotStored(p.token);
+            // One with a task still to do waits for its own screen's press, and one that a
+            // frame of another program holds for that frame's; any other is stored by its
+            // frame's next press, and leaves the file.
+            if (!same && (!p.task.isEmpty() || elsewhere)) pendingstore::markNotStored(p.token);
             else pendingstore::remove(p.token);
-            MsgBox(pendingNotStoredMessage(p.name), vbExclamation, QStringLiteral(" MARVO "));
+            if (lookAlike && elsewhere) askHeldElsewhere();
+            else MsgBox(pendingNotStoredMessage(p.name), vbExclamation, QStringLiteral(" MARVO "));
             break;
         case Outcome::Unknown:
             if (!doc) break;  // stays, for the next press
@@ -340,6 +350,20 @@ QString pendingLookAlikeQuestion(const QString& name)
 QString pendingLookAlikeRefusedMessage(const QString& name)
 {
     return QStringLiteral("NO SE GUARDO NADA DE NUEVO: LA OPERACION QUE QUEDO PENDIENTE%1 YA FUE GUARDADA").arg(named(name));
+}
+
+QString pendingLookAlikeHeldQuestion(const QString& name)
+{
+    return pendingNotStoredMessage(name) +
+           QStringLiteral(", Y OTRA VENTANA DEL SISTEMA EN ESTA ESTACION LA TIENE TODAVIA. LA QUE VA A GUARDAR AHORA ES "
+                          "IGUAL: ES OTRA OPERACION? SI: GUARDARLA AQUI. NO: NO GUARDAR NADA AQUI");
+}
+
+QString pendingLookAlikeHeldRefusedMessage(const QString& name)
+{
+    return QStringLiteral("NO SE GUARDO NADA: PARA GUARDAR LA OPERACION QUE QUEDO PENDIENTE%1, PRESIONE DE NUEVO EL BOTON "
+                          "EN LA VENTANA QUE LA TIENE")
+        .arg(named(name));
 }
 
 QString pendingOfAnotherMessage(const QString& login)

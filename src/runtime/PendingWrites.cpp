@@ -164,9 +164,9 @@ Read readFile()
 bool done(const PendingWrite& w)
 {
     const bool waited = now() - w.found > qint64(kFoundDays) * 24 * 3600 * 1000;
-    // One found not stored waits for its screen's press after its program ended too: its
-    // task is not done.
-    return (w.stored && (!runs(w.run) || waited)) || (w.notStored && waited);
+    // One found not stored waits for its screen's press after its program ended too when it
+    // has a task still to do; else only while that program's frame may press it.
+    return (w.stored && (!runs(w.run) || waited)) || (w.notStored && (waited || (w.task.isEmpty() && !runs(w.run))));
 }
 
 // Replaces the file whole: written under a temporary name, on the disk, then renamed, so a

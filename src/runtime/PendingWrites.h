@@ -46,8 +46,8 @@ struct PendingWrite {
     QString personLogin;
     // What the press must still do (Document::task).
     QVariantMap task;
-    // Found out not stored while it has a task: it waits, since `found`, for its own
-    // screen's press, which does that task.
+    // Found out not stored while it has a task, or while a frame of another program that
+    // runs holds it: it waits, since `found`, for its own screen's or frame's press.
     bool notStored = false;
 };
 

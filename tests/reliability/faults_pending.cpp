@@ -511,30 +511,41 @@ TEST_F(PendingCases, TheSameContentFromAnotherFrameIsAskedAbout)
 }
 
 // One person, two windows (a second program of the station, a real process): the first
-// leaves the transfer pending, stored, and the person types it again in the second. Its
-// press asks whether this is another: SI stores it, NO stores nothing. The first window's
-// frame, pressed again, is the stored one: it goes on as after a save, stored nothing more.
+// leaves the transfer pending and the person types it again in the second, whose login finds
+// it out. Stored: its press asks whether this is another (SI stores it, NO nothing), and the
+// first window's frame, pressed again, is the stored one: it goes on as after a save, storing
+// nothing more. Not stored: the first window still holds it, so the second's press asks
+// whether this is another (SI stores it there, NO nothing); the first window's press stores
+// its own once.
 TEST_F(PendingCases, TheSameTransferTypedAgainInASecondWindow)
 {
-    const QString question = rt::db::pendingLookAlikeQuestion(kName);
-    for (const bool another : {true, false}) {
-        const std::string what = std::string("stored, typed again in a second window, answered ") + (another ? "SI" : "NO");
+    const struct {
+        bool stored;
+        bool another;  // the answer in the second window
+    } cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.stored ? "stored" : "not stored") +
+                                 ", typed again in a second window, answered " + (c.another ? "SI" : "NO");
         SCOPED_TRACE(what);
         restart();
         sesionDe("ESTACION1");
-        Ing_Egre_Caja* f = leave(true);
+        Ing_Egre_Caja* f = leave(c.stored);
+        const QString question =
+            c.stored ? rt::db::pendingLookAlikeQuestion(kName) : rt::db::pendingLookAlikeHeldQuestion(kName);
+        const QString refused =
+            c.stored ? rt::db::pendingLookAlikeRefusedMessage(kName) : rt::db::pendingLookAlikeHeldRefusedMessage(kName);
         const QStringList second = secondProgram({"transferencia", "1000", "CAJA CENTRAL G$", "CAJA CHICA G$"},
-                                                 another ? QString() : question.left(40));
+                                                 c.another ? QString() : question.left(40));
         // (The boxes of its press; its login's are left out.)
-        EXPECT_EQ(second, (another ? QStringList{kAsk, question}
-                                   : QStringList{kAsk, question, rt::db::pendingLookAlikeRefusedMessage(kName)}))
+        EXPECT_EQ(second, (c.another ? QStringList{kAsk, question} : QStringList{kAsk, question, refused}))
             << second.join(" / ").toStdString();
-        EXPECT_EQ(rows(), another ? 4 : 2);
-        EXPECT_TRUE(rt::db::pending(Comandos_Consultas::BD_S())) << "the answer is not kept for the first window";
+        const qint64 there = (c.stored ? 2 : 0) + (c.another ? 2 : 0);
+        EXPECT_EQ(rows(), there);
+        EXPECT_EQ(rt::db::pending(Comandos_Consultas::BD_S()), c.stored) << "the answer is not kept for the first window";
 
         const QStringList own = press(f);
-        EXPECT_EQ(own, (QStringList{kAsk, told(true)}));
-        EXPECT_EQ(rows(), another ? 4 : 2) << "the first window stored it again";
+        EXPECT_EQ(own, (c.stored ? QStringList{kAsk, told(true)} : QStringList{kAsk}));
+        EXPECT_EQ(rows(), there + (c.stored ? 0 : 2)) << "the first window stored it again, or not at all";
         expectAnswered(f);
         EXPECT_FALSE(rt::db::pending(Comandos_Consultas::BD_S()));
         EXPECT_FALSE(QFile::exists(rt::db::pendingFile()));
