@@ -340,11 +340,17 @@ QString pendingNotStoredMessage(const QString& name)
     return QStringLiteral("LA OPERACION QUE QUEDO PENDIENTE%1 NO FUE GUARDADA").arg(named(name));
 }
 
+namespace {
+// What became of the pending one, then the question whether the press's is another.
+QString isItAnother(const QString& told, const QString& yes, const QString& no)
+{
+    return told + QStringLiteral(". LA QUE VA A GUARDAR AHORA ES IGUAL: ES OTRA OPERACION? SI: %1. NO: %2").arg(yes, no);
+}
+}  // namespace
+
 QString pendingLookAlikeQuestion(const QString& name)
 {
-    return pendingStoredMessage(name) +
-           QStringLiteral(". LA QUE VA A GUARDAR AHORA ES IGUAL: ES OTRA OPERACION? SI: GUARDARLA TAMBIEN. NO: NO "
-                          "GUARDAR NADA");
+    return isItAnother(pendingStoredMessage(name), QStringLiteral("GUARDARLA TAMBIEN"), QStringLiteral("NO GUARDAR NADA"));
 }
 
 QString pendingLookAlikeRefusedMessage(const QString& name)
@@ -354,9 +360,9 @@ QString pendingLookAlikeRefusedMessage(const QString& name)
 
 QString pendingLookAlikeHeldQuestion(const QString& name)
 {
-    return pendingNotStoredMessage(name) +
-           QStringLiteral(", Y OTRA VENTANA DEL SISTEMA EN ESTA ESTACION LA TIENE TODAVIA. LA QUE VA A GUARDAR AHORA ES "
-                          "IGUAL: ES OTRA OPERACION? SI: GUARDARLA AQUI. NO: NO GUARDAR NADA AQUI");
+    return isItAnother(pendingNotStoredMessage(name) +
+                           QStringLiteral(", Y OTRA VENTANA DEL SISTEMA EN ESTA ESTACION LA TIENE TODAVIA"),
+                       QStringLiteral("GUARDARLA AQUI"), QStringLiteral("NO GUARDAR NADA AQUI"));
 }
 
 QString pendingLookAlikeHeldRefusedMessage(const QString& name)

@@ -11,9 +11,31 @@
 using namespace valetest;
 using testsupport::Boxes;
 
-TEST_F(ValeTest, OtroValeTrasUnoPendienteSeGrabaComoPropioYElPendienteSeNombra)
+namespace {
+
+const QString kPendiente = "VALE COMBUSTIBLE DE 1.500.000 G$ PARA CAMION VOLVO FH";
+
+class ValePendiente : public ValeTest {
+protected:
+    // The screen afresh, NUEVO and a voucher of 1.500.000 G$ added, its write left pending
+    // (stored or not); the server is out of reach until reachable(). The caller holds a
+    // PendingScope.
+    Vehiculos_Vale_Combustibles* dejarPendiente(bool guardado)
+    {
+        TearDown();
+        SetUp();
+        Vehiculos_Vale_Combustibles* f = abrir();
+        llenarNuevo(f);
+        testsupport::leavePending(guardado, [f] { f->Command3->press(); }, kPendiente);
+        return f;
+    }
+};
+
+}  // namespace
+
+TEST_F(ValePendiente, OtroValeTrasUnoPendienteSeGrabaComoPropioYElPendienteSeNombra)
 {
-    const QString pendiente = "VALE COMBUSTIBLE DE 1.500.000 G$ PARA CAMION VOLVO FH";
+    const QString& pendiente = kPendiente;
     const struct {
         bool guardado;  // the pending voucher's COMMIT reached the server
         const char* dicho;
@@ -24,12 +46,8 @@ TEST_F(ValeTest, OtroValeTrasUnoPendienteSeGrabaComoPropioYElPendienteSeNombra)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.dicho);
-        TearDown();
-        SetUp();
-        Vehiculos_Vale_Combustibles* f = abrir();
-        llenarNuevo(f);
         testsupport::PendingScope scope;
-        testsupport::leavePending(c.guardado, [f] { f->Command3->press(); }, pendiente);
+        Vehiculos_Vale_Combustibles* f = dejarPendiente(c.guardado);
         EXPECT_EQ(contar("SELECT COUNT(*) FROM control_vale_combustibles"), c.guardado ? 1 : 0);
         // The panel still holds the voucher; the user types another value over it.
         ASSERT_TRUE(f->Frame3->isVisible());
@@ -58,9 +76,9 @@ TEST_F(ValeTest, OtroValeTrasUnoPendienteSeGrabaComoPropioYElPendienteSeNombra)
 // another: SI stores it, NO stores nothing and keeps the panel (then the stored voucher's).
 // Not stored, the press says
 // so and stores it once.
-TEST_F(ValeTest, ElMismoValeTrasNuevoSePreguntaSiEsOtro)
+TEST_F(ValePendiente, ElMismoValeTrasNuevoSePreguntaSiEsOtro)
 {
-    const QString pendiente = "VALE COMBUSTIBLE DE 1.500.000 G$ PARA CAMION VOLVO FH";
+    const QString& pendiente = kPendiente;
     const struct {
         const char* que;
         bool guardado;
@@ -75,12 +93,8 @@ TEST_F(ValeTest, ElMismoValeTrasNuevoSePreguntaSiEsOtro)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.que);
-        TearDown();
-        SetUp();
-        Vehiculos_Vale_Combustibles* f = abrir();
-        llenarNuevo(f);
         testsupport::PendingScope scope;
-        testsupport::leavePending(c.guardado, [f] { f->Command3->press(); }, pendiente);
+        Vehiculos_Vale_Combustibles* f = dejarPendiente(c.guardado);
         testsupport::reachable();
         // NUEVO again, and the same voucher typed.
         llenarNuevo(f);
