@@ -372,6 +372,7 @@ void Control_Viaticos::Command6_Click()
     Text3->setText(FormatDate(FECHA_SERVIDOR.date()));
     MaskEdBox2->setText(Format(FECHA_SERVIDOR.time(), QStringLiteral("hh:mm")));
     Label6->setCaption(QStringLiteral("NUEVO"));
+    nuevo_.begin();
     Text1->setText(QString());
     Label18->setCaption(QString());
     Text9->setText(QString());
@@ -476,11 +477,13 @@ void Control_Viaticos::Command14_Click()
     Hora_Servidor();
     const QDate hoy = FECHA_SERVIDOR.date();
 
-    // The new allowance as the screen holds it: the same one pressed again is one intent.
+    // The new allowance the panel was opened for, as it holds it: the same one pressed again
+    // is one intent; the same content in a panel opened again only looks like it.
     const db::Document doc{
         db::documentKey(QStringLiteral("NUEVO VIATICO"),
                         {sucursal, fechaViatico, codCaja, valor.toSql(2), moneda, obs, codResponsable}),
-        QStringLiteral("VIATICO DE %1 POR %2 %3").arg(responsable, Format(valor, viaticos::amountFormat(moneda)), moneda)};
+        QStringLiteral("VIATICO DE %1 POR %2 %3").arg(responsable, Format(valor, viaticos::amountFormat(moneda)), moneda),
+        &nuevo_};
     // What the code after the write uses is kept with it: an earlier press whose answer was
     // lost gives it back.
     const db::Kept kept = db::transact(BD_S(), doc, [&] {

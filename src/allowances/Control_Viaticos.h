@@ -8,6 +8,7 @@
 #pragma once
 
 #include "runtime/Controls.h"
+#include "runtime/Db.h"
 #include "runtime/Decimal.h"
 #include "runtime/Fields.h"
 #include "runtime/FlexGrid.h"
@@ -166,6 +167,11 @@ public:
     void imprimirOrden(rt::Printer& p);
 
 private:
+    // The new allowance, the advance and the return their panels hold: drawn when a panel is
+    // opened for one.
+    rt::db::DocumentIdentity nuevo_{QStringLiteral("Control_Viaticos")};
+    rt::db::DocumentIdentity antecipo_{QStringLiteral("Control_Viaticos")};
+    rt::db::DocumentIdentity devolucion_{QStringLiteral("Control_Viaticos")};
     void crearImagenes();
     void llenarCajas();
     void ocultarPaneles();

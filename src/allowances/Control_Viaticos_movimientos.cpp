@@ -221,6 +221,7 @@ void Control_Viaticos::Command2_Click()
         Text14->setText(Text18->Text());
         Text20->setText(Text16->Text());
         Text26->setText(QString());
+        antecipo_.begin();
         Frame9->setVisible(false);
         Frame11->setVisible(true);
         Frame11->raise();
@@ -234,6 +235,7 @@ void Control_Viaticos::Command2_Click()
         Combo4->addItem(Combo1->Text(), Text1->Text());
         Combo4->setListIndex(0);
         Text10->setText(QString());
+        devolucion_.begin();
         Frame9->setVisible(false);
         Frame4->setVisible(true);
         Frame4->raise();
@@ -333,7 +335,8 @@ void Control_Viaticos::Command18_Click()
         db::documentKey(QStringLiteral("DEVOLUCION VIATICO"),
                         {cod, codDestino, pedido.monto().toSql(), pedido.todo}),
         QStringLiteral("DEVOLUCION DE %1 %2 DEL VIATICO Nº %3 A %4")
-            .arg(Format(pedido.tecleado, viaticos::amountFormat(Text9->Text())), Text9->Text(), cod, destino)};
+            .arg(Format(pedido.tecleado, viaticos::amountFormat(Text9->Text())), Text9->Text(), cod, destino),
+        &devolucion_};
     registrarMovimiento(doc, pedido, Frame4, [&](const viaticos::Allowance& v, const viaticos::TravelBox& viaje,
                                              const Decimal& tomado) {
         const qint64 lanzCaja = ledger::next(BD_S(), ledger::Number::LanzCaja);
@@ -434,7 +437,8 @@ void Control_Viaticos::Command13_Click()
                         {numero, codFuncionario, pedido.monto().toSql(), pedido.todo, obs}),
         QStringLiteral("ANTECIPO DE %1 %2 DEL VIATICO Nº %3 A %4")
             .arg(Format(pedido.tecleado, viaticos::amountFormat(Text9->Text())), Text9->Text(), QString::number(numero),
-                 funcionario)};
+                 funcionario),
+        &antecipo_};
     registrarMovimiento(doc, pedido, Frame11, [&](const viaticos::Allowance& v, const viaticos::TravelBox& viaje,
                                               const Decimal& tomado) {
         if ((v.moneda == ledger::kUsd) != dolares) throw DbError(QStringLiteral("LA MONEDA DEL VIATICO NO CORRESPONDE"));

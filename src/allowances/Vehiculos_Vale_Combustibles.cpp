@@ -528,6 +528,7 @@ void Vehiculos_Vale_Combustibles::Text8_KeyPress(int& KeyAscii)
 
 void Vehiculos_Vale_Combustibles::Command6_Click()
 {
+    nuevo_.begin();
     Comandos_Consultas::Hora_Servidor();
     Frame2->setVisible(false);
     Frame4->setVisible(false);

@@ -10,6 +10,7 @@
 
 #include "catalogs/VehiculosDepositos.h"
 #include "runtime/Controls.h"
+#include "runtime/Db.h"
 #include "runtime/Decimal.h"
 #include "runtime/Fields.h"
 #include "runtime/FlexGrid.h"
@@ -136,6 +137,8 @@ public:
     static std::optional<rt::Decimal> precioLitro(const QString& valor, const QString& litros);
 
 private:
+    // The new voucher the panel holds: drawn when NUEVO is pressed.
+    rt::db::DocumentIdentity nuevo_{QStringLiteral("Vehiculos_Vale_Combustibles")};
     void mostrarPanel();
     void volverALista();
     bool centroConProyecto() const;

@@ -95,10 +95,12 @@ void Vehiculos_Vale_Combustibles::adicionar()
     for (qsizetype i = 0; i < valores.size(); ++i) marcas << QStringLiteral("?");
     const QString tipo = Text6->Text();
     const QString centro = Text15->Text();
-    // The new voucher as the screen holds it: the same one pressed again is one intent.
+    // The new voucher NUEVO began, as the screen holds it: the same one pressed again is one
+    // intent.
     const db::Document doc{db::documentKey(QStringLiteral("NUEVO VALE"), valores),
                            QStringLiteral("VALE COMBUSTIBLE DE %1 %2 PARA %3")
-                               .arg(Format(valor, QStringLiteral("#,##0")), ledger::kGs, Combo2->Text())};
+                               .arg(Format(valor, QStringLiteral("#,##0")), ledger::kGs, Combo2->Text()),
+                           &nuevo_};
     const db::Kept kept = db::transact(BD_S(), doc, [&] {
         // The type's centre's turn (the one the cost-centre register takes to delete the
         // centre or its types), then the type read again under it, locked: a voucher never

@@ -553,7 +553,7 @@ rt::db::Document Deudas::documentoPosteo(const QString& tipo, const QString& nom
     for (const Marcado& m : lineas) clave << m.doc->lanz << m.doc->saldo.toSql(4) << m.monto().toSql(4);
     clave << monto.toSql(4) << monedaTexto(moneda) << datos;
     return {rt::db::documentKey(tipo, clave),
-            QStringLiteral("%1 (%2 %3)").arg(nombre, fmtTotal(monto, moneda), monedaTexto(moneda))};
+            QStringLiteral("%1 (%2 %3)").arg(nombre, fmtTotal(monto, moneda), monedaTexto(moneda)), &posteo_};
 }
 
 void Deudas::avisarSaldos(Saldos estado)
@@ -668,6 +668,7 @@ bool Deudas::abrirResumen()
     Command4->setEnabled(false);
     Text29->setVisible(false);
     Frame4->Move(120, 2040, Frame4->Width(), Frame4->Height());
+    posteo_.begin();
     Frame4->setVisible(true);
     Frame4->raise();
     MSHFlexGrid1->setEnabled(false);

@@ -303,6 +303,8 @@ protected:
     QDateTime hora_;
 
 private:
+    // The payment or collection the summary panel holds: drawn when the panel is opened.
+    rt::db::DocumentIdentity posteo_{QStringLiteral("Deudas")};
     void abrirEditor(int row);
     std::vector<Documento> docs_;
     int editorRow_ = -1;

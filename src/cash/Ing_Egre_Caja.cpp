@@ -433,6 +433,7 @@ void Ing_Egre_Caja::Command1_Click()
 void Ing_Egre_Caja::Command2_Click()
 {
     mostrarPrincipal(false);
+    cambio_.begin();
     Frame4->setVisible(true);
     Text4->setText(QString());
     Combo4->setCurrentIndex(-1);
@@ -450,6 +451,7 @@ void Ing_Egre_Caja::Command3_Click()
     Combo3->setCurrentIndex(-1);
     Text9->setText(QString());
     mostrarPrincipal(false);
+    transferencia_.begin();
     Frame3->setVisible(true);
     // Over whatever else is open (a movement's detail): the frame just opened is on top.
     Frame3->raise();

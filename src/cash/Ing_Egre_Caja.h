@@ -7,6 +7,7 @@
 
 #include "cash/CashRights.h"
 #include "runtime/Controls.h"
+#include "runtime/Db.h"
 #include "runtime/Decimal.h"
 #include "runtime/FlexGrid.h"
 #include "runtime/Form.h"
@@ -162,6 +163,9 @@ public:
     static QString consultaMovimientos(bool periodo);
 
 private:
+    // The transfer and the exchange their frames hold: drawn when a frame is opened.
+    rt::db::DocumentIdentity transferencia_{QStringLiteral("Ing_Egre_Caja")};
+    rt::db::DocumentIdentity cambio_{QStringLiteral("Ing_Egre_Caja")};
     cash::BoxUser usuario() const;
     void mostrarPrincipal(bool visible);
     void cerrarMarco(rt::Frame* frame);

@@ -181,10 +181,11 @@ void Ing_Egre_Caja::guardarPar(bool cambio)
     const QString sucursal = sesion.branch;
     const cash::BoxUser u = usuario();
 
-    // The document is what the frame holds: its boxes and amounts, and the user who moves
-    // them. The same frame pressed again is the same transfer on any day (the rows take the
-    // day of the press that stores them, never a part of what the transfer is); another
-    // amount, pair of boxes or user is another.
+    // The document is the one the frame was opened for, holding its boxes and amounts and
+    // the user who moves them. The same frame pressed again is the same transfer on any day
+    // (the rows take the day of the press that stores them, never a part of what the
+    // transfer is); another amount, pair of boxes or user is another, and so is the same one
+    // typed in a frame opened again (told first when it looks like one left pending).
     const QString nombreOrigen = (cambio ? Combo5 : Combo2)->Text();
     const QString nombreDestino = (cambio ? Combo4 : Combo3)->Text();
     const db::Document doc{
@@ -192,7 +193,8 @@ void Ing_Egre_Caja::guardarPar(bool cambio)
                         {usuarioLogin, origen, destino, monto.toSql(2), monedaOrigen, convertido.toSql(2)}),
         QStringLiteral("%1 DE %2 %3 DE %4 A %5")
             .arg(cambio ? QStringLiteral("CAMBIO") : QStringLiteral("TRANSFERENCIA"),
-                 Format(monto, formato(monedaOrigen)), monedaOrigen, nombreOrigen, nombreDestino)};
+                 Format(monto, formato(monedaOrigen)), monedaOrigen, nombreOrigen, nombreDestino),
+        cambio ? &cambio_ : &transferencia_};
 
     const bool ok = escribir(doc, [&] {
         QSqlDatabase c = BD_S();

@@ -55,7 +55,7 @@ CommandButton* sideButton(QWidget* parent, const char* name, int top, const QStr
 }  // namespace
 
 GastoPanel::GastoPanel(rt::Form* form, const QString& tag)
-    : form_(form), tag_(tag), keys_(KeyFilters::of(tag))
+    : form_(form), tag_(tag), keys_(KeyFilters::of(tag)), nuevo_(tag)
 {
     build();
     wire();
@@ -489,6 +489,7 @@ bool GastoPanel::comoSeMostro(const gasto::Documento& d) const
 
 void GastoPanel::Command1_Click()
 {
+    nuevo_.begin();
     mostrarVista(Vista::Nuevo);
     mostrado_.reset();
     linea_ = 0;

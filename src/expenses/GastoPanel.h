@@ -316,6 +316,8 @@ protected:
     std::vector<qint64> chequeras_;       // cheque-book code of each item of Combo100
 
 private:
+    // The new expense the panel holds (single or shared): drawn when NUEVO is pressed.
+    rt::db::DocumentIdentity nuevo_;
     void build();
     void wire();
     // Checks shared by the single and the shared save, in the order the user meets them;

@@ -273,9 +273,10 @@ void GastoPanel::guardarNuevo()
     ledger::Row row = filaGasto(ledger::serie::G, false, false);
     const QString centro = Text9->Text();
     const QString tipo = Text11->Text();
-    // A new document is its content: the same fields pressed again are the same expense.
+    // The new expense NUEVO began, with its content: the same fields pressed again are the
+    // same expense; the same content after another NUEVO only looks like it.
     const db::Document doc{db::documentKey(QStringLiteral("NUEVO GASTO"), contenido()),
-                           QStringLiteral("GASTO DE %1 POR %2").arg(Text2->Text(), valorConMoneda())};
+                           QStringLiteral("GASTO DE %1 POR %2").arg(Text2->Text(), valorConMoneda()), &nuevo_};
     QSqlDatabase conn = BD_S();
     const db::Kept kept = db::transact(conn, doc, [&] {
         const bool sinTipo = !ledger::typeStillUnderCentre(conn, centro, tipo);
@@ -489,7 +490,8 @@ void GastoPanel::Command13_Click()
         contenidoCompartido << MSHFlexGrid4->TextMatrix(filas[i], 0) << MSHFlexGrid4->TextMatrix(filas[i], 2)
                             << partes[i].toSql(4);
     const db::Document doc{db::documentKey(QStringLiteral("GASTO COMPARTIDO"), contenidoCompartido),
-                           QStringLiteral("GASTO COMPARTIDO DE %1 POR %2").arg(Text2->Text(), valorConMoneda())};
+                           QStringLiteral("GASTO COMPARTIDO DE %1 POR %2").arg(Text2->Text(), valorConMoneda()),
+                           &nuevo_};
     QSqlDatabase conn = BD_S();
     const db::Kept kept = db::transact(conn, doc, [&] {
         const bool sinTipo = !ledger::typeStillUnderCentre(conn, centro, tipo);

@@ -599,9 +599,10 @@ void RRHH::Command21_Click()
                                 Text4->text(),   Combo3->Text(),   Text19->text(),    Combo5->Text(),
                                 Combo11->Text(), Combo10->Text(),  flag(Check1),      flag(Check10),
                                 flag(Check9),    flag(Check12)};
-    // The new employee as the screen holds the card: the same card pressed again is one intent.
+    // The new employee the card was opened for, as it holds it: the same card pressed again is
+    // one intent.
     const db::Document doc{db::documentKey(QStringLiteral("NUEVO FUNCIONARIO"), ficha),
-                           QStringLiteral("NUEVO FUNCIONARIO %1").arg(Text1->text())};
+                           QStringLiteral("NUEVO FUNCIONARIO %1").arg(Text1->text()), &nuevoFuncionario_};
     db::transact(BD_S(), doc, [&] {
         db::exec(BD_S(),
                  QStringLiteral("INSERT INTO Funcionarios (Nombre, Fecha_Nascimiento, Fecha_Entrada, Fecha_Salida, Sueldo, "
@@ -620,6 +621,7 @@ void RRHH::Command20_Click()
 
 void RRHH::Command1_Click()
 {
+    nuevoFuncionario_.begin();
     Frame1->setVisible(true);
     Frame2->setVisible(false);
     Frame12->setVisible(false);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "runtime/Controls.h"
+#include "runtime/Db.h"
 #include "runtime/Decimal.h"
 #include "runtime/Fields.h"
 #include "runtime/FlexGrid.h"
@@ -200,6 +201,11 @@ public:
     void Command8_Click();
 
 private:
+    // The new employee, the entry and the settlement their panels hold: drawn when a panel is
+    // opened for one.
+    rt::db::DocumentIdentity nuevoFuncionario_{QStringLiteral("RRHH")};
+    rt::db::DocumentIdentity asiento_{QStringLiteral("RRHH")};
+    rt::db::DocumentIdentity liquidacion_{QStringLiteral("RRHH")};
     void crearAsientos();
     void crearLiquidacion();
 
@@ -277,7 +283,10 @@ public:
     };
     static Sueldos generarSueldos(QSqlDatabase conn, const QDateTime& ahora, const QString& usuario,
                                   const std::optional<rt::Decimal>& tasa, const QDate& mes = {});
-    static QString mensajeSinCotizacion();  // "NO HAY COTIZACION REGISTRADA"
+    static QString mensajeSinCotizacion();
+    // An earlier month's run, left pending, was posted (or found posted) by this press: the
+    // month now is the next press's.
+    static QString mensajeMesPendiente(const QDate& corrida, const QDate& actual);  // "NO HAY COTIZACION REGISTRADA"
     static QString mensajeOmitidos(const QStringList& nombres);
     // "EL SUELDO DEL FUNCIONARIO <nombre> NO ES VALIDO": a stored salary, or its conversion at
     // the rate, beyond what the amounts can hold.

@@ -107,6 +107,7 @@ void RRHH::Command30_Click()
     Label46->setCaption(QString());
     Frame19->setVisible(false);
     Command6->setEnabled(false);
+    asiento_.begin();
     Frame9->move(px(2760), px(3360));
     Frame9->setVisible(true);
     Frame4->setVisible(false);
@@ -228,12 +229,14 @@ void RRHH::Command6_Click()
     const QString comision = Text22->text();
 
     QSqlDatabase conn = BD_S();
-    // The entry as the panel holds it: the same one pressed again is one intent.
+    // The entry the panel was opened for, as it holds it: the same one pressed again is one
+    // intent; the same content in the panel opened again only looks like it.
     const db::Document doc{
         db::documentKey(QStringLiteral("ASIENTO RRHH"), {empleado, Text13->text(), tipo, valor.toSql(),
                                                          caja ? box.code : QString(), Text10->Text(), Combo4->Text(),
                                                          Text32->text()}),
-        QStringLiteral("ASIENTO %1 DE %2 %3 DE %4").arg(tipo, Format(valor, QStringLiteral("#,##0")), ledger::kGs, nombre)};
+        QStringLiteral("ASIENTO %1 DE %2 %3 DE %4").arg(tipo, Format(valor, QStringLiteral("#,##0")), ledger::kGs, nombre),
+        &asiento_};
     const db::Kept kept = db::transact(conn, doc, [&] {
         // Whether the box had the money is kept with the write.
         const bool sinFondos = caja && valor > ledger::lockedBoxBalance(conn, box.code);

@@ -160,6 +160,7 @@ void RRHH::Command13_Click()
 
 void RRHH::Command14_Click()
 {
+    liquidacion_.begin();
     // No box is chosen yet: the cheque panel goes with the box.
     Combo2->setListIndex(-1);
     Label45->setCaption(QString());
@@ -302,7 +303,8 @@ void RRHH::Command8_Click()
     for (const Marcado& m : items) datos << m.lanz << m.debito << m.valor.toSql();
     const db::Document doc{db::documentKey(QStringLiteral("LIQUIDAR RRHH"), datos),
                            QStringLiteral("LIQUIDACION DE %1 POR %2 %3 DE %4")
-                               .arg(nombre, Format(aPagar, QStringLiteral("#,##0")), ledger::kGs, box->name)};
+                               .arg(nombre, Format(aPagar, QStringLiteral("#,##0")), ledger::kGs, box->name),
+                           &liquidacion_};
     const db::Kept kept = db::transact(conn, doc, [&] {
         // The employee's account takes its turn first: a deletion of one of its items, or
         // another settlement of them, on any node of a cluster waits for this one or runs

@@ -84,8 +84,12 @@ RRHH::Sueldos RRHH::generarSueldos(QSqlDatabase conn, const QDateTime& ahora, co
 
     // The run of its month and year: pressed again it is the same one, whatever day the press
     // falls on. What it found is kept with the write.
+    // Its month goes with it when it is left pending, so that the press after the program
+    // was closed posts that month still (RRHH::mesPendiente()).
     const db::Document doc{db::documentKey(QStringLiteral("GENERAR SUELDO"), {delMes.year(), mes}),
-                           QStringLiteral("GENERACION DE SUELDOS DEL MES DE ") + nombreMes(mes)};
+                           QStringLiteral("GENERACION DE SUELDOS DEL MES DE ") + nombreMes(mes),
+                           nullptr,
+                           {{QStringLiteral("mes"), QDate(delMes.year(), mes, 1)}}};
     // A run of this station left pending is found out first, and told by its name: the
     // employees it paid are no longer due, so that the list below is the one to pay now.
     db::settlePending(conn, doc);
@@ -228,6 +232,12 @@ void RRHH::Command15_Click()
     // A run whose press did not end is pressed again as its own month's, in the month after
     // it too (a press left pending at 23:59 on the last day); later, the press is its month's.
     if (!sueldoSinTerminar_.isValid() || sueldoSinTerminar_.addMonths(1) < esteMes) sueldoSinTerminar_ = esteMes;
+    // A run this user left pending and that is not known stored (the program closed since)
+    // is its own month's, whatever month it is now: that month is posted first.
+    const QDate pendiente =
+        db::pendingTask(Comandos_Consultas::BD_S(), QStringLiteral("GENERAR SUELDO")).value(QStringLiteral("mes")).toDate();
+    if (pendiente.isValid()) sueldoSinTerminar_ = pendiente;
+    const QDate delMes = sueldoSinTerminar_;
     const Sueldos r =
         generarSueldos(Comandos_Consultas::BD_S(), ahora, session::Session::current().login, tasa, sueldoSinTerminar_);
     sueldoSinTerminar_ = QDate();  // the press ended: the run is done with
@@ -237,4 +247,17 @@ void RRHH::Command15_Click()
     // A press that found nobody due stays silent; one that found employees due and saw
     // another station pay them all is told, so that the user does not take it for done.
     else if (r.generados == 0 && r.pagadosPorOtro > 0) MsgBox(mensajePagadosPorOtro(), vbOKOnly | vbExclamation);
+    // The run of an earlier month, left pending, is done: this month's is the next press's.
+    if (!r.sinCotizacion && r.sueldoInvalido.isEmpty() && delMes != esteMes)
+        MsgBox(mensajeMesPendiente(delMes, esteMes), vbOKOnly | vbInformation);
+}
+
+QString RRHH::mensajeMesPendiente(const QDate& corrida, const QDate& actual)
+{
+    return QStringLiteral("LOS SUELDOS DEL MES DE %1 DE %2, QUE QUEDO PENDIENTE, ESTAN GENERADOS. PARA GENERAR LOS DEL MES "
+                          "DE %3 DE %4, PRESIONE DE NUEVO GENERAR SUELDO")
+        .arg(nombreMes(corrida.month()))
+        .arg(corrida.year())
+        .arg(nombreMes(actual.month()))
+        .arg(actual.year());
 }

@@ -24,6 +24,7 @@
 #pragma once
 
 #include "runtime/Controls.h"
+#include "runtime/Db.h"
 #include "runtime/Decimal.h"
 #include "runtime/Fields.h"
 #include "runtime/FlexGrid.h"
@@ -395,6 +396,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
 
 private:
+    // The new project the header holds: drawn when NUEVO opens it.
+    rt::db::DocumentIdentity nuevoProyecto_{QStringLiteral("Control_De_Proyectos")};
     void construirLista();
     void construirCabecera();
     void construirAmbientes();

@@ -291,6 +291,7 @@ void Control_De_Proyectos::Command1_Click()
     for (ComboBox* c : {Combo1, Combo7}) c->forget();
     Combo3->setText(QString());
     Label4->setCaption(kNuevo);
+    nuevoProyecto_.begin();
     Label29->setVisible(false);
     Label30->setVisible(false);
     for (TextBox* t : {Text11, Text14, Text13, Text36}) t->setText(QString());
@@ -391,7 +392,7 @@ void Control_De_Proyectos::Command35_Click()
         }
         const auto cab = cabeceraValida();
         if (!cab) return;
-        const proyectos::Alta alta = proyectos::crearProyecto(BD_S(), *cab, tipo);
+        const proyectos::Alta alta = proyectos::crearProyecto(BD_S(), *cab, tipo, &nuevoProyecto_);
         Label4->setCaption(QString::number(alta.proyecto));
         Label60->setCaption(QString::number(alta.ambiente));
     } else {

@@ -42,14 +42,15 @@ QVariantList datosCabecera(const Cabecera& c)
 
 }  // namespace
 
-Alta crearProyecto(QSqlDatabase conn, const Cabecera& c, const QString& tipo)
+Alta crearProyecto(QSqlDatabase conn, const Cabecera& c, const QString& tipo, const db::DocumentIdentity* nuevo)
 {
-    // A new project is its header, its date and its first ambiente's line.
+    // A new project is the one its screen began, with its header, its date and its first
+    // ambiente's line.
     QString nombre = QStringLiteral("PROYECTO NUEVO");
     if (!c.alias.isEmpty()) nombre += QLatin1Char(' ') + c.alias.toUpper();
     if (!c.cliente.isEmpty()) nombre += QStringLiteral(" DE ") + c.cliente.toUpper();
     const db::Document doc{
-        db::documentKey(QStringLiteral("NUEVO PROYECTO"), QVariantList{c.fecha, tipo} + datosCabecera(c)), nombre};
+        db::documentKey(QStringLiteral("NUEVO PROYECTO"), QVariantList{c.fecha, tipo} + datosCabecera(c)), nombre, nuevo};
     const db::Kept kept = db::transact(conn, doc, [&] {
         Alta alta;
         alta.proyecto = db::nextNumber(conn, QStringLiteral("proyectos"), QStringLiteral("Cod_Proyecto"));

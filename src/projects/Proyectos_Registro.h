@@ -45,8 +45,9 @@ struct Alta {
 };
 
 // Creates the project ("PENDIENTE") with its first ambiente of product line `tipo`
-// ("1", "2", "3"), in one transaction on `conn`.
-Alta crearProyecto(QSqlDatabase conn, const Cabecera& c, const QString& tipo);
+// ("1", "2", "3"), in one transaction on `conn`; `nuevo` is the new project its screen began.
+Alta crearProyecto(QSqlDatabase conn, const Cabecera& c, const QString& tipo,
+                   const rt::db::DocumentIdentity* nuevo = nullptr);
 
 // Adds the next ambiente to an existing project while it allows changes; `item` is the
 // new ambiente's number when `acceso` is Permitido.

@@ -337,6 +337,7 @@ void Control_Orden_Compra::Limpiar_Orden()
 
 void Control_Orden_Compra::Command6_Click()
 {
+    nuevaOrden_.begin();
     orden_compra::abrirPanelNuevo(this);
     Limpiar_Orden();
     focusIfPossible(Text3);
@@ -401,6 +402,7 @@ void Control_Orden_Compra::Command25_Click()
 
 void Control_Orden_Compra::Command4_Click()
 {
+    nuevaLinea_.begin();
     orden_compra::abrirLineaNueva(this);
 }
 
@@ -507,7 +509,8 @@ void Control_Orden_Compra::Command11_Click()
             // The new order with its first line, as the screen holds them: the same ones
             // pressed again are one intent.
             const db::Document doc{db::documentKey(QStringLiteral("NUEVA ORDEN"), cabecera + linea),
-                                   QStringLiteral("ORDEN DE COMPRA DE %1 CON %2").arg(Text1->Text(), Text5->Text())};
+                                   QStringLiteral("ORDEN DE COMPRA DE %1 CON %2").arg(Text1->Text(), Text5->Text()),
+                                   &nuevaOrden_};
             const db::Kept kept = db::transact(BD_S(), doc, [&] {
                 QSqlQuery ins = db::exec(
                     BD_S(),
@@ -532,7 +535,8 @@ void Control_Orden_Compra::Command11_Click()
             QVariantList b = {*orden};
             b += linea;
             const db::Document doc{db::documentKey(QStringLiteral("NUEVA ORDEN LINEA"), b),
-                                   QStringLiteral("%1 EN LA ORDEN DE COMPRA Nº %2").arg(Text5->Text(), QString::number(*orden))};
+                                   QStringLiteral("%1 EN LA ORDEN DE COMPRA Nº %2").arg(Text5->Text(), QString::number(*orden)),
+                                   &nuevaLinea_};
             const db::Kept kept = db::transact(BD_S(), doc, [&] {
                 if (!pendiente(BD_S(), *orden)) {
                     hallada(Linea::NoPendiente);

@@ -9,6 +9,7 @@
 
 #include "purchasing/CamposOrden.h"
 #include "runtime/Controls.h"
+#include "runtime/Db.h"
 #include "runtime/Decimal.h"
 #include "runtime/FlexGrid.h"
 #include "runtime/Form.h"
@@ -135,6 +136,9 @@ public:
     // The field handlers (Option1_Click, Text9_KeyPress, ...) come from CamposOrden.
 
 private:
+    // The new order and the new line their panels hold: drawn when a panel is opened for one.
+    rt::db::DocumentIdentity nuevaOrden_{QStringLiteral("Control_Orden_Compra")};
+    rt::db::DocumentIdentity nuevaLinea_{QStringLiteral("Control_Orden_Compra")};
     // Opens the order of that code in view mode (nothing when it is gone).
     void abrirOrden(const QString& codigo);
     void guardarCabecera();

@@ -965,6 +965,7 @@ Kept transact(QSqlDatabase conn, const Document& doc, const std::function<void()
         if ((!left.writes.isEmpty() || left.damage != pendingstore::Damage::None) &&
             settle(conn, &doc, &kept, true) == Outcome::Stored) {
             noteWriteStored();
+            if (doc.identity) doc.identity->begin();  // stored: the frame's next one is another
             return kept;
         }
     }
@@ -981,6 +982,7 @@ Kept transact(QSqlDatabase conn, const Document& doc, const std::function<void()
                 throw;
             }
             committing = nullptr;
+            if (doc.identity) doc.identity->begin();  // stored: the frame's next one is another
             return kept;
         } catch (const DbError& e) {
             // 1213 deadlock (also a cluster's certification conflict), 1205 lock wait time-out,

@@ -57,19 +57,73 @@ private:
 
 bool inTransaction(QSqlDatabase conn);
 
+class DocumentIdentity;
+
 // What a write stores, as the station and the user know it. Two presses with the same key
-// are one intent: the same action on the same document with the same data (a transfer's
-// user, boxes and amount; an expense's number and the action taken on it). The key is made
-// of what the screen holds (a date typed in it too), never of the moment of the press: the
-// same frame pressed again tomorrow is the same document. The name tells
-// it to the user: "TRANSFERENCIA DE 1.000 G$ DE CAJA CENTRAL A CAJA CHICA".
+// look like one intent: the same action on the same document with the same data (a
+// transfer's user, boxes and amount; an expense's number and the action taken on it). The
+// key is made of what the screen holds (a date typed in it too), never of the moment of the
+// press. The name tells it to the user: "TRANSFERENCIA DE 1.000 G$ DE CAJA CENTRAL A CAJA
+// CHICA".
+//
+// A new document (a transfer, an expense, an entry) is what its person began, not what it
+// holds: its `identity` is the frame's (DocumentIdentity), so that the same frame pressed
+// again, today or tomorrow, is the same document, and a new frame with the same content is
+// another one that only looks like it. An action on an existing document (its deletion, its
+// confirmation, a month's salary run) has no identity: its key is the document.
+//
+// `task` is what the press must still do that the key does not tell (a salary run's month):
+// it goes with the write left pending, so that the screen's press can still do it after the
+// program was closed (pendingTask()).
 struct Document {
+    Document() = default;
+    Document(QString key, QString name, const DocumentIdentity* identity = nullptr, QVariantMap task = {})
+        : key(std::move(key)), name(std::move(name)), identity(identity), task(std::move(task))
+    {
+    }
     QString key;
     QString name;
+    const DocumentIdentity* identity = nullptr;
+    QVariantMap task;
 };
 // A document's key from what tells it from any other: its kind (the action) and its data,
 // each value as it is (a number, a date, a text).
 QString documentKey(const QString& kind, const QVariantList& data);
+
+// The identity of the new document a frame holds: drawn when its person begins it (the
+// frame opened for a new document, NUEVO), kept while the frame holds that work, and drawn
+// again once it was stored (transact renews it) or when the person begins another. A write
+// left pending keeps it with the person who left it; what became of it is then the frame's
+// own while the frame holds it. The screen that holds it names itself (`screen`).
+class DocumentIdentity {
+public:
+    explicit DocumentIdentity(const QString& screen);
+    ~DocumentIdentity();
+    DocumentIdentity(const DocumentIdentity&) = delete;
+    DocumentIdentity& operator=(const DocumentIdentity&) = delete;
+    // The person begins a new document in the frame: the one it held is let go (a write
+    // of it found stored and waiting for this frame is forgotten).
+    void begin() const;
+    const QString& id() const { return id_; }
+    const QString& screen() const { return screen_; }
+    // True while a frame of this program holds the document `id`.
+    static bool held(const QString& id);
+
+private:
+    QString screen_;
+    mutable QString id_;
+};
+
+// The person logged in on this program (his user code and login name): a write left pending
+// is his, told to him and settled by him only. Empty before a login.
+void setPerson(const QString& userCode, const QString& login);
+QString personCode();
+QString personLogin();
+
+// What a write of the action `kind` (the kind given to documentKey) that this person left
+// pending still has to do (its Document::task), while it waits to be found out or was found
+// not stored: the screen's press does that first. Empty when none.
+QVariantMap pendingTask(QSqlDatabase conn, const QString& kind);
 
 // What the work found that the screen needs once the write is stored (a new document's
 // number): the work keeps it with keep(), and transact returns it, also when the write was
@@ -90,13 +144,19 @@ void keep(QSqlDatabase conn, const QString& name, const QVariant& value);
 //   (unknownQuestion(), Retry/Cancel); on Cancel the write stays pending, with its document,
 //   on the station's disk (beside the settings file), and transact throws pendingMessage().
 //
-// Before it sends anything, transact finds out every write of the database left pending
-// (by this run of the program or an earlier one) and tells the user what became of each,
-// by its name. A pending write of the same document (the same key) that was stored is not
-// stored again: transact returns what it kept, as after an answered save. One that was not
-// stored is told so and this press stores it once. Another document's press goes on and
-// stores its own. While one cannot be found out yet, nothing is sent
-// (pendingUnknownMessage()).
+// Before it sends anything, transact finds out every write of the database that the person
+// logged in left pending (by this run of the program or an earlier one) and tells the user
+// what became of each, by its name; another person's stay, untold, for him. A pending write
+// of the same document (the same frame's with the same key; for a document without identity,
+// the same key) that was stored is not stored again: transact returns what it kept, as after
+// an answered save. One that was not stored is told so and this press stores it once. One
+// found stored whose content this press's document has, from another frame, window or run
+// of the program, is told and the user asked whether this is another
+// (pendingLookAlikeQuestion()): Yes stores it, No throws pendingLookAlikeRefusedMessage()
+// and stores nothing (the frame then holds the stored one). Another document's press goes on
+// and stores its own. While one cannot be found out yet, nothing is sent
+// (pendingUnknownMessage()). A document stored (or found stored) draws its frame's next
+// identity.
 Kept transact(QSqlDatabase conn, const Document& doc, const std::function<void()>& work);
 // Finds out the writes of the connection's database left pending and tells what became of
 // each (the login does this, once the database can be reached). Those not known yet stay.
@@ -114,6 +174,16 @@ QString pendingMessage(const QString& name = {});
 QString pendingStoredMessage(const QString& name = {});
 QString pendingNotStoredMessage(const QString& name = {});
 QString pendingUnknownMessage(const QString& name = {});
+// A press whose document looks like a write left pending and found stored (the same
+// content, another frame): is this another one? Yes stores it; No stores nothing.
+QString pendingLookAlikeQuestion(const QString& name = {});
+QString pendingLookAlikeRefusedMessage(const QString& name = {});
+// The same, when the pending one was not stored and a window of another program of the
+// station still holds it (its press there stores it): is this another? No stores nothing.
+QString pendingLookAlikeHeldQuestion(const QString& name = {});
+QString pendingLookAlikeHeldRefusedMessage(const QString& name = {});
+// At a login: another person left a write pending on this station; it waits for him.
+QString pendingOfAnotherMessage(const QString& login);
 // A write left pending that could not be kept on the disk: it goes with the program.
 QString pendingNotKeptMessage(const QString& name = {});
 // A write left pending whose mark may have been deleted (it waited past kMarkDays).

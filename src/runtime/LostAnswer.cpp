@@ -150,6 +150,13 @@ QString unknowable(const PendingWrite& p)
     return p.left > 0 ? pendingUnknowableMessage(p.name) : pendingUndatedUnknowableMessage(p.name);
 }
 
+// True when the write was left by the person logged in (or names no person: an earlier
+// release's record, a write before any login): only he is told of it and settles it.
+bool personsOwn(const PendingWrite& p)
+{
+    return p.person.isEmpty() || p.person == personCode();
+}
+
 // A pending file that cannot be read stops every write until the user decides: a press
 // (`doc`) is asked whether to go on, knowing that a write left pending cannot be known;
 // the answer No, or a file that cannot even be opened, sends nothing. The login's finding
@@ -212,6 +219,13 @@ void settleLostCommit(QSqlDatabase& conn, const Document& doc, const TxState& st
         PendingWrite w{state.token, databaseOf(conn), doc.key, doc.name, state.kept, session};
         w.left = QDateTime::currentMSecsSinceEpoch();
         w.run = pendingstore::thisRun();
+        if (doc.identity) {
+            w.identity = doc.identity->id();
+            w.screen = doc.identity->screen();
+        }
+        w.person = personCode();
+        w.personLogin = personLogin();
+        w.task = doc.task;
         if (!pendingstore::add(w)) throw DbError(pendingNotKeptMessage(doc.name), lost.driverText(), lost.nativeCode());
         throw DbError(pendingMessage(doc.name), lost.driverText(), lost.nativeCode());
     }
@@ -224,12 +238,56 @@ Outcome settle(QSqlDatabase& conn, const Document* doc, Kept* kept, bool refusal
     forgetMovedOn();
     const pendingstore::Contents contents = pendingstore::of(databaseOf(conn), addressOf(conn));
     facePendingDamage(contents, doc);
+    // The frame's document that presses (none for an action on an existing document).
+    const QString ownId = own && own->identity ? own->identity->id() : QString();
+    QStringList others;  // the persons whose writes wait here for them
     for (const PendingWrite& p : contents.writes) {
+        if (!personsOwn(p)) {
+            if (!others.contains(p.personLogin)) others << p.personLogin;
+            continue;
+        }
         const bool ours = p.run == pendingstore::thisRun();
-        const bool same = own && !own->key.isEmpty() && p.key == own->key && (ours || !pendingstore::runs(p.run));
+        const bool sameKey = own && !own->key.isEmpty() && p.key == own->key;
+        // The press's own write: of the frame that holds it, with what it held then; for an
+        // action on an existing document, its key, left by this run of the program or by one
+        // that ended (whose frames are gone).
+        const bool same = !ownId.isEmpty() ? sameKey && p.identity == ownId
+                                           : sameKey && (ours || !pendingstore::runs(p.run));
+        // Its content, from another frame, window or run of the program (for an action on an
+        // existing document, from another program that still runs): it only looks alike.
+        const bool lookAlike = sameKey && !same;
         // This press is its own frame's, for another document.
-        const bool frameWentOn = ours && !same && own && currentPress() != 0 && kindOf(p.key) == kindOf(own->key);
+        const bool frameWentOn = !same && own && currentPress() != 0 &&
+                                 (!ownId.isEmpty() ? !p.identity.isEmpty() && p.identity == ownId
+                                                   : ours && p.identity.isEmpty() && kindOf(p.key) == kindOf(own->key));
+        // A frame may still hold it: of this program, while a frame holds its document (a
+        // record of an earlier release names none); of another program, while that runs.
+        const bool heldElsewhere = ours ? p.identity.isEmpty() || DocumentIdentity::held(p.identity)
+                                        : pendingstore::runs(p.run);
+        // Not stored, and a frame of another program of the station still holds it: that
+        // frame's press stores it, so a press of the same content here is asked first.
+        const bool elsewhere = !ours && !p.identity.isEmpty() && pendingstore::runs(p.run);
+        const auto askHeldElsewhere = [&] {
+            if (MsgBox(pendingLookAlikeHeldQuestion(p.name), vbYesNo + vbQuestion, QStringLiteral(" MARVO ")) != vbYes)
+                throw DbError(pendingLookAlikeHeldRefusedMessage(p.name));
+        };
+        const auto waitOrGo = [&] {
+            if (heldElsewhere) pendingstore::markStored(p.token);
+            else pendingstore::remove(p.token);
+        };
         const auto stored = [&](bool told) {
+            if (lookAlike) {
+                // Told what became of it, and asked: the person says whether this is another.
+                if (MsgBox(pendingLookAlikeQuestion(p.name), vbYesNo + vbQuestion, QStringLiteral(" MARVO ")) != vbYes) {
+                    // The same one: it stores nothing. Its own frame, where one still holds
+                    // it, keeps it; else this frame holds it now.
+                    if (heldElsewhere) pendingstore::markStored(p.token);
+                    else pendingstore::adopt(p.token, ownId);
+                    throw DbError(pendingLookAlikeRefusedMessage(p.name));
+                }
+                waitOrGo();
+                return;
+            }
             if (!told) MsgBox(pendingStoredMessage(p.name), vbInformation, QStringLiteral(" MARVO "));
             if (same) {
                 pendingstore::remove(p.token);
@@ -237,7 +295,7 @@ Outcome settle(QSqlDatabase& conn, const Document* doc, Kept* kept, bool refusal
                 movedOn().remove(p.token);
                 if (kept) *kept = p.kept;
                 mine = Outcome::Stored;
-            } else if (pendingstore::runs(p.run)) {
+            } else if (heldElsewhere) {
                 pendingstore::markStored(p.token);
                 if (currentPress() != 0) toldInPress()[p.token] = currentPress();
                 if (frameWentOn) movedOn()[p.token] = currentPress();
@@ -245,9 +303,16 @@ Outcome settle(QSqlDatabase& conn, const Document* doc, Kept* kept, bool refusal
                 pendingstore::remove(p.token);
             }
         };
+        if (p.notStored) {
+            // Found not stored and told before: its own screen's or frame's press stores it.
+            if (same) pendingstore::remove(p.token);
+            else if (lookAlike && elsewhere) askHeldElsewhere();
+            continue;
+        }
         if (p.stored) {
             // Found out and told before: only its own document's press has it.
             if (same) stored(currentPress() != 0 && toldInPress().value(p.token) == currentPress());
+            else if (lookAlike) stored(false);
             else if (frameWentOn) movedOn()[p.token] = currentPress();
             continue;
         }
@@ -257,21 +322,30 @@ Outcome settle(QSqlDatabase& conn, const Document* doc, Kept* kept, bool refusal
             stored(false);
             break;
         case Outcome::NotStored:
-            pendingstore::remove(p.token);
             if (markMayBeGone(p)) {
+                pendingstore::remove(p.token);
                 // Its mark may have been deleted with the old ones: what became of it can no
                 // longer be known. Its own press stores nothing now; the user checks first.
                 if (same) throw DbError(unknowable(p));
                 MsgBox(unknowable(p), vbExclamation, QStringLiteral(" MARVO "));
                 break;
             }
-            MsgBox(pendingNotStoredMessage(p.name), vbExclamation, QStringLiteral(" MARVO "));
+            // One with a task still to do waits for its own screen's press, and one that a
+            // frame of another program holds for that frame's; any other is stored by its
+            // frame's next press, and leaves the file.
+            if (!same && (!p.task.isEmpty() || elsewhere)) pendingstore::markNotStored(p.token);
+            else pendingstore::remove(p.token);
+            if (lookAlike && elsewhere) askHeldElsewhere();
+            else MsgBox(pendingNotStoredMessage(p.name), vbExclamation, QStringLiteral(" MARVO "));
             break;
         case Outcome::Unknown:
             if (!doc) break;  // stays, for the next press
             throw DbError(pendingUnknownMessage(p.name));
         }
     }
+    // At a login: each other person whose writes wait here is named, and nothing of them told.
+    if (!doc && (!own || own->key.isEmpty()))
+        for (const QString& login : others) MsgBox(pendingOfAnotherMessage(login), vbInformation, QStringLiteral(" MARVO "));
     return mine;
 }
 
@@ -308,6 +382,45 @@ QString pendingStoredMessage(const QString& name)
 QString pendingNotStoredMessage(const QString& name)
 {
     return QStringLiteral("LA OPERACION QUE QUEDO PENDIENTE%1 NO FUE GUARDADA").arg(named(name));
+}
+
+namespace {
+// What became of the pending one, then the question whether the press's is another.
+QString isItAnother(const QString& told, const QString& yes, const QString& no)
+{
+    return told + QStringLiteral(". LA QUE VA A GUARDAR AHORA ES IGUAL: ES OTRA OPERACION? SI: %1. NO: %2").arg(yes, no);
+}
+}  // namespace
+
+QString pendingLookAlikeQuestion(const QString& name)
+{
+    return isItAnother(pendingStoredMessage(name), QStringLiteral("GUARDARLA TAMBIEN"), QStringLiteral("NO GUARDAR NADA"));
+}
+
+QString pendingLookAlikeRefusedMessage(const QString& name)
+{
+    return QStringLiteral("NO SE GUARDO NADA DE NUEVO: LA OPERACION QUE QUEDO PENDIENTE%1 YA FUE GUARDADA").arg(named(name));
+}
+
+QString pendingLookAlikeHeldQuestion(const QString& name)
+{
+    return isItAnother(pendingNotStoredMessage(name) +
+                           QStringLiteral(", Y OTRA VENTANA DEL SISTEMA EN ESTA ESTACION LA TIENE TODAVIA"),
+                       QStringLiteral("GUARDARLA AQUI"), QStringLiteral("NO GUARDAR NADA AQUI"));
+}
+
+QString pendingLookAlikeHeldRefusedMessage(const QString& name)
+{
+    return QStringLiteral("NO SE GUARDO NADA: PARA GUARDAR LA OPERACION QUE QUEDO PENDIENTE%1, PRESIONE DE NUEVO EL BOTON "
+                          "EN LA VENTANA QUE LA TIENE")
+        .arg(named(name));
+}
+
+QString pendingOfAnotherMessage(const QString& login)
+{
+    return QStringLiteral("UNA OPERACION DEL USUARIO %1 QUEDO PENDIENTE EN ESTA ESTACION: SE VERIFICARA CUANDO ESE "
+                          "USUARIO ENTRE DE NUEVO EN ELLA")
+        .arg(login);
 }
 
 QString pendingNotKeptMessage(const QString& name)
@@ -363,8 +476,18 @@ bool pending(QSqlDatabase conn)
 {
     forgetMovedOn();
     const pendingstore::Contents c = pendingstore::of(databaseOf(conn), addressOf(conn));
-    return std::any_of(c.writes.cbegin(), c.writes.cend(),
-                       [](const PendingWrite& p) { return !p.stored || p.run == pendingstore::thisRun(); });
+    return std::any_of(c.writes.cbegin(), c.writes.cend(), [](const PendingWrite& p) {
+        return personsOwn(p) && !p.notStored && (!p.stored || p.run == pendingstore::thisRun());
+    });
+}
+
+QVariantMap pendingTask(QSqlDatabase conn, const QString& kind)
+{
+    if (!conn.isValid()) return {};
+    const pendingstore::Contents c = pendingstore::of(databaseOf(conn), addressOf(conn));
+    for (const PendingWrite& p : c.writes)
+        if (personsOwn(p) && !p.stored && !p.task.isEmpty() && kindOf(p.key) == kind) return p.task;
+    return {};
 }
 
 QString pendingFile()

@@ -79,6 +79,15 @@ QJsonObject toJson(const PendingWrite& w)
                   {QStringLiteral("pendiente_desde"), QString::number(w.left)},
                   {QStringLiteral("programa"), w.run}};
     if (w.stored) o.insert(QStringLiteral("guardada_desde"), QString::number(w.found));
+    // Fields an earlier release's records lack: read as empty.
+    if (!w.identity.isEmpty()) o.insert(QStringLiteral("identidad"), w.identity);
+    if (!w.screen.isEmpty()) o.insert(QStringLiteral("pantalla"), w.screen);
+    if (!w.person.isEmpty()) {
+        o.insert(QStringLiteral("cod_usuario"), w.person);
+        o.insert(QStringLiteral("usuario"), w.personLogin);
+    }
+    if (!w.task.isEmpty()) o.insert(QStringLiteral("tarea"), encodeKept(w.task));
+    if (w.notStored) o.insert(QStringLiteral("no_guardada_desde"), QString::number(w.found));
     return o;
 }
 
@@ -98,7 +107,15 @@ bool fromJson(const QJsonObject& o, PendingWrite& w)
     w.run = o.value(QStringLiteral("programa")).toString();
     w.stored = o.contains(QStringLiteral("guardada_desde"));
     w.found = o.value(QStringLiteral("guardada_desde")).toString().toLongLong();
-    return kept && !w.token.isEmpty() && !w.database.isEmpty();
+    w.identity = o.value(QStringLiteral("identidad")).toString();
+    w.screen = o.value(QStringLiteral("pantalla")).toString();
+    w.person = o.value(QStringLiteral("cod_usuario")).toString();
+    w.personLogin = o.value(QStringLiteral("usuario")).toString();
+    bool task = true;
+    if (o.contains(QStringLiteral("tarea"))) w.task = decodeKept(o.value(QStringLiteral("tarea")).toString(), task);
+    w.notStored = !w.stored && o.contains(QStringLiteral("no_guardada_desde"));
+    if (w.notStored) w.found = o.value(QStringLiteral("no_guardada_desde")).toString().toLongLong();
+    return kept && task && !w.token.isEmpty() && !w.database.isEmpty();
 }
 
 // The file as read: its records, and the damaged file it stands for, when one was put aside.
@@ -146,7 +163,10 @@ Read readFile()
 // ended, or it waited its days.
 bool done(const PendingWrite& w)
 {
-    return w.stored && (!runs(w.run) || now() - w.found > qint64(kFoundDays) * 24 * 3600 * 1000);
+    const bool waited = now() - w.found > qint64(kFoundDays) * 24 * 3600 * 1000;
+    // One found not stored waits for its screen's press after its program ended too when it
+    // has a task still to do; else only while that program's frame may press it.
+    return (w.stored && (!runs(w.run) || waited)) || (w.notStored && (waited || (w.task.isEmpty() && !runs(w.run))));
 }
 
 // Replaces the file whole: written under a temporary name, on the disk, then renamed, so a
@@ -294,6 +314,56 @@ void markStored(const QString& token)
     };
     mark(inMemory());
     if (QFile::exists(file())) update(mark);
+}
+
+namespace {
+// Changes the records that `pick` chooses with `change`, in the memory's and the file's.
+template <class P, class C>
+void changeWhere(P pick, C change)
+{
+    const auto apply = [&](QList<PendingWrite>& all) {
+        for (PendingWrite& w : all)
+            if (pick(w)) change(w);
+    };
+    apply(inMemory());
+    if (!QFile::exists(file())) return;
+    // The file is rewritten only when a record of it is chosen.
+    const Read r = readFile();
+    if (std::none_of(r.writes.cbegin(), r.writes.cend(), pick)) return;
+    update(apply);
+}
+}  // namespace
+
+void markNotStored(const QString& token)
+{
+    changeWhere([&](const PendingWrite& w) { return w.token == token && !w.stored && !w.notStored; },
+                [](PendingWrite& w) {
+                    w.notStored = true;
+                    w.found = now();
+                });
+}
+
+void adopt(const QString& token, const QString& identity)
+{
+    changeWhere([&](const PendingWrite& w) { return w.token == token; },
+                [&](PendingWrite& w) {
+                    w.identity = identity;
+                    w.run = thisRun();
+                    if (!w.stored) w.found = now();
+                    w.stored = true;
+                    w.notStored = false;
+                });
+}
+
+void forgetFound(const QString& identity)
+{
+    if (identity.isEmpty()) return;
+    const auto pick = [&](const PendingWrite& w) { return w.stored && w.identity == identity && w.run == thisRun(); };
+    inMemory().removeIf(pick);
+    if (!QFile::exists(file())) return;
+    const Read r = readFile();
+    if (std::none_of(r.writes.cbegin(), r.writes.cend(), pick)) return;
+    update([&](QList<PendingWrite>& all) { all.removeIf(pick); });
 }
 
 void decided()

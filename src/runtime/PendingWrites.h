@@ -36,6 +36,19 @@ struct PendingWrite {
     // for the press of its own document, never to be stored again.
     bool stored = false;
     qint64 found = 0;
+    // The new document it stores, as its frame holds it (DocumentIdentity; empty for an
+    // action on an existing document, and in the records of earlier releases).
+    QString identity;
+    QString screen;
+    // The person who left it (user code and login; empty in the records of earlier
+    // releases and for a write before any login): told to him, settled by him only.
+    QString person;
+    QString personLogin;
+    // What the press must still do (Document::task).
+    QVariantMap task;
+    // Found out not stored while it has a task, or while a frame of another program that
+    // runs holds it: it waits, since `found`, for its own screen's or frame's press.
+    bool notStored = false;
 };
 
 namespace pendingstore {
@@ -69,6 +82,15 @@ bool add(const PendingWrite& w);
 void remove(const QString& token);
 // The one of that token was found stored: kept with its answer for its own document's press.
 void markStored(const QString& token);
+// The one of that token was found not stored: kept for its own screen's press (its task).
+void markNotStored(const QString& token);
+// The one of that token, found stored, is now the document of the frame `identity` of this
+// program run (its person said that this frame's document is that one, and no other frame
+// holds it).
+void adopt(const QString& token, const QString& identity);
+// A frame let go of the document `identity`: the writes of it found stored that waited for
+// its press are forgotten.
+void forgetFound(const QString& identity);
 // The user was told of the damaged file and goes on: the file stays aside, and the writes
 // are sent again.
 void decided();

@@ -668,6 +668,7 @@ void Central_Mensajes::Command4_Click()
 
 void Central_Mensajes::Command10_Click()
 {
+    nuevo_.begin();
     Combo2->setVisible(false);
     Combo1->setWidth(2415);
     Combo1->Clear();
@@ -792,13 +793,15 @@ Central_Mensajes::Envio Central_Mensajes::enviar(const QString& grupo, const QSt
     const auto conocido = codigosDestino_.constFind(para);
     const std::optional<qint64> codPara =
         conocido != codigosDestino_.constEnd() ? std::optional<qint64>(*conocido) : std::nullopt;
-    // A message is its sender, its recipients, its subject and its text: the same one pressed
-    // again (after midnight too) is the same message, and another user's is another.
+    // A message is the one NUEVO began, with its sender, its recipients, its subject and its
+    // text: the same one pressed again (after midnight too) is the same message, another
+    // user's is another, and the same text after another NUEVO only looks like it.
     const db::Document doc{
         db::documentKey(QStringLiteral("MENSAJE"),
                         {codEmisor, grupo, codPara ? QVariant(*codPara) : QVariant(para), asunto, texto}),
         QStringLiteral("MENSAJE %1 PARA %2")
-            .arg(asunto.toUpper(), grupo.isEmpty() ? para.toUpper() : QStringLiteral("EL GRUPO ") + grupo.toUpper())};
+            .arg(asunto.toUpper(), grupo.isEmpty() ? para.toUpper() : QStringLiteral("EL GRUPO ") + grupo.toUpper()),
+        &nuevo_};
     // Every row of one send, or none: one transaction, one sending time.
     const db::Kept kept = db::transact(BD_S(), doc, [&] {
         const auto fin = [](Envio e) { db::keep(BD_S(), QStringLiteral("resultado"), int(e)); };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "runtime/Controls.h"
+#include "runtime/Db.h"
 #include "runtime/Fields.h"
 #include "runtime/FlexGrid.h"
 #include "runtime/Form.h"
@@ -142,6 +143,8 @@ public:
     static constexpr int kPages = 5;
 
 private:
+    // The new message the panel holds: drawn when NUEVO opens it.
+    rt::db::DocumentIdentity nuevo_{QStringLiteral("Central_Mensajes")};
     void Contar_Mensages_Nuevos();
     void marcarPagina(int page);
     void mostrarResultado(rt::FlexGrid* grid, QSqlQuery& q, int estadoCol, int lecturaCol);

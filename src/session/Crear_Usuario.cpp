@@ -461,6 +461,7 @@ void Crear_Usuario::Command6_Click()
     if (!permitido()) return;
     if (Command6->Caption() == QLatin1String("NUEVO")) {
         // The new user's code is the one the database gives the row at OK.
+        nuevo_.begin();
         Text1->setText(QString());
         Llenar_Permisos(QString());
         Frame2->setVisible(true);
@@ -587,7 +588,7 @@ void Crear_Usuario::Command1_Click()
                                 marcasDe(MSHFlexGrid2, MSHFlexGrid3, MSHFlexGrid4)};
     const db::Document doc =
         nuevo ? db::Document{db::documentKey(QStringLiteral("NUEVO USUARIO"), datos),
-                             QStringLiteral("USUARIO NUEVO %1").arg(usuario.toUpper())}
+                             QStringLiteral("USUARIO NUEVO %1").arg(usuario.toUpper()), &nuevo_}
               : db::Document{db::documentKey(QStringLiteral("CAMBIAR USUARIO"), QVariantList{codigo} + datos),
                              QStringLiteral("CAMBIO DEL USUARIO %1 (%2)").arg(codigo, usuario.toUpper())};
     try {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "runtime/Controls.h"
+#include "runtime/Db.h"
 #include "runtime/FlexGrid.h"
 #include "runtime/Form.h"
 
@@ -57,6 +58,8 @@ public:
     void Llenar_Permisos(const QString& codUsuario);
 
 private:
+    // The new user the panel holds: drawn when NUEVO opens it.
+    rt::db::DocumentIdentity nuevo_{QStringLiteral("Crear_Usuario")};
     bool permitido();
     bool validar(bool nuevo, QString& sucursal);
     // Writes the three lists of the user from the grids; only the rows the grids show

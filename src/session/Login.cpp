@@ -303,6 +303,8 @@ void Login::iniciarSesion()
 
     // The writes this station left pending (their answer lost while the server could not
     // be reached, the program closed since) are found out now, and the user told of each.
+    // Those of this user only: another's are named and wait for him.
+    db::setPerson(codUsuario.toString(), Text1->Text());
     db::settlePending(BD_S());
 
     // 5. Login time (and the hash in place of a clear-text password or of an outdated

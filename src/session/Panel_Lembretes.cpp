@@ -175,6 +175,7 @@ void Panel_Lembretes::hideEvent(QHideEvent* e)
 
 void Panel_Lembretes::Command30_Click()
 {
+    nuevo_.begin();
     Text13->setText(QString());
     Text14->setText(QString());
     Command17->setBackColor(kSalvarColor);
@@ -216,7 +217,7 @@ void Panel_Lembretes::Command17_Click()
         const QVariantList valores{emp, Text14->Text(), texto, session::Session::current().userCode.trimmed()};
         db::transact(conexion(),
                      db::Document{db::documentKey(QStringLiteral("NUEVO LEMBRETE"), valores),
-                                  QStringLiteral("LEMBRETE NUEVO %1").arg(Text14->Text().toUpper())},
+                                  QStringLiteral("LEMBRETE NUEVO %1").arg(Text14->Text().toUpper()), &nuevo_},
                      [&] {
                          db::exec(conexion(),
                                   QStringLiteral("INSERT INTO Lembretes (Cod_Funcionario, Estado, Titulo, Texto, Cod_Usuario) "

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "runtime/Controls.h"
+#include "runtime/Db.h"
 #include "runtime/FlexGrid.h"
 
 #include <QSqlDatabase>
@@ -51,6 +52,8 @@ protected:
     void hideEvent(QHideEvent* e) override;
 
 private:
+    // The new reminder the panel holds: drawn when NUEVO opens it.
+    rt::db::DocumentIdentity nuevo_{QStringLiteral("Panel_Lembretes")};
     QString empleado() const;
     // Whose reminders the session keeps: a condition on Lembretes and its values.
     struct Dueno {

@@ -1,5 +1,7 @@
 #include "session/Session.h"
 
+#include "runtime/Db.h"
+
 namespace session {
 
 namespace {
@@ -18,11 +20,14 @@ const Session& Session::current()
 void Session::begin(const Session& s)
 {
     the() = s;
+    // The writes this session leaves pending are his.
+    rt::db::setPerson(s.userCode, s.login);
 }
 
 void Session::end()
 {
     the() = Session{};
+    rt::db::setPerson({}, {});
 }
 
 }  // namespace session

@@ -11,9 +11,31 @@
 using namespace valetest;
 using testsupport::Boxes;
 
-TEST_F(ValeTest, OtroValeTrasUnoPendienteSeGrabaComoPropioYElPendienteSeNombra)
+namespace {
+
+const QString kPendiente = "VALE COMBUSTIBLE DE 1.500.000 G$ PARA CAMION VOLVO FH";
+
+class ValePendiente : public ValeTest {
+protected:
+    // The screen afresh, NUEVO and a voucher of 1.500.000 G$ added, its write left pending
+    // (stored or not); the server is out of reach until reachable(). The caller holds a
+    // PendingScope.
+    Vehiculos_Vale_Combustibles* dejarPendiente(bool guardado)
+    {
+        TearDown();
+        SetUp();
+        Vehiculos_Vale_Combustibles* f = abrir();
+        llenarNuevo(f);
+        testsupport::leavePending(guardado, [f] { f->Command3->press(); }, kPendiente);
+        return f;
+    }
+};
+
+}  // namespace
+
+TEST_F(ValePendiente, OtroValeTrasUnoPendienteSeGrabaComoPropioYElPendienteSeNombra)
 {
-    const QString pendiente = "VALE COMBUSTIBLE DE 1.500.000 G$ PARA CAMION VOLVO FH";
+    const QString& pendiente = kPendiente;
     const struct {
         bool guardado;  // the pending voucher's COMMIT reached the server
         const char* dicho;
@@ -24,12 +46,8 @@ TEST_F(ValeTest, OtroValeTrasUnoPendienteSeGrabaComoPropioYElPendienteSeNombra)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.dicho);
-        TearDown();
-        SetUp();
-        Vehiculos_Vale_Combustibles* f = abrir();
-        llenarNuevo(f);
         testsupport::PendingScope scope;
-        testsupport::leavePending(c.guardado, [f] { f->Command3->press(); }, pendiente);
+        Vehiculos_Vale_Combustibles* f = dejarPendiente(c.guardado);
         EXPECT_EQ(contar("SELECT COUNT(*) FROM control_vale_combustibles"), c.guardado ? 1 : 0);
         // The panel still holds the voucher; the user types another value over it.
         ASSERT_TRUE(f->Frame3->isVisible());
@@ -50,5 +68,53 @@ TEST_F(ValeTest, OtroValeTrasUnoPendienteSeGrabaComoPropioYElPendienteSeNombra)
         EXPECT_FALSE(f->Frame3->isVisible());
         recargar(f);
         EXPECT_EQ(f->MSHFlexGrid1->TextMatrix(1, 6), "PENDIENTE");
+    }
+}
+
+// The same voucher typed again after NUEVO (another voucher begun, its fields the same): it
+// only looks like the pending one. Stored, the press says so and asks whether this is
+// another: SI stores it, NO stores nothing and keeps the panel (then the stored voucher's).
+// Not stored, the press says
+// so and stores it once.
+TEST_F(ValePendiente, ElMismoValeTrasNuevoSePreguntaSiEsOtro)
+{
+    const QString& pendiente = kPendiente;
+    const struct {
+        const char* que;
+        bool guardado;
+        int respuesta;  // to the question, when it is asked
+        QStringList dichos;
+        int vales;
+    } casos[] = {
+        {"stored, SI", true, rt::vbYes, {rt::db::pendingLookAlikeQuestion(pendiente)}, 2},
+        {"stored, NO", true, rt::vbNo,
+         {rt::db::pendingLookAlikeQuestion(pendiente), rt::db::pendingLookAlikeRefusedMessage(pendiente)}, 1},
+        {"not stored", false, rt::vbYes, {rt::db::pendingNotStoredMessage(pendiente)}, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        testsupport::PendingScope scope;
+        Vehiculos_Vale_Combustibles* f = dejarPendiente(c.guardado);
+        testsupport::reachable();
+        // NUEVO again, and the same voucher typed.
+        llenarNuevo(f);
+        Boxes::reset();
+        Boxes::expect(QString(), c.respuesta);
+        Boxes::answerAll(rt::vbOK);
+        f->Command3->press();
+        EXPECT_EQ(Boxes::texts(), c.dichos);
+        Boxes::reset();
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM control_vale_combustibles"), c.vales);
+        EXPECT_EQ(f->Frame3->isVisible(), c.respuesta == rt::vbNo) << "the panel's work";
+        if (c.respuesta == rt::vbNo) {
+            // The panel is the stored voucher's now: pressed again, it goes on as after a save.
+            Boxes::answerAll(rt::vbOK);
+            f->Command3->press();
+            EXPECT_EQ(Boxes::texts(), QStringList{rt::db::pendingStoredMessage(pendiente)});
+            Boxes::reset();
+            EXPECT_EQ(contar("SELECT COUNT(*) FROM control_vale_combustibles"), 1);
+            EXPECT_FALSE(f->Frame3->isVisible());
+        }
+        EXPECT_FALSE(rt::db::pending(Comandos_Consultas::BD_S()));
     }
 }

@@ -9,6 +9,7 @@
 #include "support/Pending.h"
 #include "support/SessionClock.h"
 
+#include <QFile>
 #include <QSqlError>
 #include <QThread>
 #include <atomic>
@@ -309,9 +310,11 @@ TEST_F(SalaryRun, ARunLeftPendingAndPressedAgainAfterTheYearsTurnIsTheSameRun)
 
         reloj.set(QStringLiteral("%1-01-01 00:01:00").arg(anio + 1));
         Boxes::expect(QStringLiteral("LA OPERACION QUE QUEDO PENDIENTE (%1) %2").arg(nombre, c.told));
+        // December's run is done, and said so: January's is the next press's.
+        Boxes::expect(RRHH::mensajeMesPendiente(QDate(anio, 12, 1), QDate(anio + 1, 1, 1)));
         f->Command15->click();
         EXPECT_EQ(Boxes::pending(), 0);
-        EXPECT_EQ(Boxes::seen().size(), 1) << Boxes::texts().join(" / ").toStdString();
+        EXPECT_EQ(Boxes::seen().size(), 2) << Boxes::texts().join(" / ").toStdString();
         Boxes::reset();
         reloj.reset();
 
@@ -333,6 +336,87 @@ TEST_F(SalaryRun, ARunLeftPendingAndPressedAgainAfterTheYearsTurnIsTheSameRun)
                                "SUELDO MES DE ENERO"}));
         EXPECT_EQ(marca(ana), "1");
     }
+}
+
+// A run left pending at 23:59 on a month's last day, the program closed, and opened again
+// the next morning in the next month (and at the year's turn): the login tells what became of
+// it, and the first GENERAR SUELDO posts that run's month, once, and says so; the next press
+// posts the new month. The month went with the write to the disk: the screen that held it
+// is gone.
+TEST_F(SalaryRun, ARunLeftPendingKeepsItsMonthAfterTheProgramWasClosed)
+{
+    testsupport::PendingScope pendientes;
+    const int anio = testsupport::scalar("SELECT YEAR(NOW())").toInt();
+    const struct {
+        const char* what;
+        QDate mes, siguiente;  // the run's month, and the month of the morning after
+        const char* nombreMes;
+    } turnos[] = {
+        {"November into December", QDate(anio, 11, 1), QDate(anio, 12, 1), "NOVIEMBRE"},
+        {"December into January", QDate(anio, 12, 1), QDate(anio + 1, 1, 1), "DICIEMBRE"},
+    };
+    for (const auto& t : turnos)
+        for (const auto& c : testsupport::kPendingFates) {
+            SCOPED_TRACE(std::string(t.what) + ", " + c.what);
+            const qint64 admin = hr::preparar();
+            testsupport::truncate({"numeradores"});
+            const qint64 ana = hr::empleado({.nombre = "ANA"});
+            const qint64 beto = hr::empleado({.nombre = "BETO", .sueldo = "700000"});
+            const QString nombre = QStringLiteral("GENERACION DE SUELDOS DEL MES DE ") + t.nombreMes;
+            const QDate ultimo = t.siguiente.addDays(-1);
+            {
+                RRHH* f = hr::abrir();
+                testsupport::SessionClock reloj;
+                reloj.set(ultimo.toString("yyyy-MM-dd") + " 23:59:00");
+                testsupport::leavePending(c.stored, [f] { f->Command15->click(); }, nombre);
+                testsupport::reachable();
+                Boxes::reset();
+            }
+            // The program closed, and opened again the next morning; the login finds it out.
+            testsupport::resetProgram();
+            usuarios::iniciarSesion("ADMIN", "ADMIN", admin, "TODOS", "0");
+            Boxes::reset();
+            testsupport::SessionClock reloj;
+            reloj.set(t.siguiente.toString("yyyy-MM-dd") + " 08:00:00");
+            Boxes::answerAll(rt::vbOK);
+            rt::db::settlePending(Comandos_Consultas::BD_S());
+            EXPECT_EQ(Boxes::texts(), QStringList{QStringLiteral("LA OPERACION QUE QUEDO PENDIENTE (%1) %2").arg(nombre, c.told)});
+            Boxes::reset();
+
+            // Not stored: the first press posts the run's month and says so. Stored: there is
+            // nothing of it left to do, and the first press is the new month's.
+            const QString texto = QStringLiteral("SUELDO MES DE ") + t.nombreMes;
+            const QString siguiente = QStringLiteral("SUELDO MES DE ") +
+                                      QStringList{"ENERO", "FEBRERO", "MARZO", "ABRIL", "MAYO", "JUNIO", "JULIO", "AGOSTO",
+                                                  "SEPTIEMBRE", "OCTUBRE", "NOVIEMBRE", "DICIEMBRE"}[t.siguiente.month() - 1];
+            RRHH* f = hr::abrir();
+            Boxes::answerAll(rt::vbOK);
+            f->Command15->click();
+            EXPECT_EQ(Boxes::texts(),
+                      c.stored ? QStringList{} : QStringList{RRHH::mensajeMesPendiente(t.mes, t.siguiente)});
+            Boxes::reset();
+            const QString dia = (c.stored ? ultimo : t.siguiente).toString("yyyy-MM-dd");
+            QStringList esperadas{"ANA|1000000.00|" + texto + "|" + dia, "BETO|700000.00|" + texto + "|" + dia};
+            const QString hoy = t.siguiente.toString("yyyy-MM-dd");
+            if (c.stored) esperadas << "ANA|1000000.00|" + siguiente + "|" + hoy << "BETO|700000.00|" + siguiente + "|" + hoy;
+            EXPECT_EQ(usuarios::columna("SELECT CONCAT_WS('|', Funcionario, Valor, Produto, Fecha) FROM Movimientos "
+                                        "WHERE Serie = 'RH' ORDER BY Lanz_rh"),
+                      esperadas)
+                << "the run's month not posted once";
+            EXPECT_FALSE(rt::db::pending(Comandos_Consultas::BD_S()));
+            EXPECT_FALSE(QFile::exists(rt::db::pendingFile()));
+
+            // Then the next press: the new month's run, silently as any run (or, when that
+            // was posted already, nobody due).
+            Boxes::answerAll(rt::vbOK);
+            f->Command15->click();
+            EXPECT_EQ(Boxes::texts(), QStringList{});
+            Boxes::reset();
+            EXPECT_EQ(usuarios::columna("SELECT Produto FROM Movimientos WHERE Serie = 'RH' ORDER BY Lanz_rh"),
+                      (QStringList{texto, texto, siguiente, siguiente}));
+            EXPECT_EQ(marca(ana), QString::number(t.siguiente.month()));
+            EXPECT_EQ(marca(beto), QString::number(t.siguiente.month()));
+        }
 }
 
 // A run of an earlier month pressed again in the next one leaves alone whoever this month's

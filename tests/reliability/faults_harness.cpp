@@ -3,6 +3,7 @@
 #include "runtime/Db.h"
 #include "runtime/Failpoint.h"
 #include "session/Comandos_Consultas.h"
+#include "session/Session.h"
 #include "runtime/MsgBox.h"
 #include "runtime/FlexGrid.h"
 #include "runtime/Form.h"
@@ -496,15 +497,18 @@ QString leftPending(const Operation& op, const std::function<void()>& fresh, int
         Boxes::reset();
         break;
     }
-    case Next::Restarted:
-        // The program closed and opened again: its login finds out what was left.
+    case Next::Restarted: {
+        // The program closed and opened again: the same person's login finds out what was left.
+        const session::Session person = session::Session::current();
         testsupport::resetProgram();
+        session::Session::begin(person);
         Boxes::answerAll(rt::vbOK);
         Comandos_Consultas::Abrir_BD_S();
         rt::db::settlePending(Comandos_Consultas::BD_S());
         told = Boxes::seen();
         Boxes::reset();
         break;
+    }
     }
     QStringList namedIt, others;
     const auto sortBoxes = [&](const QList<rt::MsgBoxCall>& l) {

@@ -1,9 +1,11 @@
 // A transfer of 1.000 from CAJA CENTRAL to CAJA CHICA left pending (its answer lost while
 // the server could not be reached, the question answered CANCELAR; the frame keeps the
 // work), then what the station meets next: another screen's press, a second program's
-// login, the frame pressed again after midnight, a cut pending file, a disk that takes no
-// record, a mark deleted with the old ones; and a login left pending with a password stored
-// in clear. Each case says how many ledger
+// login, the frame pressed again after midnight, the same transfer typed again in a new
+// frame, the screen opened again, the next day, a second window or after the program was
+// closed (asked whether it is another), a cut pending file, a disk that takes no record, a
+// mark deleted with the old ones, two persons leaving writes pending on one station in turn;
+// and a login left pending with a password stored in clear. Each case says how many ledger
 // rows the transfer has and what the user was told; the table is printed at the end.
 #include "faults_server_down.h"
 
@@ -15,6 +17,7 @@
 #include "session/Comandos_Consultas.h"
 #include "session/Login.h"
 #include "session/Passwords.h"
+#include "session/Session.h"
 #include "support/FileSizeLimit.h"
 #include "support/Pending.h"
 #include "support/SessionClock.h"
@@ -31,6 +34,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <optional>
 
 namespace caja {
 namespace {
@@ -150,18 +154,37 @@ protected:
     }
 };
 
-// Another program of the station, on the same settings (a second window): its login alone.
-QStringList secondProgramLogin()
+// A user of the register (password CLAVE1X, the reliability stations' own), and this
+// program's session as his.
+int usuarioDe(const QString& login)
 {
-    testsupport::exec("DELETE FROM Usuarios WHERE Usuario = 'ESTACION1'");
-    testsupport::exec("INSERT INTO Usuarios (Usuario, Sucursal, Password, Estado) VALUES ('ESTACION1', 'TODOS', ?, '0')",
-                      {Passwords::hash("CLAVE1X")});
+    testsupport::exec("DELETE FROM Usuarios WHERE Usuario = ?", {login});
+    testsupport::exec("INSERT INTO Usuarios (Usuario, Sucursal, Password, Estado) VALUES (?, 'TODOS', ?, '0')",
+                      {login, Passwords::hash("CLAVE1X")});
+    return testsupport::scalar("SELECT Cod_Usuario FROM Usuarios WHERE Usuario = ?", {login}).toInt();
+}
+void sesionDe(const QString& login)
+{
+    session::Session s;
+    s.userCode = QString::number(usuarioDe(login));
+    s.login = login;
+    s.branch = "QUELMA";
+    s.scope = "TODOS";
+    session::Session::begin(s);
+}
+
+// Another program of the station, on the same settings (a second window of the person
+// ESTACION1): its login alone, or with one operation; a
+// question whose text begins with `no` is answered No.
+QStringList secondProgram(const QStringList& una = {"entrar"}, const QString& no = {})
+{
     QTemporaryDir dir;
     const QString log = dir.path() + "/estacion.log";
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QCoreApplication::applicationDirPath() + "/marvo_station",
-            {"--settings", rt::Settings::file(), "--estacion", "1", "--log", log, "--una", "entrar"});
+    QStringList args{"--settings", rt::Settings::file(), "--estacion", "1", "--log", log};
+    if (!no.isEmpty()) args << "--no" << no;
+    p.start(QCoreApplication::applicationDirPath() + "/marvo_station", args << "--una" << una);
     EXPECT_TRUE(p.waitForFinished(120000));
     EXPECT_EQ(p.exitCode(), 0);
     QStringList boxes;
@@ -192,10 +215,12 @@ TEST_F(PendingCases, FoundOutElsewhereThenTheFramesOwnPress)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         restart();
+        // The second program is the same person's.
+        if (c.secondProgram) sesionDe("ESTACION1");
         Ing_Egre_Caja* f = leave(c.stored);
         QStringList found;
         if (c.secondProgram) {
-            found = secondProgramLogin().filter("PENDIENTE");
+            found = secondProgram().filter("PENDIENTE");
         } else {
             Boxes::answerAll(rt::vbOK);
             rt::fire(std::function<void()>([] {
@@ -377,6 +402,216 @@ TEST_F(PendingCases, ALoginLeftPendingKeepsNoPasswordOnTheDisk)
     EXPECT_FALSE(QFile::exists(rt::db::pendingFile()));
     record("then the next login (rows: of the user)", {next.join(" | ")},
            testsupport::scalar("SELECT COUNT(*) FROM Usuarios WHERE Usuario = 'LUIS'").toLongLong());
+}
+
+// The same transfer typed again after the pending one's frame was left: a new frame, the
+// screen opened again, the next day (a new frame), the program closed and opened again. It
+// only looks like the pending one: when that was stored the press says so and asks whether
+// this is another, SI storing it and NO storing nothing (the frame keeps the work, and is
+// then the stored one's: its next press goes on as after a save); when it was not stored,
+// the press says so and stores it once.
+TEST_F(PendingCases, TheSameContentFromAnotherFrameIsAskedAbout)
+{
+    enum class Way { NewFrame, Reopened, NextDay, Restarted, EarlierRelease };
+    const struct {
+        const char* what;
+        Way way;
+    } ways[] = {
+        {"a new frame", Way::NewFrame},
+        {"the screen opened again", Way::Reopened},
+        {"the next day, a new frame", Way::NextDay},
+        {"after the program was closed", Way::Restarted},
+        {"after the program was closed, its record as an earlier release wrote it", Way::EarlierRelease},
+    };
+    const struct {
+        const char* what;
+        bool stored;
+        int answer;  // to the question, when it is asked
+    } fates[] = {
+        {"stored, answered SI", true, rt::vbYes},
+        {"stored, answered NO", true, rt::vbNo},
+        {"not stored", false, rt::vbYes},
+    };
+    for (const auto& w : ways)
+        for (const auto& c : fates) {
+            const std::string what = std::string(c.what) + ", the same transfer from " + w.what;
+            SCOPED_TRACE(what);
+            restart();
+            Ing_Egre_Caja* f = leave(c.stored);
+            std::optional<testsupport::SessionClock> clock;
+            switch (w.way) {
+            case Way::NewFrame:
+                f->Command7->press();  // CANCELAR: the frame is left
+                break;
+            case Way::Reopened:
+                f->Unload();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                f = abrirCaja("CAJA CENTRAL G$");
+                break;
+            case Way::NextDay:
+                f->Command7->press();
+                clock.emplace();
+                clock->afterMidnight(480);
+                break;
+            case Way::Restarted:
+                testsupport::resetProgram();
+                sesion(true);
+                f = abrirCaja("CAJA CENTRAL G$");
+                break;
+            case Way::EarlierRelease: {
+                // No frame, person or task, and a program run named as that release named it.
+                QJsonArray a = QJsonDocument::fromJson(bytesOf(rt::db::pendingFile())).array();
+                ASSERT_EQ(a.size(), 1);
+                QJsonObject o = a[0].toObject();
+                for (const char* k : {"identidad", "pantalla", "cod_usuario", "usuario", "tarea"}) {
+                    EXPECT_TRUE(o.contains(k) || std::string(k) == "tarea") << k;
+                    o.remove(k);
+                }
+                o["programa"] = QStringLiteral("estacion|%1").arg(QCoreApplication::applicationPid());
+                a[0] = o;
+                testsupport::resetProgram();
+                {
+                    QFile w(rt::db::pendingFile());
+                    ASSERT_TRUE(w.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                    w.write(QJsonDocument(a).toJson());
+                }
+                sesion(true);
+                f = abrirCaja("CAJA CENTRAL G$");
+                break;
+            }
+            }
+            ASSERT_FALSE(f->Frame3->Visible());
+            transferir(f, "CAJA CHICA G$", "1000");
+            const QStringList first = press(f, {rt::vbYes, c.answer});
+            const QStringList steps{first.join(" | ")};
+            if (!c.stored) {
+                EXPECT_EQ(first, (QStringList{kAsk, told(false)}));
+                EXPECT_EQ(rows(), 2) << "not stored once";
+                expectAnswered(f);
+            } else if (c.answer == rt::vbYes) {
+                EXPECT_EQ(first, (QStringList{kAsk, rt::db::pendingLookAlikeQuestion(kName)}));
+                EXPECT_EQ(rows(), 4) << "the other transfer, said to be another, was not stored";
+                expectAnswered(f);
+            } else {
+                EXPECT_EQ(first, (QStringList{kAsk, rt::db::pendingLookAlikeQuestion(kName),
+                                              rt::db::pendingLookAlikeRefusedMessage(kName)}));
+                EXPECT_EQ(rows(), 2) << "stored although the user said it is the same";
+                EXPECT_TRUE(f->Frame3->Visible()) << "the frame dropped its work";
+                // The frame is now the stored one's: pressed again, it goes on as after a save.
+                const QStringList again = press(f);
+                EXPECT_EQ(again, (QStringList{kAsk, told(true)}));
+                EXPECT_EQ(rows(), 2);
+                expectAnswered(f);
+                record(what + ", then pressed again", {first.join(" | "), again.join(" | ")});
+            }
+            if (!c.stored || c.answer == rt::vbYes) record(what, steps);
+            EXPECT_FALSE(rt::db::pending(Comandos_Consultas::BD_S()));
+            EXPECT_FALSE(QFile::exists(rt::db::pendingFile()));
+        }
+}
+
+// One person, two windows (a second program of the station, a real process): the first
+// leaves the transfer pending and the person types it again in the second, whose login finds
+// it out. Stored: its press asks whether this is another (SI stores it, NO nothing), and the
+// first window's frame, pressed again, is the stored one: it goes on as after a save, storing
+// nothing more. Not stored: the first window still holds it, so the second's press asks
+// whether this is another (SI stores it there, NO nothing); the first window's press stores
+// its own once.
+TEST_F(PendingCases, TheSameTransferTypedAgainInASecondWindow)
+{
+    const struct {
+        bool stored;
+        bool another;  // the answer in the second window
+    } cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.stored ? "stored" : "not stored") +
+                                 ", typed again in a second window, answered " + (c.another ? "SI" : "NO");
+        SCOPED_TRACE(what);
+        restart();
+        sesionDe("ESTACION1");
+        Ing_Egre_Caja* f = leave(c.stored);
+        const QString question =
+            c.stored ? rt::db::pendingLookAlikeQuestion(kName) : rt::db::pendingLookAlikeHeldQuestion(kName);
+        const QString refused =
+            c.stored ? rt::db::pendingLookAlikeRefusedMessage(kName) : rt::db::pendingLookAlikeHeldRefusedMessage(kName);
+        const QStringList second = secondProgram({"transferencia", "1000", "CAJA CENTRAL G$", "CAJA CHICA G$"},
+                                                 c.another ? QString() : question.left(40));
+        // (The boxes of its press; its login's are left out.)
+        EXPECT_EQ(second, (c.another ? QStringList{kAsk, question} : QStringList{kAsk, question, refused}))
+            << second.join(" / ").toStdString();
+        const qint64 there = (c.stored ? 2 : 0) + (c.another ? 2 : 0);
+        EXPECT_EQ(rows(), there);
+        EXPECT_EQ(rt::db::pending(Comandos_Consultas::BD_S()), c.stored) << "the answer is not kept for the first window";
+
+        const QStringList own = press(f);
+        EXPECT_EQ(own, (c.stored ? QStringList{kAsk, told(true)} : QStringList{kAsk}));
+        EXPECT_EQ(rows(), there + (c.stored ? 0 : 2)) << "the first window stored it again, or not at all";
+        expectAnswered(f);
+        EXPECT_FALSE(rt::db::pending(Comandos_Consultas::BD_S()));
+        EXPECT_FALSE(QFile::exists(rt::db::pendingFile()));
+        record(what + ", then the first window's press", {second.join(" | "), own.join(" | ")});
+    }
+}
+
+// One station, two persons in turn, each leaving a write pending and closing the program: a
+// pending write is told to its own person at his next login, and the other is told only that
+// a write of that user waits; nothing of it is found out or forgotten meanwhile.
+TEST_F(PendingCases, TwoPersonsInTurnEachLeavingAWritePending)
+{
+    const QString kBeto = QStringLiteral("TRANSFERENCIA DE 2.000 G$ DE CAJA CENTRAL G$ A CAJA CHICA G$");
+    const auto beto = [] {
+        return cuenta("Serie = 'TR_C' AND ((Cod_Cuenta = '1' AND Cuenta_Salida = 2000) OR "
+                      "(Cod_Cuenta = '2' AND Cuenta_Entrada = 2000))");
+    };
+    const auto records = [] { return QJsonDocument::fromJson(bytesOf(rt::db::pendingFile())).array().size(); };
+    // The program opened again and the person logged in: what the login told.
+    const auto login = [](const QString& who) {
+        testsupport::resetProgram();
+        Boxes::reset();
+        Boxes::answerAll(rt::vbOK);
+        fixtures::entrar(who, "CLAVE1X");
+        const QStringList seen = Boxes::texts();
+        Boxes::reset();
+        EXPECT_EQ(session::Session::current().login, who) << seen.join(" / ").toStdString();
+        return seen;
+    };
+    testsupport::truncate({"Movimientos"});
+    opening();
+    usuarioDe("ANA");
+    usuarioDe("BETO");
+
+    // ANA's transfer of 1.000, stored, its answer lost; she closes the program.
+    EXPECT_EQ(login("ANA"), QStringList{});
+    leave(true);
+    // BETO logs in on the same station: told that a write of ANA waits, and no more.
+    const QStringList b1 = login("BETO");
+    EXPECT_EQ(b1, QStringList{rt::db::pendingOfAnotherMessage("ANA")});
+    EXPECT_EQ(records(), 1) << "ANA's write was settled by BETO's login";
+    EXPECT_FALSE(rt::db::pending(Comandos_Consultas::BD_S()));
+    // His own transfer of 2.000, not stored, left pending: ANA's is not told at his press.
+    Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+    transferir(f, "CAJA CHICA G$", "2000");
+    Boxes::expect(kAsk, rt::vbYes);
+    const QString left = testsupport::leavePending(false, [f] { f->Command6->press(); }, kBeto);
+    testsupport::reachable();
+    Boxes::reset();
+    EXPECT_EQ(records(), 2);
+    record("ANA's transfer left pending, stored; BETO logs in (rows: ANA's)", {b1.join(" | ")});
+
+    // ANA logs in again: told hers, and that a write of BETO waits.
+    const QStringList a2 = login("ANA");
+    EXPECT_EQ(a2, (QStringList{told(true), rt::db::pendingOfAnotherMessage("BETO")}));
+    EXPECT_EQ(records(), 1);
+    EXPECT_EQ(rows(), 2);
+    record("BETO's of 2.000 left pending, not stored; then ANA logs in", {left.section('\n', 0, 0), a2.join(" | ")});
+
+    // BETO logs in again: told his, not stored; nothing is left in the file.
+    const QStringList b2 = login("BETO");
+    EXPECT_EQ(b2, QStringList{rt::db::pendingNotStoredMessage(kBeto)});
+    EXPECT_FALSE(QFile::exists(rt::db::pendingFile()));
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(beto(), 0);
+    record("then BETO logs in (rows: ANA's; BETO's: 0)", {b2.join(" | ")});
 }
 
 }  // namespace

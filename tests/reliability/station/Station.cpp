@@ -125,11 +125,12 @@ Control_De_Proyectos* proyectoCargado(qint64 proyecto)
 
 }  // namespace
 
-void instalarRespuestas()
+void instalarRespuestas(const QString& no)
 {
-    rt::setMsgBoxResponder([](const rt::MsgBoxCall& call) {
+    rt::setMsgBoxResponder([no](const rt::MsgBoxCall& call) {
         vistos() << call.text;
-        return (call.buttons & 0x7) == rt::vbYesNo ? int(rt::vbYes) : int(rt::vbOK);
+        if ((call.buttons & 0x7) != rt::vbYesNo) return int(rt::vbOK);
+        return !no.isEmpty() && call.text.startsWith(no) ? int(rt::vbNo) : int(rt::vbYes);
     });
     rt::setInputBoxResponder([](const QString&) { return QString(); });
     rt::setEndAction([] {});

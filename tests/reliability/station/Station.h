@@ -95,8 +95,9 @@ private:
     qint64 ultimaFila_ = 0;
 };
 
-// Answers and records the message boxes of the program.
-void instalarRespuestas();
+// Answers and records the message boxes of the program: Yes to every question but one whose
+// text begins with `no`.
+void instalarRespuestas(const QString& no = {});
 QStringList boxesVistos();
 void olvidarBoxes();
 

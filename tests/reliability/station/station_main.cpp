@@ -4,6 +4,8 @@
 //   marvo_station --settings FILE --estacion N [--semilla S] [--operaciones K] --log FILE
 //   marvo_station --settings FILE --estacion N --log FILE --una TIPO ARG...
 //   marvo_station --settings FILE --estacion N --log FILE --una entrar   (the login alone)
+//   ... --una transferencia AMOUNT [FROM TO]   (the script's boxes unless named)
+//   ... --no TEXT: a Yes/No question whose text begins with TEXT is answered No (else Yes)
 #include "Guion.h"
 #include "Station.h"
 
@@ -165,7 +167,7 @@ int main(int argc, char** argv)
         log.write(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n');
         log.flush();
     };
-    instalarRespuestas();
+    instalarRespuestas(arg(a, QStringLiteral("--no")));
     rt::Printer::useRecorder(true);
     rt::Printer::cancelDialogs(false);
     try {
@@ -201,7 +203,8 @@ int main(int argc, char** argv)
             else if (tipo == QLatin1String("eliminar_proyecto")) r = e.eliminarProyecto(x.toLongLong());
             else if (tipo == QLatin1String("linea_orden")) r = e.lineaOrden(x.toLongLong(), y);
             else if (tipo == QLatin1String("sueldo")) r = e.sueldo();
-            else if (tipo == QLatin1String("transferencia")) r = e.transferencia(guion::kCentral, guion::kChica, x);
+            else if (tipo == QLatin1String("transferencia"))
+                r = e.transferencia(y.isEmpty() ? guion::kCentral : y, a.value(una + 4, guion::kChica), x);
             else if (tipo == QLatin1String("corregir_gasto")) r = e.corregirGasto(x.toLongLong(), y.toLongLong());
             else if (tipo == QLatin1String("liquidacion")) r = e.liquidacion(x.toLongLong(), guion::kCentral);
             else if (tipo == QLatin1String("eliminar_asiento")) r = e.eliminarAsiento(x.toLongLong(), y.toLongLong());
