@@ -76,6 +76,12 @@ ALTER DATABASE CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;
 -- loaded after this file has run to its end, records the end of the move.
 DELETE FROM estructura;
 
+-- The box balances' triggers (db/schema.sql) wait for the end: the repairs below rewrite the
+-- ledger's rows, whose balances are then counted once.
+DROP TRIGGER IF EXISTS movimientos_saldo_alta;
+DROP TRIGGER IF EXISTS movimientos_saldo_cambio;
+DROP TRIGGER IF EXISTS movimientos_saldo_baja;
+
 -- A TIMESTAMP of the earlier server becomes a DATETIME holding the time as the dump wrote
 -- it: the dump holds the earlier server's wall clock (made with --skip-tz-utc) and was
 -- loaded in a session at UTC (README), so this session reads it back at UTC, an offset
@@ -1876,6 +1882,28 @@ DELIMITER ;
 
 -- The messages a session may read whole (db/schema.sql, db/roles.sql).
 CREATE SQL SECURITY INVOKER VIEW IF NOT EXISTS mensages_propios AS SELECT Cod_Mensage, Fecha_Envio, Emisor, Receptor, Mensage, Estado, Asunto, Fecha_Lectura FROM Mensages;
+
+-- The balance of each box and bank account, counted from the ledger as it now is, and kept
+-- from here on by the triggers of db/schema.sql (the same definitions).
+SELECT 'db/adopt-existing.sql: the balance of each box and bank account' AS `the move`;
+DELETE FROM saldos_cuentas;
+INSERT INTO saldos_cuentas (Cod_Cuenta, Saldo)
+  SELECT Cod_Cuenta, SUM(Cuenta_Entrada - Cuenta_Salida) FROM Movimientos GROUP BY Cod_Cuenta;
+CREATE TRIGGER movimientos_saldo_alta AFTER INSERT ON Movimientos FOR EACH ROW
+  INSERT INTO saldos_cuentas (Cod_Cuenta, Saldo)
+  SELECT NEW.Cod_Cuenta, NEW.Cuenta_Entrada - NEW.Cuenta_Salida FROM DUAL WHERE NEW.Cuenta_Entrada <> NEW.Cuenta_Salida
+  ON DUPLICATE KEY UPDATE Saldo = Saldo + VALUES(Saldo);
+CREATE TRIGGER movimientos_saldo_cambio AFTER UPDATE ON Movimientos FOR EACH ROW
+  INSERT INTO saldos_cuentas (Cod_Cuenta, Saldo)
+  SELECT c, s FROM (SELECT OLD.Cod_Cuenta AS c, OLD.Cuenta_Salida - OLD.Cuenta_Entrada AS s
+                    UNION ALL SELECT NEW.Cod_Cuenta, NEW.Cuenta_Entrada - NEW.Cuenta_Salida) AS d
+   WHERE s <> 0 AND NOT (OLD.Cod_Cuenta <=> NEW.Cod_Cuenta AND OLD.Cuenta_Entrada <=> NEW.Cuenta_Entrada
+                         AND OLD.Cuenta_Salida <=> NEW.Cuenta_Salida)
+  ON DUPLICATE KEY UPDATE Saldo = Saldo + VALUES(Saldo);
+CREATE TRIGGER movimientos_saldo_baja AFTER DELETE ON Movimientos FOR EACH ROW
+  INSERT INTO saldos_cuentas (Cod_Cuenta, Saldo)
+  SELECT OLD.Cod_Cuenta, OLD.Cuenta_Salida - OLD.Cuenta_Entrada FROM DUAL WHERE OLD.Cuenta_Entrada <> OLD.Cuenta_Salida
+  ON DUPLICATE KEY UPDATE Saldo = Saldo + VALUES(Saldo);
 
 -- The tables have run to their end: db/reference.sql, loaded next, finishes the move.
 INSERT INTO estructura (Nivel) VALUES (0)

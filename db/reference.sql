@@ -19,7 +19,7 @@ SELECT 'db/reference.sql: the rows every installation needs' AS `the move`;
 START TRANSACTION;
 
 -- Program version expected by the login.
-INSERT INTO version (Version) VALUES (14)
+INSERT INTO version (Version) VALUES (15)
   ON DUPLICATE KEY UPDATE Version = Version;
 
 -- The default branch: the one the scope "TODOS" works in.

@@ -76,7 +76,7 @@ BEGIN
       WHEN t IN ('cuentas_servidor', 'cuentas_acceso') THEN NULL
       WHEN t = 'usuarios' THEN 'SELECT (Cod_Usuario, Usuario, Sucursal, Estado, Cod_Funcionario, Online), UPDATE (Online)'
       WHEN t IN ('usuario_permisos', 'usuarios_permisos_cajas', 'usuarios_permisos_depositos', 'version', 'estructura',
-                 'restauracion', 'menu') THEN 'SELECT'
+                 'restauracion', 'menu', 'saldos_cuentas') THEN 'SELECT'
       WHEN t = 'marcas_escritura' THEN 'SELECT, INSERT'
       WHEN t = 'mensages' THEN 'SELECT (Cod_Mensage, Fecha_Envio, Emisor, Receptor, Estado, Fecha_Lectura), INSERT, UPDATE (Estado, Fecha_Lectura)'
       WHEN t = 'mensages_propios' THEN 'SELECT'
@@ -85,7 +85,7 @@ BEGIN
       WHEN t IN ('cuentas_servidor', 'cuentas_acceso') THEN NULL
       WHEN t = 'usuarios' THEN 'SELECT (Cod_Usuario, Usuario, Sucursal, Estado, Cod_Funcionario, Online), INSERT, UPDATE, DELETE'
       WHEN t = 'mensages' THEN 'SELECT (Cod_Mensage, Fecha_Envio, Emisor, Receptor, Estado, Fecha_Lectura), INSERT, UPDATE, DELETE'
-      WHEN t = 'mensages_propios' THEN 'SELECT'
+      WHEN t IN ('mensages_propios', 'saldos_cuentas') THEN 'SELECT'
       ELSE 'SELECT, INSERT, UPDATE, DELETE' END;
     IF @estacion IS NOT NULL THEN
       SET @s = CONCAT('GRANT ', @estacion, ' ON marvo.`', t, '` TO marvo_estacion');

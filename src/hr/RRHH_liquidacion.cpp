@@ -348,17 +348,18 @@ void RRHH::Command8_Click()
         // The money leaving the box is whole guaraníes: the exact net of what the lines
         // settle, taken to whole guaraníes as the panel's amount to pay shows it.
         const Decimal salida = AsCurrency(neto, ledger::kGs);
-        // The box's turn, and for a cheque its book's, hold every other payment out of them
-        // until this one is written.
-        if (salida > ledger::lockedBoxBalance(conn, box->code)) {
-            hallado(Fin::SinFondo);
-            return;
-        }
+        // For a cheque its book's turn, and the box's, hold every other payment out of them
+        // until this one is written: the book's first, as every payment by cheque takes it
+        // before the box's balance.
         if (cheque) {
             if (ledger::chequeUsed(conn, chequera.toLongLong(), box->code, nCheque)) {
                 hallado(Fin::ChequeUsado);
                 return;
             }
+        }
+        if (salida > ledger::lockedBoxBalance(conn, box->code)) {
+            hallado(Fin::SinFondo);
+            return;
         }
 
         Comandos_Consultas::Hora_Servidor();

@@ -242,15 +242,26 @@ DayTotals boxPeriod(QSqlDatabase conn, const QString& codCuenta, const QDate& fr
     return t;
 }
 
+void holdCashCounter(QSqlDatabase conn)
+{
+    // A statement sent outside a transaction is one of its own, alone: nothing to order.
+    if (!rt::db::inTransaction(conn)) return;
+    rt::db::holdNumber(conn, QStringLiteral("Movimientos"), QStringLiteral("Lanz_Caja"));
+}
+
 Decimal lockedBoxBalance(QSqlDatabase conn, const QString& codCuenta)
 {
     // The box's turn serialises the writers that take money out of this box, on every node
-    // of a cluster too; the sum is then read with a locking read, which sees what is
-    // committed now rather than the snapshot.
+    // of a cluster too. Then the cash documents' counter, which every writer into a box
+    // holds before its rows change the box's balance row: taken here, before the balance,
+    // no save holds a balance while it waits for the counter, and none waits in a circle.
+    // The balance is the box's one row of `saldos_cuentas`, read with a locking read, which
+    // sees what is committed now rather than the snapshot, whatever the box's history.
     rt::db::takeTurn(conn, QStringLiteral("Cuentas.") + codCuenta);
+    holdCashCounter(conn);
     return dec(rt::db::scalar(conn,
-                              QStringLiteral("SELECT COALESCE(SUM(Cuenta_Entrada - Cuenta_Salida), 0) "
-                                             "FROM Movimientos WHERE Cod_Cuenta = ? LOCK IN SHARE MODE"),
+                              QStringLiteral("SELECT COALESCE(MAX(Saldo), 0) FROM saldos_cuentas "
+                                             "WHERE Cod_Cuenta = ? FOR UPDATE"),
                               {codCuenta}));
 }
 
@@ -361,6 +372,8 @@ int setExpenseState(QSqlDatabase conn, const ExpenseDoc& doc, const QString& reg
 
 int deleteExpenseDocument(QSqlDatabase conn, const ExpenseDoc& doc)
 {
+    // Its payment out of a box changes that box's balance.
+    holdCashCounter(conn);
     return rt::db::execAffected(conn, QStringLiteral("DELETE FROM Movimientos WHERE ") + kExpenseRows,
                                 {doc.lanz, doc.codProveedor});
 }
@@ -574,6 +587,8 @@ CashOperation cashOperation(QSqlDatabase conn, qint64 lanzCaja, const QString& c
 
 int deleteCashOperation(QSqlDatabase conn, const CashOperation& op)
 {
+    // Its rows change the balances of its boxes.
+    holdCashCounter(conn);
     int n = 0;
     if (!op.rows.empty()) {
         QVariantList keys;

@@ -126,10 +126,23 @@ DayTotals boxDay(QSqlDatabase conn, const QString& codCuenta, const QDate& day);
 // before `from`).
 DayTotals boxPeriod(QSqlDatabase conn, const QString& codCuenta, const QDate& from, const QDate& to);
 
+// The locks of a write that moves money are taken in one order: the turns of what it decides
+// on (documents, parties, accounts, cheque books, the box it pays out of), then the counter
+// of the cash documents, then the balances of the boxes (the rows of `saldos_cuentas`, which
+// the ledger's triggers change with every row that moves money). So no two writes wait for
+// each other in a circle.
+//
 // Inside a transaction that is about to take money out of a box: takes the box's turn, so
-// that every other writer doing the same waits (on every node of a cluster too), and
-// returns the box's balance as committed now (not as the transaction's snapshot saw it).
+// that every other writer doing the same waits (on every node of a cluster too), then the
+// cash documents' counter (holdCashCounter), and returns the box's balance as committed now
+// (not as the transaction's snapshot saw it), read from its one balance row under lock: the
+// same cost whatever the box's history.
 Decimal lockedBoxBalance(QSqlDatabase conn, const QString& codCuenta);
+// Takes the cash documents' counter (`Lanz_Caja`) for the transaction without using a number:
+// a write that changes a box's balance without numbering a cash document (a deletion) takes
+// it before its rows change a balance, as every writer into a box does. Outside a
+// transaction it does nothing.
+void holdCashCounter(QSqlDatabase conn);
 
 // State of a document (every row with that `Lanz`, never a row with `Lanz` 0). Returns the
 // rows changed.
