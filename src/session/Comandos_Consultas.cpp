@@ -27,6 +27,21 @@ QString mensajeCuentaRechazada(const QString& cuenta)
         .arg(cuenta, QFileInfo(rt::Settings::file()).absoluteFilePath());
 }
 
+QString mensajeServidorLleno()
+{
+    return QStringLiteral("EL SERVIDOR DE LA BASE DE DATOS NO ACEPTA MAS CONEXIONES: TODAS LAS QUE PERMITE ESTAN EN USO. "
+                          "EL ADMINISTRADOR DEBE AUMENTAR max_connections EN LA CONFIGURACION DEL SERVIDOR (CUATRO POR "
+                          "ESTACION, MAS LAS SUYAS), O CERRAR EL PROGRAMA EN LAS ESTACIONES QUE NO LO USAN.");
+}
+
+QString mensajeCuentaLlena(const QString& cuenta)
+{
+    return QStringLiteral("EL SERVIDOR DE LA BASE DE DATOS NO ACEPTA MAS CONEXIONES DE LA CUENTA \"%1\": LLEGO AL LIMITE "
+                          "QUE EL ADMINISTRADOR LE DIO (max_user_connections). EL ADMINISTRADOR DEBE AUMENTARLO, CUATRO "
+                          "POR CADA ESTACION EN QUE LA CUENTA SE USA, O CERRAR EL PROGRAMA EN LAS ESTACIONES QUE NO LO USAN.")
+        .arg(cuenta);
+}
+
 namespace {
 
 const QString kMyconex = QStringLiteral("MYCONEX");
@@ -53,6 +68,19 @@ Cuenta& cuenta()
     return c;
 }
 Rechazo ultimoRechazo = Rechazo::Ninguno;
+// What the server's refusal of the last opening said of its connections (empty: none).
+QString ultimaFaltaDeLugar;
+
+// The server's refusal of an opening for want of connections, told as such: all of the
+// server's are in use (1040), or all the account may hold (1203, and 1226 for its limits
+// per hour). Empty for any other failure.
+QString faltaDeLugar(const QSqlDatabase& c)
+{
+    const QString code = c.lastError().nativeErrorCode();
+    if (code == QLatin1String("1040")) return mensajeServidorLleno();
+    if (code == QLatin1String("1203") || code == QLatin1String("1226")) return mensajeCuentaLlena(c.userName());
+    return {};
+}
 
 // What the server's refusal of an opening says of the account: a wrong name or password
 // (or an account the database does not take), or a locked one.
@@ -73,15 +101,22 @@ Rechazo rechazoDe(const QSqlDatabase& c)
 void openWithRetry(QSqlDatabase& c, const QString& question)
 {
     ultimoRechazo = Rechazo::Ninguno;
+    ultimaFaltaDeLugar.clear();
     for (;;) {
-        if (abrir(c)) return;
+        if (abrir(c)) {
+            ultimaFaltaDeLugar.clear();
+            return;
+        }
         if (cuentasPropias()) {
             ultimoRechazo = rechazoDe(c);
             if (ultimoRechazo != Rechazo::Ninguno) return;
         }
         QString text = question;
+        ultimaFaltaDeLugar = faltaDeLugar(c);
         if (c.lastError().nativeErrorCode() == QLatin1String("1045"))
             text = mensajeCuentaRechazada(c.userName()) + QLatin1Char(' ') + question;
+        else if (!ultimaFaltaDeLugar.isEmpty())
+            text = ultimaFaltaDeLugar + QLatin1Char(' ') + question;
         if (rt::MsgBox(text, rt::vbYesNo, QStringLiteral(" MARVO ")) != rt::vbYes) return;
     }
 }
@@ -282,6 +317,11 @@ QString hashDeCuenta(const QString& tecleada)
 Rechazo rechazoDeCuenta()
 {
     return ultimoRechazo;
+}
+
+QString faltaDeConexiones()
+{
+    return ultimaFaltaDeLugar;
 }
 
 bool claveDeLaCuenta(const QString& usuario, const QString& tecleada)

@@ -41,6 +41,14 @@ void Abrir_BD_S();
 // "EL SERVIDOR DE LA BASE DE DATOS RECHAZO LA CUENTA "<cuenta>" O SU CLAVE: REVISE user= Y
 // password= EN [database] DEL ARCHIVO <settings file>."
 QString mensajeCuentaRechazada(const QString& cuenta);
+// The server refuses every new connection: all it permits (max_connections) are in use.
+QString mensajeServidorLleno();
+// The server refuses the account more connections: it holds all its limit permits
+// (max_user_connections, or its limits per hour).
+QString mensajeCuentaLlena(const QString& cuenta);
+// Why the last opening that Abrir_MYCONEX or Abrir_BD_S gave up on failed, when the server
+// refused it for want of connections (one of the two above); empty otherwise.
+QString faltaDeConexiones();
 // Reads the server clock into FECHA_SERVIDOR.
 void Hora_Servidor();
 

@@ -548,6 +548,60 @@ TEST_F(LoginTest, SinConexionSecundariaNoHaySesion)
     EXPECT_TRUE(testsupport::scalar(QStringLiteral("SELECT Online FROM Usuarios")).isNull());
 }
 
+// The server refuses a connection for want of room: every connection it permits is taken
+// (1040), or every one the account may hold (1203). The question says which, and what the
+// administrator does, and so does the login given up; once there is room, SI logs in.
+TEST_F(LoginTest, ElServidorSinConexionesLibresSeDiceComoTalConLoQueHaceElAdministrador)
+{
+    fixtures::crearUsuario({.nombre = QStringLiteral("ANA"), .clave = QStringLiteral("SECRETO")});
+    const int maximo = testsupport::scalar(QStringLiteral("SELECT @@GLOBAL.max_connections")).toInt();
+    struct Caso {
+        const char* nombre;
+        QString lleno;         // what the server's refusal is told as
+        const char* conexion;  // the connection refused
+        std::function<void()> llenar, vaciar;
+    };
+    const Caso casos[] = {
+        {"every connection of the server in use", Comandos_Consultas::mensajeServidorLleno(), "MYCONEX",
+         [] {
+             // The administrator's own connection is taken already; the program's first is one too many.
+             testsupport::exec(QStringLiteral("SET GLOBAL max_connections = ?"),
+                               {testsupport::scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                                                   "WHERE COMMAND <> 'Daemon'"))
+                                    .toInt()});
+         },
+         [maximo] { testsupport::exec(QStringLiteral("SET GLOBAL max_connections = ?"), {maximo}); }},
+        {"every connection the account may hold in use", Comandos_Consultas::mensajeCuentaLlena(QStringLiteral("marvo")),
+         "BD_S",
+         [] {
+             Comandos_Consultas::Abrir_MYCONEX();
+             testsupport::exec(QStringLiteral("ALTER USER 'marvo'@'localhost' WITH MAX_USER_CONNECTIONS 1"));
+         },
+         [] { testsupport::exec(QStringLiteral("ALTER USER 'marvo'@'localhost' WITH MAX_USER_CONNECTIONS 0")); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        testsupport::resetProgram();
+        Boxes::reset();
+        const QString pregunta = QStringLiteral("ERROR EN LA CONEXION %1, DESEA REINTENTAR?").arg(QLatin1String(c.conexion));
+        c.llenar();
+        Boxes::expect(c.lleno + QLatin1Char(' ') + pregunta, rt::vbNo);
+        Boxes::expect(c.lleno + QStringLiteral(" NO ES POSIBLE INICIAR LA SESION"));
+        fixtures::entrar(QStringLiteral("ANA"), QStringLiteral("SECRETO"));
+        EXPECT_EQ(Boxes::pending(), 0);
+        EXPECT_FALSE(session::Session::current().active());
+        // Pressed again: SI once the administrator made room, and the login goes on.
+        Boxes::reset();
+        Boxes::expect(c.lleno + QLatin1Char(' ') + pregunta, rt::vbYes, c.vaciar);
+        fixtures::entrar(QStringLiteral("ANA"), QStringLiteral("SECRETO"));
+        c.vaciar();
+        EXPECT_EQ(Boxes::pending(), 0);
+        EXPECT_TRUE(session::Session::current().active());
+        EXPECT_TRUE(Menu_Principal::get()->isVisible());
+    }
+    EXPECT_TRUE(Comandos_Consultas::mensajeServidorLleno().contains(QLatin1String("max_connections")));
+}
+
 TEST_F(LoginTest, BdSSeAbreDeNuevoTrasElLoginConLaCuentaDeLaConfiguracion)
 {
     // The login writes the login name into the hidden account field; the connection is
