@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSqlError>
 #include <QTest>
 #include <functional>
 #include <optional>
@@ -555,6 +556,7 @@ TEST_F(LoginTest, ElServidorSinConexionesLibresSeDiceComoTalConLoQueHaceElAdmini
 {
     fixtures::crearUsuario({.nombre = QStringLiteral("ANA"), .clave = QStringLiteral("SECRETO")});
     const int maximo = testsupport::scalar(QStringLiteral("SELECT @@GLOBAL.max_connections")).toInt();
+    QStringList tomadas;  // the administrator's connections that fill the server
     struct Caso {
         const char* nombre;
         QString lleno;         // what the server's refusal is told as
@@ -563,19 +565,29 @@ TEST_F(LoginTest, ElServidorSinConexionesLibresSeDiceComoTalConLoQueHaceElAdmini
     };
     const Caso casos[] = {
         {"every connection of the server in use", Comandos_Consultas::mensajeServidorLleno(), "MYCONEX",
-         [] {
-             // The administrator's own connection is taken already; the program's first is one too many.
-             testsupport::exec(QStringLiteral("SET GLOBAL max_connections = ?"),
-                               {testsupport::scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
-                                                                   "WHERE COMMAND <> 'Daemon'"))
-                                    .toInt()});
+         [&tomadas] {
+             // The server's smallest limit, every connection of it taken by the administrator's:
+             // the program's first is one too many.
+             testsupport::exec(QStringLiteral("SET GLOBAL max_connections = 10"));
+             while (testsupport::scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                                       "WHERE COMMAND <> 'Daemon'"))
+                        .toInt() < 10) {
+                 QSqlDatabase t = QSqlDatabase::cloneDatabase(testsupport::db(),
+                                                              QStringLiteral("tomada%1").arg(tomadas.size()));
+                 if (!t.open()) throw std::runtime_error(t.lastError().text().toStdString());
+                 tomadas << t.connectionName();
+             }
          },
-         [maximo] { testsupport::exec(QStringLiteral("SET GLOBAL max_connections = ?"), {maximo}); }},
+         [maximo, &tomadas] {
+             for (const QString& t : tomadas) QSqlDatabase::database(t, false).close();
+             testsupport::exec(QStringLiteral("SET GLOBAL max_connections = ?"), {maximo});
+         }},
         {"every connection the account may hold in use", Comandos_Consultas::mensajeCuentaLlena(QStringLiteral("marvo")),
          "BD_S",
          [] {
-             Comandos_Consultas::Abrir_MYCONEX();
+             // The server counts the account's connections opened under the limit.
              testsupport::exec(QStringLiteral("ALTER USER 'marvo'@'localhost' WITH MAX_USER_CONNECTIONS 1"));
+             Comandos_Consultas::Abrir_MYCONEX();
          },
          [] { testsupport::exec(QStringLiteral("ALTER USER 'marvo'@'localhost' WITH MAX_USER_CONNECTIONS 0")); }},
     };
