@@ -3,7 +3,7 @@
 --   marvo_estacion  what the screens of a user who is not "TODOS" read and write: no read of
 --                   the stored passwords, no write to the users, their rights and boxes, the
 --                   database's version, structure and restore mark, no deletion of the write
---                   marks;
+--                   marks but of those past their days, through marcas_escritura_viejas;
 --   marvo_todos     that, and the users, their rights and boxes, the version, structure and
 --                   restore tables, the old write marks; the accounts through cuenta_usuario.
 -- A person's account is made, locked, renamed, dropped and given its role by the procedure
@@ -46,6 +46,7 @@ GRANT SELECT ON marvo.Movimientos TO 'marvo_cuentas'@'localhost';
 GRANT SELECT ON marvo.Mensages TO 'marvo_cuentas'@'localhost';
 GRANT SELECT, INSERT, UPDATE, DELETE ON marvo.cuentas_servidor TO 'marvo_cuentas'@'localhost';
 GRANT SELECT ON marvo.cuentas_acceso TO 'marvo_cuentas'@'localhost';
+GRANT SELECT, DELETE ON marvo.marcas_escritura TO 'marvo_cuentas'@'localhost';
 GRANT EXECUTE, TRIGGER ON marvo.* TO 'marvo_cuentas'@'localhost';
 
 DELIMITER //
@@ -101,6 +102,8 @@ BEGIN
   GRANT EXECUTE ON PROCEDURE marvo.clave_propia TO marvo_estacion;
   GRANT EXECUTE ON PROCEDURE marvo.clave_propia TO marvo_todos;
   GRANT EXECUTE ON PROCEDURE marvo.cuenta_usuario TO marvo_todos;
+  GRANT EXECUTE ON PROCEDURE marvo.marcas_escritura_viejas TO marvo_estacion;
+  GRANT EXECUTE ON PROCEDURE marvo.marcas_escritura_viejas TO marvo_todos;
 END//
 
 -- cuenta_usuario(ANTERIOR, COD, CLAVE): the server account of user COD made to match his
@@ -263,6 +266,15 @@ CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' FUNCTION persona_de_la_s
   READS SQL DATA SQL SECURITY DEFINER
 BEGIN
   RETURN (SELECT usuario FROM marvo.cuentas_servidor WHERE usuario = SUBSTRING_INDEX(USER(), '@', 1));
+END//
+
+-- The write marks past their 30 days (the program's kMarkDays), the oldest first, a bounded
+-- batch a call: every person's program deletes them so while it runs, whatever his role,
+-- and no one deletes a mark of fewer days.
+CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' PROCEDURE marcas_escritura_viejas()
+  SQL SECURITY DEFINER
+BEGIN
+  DELETE FROM marvo.marcas_escritura WHERE hora < NOW() - INTERVAL 30 DAY ORDER BY hora LIMIT 1000;
 END//
 
 -- A row of the ledger written by a person names him or no one: never another user.

@@ -13,6 +13,7 @@
 #include <QMutex>
 #include <QSet>
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -144,22 +145,16 @@ bool reabrir(QSqlDatabase& c)
 }
 
 // The write marks of the stations are kept rt::db::kMarkDays days (a write left pending
-// longer is told as not known); older ones are deleted once a program run, a bounded batch
-// at a time. On a company's server only a "TODOS" person's role may delete them: a clerk's
-// login is refused it by the server and goes on without a word, the marks left for one that
-// may.
+// longer is told as not known); older ones are deleted at the first opening of a program
+// run, a few bounded batches, and then a batch a minute while the main window is open (see
+// borrarMarcasViejas), so that they go as fast as the stations write them.
 bool marcasViejasBorradas = false;
 void forgetOldMarks(QSqlDatabase& c)
 {
     if (marcasViejasBorradas) return;
     marcasViejasBorradas = true;
-    try {
-        rt::db::exec(c, QStringLiteral("DELETE FROM marcas_escritura WHERE hora < NOW() - INTERVAL %1 DAY LIMIT 10000")
-                            .arg(rt::db::kMarkDays));
-    } catch (const rt::DbError&) {
-        // A database that is not ready yet (its move did not finish) keeps them: the login says
-        // why. A role that may not delete them keeps them too.
-    }
+    int lotes = 0;
+    while (++lotes <= 10 && borrarMarcasViejas(c) >= kMarcasPorVez) continue;
 }
 
 }  // namespace
@@ -322,6 +317,24 @@ Rechazo rechazoDeCuenta()
 QString faltaDeConexiones()
 {
     return ultimaFaltaDeLugar;
+}
+
+int borrarMarcasViejas(QSqlDatabase c)
+{
+    if (!c.isOpen() || rt::db::inTransaction(c)) return 0;
+    // The housekeeping of the marks themselves: sent as it is, with no mark of its own and
+    // never sent again; a batch that fails (the server away, a database being moved) is
+    // the next one's. On a company's server every person deletes them through the
+    // procedure, which deletes no mark of fewer days; the private server's account may
+    // delete them itself.
+    QSqlQuery q(c);
+    const bool ok =
+        cuentasPropias()
+            ? q.exec(QStringLiteral("CALL marcas_escritura_viejas()"))
+            : q.exec(QStringLiteral("DELETE FROM marcas_escritura WHERE hora < NOW() - INTERVAL %1 DAY ORDER BY hora LIMIT %2")
+                         .arg(rt::db::kMarkDays)
+                         .arg(kMarcasPorVez));
+    return ok ? std::max(q.numRowsAffected(), 0) : 0;
 }
 
 bool claveDeLaCuenta(const QString& usuario, const QString& tecleada)

@@ -769,3 +769,44 @@ TEST_F(LoginTest, ElLoginCuentaLosMensajesSinLeerYElMenuLosVuelveACadaMinuto)
     EXPECT_EQ(m->Label10->Caption(), QStringLiteral("3"));
     testsupport::truncate({QStringLiteral("Mensages")});
 }
+
+// The marks past their days go as fast as the stations write them, however long the
+// program stays open: each minute of the main window deletes a bounded batch of them, the
+// oldest first, and never a mark of fewer days.
+TEST_F(LoginTest, CadaMinutoDelMenuBorraUnLoteDeLasMarcasViejas)
+{
+    fixtures::crearUsuario({QStringLiteral("ANA"), QStringLiteral("CLAVE")});
+    fixtures::entrar(QStringLiteral("ANA"), QStringLiteral("CLAVE"));
+    Menu_Principal* m = Menu_Principal::get();
+    ASSERT_TRUE(m->isVisible());
+    const int lote = Comandos_Consultas::kMarcasPorVez;
+    // Two and a half batches past their days, at ages from 31 days to about a year, and
+    // marks of 29 days and of now.
+    testsupport::exec(QStringLiteral("INSERT INTO marcas_escritura (marca, hora) SELECT CONCAT('VIEJA', seq), "
+                                     "NOW() - INTERVAL %1 DAY - INTERVAL 1 DAY - INTERVAL seq MINUTE FROM seq_1_to_%2")
+                          .arg(rt::db::kMarkDays)
+                          .arg(lote * 5 / 2));
+    testsupport::exec(QStringLiteral("INSERT INTO marcas_escritura (marca, hora) VALUES ('RECIENTE1', NOW() - INTERVAL %1 DAY), "
+                                     "('RECIENTE2', NOW())")
+                          .arg(rt::db::kMarkDays - 1));
+    const auto viejas = [] {
+        return testsupport::scalar(QStringLiteral("SELECT COUNT(*) FROM marcas_escritura WHERE marca LIKE 'VIEJA%'")).toInt();
+    };
+    const auto recientes = [] {
+        return testsupport::scalar(QStringLiteral("SELECT COUNT(*) FROM marcas_escritura WHERE marca LIKE 'RECIENTE%'")).toInt();
+    };
+    const auto laMasVieja = [] {
+        return testsupport::scalar(QStringLiteral("SELECT MAX(CAST(SUBSTRING(marca, 6) AS UNSIGNED)) FROM marcas_escritura "
+                                                  "WHERE marca LIKE 'VIEJA%'"))
+            .toInt();
+    };
+    const int quedan[] = {lote * 3 / 2, lote / 2, 0, 0};
+    for (const int q : quedan) {
+        ASSERT_TRUE(m->TimerMensajes->fireIfArmed());
+        EXPECT_EQ(viejas(), q);
+        // The oldest went first: the marks left are the youngest of the old ones.
+        if (q > 0) EXPECT_EQ(laMasVieja(), q);
+        EXPECT_EQ(recientes(), 2);
+    }
+    EXPECT_EQ(Boxes::pending(), 0);
+}
