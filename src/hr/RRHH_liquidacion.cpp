@@ -308,6 +308,9 @@ void RRHH::Command8_Click()
         // another settlement of them, on any node of a cluster waits for this one or runs
         // again after it.
         ledger::takeAccountTurn(conn, empleado);
+        // Then the cash documents' counter, before the items are read under lock: a writer of
+        // cash documents that holds it never waits for these reads (ledger::lockedBoxBalance).
+        ledger::holdCashCounter(conn);
         // Each item as it stands now: still open for at least the amount paid on it. An
         // item marked at its open amount as the grid shows it ("10.955.151" for an open
         // 10.955.150,50) is settled for its exact open amount, so that no cents stay open.
@@ -348,18 +351,17 @@ void RRHH::Command8_Click()
         // The money leaving the box is whole guaraníes: the exact net of what the lines
         // settle, taken to whole guaraníes as the panel's amount to pay shows it.
         const Decimal salida = AsCurrency(neto, ledger::kGs);
-        // For a cheque its book's turn, and the box's, hold every other payment out of them
-        // until this one is written: the book's first, as every payment by cheque takes it
-        // before the box's balance.
+        // The box's turn, and for a cheque its book's, hold every other payment out of them
+        // until this one is written.
+        if (salida > ledger::lockedBoxBalance(conn, box->code)) {
+            hallado(Fin::SinFondo);
+            return;
+        }
         if (cheque) {
             if (ledger::chequeUsed(conn, chequera.toLongLong(), box->code, nCheque)) {
                 hallado(Fin::ChequeUsado);
                 return;
             }
-        }
-        if (salida > ledger::lockedBoxBalance(conn, box->code)) {
-            hallado(Fin::SinFondo);
-            return;
         }
 
         Comandos_Consultas::Hora_Servidor();

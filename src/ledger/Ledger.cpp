@@ -251,14 +251,15 @@ void holdCashCounter(QSqlDatabase conn)
 
 Decimal lockedBoxBalance(QSqlDatabase conn, const QString& codCuenta)
 {
-    // The box's turn serialises the writers that take money out of this box, on every node
-    // of a cluster too. Then the cash documents' counter, which every writer into a box
-    // holds before its rows change the box's balance row: taken here, before the balance,
-    // no save holds a balance while it waits for the counter, and none waits in a circle.
-    // The balance is the box's one row of `saldos_cuentas`, read with a locking read, which
-    // sees what is committed now rather than the snapshot, whatever the box's history.
-    rt::db::takeTurn(conn, QStringLiteral("Cuentas.") + codCuenta);
+    // The cash documents' counter first, which every writer into a box holds before its
+    // rows change the box's balance row: no save holds a balance, or a read of rows another
+    // writer of cash documents inserts next to, while it waits for the counter, and none
+    // waits in a circle. Then the box's turn, which serialises the writers that take money
+    // out of this box on every node of a cluster too. The balance is the box's one row of
+    // `saldos_cuentas`, read with a locking read, which sees what is committed now rather
+    // than the snapshot, whatever the box's history.
     holdCashCounter(conn);
+    rt::db::takeTurn(conn, QStringLiteral("Cuentas.") + codCuenta);
     return dec(rt::db::scalar(conn,
                               QStringLiteral("SELECT COALESCE(MAX(Saldo), 0) FROM saldos_cuentas "
                                              "WHERE Cod_Cuenta = ? FOR UPDATE"),
@@ -830,6 +831,10 @@ std::vector<qint64> freeCheques(QSqlDatabase conn, qint64 codChequera, const QSt
 
 bool chequeUsed(QSqlDatabase conn, qint64 codChequera, const QString& codCuenta, qint64 numero)
 {
+    // The book's rows are read with shared locks, which a writer of cash documents holding
+    // the cash documents' counter would wait for as it inserts its rows: the counter comes
+    // first, then the book's turn, as the box's turn in lockedBoxBalance.
+    holdCashCounter(conn);
     rt::db::takeTurn(conn, QStringLiteral("Chequeras.") + QString::number(codChequera));
     QSqlQuery u = rt::db::exec(conn,
                                QStringLiteral("SELECT N_cheque FROM Movimientos WHERE Cod_Chequera = ? AND Cod_Cuenta = ? "
