@@ -9,7 +9,9 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace benchdata {
 
@@ -59,6 +61,19 @@ void fillLedger(const std::function<void()>& fill)
                                          "SUM(Cuenta_Entrada - Cuenta_Salida) FROM Movimientos GROUP BY Cod_Cuenta"));
         for (const QString& c : creates) testsupport::exec(c);
     }
+}
+
+double medianMs(const std::function<void()>& work, int runs)
+{
+    std::vector<double> v;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        v.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 void fillCatalogTables()

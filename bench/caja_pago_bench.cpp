@@ -110,28 +110,15 @@ void sumar(const QString& box, bool locking)
     tx.commit();
 }
 
-double medianMs(const std::function<void()>& work, int runs)
-{
-    std::vector<double> v;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        v.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void report()
 {
     static bool shown = false;
     if (shown) return;
     shown = true;
-    const double grande = medianMs([] { pagar(kGrande); }, 21);
-    const double nueva = medianMs([] { pagar(kNueva); }, 21);
-    const double conCerrojos = medianMs([] { sumar(kGrande, true); }, 5);
-    const double sinCerrojos = medianMs([] { sumar(kGrande, false); }, 5);
+    const double grande = benchdata::medianMs([] { pagar(kGrande); }, 21);
+    const double nueva = benchdata::medianMs([] { pagar(kNueva); }, 21);
+    const double conCerrojos = benchdata::medianMs([] { sumar(kGrande, true); }, 5);
+    const double sinCerrojos = benchdata::medianMs([] { sumar(kGrande, false); }, 5);
     std::printf("payment out of a box of %d rows: %.2f ms; out of a box of 10 rows: %.2f ms; ratio %.2f (goal 1.5)\n",
                 boxRows(), grande, nueva, grande / nueva);
     std::printf("the sum of the big box's history a payment no longer reads: %.2f ms with shared locks, %.2f ms plain\n",
