@@ -1884,11 +1884,18 @@ DELIMITER ;
 CREATE SQL SECURITY INVOKER VIEW IF NOT EXISTS mensages_propios AS SELECT Cod_Mensage, Fecha_Envio, Emisor, Receptor, Mensage, Estado, Asunto, Fecha_Lectura FROM Mensages;
 
 -- The balance of each box and bank account, counted from the ledger as it now is, and kept
--- from here on by the triggers of db/schema.sql (the same definitions).
+-- from here on by the triggers of db/schema.sql (the same definitions). Only a balance that
+-- differs is written: a database moved already writes no row here.
 SELECT 'db/adopt-existing.sql: the balance of each box and bank account' AS `the move`;
-DELETE FROM saldos_cuentas;
+DELETE s FROM saldos_cuentas s
+  LEFT JOIN (SELECT DISTINCT Cod_Cuenta FROM Movimientos) m ON m.Cod_Cuenta = s.Cod_Cuenta
+ WHERE m.Cod_Cuenta IS NULL;
 INSERT INTO saldos_cuentas (Cod_Cuenta, Saldo)
-  SELECT Cod_Cuenta, SUM(Cuenta_Entrada - Cuenta_Salida) FROM Movimientos GROUP BY Cod_Cuenta;
+  SELECT m.Cod_Cuenta, m.Saldo
+    FROM (SELECT Cod_Cuenta, SUM(Cuenta_Entrada - Cuenta_Salida) AS Saldo FROM Movimientos GROUP BY Cod_Cuenta) m
+    LEFT JOIN saldos_cuentas s ON s.Cod_Cuenta = m.Cod_Cuenta
+   WHERE NOT (s.Saldo <=> m.Saldo)
+  ON DUPLICATE KEY UPDATE Saldo = VALUES(Saldo);
 CREATE TRIGGER movimientos_saldo_alta AFTER INSERT ON Movimientos FOR EACH ROW
   INSERT INTO saldos_cuentas (Cod_Cuenta, Saldo)
   SELECT NEW.Cod_Cuenta, NEW.Cuenta_Entrada - NEW.Cuenta_Salida FROM DUAL WHERE NEW.Cuenta_Entrada <> NEW.Cuenta_Salida
