@@ -9,7 +9,9 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace benchdata {
 
@@ -37,9 +39,41 @@ void fillLedger(const std::function<void()>& fill)
             drops << QStringLiteral("DROP KEY `%1`").arg(name);
             adds << QStringLiteral("ADD ") + line;
         }
+    // The box balances' triggers too, as db/schema.sql made them: the balances are counted
+    // from the rows once, as a move counts them.
+    QStringList triggers, creates;
+    QSqlQuery list(testsupport::db());
+    if (list.exec(QStringLiteral("SELECT TRIGGER_NAME FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE() "
+                                 "AND EVENT_OBJECT_TABLE = 'Movimientos' AND TRIGGER_NAME LIKE 'movimientos\\_saldo\\_%'")))
+        while (list.next()) triggers << list.value(0).toString();
+    for (const QString& t : triggers) {
+        QSqlQuery c(testsupport::db());
+        if (c.exec(QStringLiteral("SHOW CREATE TRIGGER `%1`").arg(t)) && c.next())
+            creates << c.value(c.record().indexOf(QStringLiteral("SQL Original Statement"))).toString();
+        testsupport::exec(QStringLiteral("DROP TRIGGER `%1`").arg(t));
+    }
     if (!drops.isEmpty()) testsupport::exec(QStringLiteral("ALTER TABLE Movimientos ") + drops.join(QStringLiteral(", ")));
     fill();
     if (!adds.isEmpty()) testsupport::exec(QStringLiteral("ALTER TABLE Movimientos ") + adds.join(QStringLiteral(", ")));
+    if (!triggers.isEmpty()) {
+        testsupport::exec(QStringLiteral("DELETE FROM saldos_cuentas"));
+        testsupport::exec(QStringLiteral("INSERT INTO saldos_cuentas (Cod_Cuenta, Saldo) SELECT Cod_Cuenta, "
+                                         "SUM(Cuenta_Entrada - Cuenta_Salida) FROM Movimientos GROUP BY Cod_Cuenta"));
+        for (const QString& c : creates) testsupport::exec(c);
+    }
+}
+
+double medianMs(const std::function<void()>& work, int runs)
+{
+    std::vector<double> v;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        v.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 void fillCatalogTables()

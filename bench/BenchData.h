@@ -31,6 +31,9 @@ void fillLedger(const std::function<void()>& fill);
 // filled once per run, and the read connection opened.
 void fillCatalogTables();
 
+// The median of `runs` runs of `work`, in milliseconds.
+double medianMs(const std::function<void()>& work, int runs);
+
 // A statement with its bound values.
 struct Query {
     QString sql;

@@ -122,19 +122,6 @@ void yearView(Ing_Egre_Caja* f, const QDate& d0)
     f->Command12_Click();
 }
 
-double medianMs(const std::function<void()>& work, int runs)
-{
-    std::vector<double> v;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        v.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void report()
 {
     static bool shown = false;
@@ -144,10 +131,10 @@ void report()
     Ing_Egre_Caja* f = screen();
     benchdata::printPlan("the listing", {Ing_Egre_Caja::consultaMovimientos(true), {kBusiest, d0.addYears(-1), d0}});
 
-    const double dayScreen = medianMs([&] { dayView(f); }, 15);
-    const double dayBare = medianMs([&] { bareView(d0, d0, false); }, 15);
-    const double yearScreen = medianMs([&] { yearView(f, d0); }, 5);
-    const double yearBare = medianMs([&] { bareView(d0.addYears(-1).addDays(1), d0, true); }, 5);
+    const double dayScreen = benchdata::medianMs([&] { dayView(f); }, 15);
+    const double dayBare = benchdata::medianMs([&] { bareView(d0, d0, false); }, 15);
+    const double yearScreen = benchdata::medianMs([&] { yearView(f, d0); }, 5);
+    const double yearBare = benchdata::medianMs([&] { bareView(d0.addYears(-1).addDays(1), d0, true); }, 5);
     std::printf("day view (%d rows): screen %.2f ms, bare statements %.2f ms, ratio %.2f\n", bareView(d0, d0, false),
                 dayScreen, dayBare, dayScreen / dayBare);
     std::printf("one-year listing (%d rows): screen %.2f ms, bare statements %.2f ms, ratio %.2f (goal 1.5)\n",

@@ -43,6 +43,7 @@ void preparar()
         return;
     testsupport::exec(QStringLiteral("TRUNCATE TABLE Funcionarios"));
     testsupport::exec(QStringLiteral("TRUNCATE TABLE Movimientos"));
+    testsupport::exec(QStringLiteral("TRUNCATE TABLE saldos_cuentas"));
     testsupport::exec(QStringLiteral("TRUNCATE TABLE numeradores"));
     testsupport::exec(QStringLiteral("TRUNCATE TABLE Cambio"));
     testsupport::exec(QStringLiteral("INSERT INTO Cambio (Fecha, USD_GS) VALUES ('2026-01-01', 7300.4)"));

@@ -33,6 +33,7 @@ void preparar()
         return;
     testsupport::exec(QStringLiteral("TRUNCATE TABLE control_viaticos"));
     testsupport::exec(QStringLiteral("TRUNCATE TABLE Movimientos"));
+    testsupport::exec(QStringLiteral("TRUNCATE TABLE saldos_cuentas"));
     // Half of the allowances belong to QUELMA; one in ten is pending.
     testsupport::exec(QStringLiteral(
         "INSERT INTO control_viaticos (Cod_Mov_Viatico, Sucursal, Fecha_Viatico, Cod_Caja, CAJA, VALOR, MONEDA, OBS, "

@@ -91,6 +91,12 @@ DELIMITER ;
 -- loaded after this file has run to its end, records the end of the move.
 DELETE FROM estructura;
 
+-- The box balances' triggers (db/schema.sql) wait for the end: the repairs below rewrite the
+-- ledger's rows, whose balances are then counted once.
+DROP TRIGGER IF EXISTS movimientos_saldo_alta;
+DROP TRIGGER IF EXISTS movimientos_saldo_cambio;
+DROP TRIGGER IF EXISTS movimientos_saldo_baja;
+
 -- A TIMESTAMP of the earlier server becomes a DATETIME holding the time as the dump wrote
 -- it: the dump holds the earlier server's wall clock (made with --skip-tz-utc) and was
 -- loaded in a session at UTC (README), so this session reads it back at UTC, an offset
@@ -1903,6 +1909,35 @@ CREATE SQL SECURITY INVOKER VIEW IF NOT EXISTS mensages_propios AS SELECT Cod_Me
 ALTER TABLE marcas_escritura ADD COLUMN IF NOT EXISTS cuenta VARCHAR(80) NOT NULL DEFAULT '' AFTER hora;
 ALTER TABLE marcas_escritura MODIFY COLUMN cuenta VARCHAR(80) NOT NULL DEFAULT (SUBSTRING_INDEX(USER(), '@', 1));
 CREATE SQL SECURITY INVOKER VIEW IF NOT EXISTS marcas_propias AS SELECT marca, hora, anulada FROM marcas_escritura WHERE cuenta IN (SUBSTRING_INDEX(USER(), '@', 1), '');
+
+-- The balance of each box and bank account, counted from the ledger as it now is, and kept
+-- from here on by the triggers of db/schema.sql (the same definitions). Only a balance that
+-- differs is written: a database moved already writes no row here.
+SELECT 'db/adopt-existing.sql: the balance of each box and bank account' AS `the move`;
+DELETE s FROM saldos_cuentas s
+  LEFT JOIN (SELECT DISTINCT Cod_Cuenta FROM Movimientos) m ON m.Cod_Cuenta = s.Cod_Cuenta
+ WHERE m.Cod_Cuenta IS NULL;
+INSERT INTO saldos_cuentas (Cod_Cuenta, Saldo)
+  SELECT m.Cod_Cuenta, m.Saldo
+    FROM (SELECT Cod_Cuenta, SUM(Cuenta_Entrada - Cuenta_Salida) AS Saldo FROM Movimientos GROUP BY Cod_Cuenta) m
+    LEFT JOIN saldos_cuentas s ON s.Cod_Cuenta = m.Cod_Cuenta
+   WHERE NOT (s.Saldo <=> m.Saldo)
+  ON DUPLICATE KEY UPDATE Saldo = VALUES(Saldo);
+CREATE TRIGGER movimientos_saldo_alta AFTER INSERT ON Movimientos FOR EACH ROW
+  INSERT INTO saldos_cuentas (Cod_Cuenta, Saldo)
+  SELECT NEW.Cod_Cuenta, NEW.Cuenta_Entrada - NEW.Cuenta_Salida FROM DUAL WHERE NEW.Cuenta_Entrada <> NEW.Cuenta_Salida
+  ON DUPLICATE KEY UPDATE Saldo = Saldo + VALUES(Saldo);
+CREATE TRIGGER movimientos_saldo_cambio AFTER UPDATE ON Movimientos FOR EACH ROW
+  INSERT INTO saldos_cuentas (Cod_Cuenta, Saldo)
+  SELECT c, s FROM (SELECT OLD.Cod_Cuenta AS c, OLD.Cuenta_Salida - OLD.Cuenta_Entrada AS s
+                    UNION ALL SELECT NEW.Cod_Cuenta, NEW.Cuenta_Entrada - NEW.Cuenta_Salida) AS d
+   WHERE s <> 0 AND NOT (OLD.Cod_Cuenta <=> NEW.Cod_Cuenta AND OLD.Cuenta_Entrada <=> NEW.Cuenta_Entrada
+                         AND OLD.Cuenta_Salida <=> NEW.Cuenta_Salida)
+  ON DUPLICATE KEY UPDATE Saldo = Saldo + VALUES(Saldo);
+CREATE TRIGGER movimientos_saldo_baja AFTER DELETE ON Movimientos FOR EACH ROW
+  INSERT INTO saldos_cuentas (Cod_Cuenta, Saldo)
+  SELECT OLD.Cod_Cuenta, OLD.Cuenta_Salida - OLD.Cuenta_Entrada FROM DUAL WHERE OLD.Cuenta_Entrada <> OLD.Cuenta_Salida
+  ON DUPLICATE KEY UPDATE Saldo = Saldo + VALUES(Saldo);
 
 -- The tables have run to their end: db/reference.sql, loaded next, finishes the move.
 INSERT INTO estructura (Nivel) VALUES (0)

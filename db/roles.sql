@@ -3,7 +3,8 @@
 --   marvo_estacion  what the screens of a user who is not "TODOS" read and write: no read of
 --                   the stored passwords, no write to the users, their rights and boxes, the
 --                   database's version, structure and restore mark, no deletion of the write
---                   marks, no read of another account's marks, no read or write of the record
+--                   marks but of those past their days (marcas_escritura_viejas), no read of
+--                   another account's marks, no read or write of the record
 --                   of writes;
 --   marvo_todos     that, and the users, their rights and boxes, the version, structure and
 --                   restore tables, the old write marks, a read of the record of writes; the
@@ -69,9 +70,10 @@ GRANT SELECT ON marvo.Chequeras TO 'marvo_cuentas'@'localhost';
 GRANT SELECT ON marvo.control_viaticos TO 'marvo_cuentas'@'localhost';
 GRANT SELECT ON marvo.control_vale_combustibles TO 'marvo_cuentas'@'localhost';
 GRANT INSERT ON marvo.registro_escrituras TO 'marvo_cuentas'@'localhost';
-GRANT SELECT, UPDATE (cuenta) ON marvo.marcas_escritura TO 'marvo_cuentas'@'localhost';
+GRANT SELECT, UPDATE (cuenta), DELETE ON marvo.marcas_escritura TO 'marvo_cuentas'@'localhost';
 GRANT SELECT, INSERT, UPDATE, DELETE ON marvo.cuentas_servidor TO 'marvo_cuentas'@'localhost';
 GRANT SELECT ON marvo.cuentas_acceso TO 'marvo_cuentas'@'localhost';
+GRANT SELECT, DELETE ON marvo.marcas_escritura TO 'marvo_cuentas'@'localhost';
 GRANT EXECUTE, TRIGGER ON marvo.* TO 'marvo_cuentas'@'localhost';
 
 DELIMITER //
@@ -102,7 +104,7 @@ BEGIN
       WHEN t IN ('cuentas_servidor', 'cuentas_acceso') THEN NULL
       WHEN t = 'usuarios' THEN 'SELECT (Cod_Usuario, Usuario, Sucursal, Estado, Cod_Funcionario, Online), UPDATE (Online)'
       WHEN t IN ('usuario_permisos', 'usuarios_permisos_cajas', 'usuarios_permisos_depositos', 'version', 'estructura',
-                 'restauracion', 'menu') THEN 'SELECT'
+                 'restauracion', 'menu', 'saldos_cuentas') THEN 'SELECT'
       WHEN t = 'marcas_escritura' THEN 'INSERT (marca, hora, anulada)'
       WHEN t = 'marcas_propias' THEN 'SELECT'
       WHEN t = 'registro_escrituras' THEN NULL
@@ -113,7 +115,7 @@ BEGIN
       WHEN t IN ('cuentas_servidor', 'cuentas_acceso') THEN NULL
       WHEN t = 'usuarios' THEN 'SELECT (Cod_Usuario, Usuario, Sucursal, Estado, Cod_Funcionario, Online), INSERT, UPDATE, DELETE'
       WHEN t = 'mensages' THEN 'SELECT (Cod_Mensage, Fecha_Envio, Emisor, Receptor, Estado, Fecha_Lectura), INSERT, UPDATE, DELETE'
-      WHEN t = 'mensages_propios' THEN 'SELECT'
+      WHEN t IN ('mensages_propios', 'saldos_cuentas') THEN 'SELECT'
       WHEN t = 'marcas_escritura' THEN 'SELECT (hora), INSERT (marca, hora, anulada), DELETE'
       WHEN t = 'marcas_propias' THEN 'SELECT'
       WHEN t = 'registro_escrituras' THEN 'SELECT'
@@ -132,6 +134,8 @@ BEGIN
   GRANT EXECUTE ON PROCEDURE marvo.clave_propia TO marvo_estacion;
   GRANT EXECUTE ON PROCEDURE marvo.clave_propia TO marvo_todos;
   GRANT EXECUTE ON PROCEDURE marvo.cuenta_usuario TO marvo_todos;
+  GRANT EXECUTE ON PROCEDURE marvo.marcas_escritura_viejas TO marvo_estacion;
+  GRANT EXECUTE ON PROCEDURE marvo.marcas_escritura_viejas TO marvo_todos;
 END//
 
 -- cuenta_usuario(ANTERIOR, COD, CLAVE): the server account of user COD made to match his
@@ -376,6 +380,15 @@ BEGIN
   END IF;
 END//
 
+-- The write marks past their 30 days (the program's kMarkDays), the oldest first, a bounded
+-- batch a call: every person's program deletes them so while it runs, whatever his role,
+-- and no one deletes a mark of fewer days.
+CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' PROCEDURE marcas_escritura_viejas()
+  SQL SECURITY DEFINER
+BEGIN
+  DELETE FROM marvo.marcas_escritura WHERE hora < NOW() - INTERVAL 30 DAY ORDER BY hora LIMIT 1000;
+END//
+
 -- A row of the ledger written by a person names him or no one: never another user.
 CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' PROCEDURE movimiento_de_la_cuenta(IN p_usuario VARCHAR(60))
   SQL SECURITY DEFINER
@@ -471,7 +484,7 @@ BEGIN NOT ATOMIC
        AND LOWER(TABLE_NAME) NOT IN ('movimientos', 'cuentas', 'cambio', 'chequeras', 'control_viaticos',
                                      'control_vale_combustibles', 'usuarios', 'usuario_permisos', 'usuarios_permisos_cajas',
                                      'usuarios_permisos_depositos', 'menu', 'version', 'estructura', 'marcas_escritura',
-                                     'registro_escrituras', 'restauracion')
+                                     'registro_escrituras', 'restauracion', 'saldos_cuentas')
      ORDER BY TABLE_NAME;
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET fin = 1;
   SET SESSION group_concat_max_len = 1048576;

@@ -951,6 +951,45 @@ CREATE TABLE IF NOT EXISTS registro_escrituras (
   KEY idx_registro_cuenta (cuenta, hora)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
 
+-- The balance of each box and bank account: Sum(`Cuenta_Entrada` - `Cuenta_Salida`) of its
+-- rows of `Movimientos`, kept by the triggers below in the transaction of every row written,
+-- changed or deleted, whoever writes the ledger (a screen, another program, the
+-- administrator). A payment out of a box reads this one row under lock, once the box's turn
+-- is held, instead of the box's whole history; no row means a balance of 0. Only the
+-- triggers write it.
+CREATE TABLE IF NOT EXISTS saldos_cuentas (
+  Cod_Cuenta  VARCHAR(20)   NOT NULL,
+  Saldo       DECIMAL(30,2) NOT NULL DEFAULT 0,
+  PRIMARY KEY (Cod_Cuenta)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+-- A new database gets the triggers here; a database that had tables gets them at the end of
+-- db/adopt-existing.sql, once its ledger has its columns and its balances are counted.
+SET @saldos = IF(@marvo_base_nueva,
+  'CREATE TRIGGER IF NOT EXISTS movimientos_saldo_alta AFTER INSERT ON Movimientos FOR EACH ROW
+     INSERT INTO saldos_cuentas (Cod_Cuenta, Saldo)
+     SELECT NEW.Cod_Cuenta, NEW.Cuenta_Entrada - NEW.Cuenta_Salida FROM DUAL WHERE NEW.Cuenta_Entrada <> NEW.Cuenta_Salida
+     ON DUPLICATE KEY UPDATE Saldo = Saldo + VALUES(Saldo)', 'DO 0');
+PREPARE saldos FROM @saldos;
+EXECUTE saldos;
+SET @saldos = IF(@marvo_base_nueva,
+  'CREATE TRIGGER IF NOT EXISTS movimientos_saldo_cambio AFTER UPDATE ON Movimientos FOR EACH ROW
+     INSERT INTO saldos_cuentas (Cod_Cuenta, Saldo)
+     SELECT c, s FROM (SELECT OLD.Cod_Cuenta AS c, OLD.Cuenta_Salida - OLD.Cuenta_Entrada AS s
+                       UNION ALL SELECT NEW.Cod_Cuenta, NEW.Cuenta_Entrada - NEW.Cuenta_Salida) AS d
+      WHERE s <> 0 AND NOT (OLD.Cod_Cuenta <=> NEW.Cod_Cuenta AND OLD.Cuenta_Entrada <=> NEW.Cuenta_Entrada
+                            AND OLD.Cuenta_Salida <=> NEW.Cuenta_Salida)
+     ON DUPLICATE KEY UPDATE Saldo = Saldo + VALUES(Saldo)', 'DO 0');
+PREPARE saldos FROM @saldos;
+EXECUTE saldos;
+SET @saldos = IF(@marvo_base_nueva,
+  'CREATE TRIGGER IF NOT EXISTS movimientos_saldo_baja AFTER DELETE ON Movimientos FOR EACH ROW
+     INSERT INTO saldos_cuentas (Cod_Cuenta, Saldo)
+     SELECT OLD.Cod_Cuenta, OLD.Cuenta_Salida - OLD.Cuenta_Entrada FROM DUAL WHERE OLD.Cuenta_Entrada <> OLD.Cuenta_Salida
+     ON DUPLICATE KEY UPDATE Saldo = Saldo + VALUES(Saldo)', 'DO 0');
+PREPARE saldos FROM @saldos;
+EXECUTE saldos;
+DEALLOCATE PREPARE saldos;
+
 -- A new database has its tables: db/reference.sql finishes it (`estructura` above). A
 -- database that had tables waits for db/adopt-existing.sql.
 INSERT INTO estructura (Nivel) SELECT 0 FROM DUAL WHERE @marvo_base_nueva

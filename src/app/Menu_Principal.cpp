@@ -233,7 +233,10 @@ void Menu_Principal::Command3_Click()
 
 void Menu_Principal::TimerMensajes_Timer()
 {
-    if (isVisible()) Central_Mensajes_ContarNoLeidos(Comandos_Consultas::FONDO());
+    if (!isVisible()) return;
+    Central_Mensajes_ContarNoLeidos(Comandos_Consultas::FONDO());
+    // On the same short-waited connection, once the count opened it.
+    Comandos_Consultas::borrarMarcasViejas(Comandos_Consultas::FONDO());
 }
 
 void Menu_Principal::Command18_Click()

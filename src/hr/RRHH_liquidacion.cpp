@@ -310,6 +310,9 @@ void RRHH::Command8_Click()
         // another settlement of them, on any node of a cluster waits for this one or runs
         // again after it.
         ledger::takeAccountTurn(conn, empleado);
+        // Then the cash documents' counter, before the items are read under lock: a writer of
+        // cash documents that holds it never waits for these reads (ledger::lockedBoxBalance).
+        ledger::holdCashCounter(conn);
         // Each item as it stands now: still open for at least the amount paid on it. An
         // item marked at its open amount as the grid shows it ("10.955.151" for an open
         // 10.955.150,50) is settled for its exact open amount, so that no cents stay open.

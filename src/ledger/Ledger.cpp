@@ -242,15 +242,27 @@ DayTotals boxPeriod(QSqlDatabase conn, const QString& codCuenta, const QDate& fr
     return t;
 }
 
+void holdCashCounter(QSqlDatabase conn)
+{
+    // A statement sent outside a transaction is one of its own, alone: nothing to order.
+    if (!rt::db::inTransaction(conn)) return;
+    rt::db::holdNumber(conn, QStringLiteral("Movimientos"), QStringLiteral("Lanz_Caja"));
+}
+
 Decimal lockedBoxBalance(QSqlDatabase conn, const QString& codCuenta)
 {
-    // The box's turn serialises the writers that take money out of this box, on every node
-    // of a cluster too; the sum is then read with a locking read, which sees what is
-    // committed now rather than the snapshot.
+    // The cash documents' counter first, which every writer into a box holds before its
+    // rows change the box's balance row: no save holds a balance, or a read of rows another
+    // writer of cash documents inserts next to, while it waits for the counter, and none
+    // waits in a circle. Then the box's turn, which serialises the writers that take money
+    // out of this box on every node of a cluster too. The balance is the box's one row of
+    // `saldos_cuentas`, read with a locking read, which sees what is committed now rather
+    // than the snapshot, whatever the box's history.
+    holdCashCounter(conn);
     rt::db::takeTurn(conn, QStringLiteral("Cuentas.") + codCuenta);
     return dec(rt::db::scalar(conn,
-                              QStringLiteral("SELECT COALESCE(SUM(Cuenta_Entrada - Cuenta_Salida), 0) "
-                                             "FROM Movimientos WHERE Cod_Cuenta = ? LOCK IN SHARE MODE"),
+                              QStringLiteral("SELECT COALESCE(MAX(Saldo), 0) FROM saldos_cuentas "
+                                             "WHERE Cod_Cuenta = ? FOR UPDATE"),
                               {codCuenta}));
 }
 
@@ -361,6 +373,8 @@ int setExpenseState(QSqlDatabase conn, const ExpenseDoc& doc, const QString& reg
 
 int deleteExpenseDocument(QSqlDatabase conn, const ExpenseDoc& doc)
 {
+    // Its payment out of a box changes that box's balance.
+    holdCashCounter(conn);
     return rt::db::execAffected(conn, QStringLiteral("DELETE FROM Movimientos WHERE ") + kExpenseRows,
                                 {doc.lanz, doc.codProveedor});
 }
@@ -574,6 +588,8 @@ CashOperation cashOperation(QSqlDatabase conn, qint64 lanzCaja, const QString& c
 
 int deleteCashOperation(QSqlDatabase conn, const CashOperation& op)
 {
+    // Its rows change the balances of its boxes.
+    holdCashCounter(conn);
     int n = 0;
     if (!op.rows.empty()) {
         QVariantList keys;
@@ -815,6 +831,10 @@ std::vector<qint64> freeCheques(QSqlDatabase conn, qint64 codChequera, const QSt
 
 bool chequeUsed(QSqlDatabase conn, qint64 codChequera, const QString& codCuenta, qint64 numero)
 {
+    // The book's rows are read with shared locks, which a writer of cash documents holding
+    // the cash documents' counter would wait for as it inserts its rows: the counter comes
+    // first, then the book's turn, as the box's turn in lockedBoxBalance.
+    holdCashCounter(conn);
     rt::db::takeTurn(conn, QStringLiteral("Chequeras.") + QString::number(codChequera));
     QSqlQuery u = rt::db::exec(conn,
                                QStringLiteral("SELECT N_cheque FROM Movimientos WHERE Cod_Chequera = ? AND Cod_Cuenta = ? "

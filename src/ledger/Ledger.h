@@ -126,10 +126,24 @@ DayTotals boxDay(QSqlDatabase conn, const QString& codCuenta, const QDate& day);
 // before `from`).
 DayTotals boxPeriod(QSqlDatabase conn, const QString& codCuenta, const QDate& from, const QDate& to);
 
-// Inside a transaction that is about to take money out of a box: takes the box's turn, so
-// that every other writer doing the same waits (on every node of a cluster too), and
-// returns the box's balance as committed now (not as the transaction's snapshot saw it).
+// The locks of a write that moves money are taken in one order: the turns of what it decides
+// on (documents, parties, accounts, allowances), then the counter of the cash documents,
+// then the turns of the cheque book and of the box it pays out of, the balances of the boxes
+// (the rows of `saldos_cuentas`, which the ledger's triggers change with every row that
+// moves money) and the rows it reads with shared locks (a cheque book's). So no two writes
+// wait for each other in a circle.
+//
+// Inside a transaction that is about to take money out of a box: takes the cash documents'
+// counter (holdCashCounter), then the box's turn, so that every other writer doing the same
+// waits (on every node of a cluster too), and returns the box's balance as committed now
+// (not as the transaction's snapshot saw it), read from its one balance row under lock: the
+// same cost whatever the box's history.
 Decimal lockedBoxBalance(QSqlDatabase conn, const QString& codCuenta);
+// Takes the cash documents' counter (`Lanz_Caja`) for the transaction without using a number:
+// a write that changes a box's balance without numbering a cash document (a deletion) takes
+// it before its rows change a balance, as every writer into a box does. Outside a
+// transaction it does nothing.
+void holdCashCounter(QSqlDatabase conn);
 
 // State of a document (every row with that `Lanz`, never a row with `Lanz` 0). Returns the
 // rows changed.
@@ -341,8 +355,9 @@ std::optional<qint64> chequeBookCode(QSqlDatabase conn, const QString& numero, c
 // `N_cheque` on a row of that book and box, ascending. An unknown or disabled book has none.
 std::vector<qint64> freeCheques(QSqlDatabase conn, qint64 codChequera, const QString& codCuenta);
 // True when the cheque number is already written on a row of that book and box. Called
-// inside a transaction: takes the book's turn first, so every other payment by cheque from this book
-// waits until this transaction ends (on every node of a cluster too) and the answer holds.
+// inside a transaction: takes the book's turn, so every other payment by cheque from this book
+// waits until this transaction ends (on every node of a cluster too) and the answer holds;
+// the cash documents' counter (holdCashCounter) comes before the book's turn.
 bool chequeUsed(QSqlDatabase conn, qint64 codChequera, const QString& codCuenta, qint64 numero);
 
 }  // namespace ledger

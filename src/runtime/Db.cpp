@@ -815,6 +815,12 @@ bool inTransaction(QSqlDatabase conn)
     return txStates().value(conn.connectionName()).open;
 }
 
+QString busyMessage()
+{
+    return QStringLiteral("LA BASE DE DATOS ESTA OCUPADA CON LAS OPERACIONES DE OTRAS ESTACIONES. "
+                          "LA OPERACION NO FUE GUARDADA: VUELVA A PRESIONAR EL BOTON");
+}
+
 
 void setStatementLimit(int seconds)
 {
@@ -991,7 +997,10 @@ Kept transact(QSqlDatabase conn, const Document& doc, const std::function<void()
             // as writers on several nodes of a cluster meet on the same counter row often.
             const int code = e.nativeCode();
             const bool retry = code == 1213 || code == 1205 || code == 1180 || code == 1614;
-            if (!retry || attempt >= (code == 1205 ? 5 : 10)) throw;
+            if (!retry) throw;
+            // Its tries spent, the press is told in the program's words: the guard rolled the
+            // transaction back, so nothing of it is stored, and the same press may store it.
+            if (attempt >= (code == 1205 ? 5 : 10)) throw DbError(busyMessage(), {}, code);
             ++retryCount;
             // A pause that grows and differs between stations, so that writers who
             // collided do not meet again at the same moment.
@@ -1006,6 +1015,16 @@ void takeTurn(QSqlDatabase conn, const QString& key)
     exec(conn, QStringLiteral("INSERT INTO numeradores (nombre, ultimo) VALUES (?, 1) "
                               "ON DUPLICATE KEY UPDATE ultimo = ultimo + 1"),
          {key});
+}
+
+void holdNumber(QSqlDatabase conn, const QString& table, const QString& column)
+{
+    if (!inTransaction(conn))
+        throw std::logic_error(("holdNumber outside a transaction: " + table + "." + column).toStdString());
+    // The row is made when missing (a counter of 0 takes nothing from the highest in use),
+    // and locked either way; its value stays.
+    exec(conn, QStringLiteral("INSERT INTO numeradores (nombre, ultimo) VALUES (?, 0) ON DUPLICATE KEY UPDATE ultimo = ultimo"),
+         {table + QLatin1Char('.') + column});
 }
 
 qint64 nextNumber(QSqlDatabase conn, const QString& table, const QString& column)

@@ -168,6 +168,9 @@ void settlePending(QSqlDatabase conn, const Document& own = {});
 // pending on it is filed under it from its first write.
 void giveIdentity(QSqlDatabase conn);
 QString notStoredMessage();
+// A write that met other stations' locks (a deadlock, a lock wait past its time, a cluster's
+// conflict) on every one of its tries: rolled back, nothing stored, press again.
+QString busyMessage();
 QString storedMessage();
 QString unknownQuestion();
 QString pendingMessage(const QString& name = {});
@@ -216,6 +219,11 @@ qint64 nextNumber(QSqlDatabase conn, const QString& table, const QString& column
 // `count` consecutive numbers taken at once, the same way; returns the first. The counter
 // row then holds the last, so the others are this transaction's alone.
 qint64 nextNumbers(QSqlDatabase conn, const QString& table, const QString& column, int count);
+// Holds the counter row of `column` of `table` for this transaction without taking a number:
+// every other writer of that number waits from here on, as after nextNumber, and none is
+// used up when the transaction takes none (a refusal that still commits). Locks on this
+// server; on a cluster the writer's nextNumber, or a turn, is what conflicts.
+void holdNumber(QSqlDatabase conn, const QString& table, const QString& column);
 // Takes this transaction's turn on `key` (a row of `numeradores`): every other transaction
 // taking the same turn waits until this one ends. The row is changed, not only locked, so
 // that on a cluster two nodes that took the turn at once conflict and one is run again;

@@ -14,6 +14,7 @@
 #include <QMutex>
 #include <QSet>
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -26,6 +27,21 @@ QString mensajeCuentaRechazada(const QString& cuenta)
     return QStringLiteral("EL SERVIDOR DE LA BASE DE DATOS RECHAZO LA CUENTA \"%1\" O SU CLAVE: REVISE user= Y "
                           "password= EN [database] DEL ARCHIVO %2.")
         .arg(cuenta, QFileInfo(rt::Settings::file()).absoluteFilePath());
+}
+
+QString mensajeServidorLleno()
+{
+    return QStringLiteral("EL SERVIDOR DE LA BASE DE DATOS NO ACEPTA MAS CONEXIONES: TODAS LAS QUE PERMITE ESTAN EN USO. "
+                          "EL ADMINISTRADOR DEBE AUMENTAR max_connections EN LA CONFIGURACION DEL SERVIDOR (CUATRO POR "
+                          "ESTACION, MAS LAS SUYAS), O CERRAR EL PROGRAMA EN LAS ESTACIONES QUE NO LO USAN.");
+}
+
+QString mensajeCuentaLlena(const QString& cuenta)
+{
+    return QStringLiteral("EL SERVIDOR DE LA BASE DE DATOS NO ACEPTA MAS CONEXIONES DE LA CUENTA \"%1\": LLEGO AL LIMITE "
+                          "QUE EL ADMINISTRADOR LE DIO (max_user_connections). EL ADMINISTRADOR DEBE AUMENTARLO, CUATRO "
+                          "POR CADA ESTACION EN QUE LA CUENTA SE USA, O CERRAR EL PROGRAMA EN LAS ESTACIONES QUE NO LO USAN.")
+        .arg(cuenta);
 }
 
 namespace {
@@ -100,6 +116,19 @@ Cuenta& cuenta()
     return c;
 }
 Rechazo ultimoRechazo = Rechazo::Ninguno;
+// What the server's refusal of the last opening said of its connections (empty: none).
+QString ultimaFaltaDeLugar;
+
+// The server's refusal of an opening for want of connections, told as such: all of the
+// server's are in use (1040), or all the account may hold (1203, and 1226 for its limits
+// per hour). Empty for any other failure.
+QString faltaDeLugar(const QSqlDatabase& c)
+{
+    const QString code = c.lastError().nativeErrorCode();
+    if (code == QLatin1String("1040")) return mensajeServidorLleno();
+    if (code == QLatin1String("1203") || code == QLatin1String("1226")) return mensajeCuentaLlena(c.userName());
+    return {};
+}
 
 // What the server's refusal of an opening says of the account: a wrong name or password
 // (or an account the database does not take), or a locked one.
@@ -120,14 +149,21 @@ Rechazo rechazoDe(const QSqlDatabase& c)
 void openWithRetry(QSqlDatabase& c, const QString& question)
 {
     ultimoRechazo = Rechazo::Ninguno;
+    ultimaFaltaDeLugar.clear();
     for (;;) {
-        if (abrir(c)) return;
+        if (abrir(c)) {
+            ultimaFaltaDeLugar.clear();
+            return;
+        }
         if (cuentasPropias()) {
             ultimoRechazo = rechazoDe(c);
             if (ultimoRechazo != Rechazo::Ninguno) return;
         }
         QString text = question;
+        ultimaFaltaDeLugar = faltaDeLugar(c);
         if (const QString por = mensajeDeApertura(c); !por.isEmpty()) text = por + QLatin1Char(' ') + question;
+        else if (!ultimaFaltaDeLugar.isEmpty())
+            text = ultimaFaltaDeLugar + QLatin1Char(' ') + question;
         if (rt::MsgBox(text, rt::vbYesNo, QStringLiteral(" MARVO ")) != rt::vbYes) return;
     }
 }
@@ -199,22 +235,16 @@ bool reabrir(QSqlDatabase& c)
 }
 
 // The write marks of the stations are kept rt::db::kMarkDays days (a write left pending
-// longer is told as not known); older ones are deleted once a program run, a bounded batch
-// at a time. On a company's server only a "TODOS" person's role may delete them: a clerk's
-// login is refused it by the server and goes on without a word, the marks left for one that
-// may.
+// longer is told as not known); older ones are deleted at the first opening of a program
+// run, a few bounded batches, and then a batch a minute while the main window is open (see
+// borrarMarcasViejas), so that they go as fast as the stations write them.
 bool marcasViejasBorradas = false;
 void forgetOldMarks(QSqlDatabase& c)
 {
     if (marcasViejasBorradas) return;
     marcasViejasBorradas = true;
-    try {
-        rt::db::exec(c, QStringLiteral("DELETE FROM marcas_escritura WHERE hora < NOW() - INTERVAL %1 DAY LIMIT 10000")
-                            .arg(rt::db::kMarkDays));
-    } catch (const rt::DbError&) {
-        // A database that is not ready yet (its move did not finish) keeps them: the login says
-        // why. A role that may not delete them keeps them too.
-    }
+    int lotes = 0;
+    while (++lotes <= 10 && borrarMarcasViejas(c) >= kMarcasPorVez) continue;
 }
 
 }  // namespace
@@ -405,6 +435,29 @@ QString claveDeCuenta(const QString& tecleada)
 Rechazo rechazoDeCuenta()
 {
     return ultimoRechazo;
+}
+
+QString faltaDeConexiones()
+{
+    return ultimaFaltaDeLugar;
+}
+
+int borrarMarcasViejas(QSqlDatabase c)
+{
+    if (!c.isOpen() || rt::db::inTransaction(c)) return 0;
+    // The housekeeping of the marks themselves: sent as it is, with no mark of its own and
+    // never sent again; a batch that fails (the server away, a database being moved) is
+    // the next one's. On a company's server every person deletes them through the
+    // procedure, which deletes no mark of fewer days; the private server's account may
+    // delete them itself.
+    QSqlQuery q(c);
+    const bool ok =
+        cuentasPropias()
+            ? q.exec(QStringLiteral("CALL marcas_escritura_viejas()"))
+            : q.exec(QStringLiteral("DELETE FROM marcas_escritura WHERE hora < NOW() - INTERVAL %1 DAY ORDER BY hora LIMIT %2")
+                         .arg(rt::db::kMarkDays)
+                         .arg(kMarcasPorVez));
+    return ok ? std::max(q.numRowsAffected(), 0) : 0;
 }
 
 bool claveDeLaCuenta(const QString& usuario, const QString& tecleada)

@@ -46,6 +46,22 @@ QString mensajeCuentaRechazada(const QString& cuenta);
 // method that would send the password, a server that takes only TLS) or the account
 // refused (mensajeCuentaRechazada); empty for any other failure.
 QString mensajeDeApertura(const QSqlDatabase& c);
+// The server refuses every new connection: all it permits (max_connections) are in use.
+QString mensajeServidorLleno();
+// The server refuses the account more connections: it holds all its limit permits
+// (max_user_connections, or its limits per hour).
+QString mensajeCuentaLlena(const QString& cuenta);
+// Why the last opening that Abrir_MYCONEX or Abrir_BD_S gave up on failed, when the server
+// refused it for want of connections (one of the two above); empty otherwise.
+QString faltaDeConexiones();
+// The write marks past their days (rt::db::kMarkDays) deleted by one call, the oldest first.
+constexpr int kMarcasPorVez = 1000;
+// Deletes one batch of the write marks past their days through `c`, when it is open and
+// outside a transaction, on a company's server through the procedure every person's role
+// may call. Returns the marks deleted (0 when none, or when the server did not take it);
+// tells nothing. The first opening of BD_S of a program run deletes a few batches, and the
+// main window a batch a minute, so the marks go as fast as thirty busy stations write them.
+int borrarMarcasViejas(QSqlDatabase c);
 // Reads the server clock into FECHA_SERVIDOR.
 void Hora_Servidor();
 

@@ -224,7 +224,10 @@ void Login::iniciarSesion()
         switch (rechazoDeCuenta()) {
         case Comandos_Consultas::Rechazo::Clave: rechazar(mensajeClaveIncorrecta()); break;
         case Comandos_Consultas::Rechazo::Bloqueada: rechazar(mensajeDeshabilitado()); break;
-        case Comandos_Consultas::Rechazo::Ninguno: rechazar(mensajeSinConexion()); break;
+        case Comandos_Consultas::Rechazo::Ninguno:
+            rechazar(faltaDeConexiones().isEmpty() ? mensajeSinConexion()
+                                                   : faltaDeConexiones() + QStringLiteral(" NO ES POSIBLE INICIAR LA SESION"));
+            break;
         }
     };
     Abrir_MYCONEX();

@@ -636,23 +636,24 @@ TEST_F(CompanyAccounts, AStatementPastTheLimitIsEndedByThePersonsOwnAccountAndNo
     EXPECT_TRUE(vive(jefe)) << "the clerk ended another person's session";
 }
 
-// The first opening of a program run deletes the write marks older than their days, when
-// the person's role may: a "TODOS" login deletes them (the recent ones stay); a clerk's
-// account is refused by the server, and his login goes on as always, with no box, the
-// marks left for a login that may.
-TEST_F(CompanyAccounts, TheOldMarksAreDeletedByARoleThatMayAndAClerksLoginGoesOnWithout)
+// The first opening of a program run deletes the write marks older than their days, whatever
+// the person's role: a clerk's login deletes them through the procedure his role may call,
+// which leaves the recent ones, and the server refuses no statement of it (his own DELETE
+// of the marks is refused, as WhatTheProgramDoesNotLetAPersonDoTheServerRefusesHisOwnAccount shows).
+TEST_F(CompanyAccounts, TheOldMarksAreDeletedByEveryRoleThroughTheProcedureAndTheRecentOnesStay)
 {
     persona(QStringLiteral("CAJERO"), QStringLiteral("QUELMA"), QStringLiteral("CAJA1"));
     persona(QStringLiteral("JEFE"), QStringLiteral("TODOS"), QStringLiteral("JEFE1"));
-    ASSERT_EQ(admin(QStringLiteral("INSERT INTO marcas_escritura (marca, hora) VALUES "
+    const auto sembrar = [this] {
+        return admin(QStringLiteral("INSERT IGNORE INTO marcas_escritura (marca, hora) VALUES "
                                    "('VIEJA1', NOW() - INTERVAL %1 DAY - INTERVAL 1 HOUR), "
                                    "('VIEJA2', NOW() - INTERVAL %2 DAY), "
                                    "('RECIENTE1', NOW() - INTERVAL %1 DAY + INTERVAL 1 HOUR), ('RECIENTE2', NOW());\n")
                       .arg(rt::db::kMarkDays)
                       .arg(rt::db::kMarkDays + 40)
                       .toUtf8())
-                  .code,
-              0);
+                  .code;
+    };
     const auto marcas = [this] {
         return adminValor(QStringLiteral("SELECT GROUP_CONCAT(marca ORDER BY marca) FROM marcas_escritura "
                                          "WHERE marca LIKE 'VIEJA%' OR marca LIKE 'RECIENTE%'"));
@@ -675,13 +676,12 @@ TEST_F(CompanyAccounts, TheOldMarksAreDeletedByARoleThatMayAndAClerksLoginGoesOn
         QStringList rechazadas;  // the refused DELETEs so far
     };
     const Caso casos[] = {
-        {"CAJERO", "CAJA1", true, "RECIENTE1,RECIENTE2,VIEJA1,VIEJA2", {"CAJERO"}},
-        // The same run again: the clean-up was its first opening's, not tried twice.
-        {"CAJERO", "CAJA1", false, "RECIENTE1,RECIENTE2,VIEJA1,VIEJA2", {"CAJERO"}},
-        {"JEFE", "JEFE1", true, "RECIENTE1,RECIENTE2", {"CAJERO"}},
+        {"CAJERO", "CAJA1", true, "RECIENTE1,RECIENTE2", {}},
+        {"JEFE", "JEFE1", true, "RECIENTE1,RECIENTE2", {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.quien);
+        ASSERT_EQ(sembrar(), 0);
         if (c.nuevaEjecucion) Comandos_Consultas::beginRun();
         EXPECT_EQ(entra(QString::fromLatin1(c.quien), QString::fromLatin1(c.clave)), QString());
         EXPECT_EQ(session::Session::current().login, QString::fromLatin1(c.quien));

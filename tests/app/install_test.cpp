@@ -363,7 +363,8 @@ protected:
         const QString oldTables =
             QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE, COLUMN_DEFAULT "
                            "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = 'marvo' "
-                           "AND TABLE_NAME NOT IN ('numeradores', 'estructura', 'marcas_escritura', 'mensages_propios', 'marcas_propias', 'registro_escrituras') "
+                           "AND TABLE_NAME NOT IN ('numeradores', 'estructura', 'marcas_escritura', 'mensages_propios', 'marcas_propias', "
+                           "'registro_escrituras', 'saldos_cuentas') "
                            "ORDER BY TABLE_NAME, ORDINAL_POSITION; "
                            "CHECKSUM TABLE Movimientos, Usuarios, Usuario_Permisos, Cuentas;");
         const QString before = sql(oldTables);
@@ -386,6 +387,16 @@ protected:
         EXPECT_EQ(sql(QStringLiteral("SELECT Usuario, Estado, Password FROM Usuarios ORDER BY Cod_Usuario; "
                                      "SELECT Permisos FROM Usuario_Permisos ORDER BY Permisos")),
                   QStringLiteral("GERENTE\t0\tClave1\nCAJERO\t0\tCAJA22\n16\n31\n"));
+        // ... and the balance of each box counted from its rows (codes as they now are), kept
+        // from here on by the ledger's triggers.
+        const QString saldos = QStringLiteral(
+            "SELECT COUNT(*), SUM(NOT (k.Saldo <=> m.s)) FROM (SELECT Cod_Cuenta, SUM(Cuenta_Entrada - Cuenta_Salida) AS s "
+            "FROM Movimientos GROUP BY Cod_Cuenta) m LEFT JOIN saldos_cuentas k ON k.Cod_Cuenta = m.Cod_Cuenta WHERE m.s <> 0; "
+            "SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = 'marvo' "
+            "AND TRIGGER_NAME IN ('movimientos_saldo_alta', 'movimientos_saldo_cambio', 'movimientos_saldo_baja')");
+        const QString contadas = sql(saldos);
+        EXPECT_TRUE(contadas.endsWith(QStringLiteral("\t0\n3\n"))) << contadas.toStdString();
+        EXPECT_FALSE(contadas.startsWith(QStringLiteral("0\t"))) << "the old ledger moved no money";
 
         loadFile(files[2]);
         EXPECT_EQ(sql(QStringLiteral("SELECT MAX(Version) FROM version")), QString::number(Login::kVersion) + QLatin1Char('\n'));

@@ -130,6 +130,7 @@ const QStringList kTables = {
     QStringLiteral("estructura"),
     QStringLiteral("marcas_escritura"),
     QStringLiteral("registro_escrituras"),
+    QStringLiteral("saldos_cuentas"),
 };
 
 class SchemaTest : public ::testing::Test {
@@ -528,7 +529,7 @@ const std::pair<const char*, int> kColumnCounts[] = {
     {"lista_produtos_xml", 16}, {"auditoria_control_impresion_contratos", 9}, {"orden_compra", 15},
     {"orden_compra_itens", 11}, {"control_viaticos", 16}, {"control_vale_combustibles", 26},
     {"Funcionarios", 25}, {"rrhh_Servicios", 4}, {"numeradores", 2}, {"marcas_escritura", 4},
-    {"registro_escrituras", 9},
+    {"registro_escrituras", 9}, {"saldos_cuentas", 2},
 };
 
 }  // namespace
@@ -990,4 +991,49 @@ TEST_F(DemoTest, HasOneListedProjectWithACurrentAmbiente)
               scalar(QStringLiteral("SELECT SUM(Valor_total) FROM proyectos_itens WHERE Cod_Proyecto = 1 "
                                     "AND Orden_Produto <> '' AND Habilitado = '0'"))
                   .toDouble());
+}
+
+// Each box keeps the sum of its rows, whatever writes the ledger (a screen, another program,
+// the administrator by hand): every row written, changed or deleted moves its box's balance
+// row in the same statement, and a row that moves no money touches none.
+TEST_F(SchemaTest, EachBoxKeepsTheSumOfItsRowsWhateverWritesTheLedger)
+{
+    struct Paso {
+        const char* que;
+        const char* sql;
+        const char* saldos;  // every balance row, "box=balance", by box
+    };
+    const Paso pasos[] = {
+        {"an entry", "INSERT INTO Movimientos (Serie, Cod_Cuenta, Cuenta_Entrada) VALUES ('TR_B', '1', 1000.50)", "1=1000.50"},
+        {"an exit and rows of other boxes, at once",
+         "INSERT INTO Movimientos (Serie, Cod_Cuenta, Cuenta_Entrada, Cuenta_Salida) VALUES ('TR_C', '1', 0, 300), "
+         "('TR_C', '2', 300, 0), ('RH_A', '3', 0, 50)",
+         "1=700.50,2=300.00,3=-50.00"},
+        {"rows that move no money", "INSERT INTO Movimientos (Serie, Cod_Cuenta, Cuenta_Entrada, Cuenta_Salida, Valor) VALUES "
+                                    "('G', '4', 0, 0, 9999), ('TR_C', '5', 10, 10, 0)",
+         "1=700.50,2=300.00,3=-50.00"},
+        {"an amount changed", "UPDATE Movimientos SET Cuenta_Salida = 200 WHERE Cod_Cuenta = '1' AND Cuenta_Salida = 300",
+         "1=800.50,2=300.00,3=-50.00"},
+        {"a row moved to another box", "UPDATE Movimientos SET Cod_Cuenta = '2' WHERE Cod_Cuenta = '3'",
+         "1=800.50,2=250.00,3=0.00"},
+        {"a row that moves no money given an amount", "UPDATE Movimientos SET Cuenta_Entrada = 5 WHERE Serie = 'G'",
+         "1=800.50,2=250.00,3=0.00,4=5.00"},
+        {"other columns changed", "UPDATE Movimientos SET Obs = 'REVISADO', Confirmado_Pendiente = '1'",
+         "1=800.50,2=250.00,3=0.00,4=5.00"},
+        {"rows deleted", "DELETE FROM Movimientos WHERE Serie IN ('TR_B', 'G')", "1=-200.00,2=250.00,3=0.00,4=0.00"},
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.que);
+        exec(QString::fromUtf8(p.sql));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(Cod_Cuenta, '=', Saldo) ORDER BY Cod_Cuenta) "
+                                        "FROM saldos_cuentas"))
+                      .toString()
+                      .toStdString(),
+                  p.saldos);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT Cod_Cuenta, SUM(Cuenta_Entrada - Cuenta_Salida) AS s "
+                                        "FROM Movimientos GROUP BY Cod_Cuenta) m LEFT JOIN saldos_cuentas k "
+                                        "ON k.Cod_Cuenta = m.Cod_Cuenta WHERE NOT (COALESCE(k.Saldo, 0) <=> m.s)"))
+                      .toInt(),
+                  0);
+    }
 }

@@ -103,6 +103,52 @@ TEST_F(Transactions, ACommitTheServerRefusesLeavesNothingOpenForTheNextOneToComm
     EXPECT_EQ(testsupport::scalar("SELECT GROUP_CONCAT(v) FROM tx_probe").toString(), "3");
 }
 
+TEST_F(Transactions, AWriteThatMeetsOtherStationsOnEveryTryIsToldInTheProgramsWords)
+{
+    // A deadlock, a lock wait past its time and a cluster's conflicts on every try: once the
+    // tries are spent, the press is told that nothing was stored and to press again, never
+    // the server's English text, and nothing of any try is stored.
+    struct Caso {
+        int code;
+        int tries;
+    };
+    for (const Caso c : {Caso{1213, 10}, Caso{1205, 5}, Caso{1180, 10}, Caso{1614, 10}}) {
+        SCOPED_TRACE(c.code);
+        int attempts = 0;
+        try {
+            rt::db::transact(MYCONEX(), {}, [&] {
+                ++attempts;
+                rt::db::exec(MYCONEX(), "INSERT INTO tx_probe (v) VALUES (?)", {attempts});
+                throw rt::DbError(QStringLiteral("ERROR EN LA BASE DE DATOS"),
+                                  QStringLiteral("Deadlock found when trying to get lock; try restarting transaction"), c.code);
+            });
+            FAIL() << "the write was reported as done";
+        } catch (const rt::DbError& e) {
+            EXPECT_EQ(e.message(), rt::db::busyMessage());
+            EXPECT_EQ(e.message().toStdString(),
+                      "LA BASE DE DATOS ESTA OCUPADA CON LAS OPERACIONES DE OTRAS ESTACIONES. "
+                      "LA OPERACION NO FUE GUARDADA: VUELVA A PRESIONAR EL BOTON");
+            EXPECT_TRUE(e.driverText().isEmpty()) << e.driverText().toStdString();
+            EXPECT_EQ(e.nativeCode(), c.code);
+        }
+        EXPECT_EQ(attempts, c.tries);
+        EXPECT_EQ(rows(), 0);
+        EXPECT_FALSE(rt::db::inTransaction(MYCONEX()));
+    }
+    // Another error is not tried again and keeps its own words.
+    int attempts = 0;
+    try {
+        rt::db::transact(MYCONEX(), {}, [&] {
+            ++attempts;
+            throw rt::DbError(QStringLiteral("ERROR EN LA BASE DE DATOS"), QStringLiteral("Duplicate entry"), 1062);
+        });
+    } catch (const rt::DbError& e) {
+        EXPECT_EQ(e.message().toStdString(), "ERROR EN LA BASE DE DATOS");
+        EXPECT_EQ(e.driverText().toStdString(), "Duplicate entry");
+    }
+    EXPECT_EQ(attempts, 1);
+}
+
 TEST_F(Transactions, ATransactionTheServerEndedWithoutAWordIsRolledBackAndRunAgain)
 {
     // A cluster node that aborts a local transaction for a replicated one may let the

@@ -151,6 +151,7 @@ TEST_F(Reintentos, UnaEsperaQueNoTerminaSeDiceDespuesDeVariosIntentos)
                     qPrintable(Boxes::texts().value(1).left(120)));
         EXPECT_EQ(hechos, 4) << "five attempts in all";
         EXPECT_EQ(Boxes::texts().size(), 2);
+        EXPECT_EQ(Boxes::texts().value(1), db::busyMessage());
         EXPECT_EQ(gastos(), 0);
     }
     // The screen stays usable: once the other station is done, the same save goes through.

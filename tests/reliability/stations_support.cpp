@@ -534,6 +534,23 @@ Verificacion verificar(QSqlDatabase c, const Corrida& corrida, qint64 semillaHas
             v.faltas << QStringLiteral("box %1 holds %2, the script says %3").arg(caja, hay.toSql(2), quiere.toSql(2));
         }
     }
+    // The balance row each box keeps is the ledger's sum of its rows, for every box the
+    // ledger or the balances name.
+    {
+        QSqlQuery q = db::exec(
+            c, QStringLiteral("SELECT k.Cod_Cuenta, COALESCE(s.Saldo, 0), "
+                              "(SELECT COALESCE(SUM(Cuenta_Entrada - Cuenta_Salida), 0) FROM Movimientos m "
+                              "WHERE m.Cod_Cuenta = k.Cod_Cuenta) FROM (SELECT Cod_Cuenta FROM Movimientos UNION "
+                              "SELECT Cod_Cuenta FROM saldos_cuentas) k LEFT JOIN saldos_cuentas s ON s.Cod_Cuenta = k.Cod_Cuenta"));
+        while (q.next()) {
+            const Decimal guardado = Decimal::fromVariant(q.value(1)), suma = Decimal::fromVariant(q.value(2));
+            if (guardado != suma) {
+                ++v.diferencias;
+                v.faltas << QStringLiteral("box %1 keeps a balance of %2, its rows add up to %3")
+                                .arg(q.value(0).toString(), guardado.toSql(2), suma.toSql(2));
+            }
+        }
+    }
     // Open amounts of every party: per customer and per supplier, document by document.
     std::map<int, Decimal> facturado;  // customer -> what the invoiced projects added
     for (const Operacion& op : corrida.ops)

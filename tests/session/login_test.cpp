@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSqlError>
 #include <QTest>
 #include <functional>
 #include <optional>
@@ -574,6 +575,71 @@ TEST_F(LoginTest, ConexionPerdidaDiceQueNoHaySesion)
     EXPECT_TRUE(testsupport::scalar(QStringLiteral("SELECT Online FROM Usuarios")).isNull());
 }
 
+// The server refuses a connection for want of room: every connection it permits is taken
+// (1040), or every one the account may hold (1203). The question says which, and what the
+// administrator does, and so does the login given up; once there is room, SI logs in.
+TEST_F(LoginTest, ElServidorSinConexionesLibresSeDiceComoTalConLoQueHaceElAdministrador)
+{
+    fixtures::crearUsuario({.nombre = QStringLiteral("ANA"), .clave = QStringLiteral("SECRETO")});
+    const int maximo = testsupport::scalar(QStringLiteral("SELECT @@GLOBAL.max_connections")).toInt();
+    QStringList tomadas;  // the administrator's connections that fill the server
+    struct Caso {
+        const char* nombre;
+        QString lleno;         // what the server's refusal is told as
+        const char* conexion;  // the connection refused
+        std::function<void()> llenar, vaciar;
+    };
+    const Caso casos[] = {
+        {"every connection of the server in use", Comandos_Consultas::mensajeServidorLleno(), "MYCONEX",
+         [&tomadas] {
+             // The server's smallest limit, every connection of it taken by the administrator's:
+             // the program's first is one too many.
+             testsupport::exec(QStringLiteral("SET GLOBAL max_connections = 10"));
+             while (testsupport::scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                                       "WHERE COMMAND <> 'Daemon'"))
+                        .toInt() < 10) {
+                 QSqlDatabase t = QSqlDatabase::cloneDatabase(testsupport::db(),
+                                                              QStringLiteral("tomada%1").arg(tomadas.size()));
+                 if (!t.open()) throw std::runtime_error(t.lastError().text().toStdString());
+                 tomadas << t.connectionName();
+             }
+         },
+         [maximo, &tomadas] {
+             for (const QString& t : tomadas) QSqlDatabase::database(t, false).close();
+             testsupport::exec(QStringLiteral("SET GLOBAL max_connections = ?"), {maximo});
+         }},
+        {"every connection the account may hold in use", Comandos_Consultas::mensajeCuentaLlena(QStringLiteral("marvo")),
+         "BD_S",
+         [] {
+             // The server counts the account's connections opened under the limit.
+             testsupport::exec(QStringLiteral("ALTER USER 'marvo'@'localhost' WITH MAX_USER_CONNECTIONS 1"));
+             Comandos_Consultas::Abrir_MYCONEX();
+         },
+         [] { testsupport::exec(QStringLiteral("ALTER USER 'marvo'@'localhost' WITH MAX_USER_CONNECTIONS 0")); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        testsupport::resetProgram();
+        Boxes::reset();
+        const QString pregunta = QStringLiteral("ERROR EN LA CONEXION %1, DESEA REINTENTAR?").arg(QLatin1String(c.conexion));
+        c.llenar();
+        Boxes::expect(c.lleno + QLatin1Char(' ') + pregunta, rt::vbNo);
+        Boxes::expect(c.lleno + QStringLiteral(" NO ES POSIBLE INICIAR LA SESION"));
+        fixtures::entrar(QStringLiteral("ANA"), QStringLiteral("SECRETO"));
+        EXPECT_EQ(Boxes::pending(), 0);
+        EXPECT_FALSE(session::Session::current().active());
+        // Pressed again: SI once the administrator made room, and the login goes on.
+        Boxes::reset();
+        Boxes::expect(c.lleno + QLatin1Char(' ') + pregunta, rt::vbYes, c.vaciar);
+        fixtures::entrar(QStringLiteral("ANA"), QStringLiteral("SECRETO"));
+        c.vaciar();
+        EXPECT_EQ(Boxes::pending(), 0);
+        EXPECT_TRUE(session::Session::current().active());
+        EXPECT_TRUE(Menu_Principal::get()->isVisible());
+    }
+    EXPECT_TRUE(Comandos_Consultas::mensajeServidorLleno().contains(QLatin1String("max_connections")));
+}
+
 TEST_F(LoginTest, BdSSeAbreDeNuevoTrasElLoginConLaCuentaDeLaConfiguracion)
 {
     // The login writes the login name into the hidden account field; the connection is
@@ -728,4 +794,45 @@ TEST_F(LoginTest, ElLoginCuentaLosMensajesSinLeerYElMenuLosVuelveACadaMinuto)
     ASSERT_TRUE(m->TimerMensajes->fireIfArmed());
     EXPECT_EQ(m->Label10->Caption(), QStringLiteral("3"));
     testsupport::truncate({QStringLiteral("Mensages")});
+}
+
+// The marks past their days go as fast as the stations write them, however long the
+// program stays open: each minute of the main window deletes a bounded batch of them, the
+// oldest first, and never a mark of fewer days.
+TEST_F(LoginTest, CadaMinutoDelMenuBorraUnLoteDeLasMarcasViejas)
+{
+    fixtures::crearUsuario({QStringLiteral("ANA"), QStringLiteral("CLAVE")});
+    fixtures::entrar(QStringLiteral("ANA"), QStringLiteral("CLAVE"));
+    Menu_Principal* m = Menu_Principal::get();
+    ASSERT_TRUE(m->isVisible());
+    const int lote = Comandos_Consultas::kMarcasPorVez;
+    // Two and a half batches past their days, at ages from 31 days to about a year, and
+    // marks of 29 days and of now.
+    testsupport::exec(QStringLiteral("INSERT INTO marcas_escritura (marca, hora) SELECT CONCAT('VIEJA', seq), "
+                                     "NOW() - INTERVAL %1 DAY - INTERVAL 1 DAY - INTERVAL seq MINUTE FROM seq_1_to_%2")
+                          .arg(rt::db::kMarkDays)
+                          .arg(lote * 5 / 2));
+    testsupport::exec(QStringLiteral("INSERT INTO marcas_escritura (marca, hora) VALUES ('RECIENTE1', NOW() - INTERVAL %1 DAY), "
+                                     "('RECIENTE2', NOW())")
+                          .arg(rt::db::kMarkDays - 1));
+    const auto viejas = [] {
+        return testsupport::scalar(QStringLiteral("SELECT COUNT(*) FROM marcas_escritura WHERE marca LIKE 'VIEJA%'")).toInt();
+    };
+    const auto recientes = [] {
+        return testsupport::scalar(QStringLiteral("SELECT COUNT(*) FROM marcas_escritura WHERE marca LIKE 'RECIENTE%'")).toInt();
+    };
+    const auto laMasVieja = [] {
+        return testsupport::scalar(QStringLiteral("SELECT MAX(CAST(SUBSTRING(marca, 6) AS UNSIGNED)) FROM marcas_escritura "
+                                                  "WHERE marca LIKE 'VIEJA%'"))
+            .toInt();
+    };
+    const int quedan[] = {lote * 3 / 2, lote / 2, 0, 0};
+    for (const int q : quedan) {
+        ASSERT_TRUE(m->TimerMensajes->fireIfArmed());
+        EXPECT_EQ(viejas(), q);
+        // The oldest went first: the marks left are the youngest of the old ones.
+        if (q > 0) EXPECT_EQ(laMasVieja(), q);
+        EXPECT_EQ(recientes(), 2);
+    }
+    EXPECT_EQ(Boxes::pending(), 0);
 }

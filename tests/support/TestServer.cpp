@@ -431,6 +431,10 @@ void truncate(const QStringList& tables)
 {
     exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
     for (const QString& t : tables) exec(QStringLiteral("TRUNCATE TABLE `%1`").arg(t));
+    // TRUNCATE runs no trigger: the box balances the ledger's triggers keep go with its rows.
+    if (tables.contains(QStringLiteral("Movimientos"), Qt::CaseInsensitive) &&
+        !tables.contains(QStringLiteral("saldos_cuentas"), Qt::CaseInsensitive))
+        exec(QStringLiteral("TRUNCATE TABLE saldos_cuentas"));
     exec(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
 }
 

@@ -222,6 +222,10 @@ Resultado Estacion::medir(const QString& tipo, QJsonObject datos, const std::fun
     if (Menu_Principal::peek()) quedan << Menu_Principal::peek();
     if (Login::peek()) quedan << Login::peek();
     rt::Form::unloadAll(quedan);
+    // Between two presses the program's own event loop runs, as a person's station does
+    // while he reads the screen: what the press posted (repaints, timers, deletions) is
+    // handled, and the queue does not grow from one press to the next.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     r.reintentos = rt::db::retries() - antes;
     r.boxes = boxesVistos() + r.boxes;

@@ -189,6 +189,17 @@ int main(int argc, char** argv)
                 r.tipo = tipo;
                 r.estado = QStringLiteral("done");
                 r.boxes = boxesVistos();
+            } else if (tipo == QLatin1String("cobros") || tipo == QLatin1String("transferencias")) {
+                // A run of one kind on CAJA CENTRAL, each press logged: its own documents
+                // collected into the box one after the other (cobros K), or K transfers of
+                // the amount out of it (transferencias K MONTO).
+                for (int i = 1; i <= x.toInt(); ++i)
+                    escribir((tipo == QLatin1String("cobros")
+                                  ? e.cobro(guion::cliente(i), guion::venta(n, i), guion::kCentral)
+                                  : e.transferencia(guion::kCentral, guion::kChica, y))
+                                 .json());
+                escribir({{QStringLiteral("fin"), t.elapsed()}});
+                return 0;
             } else if (tipo == QLatin1String("pago_gasto")) r = e.pagarGasto(x.toLongLong(), y);
             else if (tipo == QLatin1String("modificar_gasto")) r = e.modificarGasto(x.toLongLong(), y);
             else if (tipo == QLatin1String("confirmacion")) r = e.confirmacion(y, x.toLongLong());
