@@ -291,6 +291,7 @@ struct HeldAnswers::State {
     int listener = -1;
     int wake[2] = {-1, -1};
     std::atomic<bool> held{false};
+    std::atomic<bool> jobsHeld{false};
     std::atomic<bool> stop{false};
     std::thread thread;
 };
@@ -328,10 +329,12 @@ HeldAnswers::~HeldAnswers()
 }
 
 void HeldAnswers::hold() { st_->held = true; }
+void HeldAnswers::holdJobs() { st_->jobsHeld = true; }
 
 void HeldAnswers::letGo()
 {
     st_->held = false;
+    st_->jobsHeld = false;
     const char c = 1;
     (void)!::write(st_->wake[1], &c, 1);
 }
@@ -343,13 +346,15 @@ void HeldAnswers::run()
         int server = -1;
         QByteArray answer;  // what the server said and the program did not get yet
         bool serverDone = false;
+        bool job = false;  // the program handed a document over on it
+        bool held(const State& st) const { return st.held || (st.jobsHeld && job); }
     };
     std::vector<Link> links;
     char buf[65536];
     while (!st_->stop) {
         std::vector<pollfd> fds = {{st_->wake[0], POLLIN, 0}, {st_->listener, POLLIN, 0}};
         for (const Link& l : links) {
-            const short out = !st_->held && !l.answer.isEmpty() && l.program >= 0 ? POLLOUT : 0;
+            const short out = !l.held(*st_) && !l.answer.isEmpty() && l.program >= 0 ? POLLOUT : 0;
             fds.push_back({l.program, short((l.program >= 0 ? POLLIN : 0) | out), 0});
             fds.push_back({l.serverDone ? -1 : l.server, POLLIN, 0});
         }
@@ -369,7 +374,10 @@ void HeldAnswers::run()
             const pollfd& sf = fds[2 + 2 * i + 1];
             if (l.program >= 0 && (pf.revents & (POLLIN | POLLHUP | POLLERR))) {
                 const ssize_t n = ::recv(l.program, buf, sizeof buf, 0);
-                if (n > 0) writeAll(l.server, buf, n);
+                if (n > 0) {
+                    if (QByteArray::fromRawData(buf, n).contains("application/pdf")) l.job = true;
+                    writeAll(l.server, buf, n);
+                }
                 else if (n == 0 || errno != EAGAIN) {
                     ::close(l.program);
                     l.program = -1;
@@ -382,7 +390,7 @@ void HeldAnswers::run()
                 if (n > 0 && l.program >= 0) l.answer.append(buf, n);
                 else if (n <= 0) l.serverDone = true;
             }
-            if (l.program >= 0 && (pf.revents & POLLOUT) && !st_->held) {
+            if (l.program >= 0 && (pf.revents & POLLOUT) && !l.held(*st_)) {
                 if (writeAll(l.program, l.answer.constData(), l.answer.size())) l.answer.clear();
                 else {
                     ::close(l.program);

@@ -105,6 +105,8 @@ public:
     HeldAnswers& operator=(const HeldAnswers&) = delete;
     QString socket() const { return path_; }
     void hold();
+    // Only the answers to a document handed over (a print job) are held.
+    void holdJobs();
     void letGo();
 
 private:
