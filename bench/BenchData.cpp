@@ -13,6 +13,17 @@
 
 namespace benchdata {
 
+void guard(benchmark::State& state, const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    } catch (...) {
+        state.SkipWithError("the benchmark failed");
+    }
+}
+
 int ledgerRows()
 {
     static const int rows = [] {

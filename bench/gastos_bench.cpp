@@ -76,7 +76,7 @@ void BM_ExpenseListOfOneBranch(benchmark::State& state)
         },
         300, "screen", "expense list of one branch");
 }
-BENCHMARK(BM_ExpenseListOfOneBranch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+MARVO_BENCHMARK(BM_ExpenseListOfOneBranch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The search of the list by a text that more than 100 lines hold (the first 100 found, read
 // in the list's order within the window) and by one that no line holds (the window read, then
@@ -119,11 +119,11 @@ void BM_ExpenseSearchOfOneBranch(benchmark::State& state, const char* texto, con
         total, "screen", label);
     f->Text21->setText(QString());
 }
-BENCHMARK_CAPTURE(BM_ExpenseSearchOfOneBranch, many, "PROVEEDOR 2", "expense search of one branch, 100 found")
+MARVO_BENCHMARK_CAPTURE(BM_ExpenseSearchOfOneBranch, many, "PROVEEDOR 2", "expense search of one branch, 100 found")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
-BENCHMARK_CAPTURE(BM_ExpenseSearchOfOneBranch, none, "NADA COINCIDE", "expense search of one branch, a text no line holds")
+MARVO_BENCHMARK_CAPTURE(BM_ExpenseSearchOfOneBranch, none, "NADA COINCIDE", "expense search of one branch, a text no line holds")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
@@ -149,6 +149,6 @@ void BM_BoxBalanceForAPayment(benchmark::State& state)
         },
         1, "screen", "box balance for a payment");
 }
-BENCHMARK(BM_BoxBalanceForAPayment)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+MARVO_BENCHMARK(BM_BoxBalanceForAPayment)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
