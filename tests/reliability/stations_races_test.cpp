@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QJsonArray>
 #include <QSqlQuery>
 #include <QThread>
@@ -59,7 +58,7 @@ protected:
         db::exec(c, bloqueo, binds);
         ambas = false;
         const Corrida r = correrUna(ajustes(), {{1, args}, {2, args}}, 180, [&] {
-            ambas = esperan(c, 2, bloqueo);
+            ambas = esperan(c, 2);
             db::exec(c, QStringLiteral("COMMIT"));
         });
         return r;
@@ -76,9 +75,9 @@ protected:
         ambas = false;
         Corrida segunda;
         Corrida r = correrUna(ajustes(), {{1, uno}}, 180, [&] {
-            if (esperan(c, 1, bloqueo))
+            if (esperan(c, 1))
                 segunda = correrUna(ajustes(), {{2, otro}}, 180, [&] {
-                    ambas = esperan(c, 2, bloqueo);
+                    ambas = esperan(c, 2);
                     db::exec(c, QStringLiteral("COMMIT"));
                 });
             else
@@ -90,30 +89,26 @@ protected:
     }
 
     // Waits (at most 90 s) until `n` stations wait on the test's lock.
-    static bool esperan(QSqlDatabase c, int n, const QString& bloqueo)
+    static bool esperan(QSqlDatabase c, int n)
     {
-        const QString tabla = QRegularExpression(QStringLiteral("\\bFROM\\s+(\\w+)")).match(bloqueo).captured(1);
         QElapsedTimer t;
         t.start();
-        // A station waits once its press's write waits: its transaction waits on the locks this
-        // test holds, or (a transaction whose first statement waits is not always listed yet)
-        // a locking statement of its write on the held table is held past a second. Any other
-        // statement of a station (its login, the list it loads, a write of its own that waits
-        // behind the other station), however slow beside other work, is no wait on the
+        // A station waits once its press's write waits: its transaction waits on a lock, or
+        // (a transaction whose first statement waits is not always listed) a locking
+        // statement or a write of it is held past a second, on this test's locks or behind
+        // the other station's (the counter it took first). A plain read of a station (its
+        // login, the list it loads), however slow beside other work, is no wait on the
         // document: counted, the document would be let go before the station pressed.
         while (t.elapsed() < 90000) {
             const int esperando =
                 db::scalar(c, QStringLiteral(
                                   "SELECT COUNT(DISTINCT id) FROM ("
-                                  "SELECT r.trx_mysql_thread_id AS id FROM information_schema.INNODB_LOCK_WAITS w "
-                                  "JOIN information_schema.INNODB_TRX r ON r.trx_id = w.requesting_trx_id "
-                                  "JOIN information_schema.INNODB_TRX b ON b.trx_id = w.blocking_trx_id "
-                                  "WHERE b.trx_mysql_thread_id = CONNECTION_ID() "
+                                  "SELECT trx_mysql_thread_id AS id FROM information_schema.INNODB_TRX "
+                                  "WHERE trx_state = 'LOCK WAIT' "
                                   "UNION SELECT ID FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() "
-                                  "AND COMMAND IN ('Query', 'Execute') AND TIME_MS > 1000 AND INFO LIKE ? "
+                                  "AND COMMAND IN ('Query', 'Execute') AND TIME_MS > 1000 "
                                   "AND (INFO LIKE '%FOR UPDATE%' OR INFO LIKE '%LOCK IN SHARE MODE%' "
-                                  "OR INFO REGEXP '^[[:space:]]*(UPDATE|INSERT|DELETE|REPLACE)')) AS t"),
-                           {QStringLiteral("%") + tabla + QStringLiteral("%")})
+                                  "OR INFO REGEXP '^[[:space:]]*(UPDATE|INSERT|DELETE|REPLACE)')) AS t"))
                     .toInt();
             if (esperando >= n) return true;
             QThread::msleep(50);
