@@ -29,7 +29,10 @@ int ledgerRows()
     static const int rows = [] {
         bool ok = false;
         const int n = qEnvironmentVariableIntValue("MARVO_BENCH_LEDGER_ROWS", &ok);
-        return ok && n > 0 ? n : 1000000;
+        const int asked = ok && n > 0 ? n : 1000000;
+        if (asked >= kSmallestLedgerRows) return asked;
+        std::printf("ledger of %d rows: the smallest every benchmark's own rows fit in\n", kSmallestLedgerRows);
+        return kSmallestLedgerRows;
     }();
     return rows;
 }

@@ -30,10 +30,13 @@ void guard(benchmark::State& state, const std::function<void()>& body);
 
 constexpr int kCatalogRows = 100000;
 
+// The smallest ledger: the payroll's own 200,000 rows and some of every other kind.
+constexpr int kSmallestLedgerRows = 210000;
+
 // The ledger's size in every benchmark that fills `Movimientos`: the environment's
-// MARVO_BENCH_LEDGER_ROWS (1000000 when not set). Each benchmark's own rows (a party's
-// documents, the payroll, the allowances) stay as they are; the ledger's other rows make
-// up the rest.
+// MARVO_BENCH_LEDGER_ROWS (1000000 when not set; kSmallestLedgerRows when it asks fewer).
+// Each benchmark's own rows (a party's documents, the payroll, the allowances) stay as they
+// are; the ledger's other rows make up the rest.
 int ledgerRows();
 
 // Runs `fill` (the statements that insert a benchmark's ledger) with the ledger's secondary

@@ -93,7 +93,9 @@ void BM_ExpenseSearchOfOneBranch(benchmark::State& state, const char* texto, con
     QList<benchdata::Query> searches{{Lanz_Gasto::ramaLargaSql(), {QStringLiteral("QUELMA")}},
                                      {Lanz_Gasto::busquedaVentanaSql(), binds}};
     benchdata::printPlan(label, searches[1]);
-    int total = 1;  // the row that tells a long branch
+    // The row that tells a long branch (none on a ledger whose branch is short).
+    int total = 0;
+    benchdata::bareQuery(searches[0], total);
     int rows = 0;
     benchdata::bareQuery(searches[1], rows);
     if (rows < 100) {
