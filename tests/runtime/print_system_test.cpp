@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include <cups/ipp.h>
@@ -246,14 +247,27 @@ protected:
         if (release_.joinable()) release_.join();
         PrintServer::get().letGo();
         PrintSystem::TearDown();
+        way_.reset();
+    }
+    // The program reaches the print server through a way that can hold its answers, the A4
+    // printer chosen and a document of `pages` pages printed.
+    Printer& throughHeldAnswers(int pages)
+    {
+        way_ = std::make_unique<testsupport::HeldAnswers>(PrintServer::get().socket());
+        PrintServer::useSocket(way_->socket());
+        Printer& p = Printer::get();
+        Printer::useQueue(kA4);
+        EXPECT_TRUE(p.choose());
+        twoLines(p, pages);
+        return p;
     }
     // The server's answers are held now and let go after ms, while the program waits.
-    void holdAnswersFor(testsupport::HeldAnswers& way, int ms)
+    void holdAnswersFor(int ms)
     {
-        way.hold();
-        release_ = std::thread([&way, ms] {
+        way_->hold();
+        release_ = std::thread([way = way_.get(), ms] {
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-            way.letGo();
+            way->letGo();
         });
     }
     static QSet<int> jobIds()
@@ -285,19 +299,15 @@ protected:
         return clock.elapsed();
     }
     std::thread release_;
+    std::unique_ptr<testsupport::HeldAnswers> way_;
 };
 
 TEST_F(LateAnswer, AnAnswerWithinTheLongerWaitIsAPrintout)
 {
     PrintServer& s = PrintServer::get();
-    testsupport::HeldAnswers way(s.socket());
-    PrintServer::useSocket(way.socket());
-    Printer& p = Printer::get();
-    Printer::useQueue(kA4);
-    ASSERT_TRUE(p.choose());
-    twoLines(p, 2);
+    Printer& p = throughHeldAnswers(2);
     const QSet<int> before = jobIds();
-    holdAnswersFor(way, rt::print::answerWaitMs() + 2000);
+    holdAnswersFor(rt::print::answerWaitMs() + 2000);
     bool printed = false;
     const qint64 took = endDoc(p, printed);
     EXPECT_GE(took, rt::print::answerWaitMs()) << "the answer came after the wait of a question";
@@ -314,15 +324,10 @@ TEST_F(LateAnswer, AnAnswerWithinTheLongerWaitIsAPrintout)
 TEST_F(LateAnswer, AnAnswerPastTheWaitIsToldAsADocumentThatMayStillPrint)
 {
     PrintServer& s = PrintServer::get();
-    testsupport::HeldAnswers way(s.socket());
-    PrintServer::useSocket(way.socket());
-    Printer& p = Printer::get();
-    Printer::useQueue(kA4);
-    ASSERT_TRUE(p.choose());
-    twoLines(p, 3);
+    Printer& p = throughHeldAnswers(3);
     const QSet<int> before = jobIds();
     QFile::remove(s.output(kA4));
-    way.hold();
+    way_->hold();
     bool printed = true;
     const qint64 took = endDoc(p, printed);
     EXPECT_FALSE(printed);
@@ -338,7 +343,7 @@ TEST_F(LateAnswer, AnAnswerPastTheWaitIsToldAsADocumentThatMayStillPrint)
     EXPECT_EQ(p.failureTold("ERROR AL IMPRIMIR: " + p.lastError()), told);
 
     // The server made the job and prints it, once; its answer, let go, reaches no one.
-    way.letGo();
+    way_->letGo();
     const QList<PrintServer::Job> made = newJobs(before, 1);
     ASSERT_EQ(made.size(), 1);
     EXPECT_EQ(made[0].queue, kA4);

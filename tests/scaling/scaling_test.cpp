@@ -3,6 +3,7 @@
 // program of its own), the login, the main window, each screen of the menu, the other
 // screens and the lookup dialogs open inside the screen, and every button they show can be
 // brought into the visible area (a screen larger than the screen scrolls).
+#include "support/OffscreenScreen.h"
 #include "support/TestServer.h"
 #include "support/session_fixtures.h"
 
@@ -44,34 +45,25 @@ const QByteArray kScale = qgetenv("MARVO_TEST_SCALE");
 
 // One 1920 x 1080 screen at 96 dpi, at the scaling asked; set before the application starts.
 const bool kScreenSet = [] {
-    static QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/screen.json");
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(R"({"screens": [{"name": "escala", "x": 0, "y": 0, "width": 1920, "height": 1080,
-                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    f.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + path.toLocal8Bit());
+    testsupport::useOffscreenScreen("escala", 1920, 1080);
     if (!kScale.isEmpty()) qputenv("QT_SCALE_FACTOR", kScale);
     return true;
 }();
 
 // What of the shown screen `f` is out of reach: the window past the screen's work area, or a
 // button shown that cannot be brought into the visible part of the window.
+QString where(const QRect& r)
+{
+    return QStringLiteral("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
 QStringList outOfReach(rt::Form* f)
 {
     QStringList out;
     const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect window = f->frameGeometry();
     if (!room.contains(window))
-        out << QStringLiteral("%1: the window %2x%3 at %4,%5 is past the screen %6x%7")
-                   .arg(f->objectName())
-                   .arg(window.width())
-                   .arg(window.height())
-                   .arg(window.x())
-                   .arg(window.y())
-                   .arg(room.width())
-                   .arg(room.height());
+        out << QStringLiteral("%1: the window %2 is past the screen's %3").arg(f->objectName(), where(window), where(room));
     for (QAbstractButton* b : f->findChildren<QAbstractButton*>()) {
         if (!b->isVisibleTo(f) || b->objectName().isEmpty()) continue;
         // FILTRO of the human resources stands below the client area and does nothing.
@@ -90,16 +82,8 @@ QStringList outOfReach(rt::Form* f)
                                                           ? visible.contains(at.center())
                                                           : false);
         if (!reached)
-            out << QStringLiteral("%1 %2 \"%3\" at %4,%5 %6x%7 is outside the visible %8,%9 %10x%11")
-                       .arg(f->objectName(), b->objectName(), b->text())
-                       .arg(at.x())
-                       .arg(at.y())
-                       .arg(at.width())
-                       .arg(at.height())
-                       .arg(visible.x())
-                       .arg(visible.y())
-                       .arg(visible.width())
-                       .arg(visible.height());
+            out << QStringLiteral("%1 %2 \"%3\" %4 is outside the visible %5")
+                       .arg(f->objectName(), b->objectName(), b->text(), where(at), where(visible));
     }
     return out;
 }
