@@ -99,9 +99,14 @@ void Form::fitScreen()
 
     // Larger than the screen (a small screen, or a large display scaling): the screen's
     // controls keep their places and sizes, and scroll, so that every one can be reached.
+    // The Tab order the screen set goes with them, and the control it gave the focus.
+    const QPointer<QWidget> focused = focusWidget();
+    QList<QWidget*> tabOrder;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) tabOrder << w;
     auto scrolling = [this] {
         auto* area = new QScrollArea(this);
         area->setObjectName(objectName() + QStringLiteral("_desplazable"));
+        area->setFocusPolicy(Qt::NoFocus);
         area->setFrameShape(QFrame::NoFrame);
         area->setWidgetResizable(true);
         // The screen's own background shows through.
@@ -143,6 +148,12 @@ void Form::fitScreen()
         whole->setContentsMargins(0, 0, 0, 0);
         whole->addWidget(area);
     }
+    QWidget* previous = this;
+    for (QWidget* w : tabOrder) {
+        setTabOrder(previous, w);
+        previous = w;
+    }
+    if (focused) focused->setFocus();
     if (!maximized_) resize(std::min(design.width(), room.width()), std::min(design.height(), room.height()));
 }
 
