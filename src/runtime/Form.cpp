@@ -102,7 +102,8 @@ void Form::fitScreen()
     // The Tab order the screen set goes with them, and the control it gave the focus.
     const QPointer<QWidget> focused = focusWidget();
     QList<QWidget*> tabOrder;
-    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) tabOrder << w;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus) tabOrder << w;
     auto scrolling = [this] {
         auto* area = new QScrollArea(this);
         area->setObjectName(objectName() + QStringLiteral("_desplazable"));
