@@ -15,12 +15,26 @@
 
 namespace benchdata {
 
+void guard(benchmark::State& state, const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    } catch (...) {
+        state.SkipWithError("the benchmark failed");
+    }
+}
+
 int ledgerRows()
 {
     static const int rows = [] {
         bool ok = false;
         const int n = qEnvironmentVariableIntValue("MARVO_BENCH_LEDGER_ROWS", &ok);
-        return ok && n > 0 ? n : 1000000;
+        const int asked = ok && n > 0 ? n : 1000000;
+        if (asked >= kSmallestLedgerRows) return asked;
+        std::printf("ledger of %d rows: the smallest every benchmark's own rows fit in\n", kSmallestLedgerRows);
+        return kSmallestLedgerRows;
     }();
     return rows;
 }

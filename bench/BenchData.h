@@ -2,23 +2,41 @@
 // a screen's time is compared with.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <QList>
 #include <QString>
 #include <QVariantList>
 #include <functional>
 
-namespace benchmark {
-class State;
-}
-
 namespace benchdata {
+
+// Runs a benchmark's body; what it throws (a statement the server refused, a check that
+// could not run) becomes that benchmark's error, reported as its figure, and the run goes on
+// with the next benchmark.
+void guard(benchmark::State& state, const std::function<void()>& body);
+
+// A benchmark registered as BENCHMARK and BENCHMARK_CAPTURE register it, its body guarded.
+#define MARVO_BENCH_JOIN2(a, b) a##b
+#define MARVO_BENCH_JOIN(a, b) MARVO_BENCH_JOIN2(a, b)
+#define MARVO_BENCHMARK(func)                                                                                       \
+    [[maybe_unused]] static ::benchmark::internal::Benchmark* const MARVO_BENCH_JOIN(marvo_benchmark_, __COUNTER__) = \
+        ::benchmark::RegisterBenchmark(#func, [](::benchmark::State& st) { ::benchdata::guard(st, [&] { func(st); }); })
+#define MARVO_BENCHMARK_CAPTURE(func, test_case_name, ...)                                                          \
+    [[maybe_unused]] static ::benchmark::internal::Benchmark* const MARVO_BENCH_JOIN(marvo_benchmark_, __COUNTER__) = \
+        ::benchmark::RegisterBenchmark(#func "/" #test_case_name, [](::benchmark::State& st) {                      \
+            ::benchdata::guard(st, [&] { func(st, __VA_ARGS__); });                                                 \
+        })
 
 constexpr int kCatalogRows = 100000;
 
+// The smallest ledger: the payroll's own 200,000 rows and some of every other kind.
+constexpr int kSmallestLedgerRows = 210000;
+
 // The ledger's size in every benchmark that fills `Movimientos`: the environment's
-// MARVO_BENCH_LEDGER_ROWS (1000000 when not set). Each benchmark's own rows (a party's
-// documents, the payroll, the allowances) stay as they are; the ledger's other rows make
-// up the rest.
+// MARVO_BENCH_LEDGER_ROWS (1000000 when not set; kSmallestLedgerRows when it asks fewer).
+// Each benchmark's own rows (a party's documents, the payroll, the allowances) stay as they
+// are; the ledger's other rows make up the rest.
 int ledgerRows();
 
 // Runs `fill` (the statements that insert a benchmark's ledger) with the ledger's secondary

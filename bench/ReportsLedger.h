@@ -58,5 +58,5 @@ int largestTypeLine(const std::vector<Line>& lines)
 
 // Registers a report benchmark that takes the branch, for the company and for the branch.
 #define REPORT_BENCHMARK_COMPANY_AND_BRANCH(fn)                                                               \
-    BENCHMARK_CAPTURE(fn, company, "TODAS")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3); \
-    BENCHMARK_CAPTURE(fn, branch, reportsbench::kBranch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)
+    MARVO_BENCHMARK_CAPTURE(fn, company, "TODAS")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3); \
+    MARVO_BENCHMARK_CAPTURE(fn, branch, reportsbench::kBranch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)

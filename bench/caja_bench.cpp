@@ -148,7 +148,7 @@ void BM_Caja_DayView(benchmark::State& state)
     for (auto _ : state) dayView(f);
     state.counters["rows"] = f->MSHFlexGrid1->Rows() - 1;
 }
-BENCHMARK(BM_Caja_DayView)->Unit(benchmark::kMillisecond);
+MARVO_BENCHMARK(BM_Caja_DayView)->Unit(benchmark::kMillisecond);
 
 void BM_Caja_DayView_Bare(benchmark::State& state)
 {
@@ -156,7 +156,7 @@ void BM_Caja_DayView_Bare(benchmark::State& state)
     const QDate d0 = today();
     for (auto _ : state) benchmark::DoNotOptimize(bareView(d0, d0, false));
 }
-BENCHMARK(BM_Caja_DayView_Bare)->Unit(benchmark::kMillisecond);
+MARVO_BENCHMARK(BM_Caja_DayView_Bare)->Unit(benchmark::kMillisecond);
 
 void BM_Caja_YearListing(benchmark::State& state)
 {
@@ -166,7 +166,7 @@ void BM_Caja_YearListing(benchmark::State& state)
     for (auto _ : state) yearView(f, d0);
     state.counters["rows"] = f->MSHFlexGrid1->Rows() - 1;
 }
-BENCHMARK(BM_Caja_YearListing)->Unit(benchmark::kMillisecond);
+MARVO_BENCHMARK(BM_Caja_YearListing)->Unit(benchmark::kMillisecond);
 
 void BM_Caja_YearListing_Bare(benchmark::State& state)
 {
@@ -175,6 +175,6 @@ void BM_Caja_YearListing_Bare(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(bareView(d0.addYears(-1).addDays(1), d0, true));
     report();
 }
-BENCHMARK(BM_Caja_YearListing_Bare)->Unit(benchmark::kMillisecond);
+MARVO_BENCHMARK(BM_Caja_YearListing_Bare)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -121,7 +121,7 @@ void BM_CatalogSupplierSearch(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_CatalogProductList, empty, "")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK_CAPTURE(BM_CatalogProductList, match_1000, "ZQX")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_CatalogSupplierList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CatalogSupplierSearch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+MARVO_BENCHMARK_CAPTURE(BM_CatalogProductList, empty, "")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+MARVO_BENCHMARK_CAPTURE(BM_CatalogProductList, match_1000, "ZQX")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+MARVO_BENCHMARK(BM_CatalogSupplierList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+MARVO_BENCHMARK(BM_CatalogSupplierSearch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -2,6 +2,7 @@
 // matches 1,000 names, and the exact code after Enter, each measured from the keystroke to
 // the filled grid, beside the bare query over the same rows (executed and every value
 // read), with the ratio of the two.
+#include "BenchData.h"
 #include "customers/Clientes.h"
 #include "runtime/Db.h"
 #include "session/Comandos_Consultas.h"
@@ -101,8 +102,8 @@ void BM_ClientesBusqueda(benchmark::State& state, const char* texto, bool enter,
 }  // namespace
 
 // 1,000 names carry the text; 400 of them belong to the two branches listed, 50 are shown.
-BENCHMARK_CAPTURE(BM_ClientesBusqueda, match_1000_names, "ZQX", false, 50)
+MARVO_BENCHMARK_CAPTURE(BM_ClientesBusqueda, match_1000_names, "ZQX", false, 50)
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 // Code 54320 is a QUELMA customer; its name contains the code as well.
-BENCHMARK_CAPTURE(BM_ClientesBusqueda, exact_code_after_enter, "54320", true, 1)
+MARVO_BENCHMARK_CAPTURE(BM_ClientesBusqueda, exact_code_after_enter, "54320", true, 1)
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

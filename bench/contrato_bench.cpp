@@ -3,6 +3,7 @@
 // page and clause pages) to a PDF file through IMPRIMIR.
 //
 //   marvo_bench --benchmark_filter='Promob|Contrato'
+#include "BenchData.h"
 #include "projects/Control_De_Proyectos.h"
 #include "projects/Proyectos_Xml.h"
 #include "runtime/CommonDialog.h"
@@ -205,5 +206,5 @@ void BM_ContratoPdf(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_PromobImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ContratoPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+MARVO_BENCHMARK(BM_PromobImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+MARVO_BENCHMARK(BM_ContratoPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -156,7 +156,7 @@ void BM_Deudas_Cobrar(benchmark::State& state)
     }
     s->Unload();
 }
-BENCHMARK(BM_Deudas_Cobrar)->Unit(benchmark::kMillisecond)->Iterations(1);
+MARVO_BENCHMARK(BM_Deudas_Cobrar)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Deudas_Pagar(benchmark::State& state)
 {
@@ -180,6 +180,6 @@ void BM_Deudas_Pagar(benchmark::State& state)
     }
     s->Unload();
 }
-BENCHMARK(BM_Deudas_Pagar)->Unit(benchmark::kMillisecond)->Iterations(1);
+MARVO_BENCHMARK(BM_Deudas_Pagar)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

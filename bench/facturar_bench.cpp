@@ -220,6 +220,6 @@ void BM_Facturar(benchmark::State& state)
     testsupport::exec(QStringLiteral("DELETE FROM Movimientos WHERE Lanz < 0"));
 }
 
-BENCHMARK(BM_Facturar)->Name("Facturar/cuatro_cuotas")->Iterations(200)->Unit(benchmark::kMillisecond);
+MARVO_BENCHMARK(BM_Facturar)->Name("Facturar/cuatro_cuotas")->Iterations(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 // ratio <= 1.5, fewer than 100 bytes a cell). The times are the best of several runs;
 // "without the query" subtracts the time the statement itself takes (execution and
 // fetching the rows with next() alone), which both sides pay.
+#include "BenchData.h"
 #include "support/TestServer.h"
 
 #include "runtime/Db.h"
@@ -106,14 +107,14 @@ void BM_FlexGrid_QueryOnly(benchmark::State& state)
     ensureTable();
     for (auto _ : state) benchmark::DoNotOptimize(runQueryOnly());
 }
-BENCHMARK(BM_FlexGrid_QueryOnly)->Unit(benchmark::kMillisecond);
+MARVO_BENCHMARK(BM_FlexGrid_QueryOnly)->Unit(benchmark::kMillisecond);
 
 void BM_FlexGrid_BareIteration(benchmark::State& state)
 {
     ensureTable();
     for (auto _ : state) benchmark::DoNotOptimize(runBareIteration());
 }
-BENCHMARK(BM_FlexGrid_BareIteration)->Unit(benchmark::kMillisecond);
+MARVO_BENCHMARK(BM_FlexGrid_BareIteration)->Unit(benchmark::kMillisecond);
 
 void BM_FlexGrid_Bind(benchmark::State& state)
 {
@@ -122,7 +123,7 @@ void BM_FlexGrid_Bind(benchmark::State& state)
     for (auto _ : state) runBind(*w.grid);
     state.counters["bytes_per_cell"] = double(w.grid->memoryBytes()) / (double(w.grid->Rows()) * w.grid->Cols());
 }
-BENCHMARK(BM_FlexGrid_Bind)->Unit(benchmark::kMillisecond);
+MARVO_BENCHMARK(BM_FlexGrid_Bind)->Unit(benchmark::kMillisecond);
 
 // The comparison: the three runs interleaved, best of seven each, then the figures.
 void BM_FlexGrid_BindVersusIteration(benchmark::State& state)
@@ -171,6 +172,6 @@ void BM_FlexGrid_BindVersusIteration(benchmark::State& state)
                 query, bind - query, bare - query, ratioNoQuery, double(rssDelta) / cells, rows, cols);
     std::fflush(stdout);
 }
-BENCHMARK(BM_FlexGrid_BindVersusIteration)->Unit(benchmark::kMillisecond)->Iterations(1);
+MARVO_BENCHMARK(BM_FlexGrid_BindVersusIteration)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

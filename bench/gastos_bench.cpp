@@ -76,7 +76,7 @@ void BM_ExpenseListOfOneBranch(benchmark::State& state)
         },
         300, "screen", "expense list of one branch");
 }
-BENCHMARK(BM_ExpenseListOfOneBranch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+MARVO_BENCHMARK(BM_ExpenseListOfOneBranch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The search of the list by a text that more than 100 lines hold (the first 100 found, read
 // in the list's order within the window) and by one that no line holds (the window read, then
@@ -93,7 +93,9 @@ void BM_ExpenseSearchOfOneBranch(benchmark::State& state, const char* texto, con
     QList<benchdata::Query> searches{{Lanz_Gasto::ramaLargaSql(), {QStringLiteral("QUELMA")}},
                                      {Lanz_Gasto::busquedaVentanaSql(), binds}};
     benchdata::printPlan(label, searches[1]);
-    int total = 1;  // the row that tells a long branch
+    // The row that tells a long branch (none on a ledger whose branch is short).
+    int total = 0;
+    benchdata::bareQuery(searches[0], total);
     int rows = 0;
     benchdata::bareQuery(searches[1], rows);
     if (rows < 100) {
@@ -119,11 +121,11 @@ void BM_ExpenseSearchOfOneBranch(benchmark::State& state, const char* texto, con
         total, "screen", label);
     f->Text21->setText(QString());
 }
-BENCHMARK_CAPTURE(BM_ExpenseSearchOfOneBranch, many, "PROVEEDOR 2", "expense search of one branch, 100 found")
+MARVO_BENCHMARK_CAPTURE(BM_ExpenseSearchOfOneBranch, many, "PROVEEDOR 2", "expense search of one branch, 100 found")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
-BENCHMARK_CAPTURE(BM_ExpenseSearchOfOneBranch, none, "NADA COINCIDE", "expense search of one branch, a text no line holds")
+MARVO_BENCHMARK_CAPTURE(BM_ExpenseSearchOfOneBranch, none, "NADA COINCIDE", "expense search of one branch, a text no line holds")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
@@ -149,6 +151,6 @@ void BM_BoxBalanceForAPayment(benchmark::State& state)
         },
         1, "screen", "box balance for a payment");
 }
-BENCHMARK(BM_BoxBalanceForAPayment)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+MARVO_BENCHMARK(BM_BoxBalanceForAPayment)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

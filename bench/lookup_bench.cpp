@@ -88,7 +88,7 @@ void BM_ProductSearch(benchmark::State& state, const char* text, int expectedRow
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_SupplierSearch, match_1000, "ZQX", 1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(BM_SupplierSearch, match_all, "PROVEEDOR", kRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(BM_ProductSearch, match_1000, "ZQX", 1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(BM_ProductSearch, match_all, "PRODUCTO", kRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+MARVO_BENCHMARK_CAPTURE(BM_SupplierSearch, match_1000, "ZQX", 1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+MARVO_BENCHMARK_CAPTURE(BM_SupplierSearch, match_all, "PROVEEDOR", kRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+MARVO_BENCHMARK_CAPTURE(BM_ProductSearch, match_1000, "ZQX", 1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+MARVO_BENCHMARK_CAPTURE(BM_ProductSearch, match_all, "PRODUCTO", kRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,10 +1,12 @@
 // The mailbox on a large message table: 100,000 messages, 2,000 of them to the user.
 // Opening the first page of the received list (the page query, the unread count and the
 // grid) is measured beside the bare page query, and the page query's plan is shown.
+#include "BenchData.h"
 #include "runtime/Db.h"
 #include "session/Central_Mensajes.h"
 #include "session/Comandos_Consultas.h"
 #include "session/Login.h"
+#include "session/Session.h"
 #include "app/Menu_Principal.h"
 #include "support/TestServer.h"
 
@@ -57,6 +59,13 @@ void fillOnce()
     testsupport::exec(QStringLiteral("ANALYZE TABLE Mensages, Usuarios"));
 
     Login::get()->Text1->setText(kUser);
+    // The mailbox is the session's person's.
+    session::Session s;
+    s.userCode = QStringLiteral("1");
+    s.login = kUser;
+    s.branch = QStringLiteral("QUELMA");
+    s.scope = QStringLiteral("TODOS");
+    session::Session::begin(s);
     Comandos_Consultas::Abrir_MYCONEX();
     Comandos_Consultas::Abrir_BD_S();
 
@@ -101,8 +110,12 @@ void explainPage()
     static bool shown = false;
     if (shown) return;
     shown = true;
-    QSqlQuery q = rt::db::exec(Comandos_Consultas::MYCONEX(),
-                               QStringLiteral("EXPLAIN ") + Central_Mensajes::consultaRecibidas(false), pageBinds());
+    // The plan and the server's times are asked as the database's owner: the page query reads
+    // the messages through a view, and the server explains a view only to an account that
+    // may read the tables under it, which the program's account may not. The owner's plan is
+    // the program's: the view's rows are the same for both on the private server.
+    const QSqlDatabase owner = testsupport::db();
+    QSqlQuery q = rt::db::exec(owner, QStringLiteral("EXPLAIN ") + Central_Mensajes::consultaRecibidas(false), pageBinds());
     const QSqlRecord rec = q.record();
     bool fullScan = false;
     bool indexOnMensages = false;
@@ -116,7 +129,10 @@ void explainPage()
         std::printf("  table=%s type=%s key=%s rows=%s extra=%s\n", qPrintable(table), qPrintable(type),
                     qPrintable(key.isEmpty() ? QStringLiteral("(none)") : key), qPrintable(rows), qPrintable(extra));
         if (type == QLatin1String("ALL") || type == QLatin1String("index")) fullScan = true;
-        if (table == QLatin1String("m") && !key.isEmpty()) indexOnMensages = true;
+        // The view merged into the statement: the plan names the table under it.
+        if ((table == QLatin1String("m") || table.compare(QLatin1String("mensages"), Qt::CaseInsensitive) == 0) &&
+            !key.isEmpty())
+            indexOnMensages = true;
     }
     std::printf("  page query uses an index on Mensages: %s; full scan: %s\n", indexOnMensages ? "yes" : "NO",
                 fullScan ? "YES" : "no");
@@ -124,8 +140,8 @@ void explainPage()
     // The server's own time for each statement (free of the client and of round trips).
     // (ANALYZE returns no row through the driver's prepared statements: it is prepared and
     // executed on the server, the values passed in user variables.)
-    const auto serverMs = [](const QString& sql, const QVariantList& binds) {
-        const QSqlDatabase c = Comandos_Consultas::MYCONEX();
+    const auto serverMs = [&owner](const QString& sql, const QVariantList& binds) {
+        const QSqlDatabase& c = owner;
         rt::db::exec(c, QStringLiteral("SET @analizar = ?"), {QStringLiteral("ANALYZE FORMAT=JSON ") + sql});
         QStringList vars;
         for (int i = 0; i < binds.size(); ++i) {
@@ -176,7 +192,7 @@ void BM_Mensajes_BarePageQuery(benchmark::State& state)
     fillOnce();
     for (auto _ : state) benchmark::DoNotOptimize(barePage());
 }
-BENCHMARK(BM_Mensajes_BarePageQuery)->Unit(benchmark::kMicrosecond);
+MARVO_BENCHMARK(BM_Mensajes_BarePageQuery)->Unit(benchmark::kMicrosecond);
 
 void BM_Mensajes_OpenFirstPage(benchmark::State& state)
 {
@@ -186,7 +202,7 @@ void BM_Mensajes_OpenFirstPage(benchmark::State& state)
     for (auto _ : state) openFirstPage(f);
     state.counters["rows"] = f->MSHFlexGrid1->Rows() - 1;
 }
-BENCHMARK(BM_Mensajes_OpenFirstPage)->Unit(benchmark::kMicrosecond);
+MARVO_BENCHMARK(BM_Mensajes_OpenFirstPage)->Unit(benchmark::kMicrosecond);
 
 // The unread count alone (the second statement of every received-list load).
 void BM_Mensajes_UnreadCount(benchmark::State& state)
@@ -195,7 +211,7 @@ void BM_Mensajes_UnreadCount(benchmark::State& state)
     for (auto _ : state) Central_Mensajes_ContarNoLeidos();
     state.counters["unread"] = Menu_Principal::get()->Label10->Caption().toInt();
 }
-BENCHMARK(BM_Mensajes_UnreadCount)->Unit(benchmark::kMicrosecond);
+MARVO_BENCHMARK(BM_Mensajes_UnreadCount)->Unit(benchmark::kMicrosecond);
 
 // The screen loaded from nothing: built, loaded, first page shown, unloaded again.
 void BM_Mensajes_LoadScreenAndFirstPage(benchmark::State& state)
@@ -212,7 +228,7 @@ void BM_Mensajes_LoadScreenAndFirstPage(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_Mensajes_LoadScreenAndFirstPage)->Unit(benchmark::kMicrosecond);
+MARVO_BENCHMARK(BM_Mensajes_LoadScreenAndFirstPage)->Unit(benchmark::kMicrosecond);
 
 // Both side by side, interleaved, medians and their ratio (goal: at most 1.5).
 void BM_Mensajes_OpenVersusBareRatio(benchmark::State& state)
@@ -231,6 +247,11 @@ void BM_Mensajes_OpenVersusBareRatio(benchmark::State& state)
         openFirstPage(f);
         open.push_back(double(t.nsecsElapsed()) / 1000.0);
     }
+    // Both read the whole first page, or the figure is no figure.
+    if (barePage() != Central_Mensajes::kPageRows || f->MSHFlexGrid1->Rows() - 1 != Central_Mensajes::kPageRows) {
+        state.SkipWithError("the first page does not hold a page of messages");
+        return;
+    }
     const double b = median(bare), o = median(open);
     state.counters["bare_us"] = b;
     state.counters["open_us"] = o;
@@ -247,6 +268,6 @@ void BM_Mensajes_OpenVersusBareRatio(benchmark::State& state)
                     build, static_cast<long long>(state.iterations()), b, o, b > 0 ? o / b : 0.0);
     }
 }
-BENCHMARK(BM_Mensajes_OpenVersusBareRatio)->Unit(benchmark::kMicrosecond)->Iterations(400);
+MARVO_BENCHMARK(BM_Mensajes_OpenVersusBareRatio)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
 }  // namespace

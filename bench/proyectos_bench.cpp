@@ -143,6 +143,6 @@ void BM_ProyectosCarga(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_ProyectosLista, match_1000, "ZQX", 100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(BM_ProyectosLista, match_none, "NADA COINCIDE", 0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ProyectosCarga)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+MARVO_BENCHMARK_CAPTURE(BM_ProyectosLista, match_1000, "ZQX", 100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+MARVO_BENCHMARK_CAPTURE(BM_ProyectosLista, match_none, "NADA COINCIDE", 0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+MARVO_BENCHMARK(BM_ProyectosCarga)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -107,5 +107,5 @@ void BM_PurchasingLastPrice(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_PurchasingOrderList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_PurchasingLastPrice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+MARVO_BENCHMARK(BM_PurchasingOrderList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+MARVO_BENCHMARK(BM_PurchasingLastPrice)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);

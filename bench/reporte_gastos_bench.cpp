@@ -195,6 +195,6 @@ void BM_ExpenseReportImprimirDetallesPdf(benchmark::State& state)
     rt::Printer::recorder().clear();
     rt::Printer::useRecorder(true);
 }
-BENCHMARK(BM_ExpenseReportImprimirDetallesPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+MARVO_BENCHMARK(BM_ExpenseReportImprimirDetallesPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

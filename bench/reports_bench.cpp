@@ -140,6 +140,6 @@ void BM_GeneralBalanceImprimir(benchmark::State& state)
                 "ratio %.2f (goal 1.5)\n",
                 f->MSFlexGrid1->Rows(), pages, screenNs / n / 1e6, bare / n / 1e6, bare > 0 ? screenNs / bare : 0);
 }
-BENCHMARK(BM_GeneralBalanceImprimir)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+MARVO_BENCHMARK(BM_GeneralBalanceImprimir)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

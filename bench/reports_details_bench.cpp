@@ -6,6 +6,7 @@
 // measured beside their bare queries elsewhere).
 //
 //   marvo_bench --benchmark_filter=ReportDetail
+#include "BenchData.h"
 #include "ReportsLedger.h"
 
 #include "reports/Informes_Balance_General.h"
@@ -72,7 +73,7 @@ void BM_ReportDetailReceivables(benchmark::State& state)
     timed(state, "receivables report CALCULAR (cut-off 31/12/2024)", f->MSFlexGrid1, [f] { f->Command1->press(); });
     QSettings(rt::Settings::file(), QSettings::IniFormat).remove("reports/Corte");
 }
-BENCHMARK(BM_ReportDetailReceivables)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+MARVO_BENCHMARK(BM_ReportDetailReceivables)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ReportDetailProjectCosts(benchmark::State& state)
 {
@@ -80,7 +81,7 @@ void BM_ReportDetailProjectCosts(benchmark::State& state)
     auto* f = screen<Informes_Proyectos_Costos>(QStringLiteral("01/01/2023"), QStringLiteral("31/12/2024"));
     timed(state, "cost per project BUSCAR", f->MSFlexGrid1, [f] { f->Command1->press(); });
 }
-BENCHMARK(BM_ReportDetailProjectCosts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+MARVO_BENCHMARK(BM_ReportDetailProjectCosts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ReportDetailOneProjectsCosts(benchmark::State& state)
 {
@@ -99,7 +100,7 @@ void BM_ReportDetailOneProjectsCosts(benchmark::State& state)
         f->Timer1->fireIfArmed();
     });
 }
-BENCHMARK(BM_ReportDetailOneProjectsCosts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+MARVO_BENCHMARK(BM_ReportDetailOneProjectsCosts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ReportDetailFobrixBalance(benchmark::State& state, const char* sucursal)
 {

@@ -217,6 +217,6 @@ void BM_RrhhGenerarSueldo(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_RrhhCuenta)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
-BENCHMARK(BM_RrhhHistorial)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
-BENCHMARK(BM_RrhhGenerarSueldo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+MARVO_BENCHMARK(BM_RrhhCuenta)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+MARVO_BENCHMARK(BM_RrhhHistorial)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+MARVO_BENCHMARK(BM_RrhhGenerarSueldo)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

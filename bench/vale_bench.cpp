@@ -248,5 +248,5 @@ void BM_Finalisation(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_VoucherList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Finalisation)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+MARVO_BENCHMARK(BM_VoucherList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+MARVO_BENCHMARK(BM_Finalisation)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);

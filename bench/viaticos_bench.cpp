@@ -120,5 +120,5 @@ void BM_ViaticosMovimientos(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_ViaticosLista)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_ViaticosMovimientos)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+MARVO_BENCHMARK(BM_ViaticosLista)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+MARVO_BENCHMARK(BM_ViaticosMovimientos)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);

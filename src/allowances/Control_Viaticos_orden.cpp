@@ -110,7 +110,7 @@ void Control_Viaticos::Command8_Click()
     QString error;
     if (!cash::PrintedPage::document(this, [this](Printer& p) { imprimirOrden(p); }, &error) &&
         error != QLatin1String("cancelled"))
-        MsgBox(QStringLiteral("ERROR AL IMPRIMIR: ") + error);
+        MsgBox(Printer::get().failureTold(QStringLiteral("ERROR AL IMPRIMIR: ") + error));
 }
 
 void Control_Viaticos::imprimirOrden(Printer& p)

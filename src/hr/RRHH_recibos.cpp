@@ -164,7 +164,7 @@ void imprimir(const Recibo& r)
     };
     if (p.measure(cierre) > p.ScaleHeight()) p.NewPage();
     cierre();
-    if (!p.EndDoc()) MsgBox(QStringLiteral("ERROR AL IMPRIMIR: ") + p.lastError(), vbOKOnly);
+    if (!p.EndDoc()) MsgBox(p.failureTold(QStringLiteral("ERROR AL IMPRIMIR: ") + p.lastError()), vbOKOnly);
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ bool Control_De_Proyectos::imprimirContrato()
         p.KillDoc();
         throw;
     }
-    if (!p.EndDoc()) MsgBox(QStringLiteral("LA IMPRESION SE CANCELO") + QLatin1Char('\n') + p.lastError());
+    if (!p.EndDoc()) MsgBox(p.failureTold(QStringLiteral("LA IMPRESION SE CANCELO") + QLatin1Char('\n') + p.lastError()));
     return true;
 }
 

@@ -6,7 +6,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QLayout>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QWindow>
 
 namespace rt {
 
@@ -71,8 +76,91 @@ void Form::discard()
     deleteLater();
 }
 
+QMargins Form::frameMargins()
+{
+    // The window's frame as its platform tells it; a window system that tells it only once
+    // the window shows adds a title bar above it.
+    create();
+    const QMargins told = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (!told.isNull() || QGuiApplication::platformName() == QLatin1String("offscreen")) return told;
+    return QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
+}
+
+void Form::fitScreen()
+{
+    if (fitted_) return;
+    fitted_ = true;
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) return;
+    // The room of the screen's work area inside the window's frame.
+    const QRect room = s->availableGeometry().marginsRemoved(maximized_ ? QMargins() : frameMargins());
+    const QSize design = size();
+    if (design.width() <= room.width() && design.height() <= room.height()) return;
+
+    // Larger than the screen (a small screen, or a large display scaling): the screen's
+    // controls keep their places and sizes, and scroll, so that every one can be reached.
+    // The Tab order the screen set goes with them, and the control it gave the focus.
+    const QPointer<QWidget> focused = focusWidget();
+    QList<QWidget*> tabOrder;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus) tabOrder << w;
+    auto scrolling = [this] {
+        auto* area = new QScrollArea(this);
+        area->setObjectName(objectName() + QStringLiteral("_desplazable"));
+        area->setFocusPolicy(Qt::NoFocus);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        // The screen's own background shows through.
+        area->setAutoFillBackground(false);
+        area->viewport()->setAutoFillBackground(false);
+        return area;
+    };
+    if (QLayout* l = layout()) {
+        // A screen laid out (a menu bar above its client area): each part under the menu bar
+        // scrolls, at least as large as what it holds.
+        for (int i = 0; i < l->count(); ++i) {
+            QWidget* part = l->itemAt(i)->widget();
+            if (!part || part == l->menuBar()) continue;
+            const QRect held = part->childrenRect();
+            part->setMinimumSize(std::max(held.right() + 1, part->minimumWidth()),
+                                 std::max(held.bottom() + 1, part->minimumHeight()));
+            QScrollArea* area = scrolling();
+            delete l->replaceWidget(part, area);
+            area->setWidget(part);
+        }
+    } else {
+        // Every control moves, with its place, onto one surface of the screen's size.
+        auto* surface = new QWidget;
+        surface->setObjectName(objectName() + QStringLiteral("_superficie"));
+        surface->setMinimumSize(design);
+        const QObjectList kids = children();
+        for (QObject* o : kids) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || w->isWindow()) continue;
+            const QRect at = w->geometry();
+            const bool hidden = w->isHidden();
+            w->setParent(surface);
+            w->setGeometry(at);
+            w->setHidden(hidden);
+        }
+        QScrollArea* area = scrolling();
+        area->setWidget(surface);
+        auto* whole = new QVBoxLayout(this);
+        whole->setContentsMargins(0, 0, 0, 0);
+        whole->addWidget(area);
+    }
+    QWidget* previous = this;
+    for (QWidget* w : tabOrder) {
+        setTabOrder(previous, w);
+        previous = w;
+    }
+    if (focused) focused->setFocus();
+    if (!maximized_) resize(std::min(design.width(), room.width()), std::min(design.height(), room.height()));
+}
+
 void Form::Show()
 {
+    fitScreen();
     if (maximized_) {
         showMaximized();
     } else {
@@ -81,7 +169,9 @@ void Form::Show()
             placed_ = true;
             if (QScreen* s = QGuiApplication::primaryScreen()) {
                 const QRect r = s->availableGeometry();
-                move(r.x() + std::max(0, (r.width() - width()) / 2), r.y() + std::max(0, (r.height() - height()) / 2));
+                const QSize outer = size().grownBy(frameMargins());
+                move(r.x() + std::max(0, (r.width() - outer.width()) / 2),
+                     r.y() + std::max(0, (r.height() - outer.height()) / 2));
             }
         }
         show();

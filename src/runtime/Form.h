@@ -2,6 +2,7 @@
 // destroyed by unload(); modal display through a local event loop.
 #pragma once
 
+#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -50,10 +51,14 @@ protected:
     virtual void forget() = 0;
 
 private:
+    // A screen larger than the screen it opens on scrolls (its controls keep their places).
+    void fitScreen();
+    QMargins frameMargins();
     QEventLoop* loop_ = nullptr;
     bool unloading_ = false;
     bool maximized_ = false;
     bool placed_ = false;
+    bool fitted_ = false;
 };
 
 // Base of every screen class: `class Lanz_Gasto : public rt::FormOf<Lanz_Gasto>`.

@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyleOptionButton>
+#include <QPointer>
+#include <QSet>
 #include <QStylePainter>
 
 namespace rt {
@@ -45,6 +48,84 @@ protected:
         p.drawControl(QStyle::CE_PushButton, opt);
     }
 };
+
+// A box answers only a key pressed while it shows: the repeats of a held key, and the presses
+// of a key that was already down when the box showed (the Enter that pressed the button that
+// asked, an S still held from the box before), reach no box. The application's key presses
+// and releases are followed from its start, so a box knows which keys are down when it shows.
+class FreshKeys : public QObject {
+public:
+    static FreshKeys* get()
+    {
+        static QPointer<FreshKeys> keys;
+        if (!keys && qApp) {
+            keys = new FreshKeys(qApp);
+            qApp->installEventFilter(keys);
+        }
+        return keys;
+    }
+
+    // While a box shows (the guard lives), its keys are filtered.
+    class Guard {
+    public:
+        explicit Guard(QWidget* box)
+        {
+            if (FreshKeys* k = get()) k->boxes_.append({box, k->down_});
+        }
+        ~Guard()
+        {
+            if (FreshKeys* k = get()) k->boxes_.removeLast();
+        }
+        Guard(const Guard&) = delete;
+        Guard& operator=(const Guard&) = delete;
+    };
+
+protected:
+    bool eventFilter(QObject* target, QEvent* e) override
+    {
+        const QEvent::Type type = e->type();
+        if (type == QEvent::ApplicationDeactivate) {
+            down_.clear();  // a key let go in another program is not told to this one
+            return false;
+        }
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        Box* box = boxOf(target);
+        const int key = k->key();
+        const bool stale = box && (k->isAutoRepeat() || box->downBefore.contains(key));
+        if (type == QEvent::KeyRelease && !k->isAutoRepeat()) {
+            down_.remove(key);
+            if (box) box->downBefore.remove(key);
+            return false;
+        }
+        if (type == QEvent::KeyPress && !k->isAutoRepeat() && !stale) down_.insert(key);
+        if (!stale) return false;
+        // Taken here: no shortcut of the box fires, no button or the box itself sees it.
+        e->accept();
+        return true;
+    }
+
+private:
+    using QObject::QObject;
+    struct Box {
+        QPointer<QWidget> window;
+        QSet<int> downBefore;  // keys down when the box showed and not let go since
+    };
+    Box* boxOf(QObject* target)
+    {
+        auto* w = qobject_cast<QWidget*>(target);
+        if (!w || boxes_.isEmpty()) return nullptr;
+        QWidget* window = w->window();
+        for (Box& b : boxes_)
+            if (b.window == window) return &b;
+        return nullptr;
+    }
+    QSet<int> down_;
+    QList<Box> boxes_;
+};
+
+void followKeys() { FreshKeys::get(); }
+Q_COREAPP_STARTUP_FUNCTION(followKeys)
 
 // Boxes shown now (one inside another's loop counts twice).
 int openBoxes = 0;
@@ -123,6 +204,7 @@ int MsgBox(const QString& text, int buttons, const QString& boxTitle)
         shown << button;
     }
     box.setDefaultButton(shown.first());
+    const FreshKeys::Guard freshKeys(&box);
     box.exec();
     for (qsizetype i = 0; i < list.size(); ++i)
         if (box.clickedButton() == shown.at(i)) return list.at(i).result;
@@ -144,6 +226,7 @@ QString InputBox(const QString& prompt, const QString& boxTitle, const QString& 
     dialog.setTextValue(defaultText);
     dialog.setOkButtonText(buttonCaption(vbOK));
     dialog.setCancelButtonText(buttonCaption(vbCancel));
+    const FreshKeys::Guard freshKeys(&dialog);
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 

@@ -13,7 +13,6 @@
 #include <QJsonObject>
 #include <QLockFile>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QSysInfo>
 #include <algorithm>
 #include <cstdio>
@@ -180,15 +179,7 @@ bool writeFile(const QList<PendingWrite>& all, const QString& aside)
     if (!aside.isEmpty())
         a.append(QJsonObject{{QStringLiteral("danado"), aside}, {QStringLiteral("desde"), QString::number(now())}});
     for (const PendingWrite& w : all) a.append(toJson(w));
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray bytes = QJsonDocument(a).toJson(QJsonDocument::Indented);
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return writePrivateFile(path, QJsonDocument(a).toJson(QJsonDocument::Indented));
 }
 
 // The damaged file renamed beside it, under a name of its own: kept, never overwritten.

@@ -11,13 +11,19 @@ namespace rt::print {
 namespace {
 
 constexpr int kAnswerWaitMs = 3000;
+// A document handed over whole may be answered late by a busy server: its answer is awaited
+// this long in all.
+constexpr int kDocumentAnswerWaitMs = 15000;
 
 // One connection to the print system that libcups names (CUPS_SERVER, the client
 // configuration, or the local scheduler), waiting at most answerWaitMs() to connect and for
-// each answer: past that, the question is given up and answered() says so.
+// each answer: past that, the question is given up and answered() says so. A connection that
+// hands a document over (awaitsDocumentAnswer) waits up to documentAnswerWaitMs() for the answer
+// once the whole request went out, and tells whether it did go out whole (handedOver()).
 class Connection {
 public:
-    Connection()
+    explicit Connection(bool awaitsDocumentAnswer = false)
+        : awaitsDocumentAnswer_(awaitsDocumentAnswer)
     {
         QElapsedTimer clock;
         clock.start();
@@ -39,6 +45,9 @@ public:
     bool refused() const { return refused_; }
     // False once a question got no answer in time (or there was no connection).
     bool answered() const { return http_ && !timedOut_; }
+    // The whole request, document included, was written and only its answer was awaited when
+    // the wait ran out: the print server may still make the job.
+    bool handedOver() const { return handedOver_; }
     // Why the last question got no good answer: no print system, no answer in time, or the
     // print system's own words.
     QString reason() const
@@ -50,14 +59,27 @@ public:
     }
 
 private:
-    static int giveUp(http_t*, void* me)
+    static int giveUp(http_t* http, void* me)
     {
-        static_cast<Connection*>(me)->timedOut_ = true;
+        auto* c = static_cast<Connection*>(me);
+        if (c->awaitsDocumentAnswer_ && httpGetState(http) == HTTP_STATE_POST_SEND) {
+            // Called after each answerWaitMs() of silence: the first call finds the request
+            // sent whole; the wait goes on until documentAnswerWaitMs() passed since it went.
+            if (!c->handedOver_) {
+                c->handedOver_ = true;
+                c->sinceHandedOver_.start();
+            }
+            if (c->sinceHandedOver_.elapsed() + answerWaitMs() < documentAnswerWaitMs()) return 1;  // wait on
+        }
+        c->timedOut_ = true;
         return 0;  // stop waiting
     }
+    const bool awaitsDocumentAnswer_;
     http_t* http_ = nullptr;
     bool timedOut_ = false;
     bool refused_ = false;
+    bool handedOver_ = false;
+    QElapsedTimer sinceHandedOver_;
 };
 
 QString text(ipp_attribute_t* attr)
@@ -97,6 +119,15 @@ QString userDefault()
 QString noAnswerText() { return QStringLiteral("LA IMPRESORA NO RESPONDE"); }
 
 int answerWaitMs() { return kAnswerWaitMs; }
+
+int documentAnswerWaitMs() { return kDocumentAnswerWaitMs; }
+
+QString mayStillPrintText(const QString& queue)
+{
+    return QStringLiteral("LA IMPRESORA NO RESPONDIO A TIEMPO Y EL DOCUMENTO PUEDE IMPRIMIRSE TODAVIA: MIRE LA COLA "
+                          "DE %1 ANTES DE IMPRIMIR DE NUEVO")
+        .arg(queue.section(QLatin1Char('/'), 0, 0));
+}
 
 const Queue* Station::find(const QString& name) const
 {
@@ -184,7 +215,7 @@ Submission submit(const QString& queue, const QString& path, const QString& titl
         s.reason = QStringLiteral("NO SE PUDO LEER ") + path;
         return s;
     }
-    Connection c;
+    Connection c(true);
     if (!c.http()) {
         s.outcome = c.refused() ? Submission::Refused : Submission::NoAnswer;
         s.reason = c.reason();
@@ -215,7 +246,11 @@ Submission submit(const QString& queue, const QString& path, const QString& titl
     ipp_attribute_t* id = answer ? ippFindAttribute(answer, "job-id", IPP_TAG_INTEGER) : nullptr;
     const int job = id ? ippGetInteger(id, 0) : 0;
     if (answer) ippDelete(answer);
-    if (!c.answered()) {
+    if (!c.answered() && c.handedOver()) {
+        // The print server had the whole document and did not answer: it may still print it.
+        s.outcome = Submission::MayStillPrint;
+        s.reason = mayStillPrintText(queue);
+    } else if (!c.answered()) {
         s.outcome = Submission::NoAnswer;
         s.reason = noAnswerText();
     } else if (status > IPP_STATUS_OK_CONFLICTING || job <= 0) {

@@ -2,7 +2,9 @@
 // libcups): which printers there are and which one is the default, and handing a finished
 // document over as a job. Every question goes over a connection of its own whose connect
 // and every answer wait a bounded time (answerWaitMs()); a server that does not answer in
-// that time is told as such, never waited for.
+// that time is told as such, never waited for. A document handed over whole waits longer for
+// its answer (documentAnswerWaitMs()), and one still unanswered then is told as one the print
+// server may still print, never as not printed.
 #pragma once
 
 #include <QByteArray>
@@ -16,6 +18,10 @@ namespace rt::print {
 QString noAnswerText();
 // How long one question waits for the print system: connecting, and each answer.
 int answerWaitMs();
+// How long, in all, the answer to a document handed over whole is waited for.
+int documentAnswerWaitMs();
+// What a document handed over whole to `queue` and never answered is told as.
+QString mayStillPrintText(const QString& queue);
 
 // A printer (queue) of the print system, with its default paper as CUPS names it
 // ("na_letter_8.5x11in", "iso_a4_210x297mm"; empty when the printer names none).
@@ -47,7 +53,9 @@ MediaSize mediaSize(const QString& pwgName);
 
 // The hand-over of a document to a queue.
 struct Submission {
-    enum Outcome { Taken, Refused, NoAnswer };
+    // NoAnswer: the print server did not take the request in time (no job can come of it);
+    // MayStillPrint: it had the whole document and did not answer within its wait.
+    enum Outcome { Taken, Refused, NoAnswer, MayStillPrint };
     Outcome outcome = Refused;
     int job = 0;     // the job the print system created for it (Taken)
     QString reason;  // what the print system said when it did not take it
@@ -56,7 +64,8 @@ using JobOptions = QList<QPair<QByteArray, QByteArray>>;
 
 // Sends the PDF file `path` to `queue` as one job named `title`, the whole file in the one
 // request that creates the job. Taken only when the print system answered that it made the
-// job; a refusal carries its reason, and a request that got no answer in time is NoAnswer.
+// job; a refusal carries its reason, a request the print server did not take in time is
+// NoAnswer, and one it had whole without answering is MayStillPrint (reason names the queue).
 Submission submit(const QString& queue, const QString& path, const QString& title, const JobOptions& options);
 
 }  // namespace rt::print

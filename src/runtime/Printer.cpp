@@ -215,6 +215,7 @@ bool Printer::choose(QWidget* parent)
     if (isOpen()) KillDoc();
     lastError_.clear();
     systemReason_.clear();
+    mayStillPrint_ = false;
     lastJob_ = 0;
     heldPeak_ = 0;
     Routing& r = routing();
@@ -281,6 +282,7 @@ bool Printer::BeginDoc()
     if (isOpen()) KillDoc();
     lastError_.clear();
     systemReason_.clear();
+    mayStillPrint_ = false;
     lastJob_ = 0;
     heldPeak_ = 0;
     Routing& r = routing();
@@ -833,6 +835,7 @@ bool Printer::sendJob()
                                                  jobOptions(*printer_));
     if (sent.outcome != print::Submission::Taken) {
         lastError_ = systemReason_ = sent.reason;
+        mayStillPrint_ = sent.outcome == print::Submission::MayStillPrint;
         return false;
     }
     lastJob_ = sent.job;
@@ -882,8 +885,10 @@ bool Printer::EndDoc()
 
 QString Printer::withReason(const QString& message) const
 {
-    return systemReason_.isEmpty() ? message : message + QLatin1Char('\n') + systemReason_;
+    return failureTold(systemReason_.isEmpty() ? message : message + QLatin1Char('\n') + systemReason_);
 }
+
+QString Printer::failureTold(const QString& told) const { return mayStillPrint_ ? lastError_ : told; }
 
 void Printer::KillDoc()
 {

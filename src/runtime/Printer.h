@@ -191,14 +191,21 @@ public:
     // Sends the document. False when it could not be printed (lastError() says why): for
     // a system printer, true only when the print system took the whole document as one job
     // (a queue that refuses jobs, is gone or does not answer gives false, with the print
-    // system's reason). A document with no output sends nothing.
+    // system's reason). A document with no output sends nothing. A document the print
+    // server had whole but did not answer for within its wait is not known printed: false,
+    // and mayStillPrint() says it may still come out (lastError() names its queue).
     bool EndDoc();
+    bool mayStillPrint() const { return mayStillPrint_; }
     // The print system's job of the last document a system printer took; 0 when none.
     int lastJob() const { return lastJob_; }
     // A failure message of a printout: its own text, then, when the print system refused
     // the job or did not answer, its reason on a line of its own (a cancelled dialog, a
-    // failing PDF file or a failure of the printout itself add nothing).
+    // failing PDF file or a failure of the printout itself add nothing). A document that may
+    // still print is told as that alone: the printout's own words would say it did not print.
     QString withReason(const QString& message) const;
+    // What a printout whose EndDoc() failed tells: `told`, its own message as it composed it,
+    // or, for a document that may still print, lastError() alone.
+    QString failureTold(const QString& told) const;
     // Throws the document away; nothing of it is printed.
     void KillDoc();
     bool isOpen() const { return started_ || targetChosen_; }
@@ -295,6 +302,7 @@ private:
     QList<PrintedPage> sent_;
     QString lastError_;
     QString systemReason_;  // the print system's refusal or silence, for withReason()
+    bool mayStillPrint_ = false;
     int lastJob_ = 0;
 };
 

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 namespace rt {
 
 namespace {
@@ -169,15 +171,23 @@ bool Settings::write(const QString& path, const DbSettings& db, const QString& u
     text += "\n[program]\nupdater=" + updater.toUtf8() + '\n';
 
     QDir().mkpath(QFileInfo(path).absolutePath());
-    // Created private before anything secret is written into it; the older file of that
-    // name stays whole until the new one reached the disk.
+    return writePrivateFile(path, text);
+}
+
+bool writePrivateFile(const QString& path, const QByteArray& bytes)
+{
+    // Created private before anything is written into it. Unbuffered, so that a write the
+    // disk takes only in part (full, or over the size limit) is seen at that write; flushed
+    // and synced before the name is given, so the older file of that name stays whole until
+    // every byte of the new one reached the disk.
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (!f.setPermissions(QFile::ReadOwner | QFile::WriteOwner) || f.write(text) != text.size()) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    if (!f.setPermissions(QFile::ReadOwner | QFile::WriteOwner) || f.write(bytes) != bytes.size() || !f.flush() ||
+        ::fsync(f.handle()) != 0) {
         f.cancelWriting();
         return false;
     }
-    if (!f.commit()) return false;
+    if (!f.commit() || f.error() != QFileDevice::NoError) return false;
     return QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
 

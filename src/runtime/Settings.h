@@ -4,6 +4,7 @@
 // (";", ",", quotes, "\\", "#", "=" and blanks at either end are part of it).
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -53,6 +54,11 @@ public:
     // false (nothing written) for a value holding a line break.
     static bool write(const QString& path, const DbSettings& db, const QString& updater);
 };
+
+// Replaces the file at `path` by `bytes`, readable and writable by its owner only: true only
+// when every byte reached the disk (each write whole, flushed, synced) and took the name;
+// until then the older file of that name stays whole.
+bool writePrivateFile(const QString& path, const QByteArray& bytes);
 
 // Process-wide settings made before the application starts: with TZ unset the C library
 // looks at /etc/localtime again for every date-time value read from the database.

@@ -6,6 +6,12 @@
 #include "session/Passwords.h"
 #include "session/Vigencia.h"
 
+#include "support/EventLoop.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
 #include <functional>
 
 namespace caja {
@@ -84,6 +90,46 @@ TEST_F(Transferencia, BalanceEqualToTheAmountPassesOneUnitMoreIsRefused)
     EXPECT_EQ(q.value(7).toString(), "RECIBIDO DE CAJA CENTRAL G$");
     EXPECT_EQ(q.value(9).toString(), "CAJA CHICA G$");
     EXPECT_EQ(q.value(10).toLongLong(), 2);
+}
+
+// OK pressed by an Enter held past the repeat delay: the real question is answered by the
+// user's N that follows, never by the key's repeats, and nothing is stored.
+TEST_F(Transferencia, AnEnterHeldOnTheButtonDoesNotAnswerTheQuestion)
+{
+    fondos(kCentral, hoy().addDays(-3), "100000");
+    Ing_Egre_Caja* f = abrirCaja("CAJA CENTRAL G$");
+    transferir(f, "CAJA CHICA G$", "50000");
+    f->activateWindow();
+    QApplication::setActiveWindow(f);
+    f->Command6->setFocus();
+    rt::setMsgBoxResponder({});
+    QString asked;
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        asked = box->text();
+        QWidget* at = box->focusWidget() ? box->focusWidget() : box;
+        for (int i = 0; i < 5; ++i) {
+            testsupport::keyboardKey(at, QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, true);
+            testsupport::keyboardKey(at, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, true);
+        }
+        // The user's own N, a moment later.
+        QTimer::singleShot(500, box, [box, &answered] {
+            answered = true;
+            QWidget* at = box->focusWidget() ? box->focusWidget() : box;
+            testsupport::keyboardKey(at, QEvent::KeyPress, Qt::Key_N);
+            testsupport::keyboardKey(at, QEvent::KeyRelease, Qt::Key_N);
+        });
+        QTimer::singleShot(3000, box, [box] { box->done(-1); });
+    });
+    testsupport::keyboardKey(f->Command6, QEvent::KeyPress, Qt::Key_Return);
+    testsupport::keyboardKey(f->Command6, QEvent::KeyRelease, Qt::Key_Return);
+    testsupport::installResponder();
+    EXPECT_EQ(asked, "Esta seguro que desea TRANSFERIR");
+    EXPECT_TRUE(answered) << "the question was answered before the user's key";
+    EXPECT_EQ(cuenta("Serie = 'TR_C'"), 0);
+    EXPECT_TRUE(f->Frame3->Visible());
 }
 
 TEST_F(Transferencia, AmountsThatAreNoAmountAreRefusedBeforeTheQuestion)

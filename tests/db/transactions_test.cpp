@@ -1017,7 +1017,7 @@ TEST_F(PendingWrites, AFileThatCannotBeReadIsToldAndNothingIsSentUntilTheUserDec
 TEST_F(PendingWrites, AWriteThatCannotBeKeptOnTheDiskIsToldAsGoingWithTheProgram)
 {
     {
-        const testsupport::FileSizeLimit full(64);
+        const testsupport::FileSizeLimit full(testsupport::cutAfterTheLock());
         leavePending(30, true, rt::db::pendingNotKeptMessage(doc(30).name));
     }
     EXPECT_FALSE(QFile::exists(rt::db::pendingFile()));

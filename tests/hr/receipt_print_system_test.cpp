@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSet>
 
 #include <cups/ipp.h>
 
@@ -105,6 +106,30 @@ TEST_F(ReceiptOnCups, ADefaultPrinterThatRefusesTheJobIsTold)
     EXPECT_GT(seen[1].size(), QString("ERROR AL IMPRIMIR: ").size()) << "with the print system's reason";
     EXPECT_EQ(jobCount(), before);
     EXPECT_EQ(Printer::get().lastJob(), 0);
+}
+
+// The print server took the receipt and answers past the program's wait: the receipt is not
+// told "not printed", and it prints once.
+TEST_F(ReceiptOnCups, AReceiptThePrintServerTookButAnsweredLateIsToldAsOneThatMayStillPrint)
+{
+    PrintServer& s = PrintServer::get();
+    s.setDefault(PrintServer::kLetter);
+    testsupport::HeldAnswers way(s.socket());
+    PrintServer::useSocket(way.socket());
+    way.holdJobs();
+    QSet<int> before;
+    for (const PrintServer::Job& j : s.jobs()) before.insert(j.id);
+    imprimir({"LA IMPRESORA NO RESPONDIO A TIEMPO Y EL DOCUMENTO PUEDE IMPRIMIRSE TODAVIA: MIRE LA COLA DE "
+              "MARVO_CARTA ANTES DE IMPRIMIR DE NUEVO"});
+    way.letGo();
+    EXPECT_EQ(Boxes::pending(), 0);
+    QList<PrintServer::Job> made;
+    for (const PrintServer::Job& j : s.jobs())
+        if (!before.contains(j.id)) made.append(j);
+    ASSERT_EQ(made.size(), 1) << "the receipt is one job";
+    EXPECT_EQ(made[0].queue, PrintServer::kLetter);
+    ASSERT_EQ(s.waitEnded(made[0].id).state, IPP_JSTATE_COMPLETED);
+    EXPECT_TRUE(pdfText(s.output(PrintServer::kLetter)).contains("TOTAL G$: 1.200.000"));
 }
 
 TEST_F(ReceiptOnCups, PrintersAndNoDefaultAskWhichOneAndNoneSaysSo)

@@ -10,6 +10,7 @@
 // drawn whole or marked as cut, never as another figure.
 #include "LookCheck.h"
 
+#include "support/OffscreenScreen.h"
 #include "support/TestServer.h"
 #include "support/session_fixtures.h"
 
@@ -72,17 +73,7 @@ QList<T*> kids(QObject* w, const QString& name = {})
 
 // The offscreen platform shows one 1366 x 768 screen at 96 dpi to this program. Set before
 // the application starts (the program's main reads the platform from the environment).
-const bool kScreenSet = [] {
-    static QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/screen.json");
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(R"({"screens": [{"name": "look", "x": 0, "y": 0, "width": 1366, "height": 768,
-                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    f.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + path.toLocal8Bit());
-    return true;
-}();
+const bool kScreenSet = testsupport::useOffscreenScreen("look", kScreen.width(), kScreen.height());
 
 // Cases the screens' own geometry makes unavoidable: window, control (or a frame: every
 // control in it), kind, and why.

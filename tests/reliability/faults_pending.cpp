@@ -314,7 +314,7 @@ TEST_F(PendingCases, APendingFileThatCannotBeWrittenIsToldAsGoingWithTheProgram)
 {
     Ing_Egre_Caja* f = nullptr;
     {
-        const testsupport::FileSizeLimit full(64);
+        const testsupport::FileSizeLimit full(testsupport::cutAfterTheLock());
         f = leave(true, rt::db::pendingNotKeptMessage(kName));
     }
     EXPECT_FALSE(QFile::exists(rt::db::pendingFile()));

@@ -93,18 +93,24 @@ protected:
     {
         QElapsedTimer t;
         t.start();
+        // A station waits once its press's write waits: its transaction waits on a lock, or
+        // (a transaction whose first statement waits is not always listed) a locking
+        // statement or a write of it is held past a second, on this test's locks or behind
+        // the other station's (the counter it took first). A plain read of a station (its
+        // login, the list it loads), however slow beside other work, is no wait on the
+        // document: counted, the document would be let go before the station pressed.
         while (t.elapsed() < 90000) {
-            const int enEspera = db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX "
-                                                              "WHERE trx_state = 'LOCK WAIT'"))
-                                     .toInt();
-            // A transaction whose first statement waits is not always listed there yet:
-            // the statements the stations are held on count as well.
-            const int retenidas =
-                db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> "
-                                             "CONNECTION_ID() AND COMMAND IN ('Query', 'Execute') AND INFO IS NOT NULL "
-                                             "AND TIME_MS > 1000"))
+            const int esperando =
+                db::scalar(c, QStringLiteral(
+                                  "SELECT COUNT(DISTINCT id) FROM ("
+                                  "SELECT trx_mysql_thread_id AS id FROM information_schema.INNODB_TRX "
+                                  "WHERE trx_state = 'LOCK WAIT' "
+                                  "UNION SELECT ID FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() "
+                                  "AND COMMAND IN ('Query', 'Execute') AND TIME_MS > 1000 "
+                                  "AND (INFO LIKE '%FOR UPDATE%' OR INFO LIKE '%LOCK IN SHARE MODE%' "
+                                  "OR INFO REGEXP '^[[:space:]]*(UPDATE|INSERT|DELETE|REPLACE)')) AS t"))
                     .toInt();
-            if (enEspera >= n || retenidas >= n) return true;
+            if (esperando >= n) return true;
             QThread::msleep(50);
         }
         return false;

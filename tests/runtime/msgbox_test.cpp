@@ -1,6 +1,7 @@
 // The real message boxes and Qt's own texts speak Spanish: every box's buttons carry the
 // captions the program's texts name (SI, NO, ACEPTAR, CANCELAR, REINTENTAR), and the
 // fields' context menus come from Qt's Spanish translation.
+#include "support/EventLoop.h"
 #include "support/TestServer.h"
 
 #include "runtime/MsgBox.h"
@@ -143,6 +144,98 @@ TEST(RealBoxes, EachButtonsLetterAnswersTheBox)
     answeredByKey(rt::vbYesNo, Qt::Key_X, Qt::NoModifier, &underlined, &leftOpen);
     EXPECT_TRUE(leftOpen);
     EXPECT_EQ(underlined.size(), 2);
+}
+
+// A key as the keyboard sends it: pressed, let go, or repeated while held.
+struct Stroke {
+    enum Kind { Press, Release, Repeat } kind;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+void send(QWidget* w, const Stroke& s)
+{
+    if (s.kind == Stroke::Repeat) {
+        // A held key repeats as a release and a press, both marked as a repeat.
+        testsupport::keyboardKey(w, QEvent::KeyRelease, s.key, s.modifiers, true);
+        testsupport::keyboardKey(w, QEvent::KeyPress, s.key, s.modifiers, true);
+    } else {
+        testsupport::keyboardKey(w, s.kind == Stroke::Press ? QEvent::KeyPress : QEvent::KeyRelease, s.key,
+                                 s.modifiers);
+    }
+}
+
+// The real box for `buttons`, shown after the keys `before` went to the window that asks,
+// given `held` once it shows and, a moment later when it still shows, the user's own keys;
+// what it answered (-1: it was left open, answered by nothing). Every key is let go at the
+// end.
+int answeredAfter(int buttons, const QList<Stroke>& before, const QList<Stroke>& held, const QList<Stroke>& user)
+{
+    rt::setMsgBoxResponder({});
+    QWidget asking;
+    asking.show();
+    QApplication::setActiveWindow(&asking);
+    for (const Stroke& s : before) send(&asking, s);
+    bool leftOpen = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        QApplication::setActiveWindow(box);
+        auto strokes = [box](const QList<Stroke>& keys) {
+            for (const Stroke& s : keys) send(box->focusWidget() ? box->focusWidget() : box, s);
+        };
+        strokes(held);
+        // A button the keys clicked closes the box within its click's animation.
+        QTimer::singleShot(500, box, [strokes, user = user] { strokes(user); });
+        QTimer::singleShot(1500, box, [box, &leftOpen] {
+            leftOpen = true;
+            box->done(-1);
+        });
+    });
+    int result = rt::MsgBox(QStringLiteral("Esta seguro que desea TRANSFERIR"), buttons, QStringLiteral(" MARVO "));
+    if (leftOpen) result = -1;
+    for (const Stroke& s : before + held + user) send(&asking, {Stroke::Release, s.key, s.modifiers});
+    testsupport::installResponder();
+    return result;
+}
+
+TEST(RealBoxes, OnlyAKeyPressedWhileTheBoxShowsAnswersIt)
+{
+    using S = Stroke;
+    const Qt::Key enter = Qt::Key_Return, s = Qt::Key_S, n = Qt::Key_N;
+    const struct {
+        const char* name;
+        int buttons;
+        QList<Stroke> before, held, user;
+        int result;
+    } cases[] = {
+        {"Enter that pressed the button, held: its repeats, then the user's N", rt::vbYesNo,
+         {{S::Press, enter}}, {{S::Repeat, enter}, {S::Repeat, enter}, {S::Release, enter}}, {{S::Press, n}, {S::Release, n}},
+         rt::vbNo},
+        {"Enter held through the user's N", rt::vbYesNo, {{S::Press, enter}}, {{S::Repeat, enter}},
+         {{S::Press, n}, {S::Repeat, enter}, {S::Release, n}}, rt::vbNo},
+        {"a repeat not marked as one: a press of a key already down", rt::vbYesNo, {{S::Press, enter}},
+         {{S::Press, enter}}, {{S::Press, n}, {S::Release, n}}, rt::vbNo},
+        {"the S of the box before, held: its repeats, then the user's N", rt::vbYesNo | rt::vbQuestion,
+         {{S::Press, s}}, {{S::Repeat, s}, {S::Repeat, s}}, {{S::Press, n}, {S::Release, n}}, rt::vbNo},
+        {"a held Alt+S through the button's shortcut", rt::vbYesNo, {{S::Press, s, Qt::AltModifier}},
+         {{S::Repeat, s, Qt::AltModifier}}, {{S::Press, n}, {S::Release, n}}, rt::vbNo},
+        {"a held Escape", rt::vbYesNoCancel, {{S::Press, Qt::Key_Escape}}, {{S::Repeat, Qt::Key_Escape}},
+         {{S::Press, n}, {S::Release, n}}, rt::vbNo},
+        {"repeats alone answer nothing", rt::vbYesNo, {{S::Press, enter}}, {{S::Repeat, enter}, {S::Repeat, enter}}, {}, -1},
+        {"a repeat of a key never seen down answers nothing", rt::vbYesNo, {}, {{S::Repeat, s}}, {}, -1},
+        // A key let go and pressed again while the box shows is the user's own.
+        {"Enter let go, then pressed again", rt::vbYesNo, {{S::Press, enter}}, {{S::Repeat, enter}, {S::Release, enter}},
+         {{S::Press, enter}, {S::Release, enter}}, rt::vbYes},
+        {"S let go, then pressed again", rt::vbYesNo, {{S::Press, s}}, {{S::Release, s}},
+         {{S::Press, s}, {S::Release, s}}, rt::vbYes},
+        {"a key pressed and let go before the box is no longer down", rt::vbYesNo, {{S::Press, enter}, {S::Release, enter}},
+         {}, {{S::Press, enter}, {S::Release, enter}}, rt::vbYes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(answeredAfter(c.buttons, c.before, c.held, c.user), c.result);
+    }
 }
 
 TEST(RealBoxes, TheFieldsContextMenuIsInSpanish)

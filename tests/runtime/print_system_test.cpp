@@ -5,6 +5,7 @@
 #include "runtime/PrintSystem.h"
 #include "runtime/Printer.h"
 #include "support/PrintServer.h"
+#include "support/Processes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,12 @@
 #include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSet>
 #include <QTimer>
+
+#include <chrono>
+#include <memory>
+#include <thread>
 
 #include <cups/ipp.h>
 
@@ -204,27 +210,187 @@ TEST_F(PrintSystem, ASilentPrintServerIsWaitedForABoundedTime)
     Printer::useQueue(kA4);
     const int wait = rt::print::answerWaitMs();
     ASSERT_LE(wait, 5000) << "a few seconds";
-    auto bounded = [&](const char* what, const std::function<bool()>& call) {
+    auto bounded = [&](const char* what, const std::function<bool()>& call, const QString& told = "LA IMPRESORA NO RESPONDE",
+                       int waited = rt::print::answerWaitMs()) {
         SCOPED_TRACE(what);
         QElapsedTimer clock;
         clock.start();
         EXPECT_FALSE(call());
         const qint64 took = clock.elapsed();
-        EXPECT_EQ(p.lastError(), "LA IMPRESORA NO RESPONDE");
-        EXPECT_GE(took, wait - 500) << "the print system was asked";
-        EXPECT_LT(took, 2 * wait + 2000);
+        EXPECT_EQ(p.lastError(), told);
+        EXPECT_GE(took, waited - 500) << "the print system was asked";
+        EXPECT_LT(took, waited + wait + 2000);
     };
     PrintServer::useSocket(silent.socket());
     bounded("choose", [&] { return p.choose(); });
     EXPECT_EQ(Printer::recorder().dialogsShown(), 0) << "no dialog opens on a silent print system";
     bounded("BeginDoc", [&] { return p.BeginDoc(); });
 
-    // A server that falls silent once the printer was chosen: the job is not told printed.
+    // A server that falls silent once the printer was chosen, with the document written whole
+    // to its connection: not told printed, nor not printed, since it may still take it.
     PrintServer::get().use();
     ASSERT_TRUE(p.choose());
     twoLines(p, 1);
     PrintServer::useSocket(silent.socket());
-    bounded("EndDoc", [&] { return p.EndDoc(); });
+    bounded("EndDoc", [&] { return p.EndDoc(); }, rt::print::mayStillPrintText(kA4), rt::print::documentAnswerWaitMs());
+    EXPECT_TRUE(p.mayStillPrint());
+}
+
+// The print server takes the document and its answer is held back, then let go while the
+// program still waits for it or after it stopped waiting; or the server is held (stopped)
+// before it had the whole document: what the printout is told, and what the printer prints,
+// once.
+class LateAnswer : public PrintSystem {
+protected:
+    void TearDown() override
+    {
+        if (release_.joinable()) release_.join();
+        PrintServer::get().letGo();
+        PrintSystem::TearDown();
+        way_.reset();
+    }
+    // The program reaches the print server through a way that can hold its answers, the A4
+    // printer chosen and a document of `pages` pages printed.
+    Printer& throughHeldAnswers(int pages)
+    {
+        way_ = std::make_unique<testsupport::HeldAnswers>(PrintServer::get().socket());
+        PrintServer::useSocket(way_->socket());
+        Printer& p = Printer::get();
+        Printer::useQueue(kA4);
+        EXPECT_TRUE(p.choose());
+        twoLines(p, pages);
+        return p;
+    }
+    // The server's answers are held now and let go after ms, while the program waits.
+    void holdAnswersFor(int ms)
+    {
+        way_->hold();
+        release_ = std::thread([way = way_.get(), ms] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            way->letGo();
+        });
+    }
+    static QSet<int> jobIds()
+    {
+        QSet<int> ids;
+        for (const PrintServer::Job& j : PrintServer::get().jobs()) ids.insert(j.id);
+        return ids;
+    }
+    // The jobs that are not among `before`, once the print system made `count` of them (or
+    // a while passed).
+    static QList<PrintServer::Job> newJobs(const QSet<int>& before, int count)
+    {
+        QList<PrintServer::Job> made;
+        testsupport::waitFor(
+            [&] {
+                made.clear();
+                for (const PrintServer::Job& j : PrintServer::get().jobs())
+                    if (!before.contains(j.id)) made.append(j);
+                return made.size() >= count;
+            },
+            20000);
+        return made;
+    }
+    static qint64 endDoc(Printer& p, bool& printed)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        printed = p.EndDoc();
+        return clock.elapsed();
+    }
+    std::thread release_;
+    std::unique_ptr<testsupport::HeldAnswers> way_;
+};
+
+TEST_F(LateAnswer, AnAnswerWithinTheLongerWaitIsAPrintout)
+{
+    PrintServer& s = PrintServer::get();
+    Printer& p = throughHeldAnswers(2);
+    const QSet<int> before = jobIds();
+    holdAnswersFor(rt::print::answerWaitMs() + 2000);
+    bool printed = false;
+    const qint64 took = endDoc(p, printed);
+    EXPECT_GE(took, rt::print::answerWaitMs()) << "the answer came after the wait of a question";
+    EXPECT_TRUE(printed) << p.lastError().toStdString();
+    EXPECT_FALSE(p.mayStillPrint());
+    EXPECT_EQ(p.lastError(), "");
+    const QList<PrintServer::Job> made = newJobs(before, 1);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made[0].id, p.lastJob());
+    EXPECT_EQ(s.waitEnded(p.lastJob()).state, IPP_JSTATE_COMPLETED);
+    EXPECT_EQ(testsupport::pdfInfo(s.output(kA4)).pages, 2);
+}
+
+TEST_F(LateAnswer, AnAnswerPastTheWaitIsToldAsADocumentThatMayStillPrint)
+{
+    PrintServer& s = PrintServer::get();
+    Printer& p = throughHeldAnswers(3);
+    const QSet<int> before = jobIds();
+    QFile::remove(s.output(kA4));
+    way_->hold();
+    bool printed = true;
+    const qint64 took = endDoc(p, printed);
+    EXPECT_FALSE(printed);
+    EXPECT_GE(took, rt::print::documentAnswerWaitMs() - 500);
+    EXPECT_LT(took, rt::print::documentAnswerWaitMs() + rt::print::answerWaitMs() + 2000);
+    const QString told = "LA IMPRESORA NO RESPONDIO A TIEMPO Y EL DOCUMENTO PUEDE IMPRIMIRSE TODAVIA: MIRE LA COLA "
+                         "DE MARVO_A4 ANTES DE IMPRIMIR DE NUEVO";
+    EXPECT_TRUE(p.mayStillPrint());
+    EXPECT_EQ(p.lastError(), told);
+    EXPECT_EQ(p.lastJob(), 0);
+    // Whatever a printout says of a failure, this one says only that.
+    EXPECT_EQ(p.withReason("LA IMPRESION SE CANCELO"), told);
+    EXPECT_EQ(p.failureTold("ERROR AL IMPRIMIR: " + p.lastError()), told);
+
+    // The server made the job and prints it, once; its answer, let go, reaches no one.
+    way_->letGo();
+    const QList<PrintServer::Job> made = newJobs(before, 1);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made[0].queue, kA4);
+    EXPECT_EQ(s.waitEnded(made[0].id).state, IPP_JSTATE_COMPLETED);
+    EXPECT_EQ(testsupport::pdfInfo(s.output(kA4)).pages, 3);
+    EXPECT_EQ(jobCount(), before.size() + 1);
+
+    // The next printout starts with nothing of it.
+    ASSERT_TRUE(p.choose());
+    EXPECT_FALSE(p.mayStillPrint());
+    EXPECT_EQ(p.withReason("LA IMPRESION SE CANCELO"), "LA IMPRESION SE CANCELO");
+}
+
+TEST_F(LateAnswer, ADocumentTheServerNeverHadWholeIsNotPrinted)
+{
+    PrintServer& s = PrintServer::get();
+    Printer& p = Printer::get();
+    Printer::useQueue(kA4);
+    ASSERT_TRUE(p.choose());
+    // A picture of noise: a document far larger than what a connection holds unread.
+    QImage noise(1600, 1600, QImage::Format_RGB32);
+    quint32 seed = 77;
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x) line[x] = seed = seed * 1664525u + 1013904223u;
+    }
+    p.PaintPicture(noise, 0, 0, 8000, 8000);
+    const QSet<int> before = jobIds();
+    s.hold();
+    bool printed = true;
+    const qint64 took = endDoc(p, printed);
+    EXPECT_FALSE(printed);
+    EXPECT_LT(took, rt::print::documentAnswerWaitMs()) << "not waited for as a document handed over";
+    EXPECT_FALSE(p.mayStillPrint());
+    EXPECT_EQ(p.lastError(), "LA IMPRESORA NO RESPONDE");
+    EXPECT_EQ(p.withReason("LA IMPRESION SE CANCELO"), "LA IMPRESION SE CANCELO\nLA IMPRESORA NO RESPONDE");
+
+    // Let go, the server finds a request cut short and makes no job of it: a printout after
+    // it is the only new job.
+    s.letGo();
+    ASSERT_TRUE(p.choose());
+    twoLines(p, 1);
+    ASSERT_TRUE(p.EndDoc()) << p.lastError().toStdString();
+    EXPECT_EQ(s.waitEnded(p.lastJob()).state, IPP_JSTATE_COMPLETED);
+    const QList<PrintServer::Job> made = newJobs(before, 1);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made[0].id, p.lastJob());
 }
 
 // The real printer dialog on the private server: it opens on the default printer with its own

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
@@ -23,6 +25,18 @@ void queueClick(QWidget* w)
                                                         Qt::LeftButton, Qt::NoModifier));
     QCoreApplication::postEvent(window, new QMouseEvent(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton,
                                                         Qt::NoButton, Qt::NoModifier));
+}
+
+void keyboardKey(QWidget* w, QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers, bool repeat)
+{
+    QString text;
+    if (key >= Qt::Key_A && key <= Qt::Key_Z && !(modifiers & (Qt::ControlModifier | Qt::AltModifier)))
+        text = QChar(modifiers & Qt::ShiftModifier ? int(key) : int(key) + 32);
+    else if (key == Qt::Key_Return || key == Qt::Key_Enter) text = QStringLiteral("\r");
+    else if (key == Qt::Key_Escape) text = QStringLiteral("\x1b");
+    if (type == QEvent::KeyPress && qt_sendShortcutOverrideEvent(w, 0, key, modifiers, text, repeat, 1)) return;
+    QKeyEvent e(type, key, modifiers, text, repeat);
+    QCoreApplication::sendEvent(w, &e);
 }
 
 bool turnsUntil(const std::function<bool()>& done, int turns)

@@ -3,6 +3,10 @@
 // it, and the signal's handling, come back when it goes.
 #pragma once
 
+#include <QFileInfo>
+#include <QLockFile>
+#include <QTemporaryDir>
+
 #include <csignal>
 #include <sys/resource.h>
 
@@ -30,5 +34,19 @@ private:
     rlimit before_{};
     void (*handler_)(int) = nullptr;
 };
+
+// The size of a lock file of this program (who holds it: its process, name, machine), which
+// differs from machine to machine. A limit past it lets the program take its lock and cuts
+// the file it then writes: a disk that fills in the middle of the record, on every machine.
+inline rlim_t lockFileSize()
+{
+    QTemporaryDir dir;
+    QLockFile lock(dir.path() + QStringLiteral("/size.lock"));
+    if (!lock.lock()) return 0;
+    return rlim_t(QFileInfo(dir.path() + QStringLiteral("/size.lock")).size());
+}
+
+// A limit that cuts the program's record written under its lock, some bytes into it.
+inline rlim_t cutAfterTheLock() { return lockFileSize() + 16; }
 
 }  // namespace testsupport

@@ -10,7 +10,14 @@
 
 #include <cups/cups.h>
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <thread>
+#include <vector>
 #include <cstdlib>
 #include <stdexcept>
 #include <sys/prctl.h>
@@ -110,6 +117,7 @@ PrintServer::PrintServer()
 PrintServer::~PrintServer()
 {
     if (st_->pid > 0) {
+        ::kill(st_->pid, SIGCONT);  // a held scheduler takes its signal only once let go
         ::kill(st_->pid, SIGTERM);
         int status = 0;
         ::waitpid(st_->pid, &status, 0);
@@ -157,6 +165,8 @@ void PrintServer::removeQueue(const QString& name) { lp("lpadmin", {"-x", name})
 void PrintServer::reject(const QString& name) { lp("cupsreject", {name}); }
 void PrintServer::disable(const QString& name) { lp("cupsdisable", {name}); }
 void PrintServer::setDefault(const QString& name) { lp("lpadmin", {"-d", name}); }
+void PrintServer::hold() { ::kill(st_->pid, SIGSTOP); }
+void PrintServer::letGo() { ::kill(st_->pid, SIGCONT); }
 
 void PrintServer::clear()
 {
@@ -241,6 +251,172 @@ SilentPrintServer::~SilentPrintServer()
 {
     if (fd_ >= 0) ::close(fd_);
     QDir(dir_).removeRecursively();
+}
+
+// ---------------------------------------------------------------- answers held back
+
+namespace {
+
+int connectTo(const QString& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray p = QFile::encodeName(path);
+    if (fd < 0 || p.size() >= qsizetype(sizeof addr.sun_path)) throw std::runtime_error("cannot make a socket");
+    memcpy(addr.sun_path, p.constData(), size_t(p.size()));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool writeAll(int fd, const char* data, ssize_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::send(fd, data, size_t(size), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+}  // namespace
+
+struct HeldAnswers::State {
+    QString server;
+    int listener = -1;
+    int wake[2] = {-1, -1};
+    std::atomic<bool> held{false};
+    std::atomic<bool> jobsHeld{false};
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
+
+HeldAnswers::HeldAnswers(const QString& server)
+    : st_(new State)
+{
+    st_->server = server;
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/marvo-held-XXXXXX"));
+    dir.setAutoRemove(false);
+    dir_ = dir.path();
+    path_ = dir_ + QStringLiteral("/cups.sock");
+    st_->listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray p = QFile::encodeName(path_);
+    if (st_->listener < 0 || p.size() >= qsizetype(sizeof addr.sun_path)) throw std::runtime_error("cannot make a socket");
+    memcpy(addr.sun_path, p.constData(), size_t(p.size()));
+    if (::bind(st_->listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(st_->listener, 64) != 0 ||
+        ::pipe2(st_->wake, O_CLOEXEC | O_NONBLOCK) != 0)
+        throw std::runtime_error("cannot listen on " + p.toStdString());
+    st_->thread = std::thread([this] { run(); });
+}
+
+HeldAnswers::~HeldAnswers()
+{
+    st_->stop = true;
+    letGo();
+    st_->thread.join();
+    ::close(st_->listener);
+    ::close(st_->wake[0]);
+    ::close(st_->wake[1]);
+    delete st_;
+    QDir(dir_).removeRecursively();
+}
+
+void HeldAnswers::hold() { st_->held = true; }
+void HeldAnswers::holdJobs() { st_->jobsHeld = true; }
+
+void HeldAnswers::letGo()
+{
+    st_->held = false;
+    st_->jobsHeld = false;
+    const char c = 1;
+    (void)!::write(st_->wake[1], &c, 1);
+}
+
+void HeldAnswers::run()
+{
+    struct Link {
+        int program = -1;  // -1 once the program closed its side
+        int server = -1;
+        QByteArray answer;  // what the server said and the program did not get yet
+        bool serverDone = false;
+        bool job = false;  // the program handed a document over on it
+        bool held(const State& st) const { return st.held || (st.jobsHeld && job); }
+    };
+    std::vector<Link> links;
+    char buf[65536];
+    while (!st_->stop) {
+        std::vector<pollfd> fds = {{st_->wake[0], POLLIN, 0}, {st_->listener, POLLIN, 0}};
+        for (const Link& l : links) {
+            const short out = !l.held(*st_) && !l.answer.isEmpty() && l.program >= 0 ? POLLOUT : 0;
+            fds.push_back({l.program, short((l.program >= 0 ? POLLIN : 0) | out), 0});
+            fds.push_back({l.serverDone ? -1 : l.server, POLLIN, 0});
+        }
+        if (::poll(fds.data(), fds.size(), 200) < 0 && errno != EINTR) return;
+        if (fds[0].revents) while (::read(st_->wake[0], buf, sizeof buf) > 0) {}
+        if (fds[1].revents & POLLIN) {
+            const int program = ::accept4(st_->listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (program >= 0) {
+                const int server = connectTo(st_->server);
+                if (server < 0) ::close(program);
+                else links.push_back({program, server, {}, false});
+            }
+        }
+        for (size_t i = 0; i < links.size() && 2 + 2 * i + 1 < fds.size(); ++i) {
+            Link& l = links[i];
+            const pollfd& pf = fds[2 + 2 * i];
+            const pollfd& sf = fds[2 + 2 * i + 1];
+            if (l.program >= 0 && (pf.revents & (POLLIN | POLLHUP | POLLERR))) {
+                const ssize_t n = ::recv(l.program, buf, sizeof buf, 0);
+                if (n > 0) {
+                    if (QByteArray::fromRawData(buf, n).contains("application/pdf")) l.job = true;
+                    writeAll(l.server, buf, n);
+                }
+                else if (n == 0 || errno != EAGAIN) {
+                    ::close(l.program);
+                    l.program = -1;
+                    l.answer.clear();
+                    ::shutdown(l.server, SHUT_WR);
+                }
+            }
+            if (!l.serverDone && (sf.revents & (POLLIN | POLLHUP | POLLERR))) {
+                const ssize_t n = ::recv(l.server, buf, sizeof buf, 0);
+                if (n > 0 && l.program >= 0) l.answer.append(buf, n);
+                else if (n <= 0) l.serverDone = true;
+            }
+            if (l.program >= 0 && (pf.revents & POLLOUT) && !l.held(*st_)) {
+                if (writeAll(l.program, l.answer.constData(), l.answer.size())) l.answer.clear();
+                else {
+                    ::close(l.program);
+                    l.program = -1;
+                    l.answer.clear();
+                }
+            }
+            if (l.program >= 0 && l.serverDone && l.answer.isEmpty()) {
+                ::close(l.program);
+                l.program = -1;
+            }
+        }
+        // A link ends once the server is done with it and the program has had its answer.
+        for (auto it = links.begin(); it != links.end();) {
+            if (it->serverDone && it->program < 0) {
+                ::close(it->server);
+                it = links.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (const Link& l : links) {
+        if (l.program >= 0) ::close(l.program);
+        ::close(l.server);
+    }
 }
 
 bool toldWithReason(const QStringList& boxes, const QString& own)

@@ -28,6 +28,10 @@ public:
     void reject(const QString& name);   // cupsreject: takes no job
     void disable(const QString& name);  // cupsdisable: takes jobs and holds them
     void setDefault(const QString& name);
+    // The scheduler stopped (SIGSTOP) and let go again: a held server takes connections
+    // and what is written to them, and reads and answers nothing until it is let go.
+    void hold();
+    void letGo();
     // Removes every queue (and so the default).
     void clear();
     // The queues the tests print on, and no default printer: one of A4 paper that works, one
@@ -87,6 +91,30 @@ private:
     QString dir_;
     QString path_;
     int fd_ = -1;
+};
+
+// A way to the print server that holds back its answers while held: what the program writes
+// reaches the server at once, so the server takes the whole document and makes its job, and
+// what the server answers waits until let go (a busy server, a slow network). A connection
+// the program closed meanwhile gets nothing.
+class HeldAnswers {
+public:
+    explicit HeldAnswers(const QString& server);
+    ~HeldAnswers();
+    HeldAnswers(const HeldAnswers&) = delete;
+    HeldAnswers& operator=(const HeldAnswers&) = delete;
+    QString socket() const { return path_; }
+    void hold();
+    // Only the answers to a document handed over (a print job) are held.
+    void holdJobs();
+    void letGo();
+
+private:
+    void run();
+    struct State;
+    State* st_;
+    QString dir_;
+    QString path_;
 };
 
 // The boxes a printout showed were one: its own words `own` on the first line and a reason

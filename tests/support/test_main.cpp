@@ -2,6 +2,7 @@
 // private database server for the whole run.
 #include "runtime/Settings.h"
 #include "runtime/Translations.h"
+#include "support/OffscreenScreen.h"
 #include "support/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    // Headless, on one screen of a station (a program that set its own screen keeps it).
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen") testsupport::useOffscreenScreen("estacion", 1920, 1080);
     rt::prepareEnvironment();
     QApplication app(argc, argv);
     rt::loadSpanish();
