@@ -131,7 +131,7 @@ void BM_Caja_PagoCajaGrande(benchmark::State& state)
     fillOnce();
     for (auto _ : state) pagar(kGrande);
 }
-BENCHMARK(BM_Caja_PagoCajaGrande)->Unit(benchmark::kMillisecond);
+MARVO_BENCHMARK(BM_Caja_PagoCajaGrande)->Unit(benchmark::kMillisecond);
 
 void BM_Caja_PagoCajaNueva(benchmark::State& state)
 {
@@ -139,6 +139,6 @@ void BM_Caja_PagoCajaNueva(benchmark::State& state)
     for (auto _ : state) pagar(kNueva);
     report();
 }
-BENCHMARK(BM_Caja_PagoCajaNueva)->Unit(benchmark::kMillisecond);
+MARVO_BENCHMARK(BM_Caja_PagoCajaNueva)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -129,24 +129,24 @@ void BM_Registro_LedgerInsert_Bare(benchmark::State& state)
 {
     measureInsert(state, false);
 }
-BENCHMARK(BM_Registro_LedgerInsert_Bare)->Unit(benchmark::kMicrosecond);
+MARVO_BENCHMARK(BM_Registro_LedgerInsert_Bare)->Unit(benchmark::kMicrosecond);
 
 void BM_Registro_LedgerInsert_Recorded(benchmark::State& state)
 {
     measureInsert(state, true);
 }
-BENCHMARK(BM_Registro_LedgerInsert_Recorded)->Unit(benchmark::kMicrosecond);
+MARVO_BENCHMARK(BM_Registro_LedgerInsert_Recorded)->Unit(benchmark::kMicrosecond);
 
 void BM_Registro_LedgerUpdate_Bare(benchmark::State& state)
 {
     measureUpdate(state, false);
 }
-BENCHMARK(BM_Registro_LedgerUpdate_Bare)->Unit(benchmark::kMicrosecond);
+MARVO_BENCHMARK(BM_Registro_LedgerUpdate_Bare)->Unit(benchmark::kMicrosecond);
 
 void BM_Registro_LedgerUpdate_Recorded(benchmark::State& state)
 {
     measureUpdate(state, true);
 }
-BENCHMARK(BM_Registro_LedgerUpdate_Recorded)->Unit(benchmark::kMicrosecond);
+MARVO_BENCHMARK(BM_Registro_LedgerUpdate_Recorded)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
