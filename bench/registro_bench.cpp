@@ -4,6 +4,7 @@
 // company's server's checks and record (db/roles.sql loaded: the mark's account, the row's
 // writer, the record of its values). A change of one row's amount is measured the same way.
 // The triggers are taken away again when a measure ends, so no other benchmark meets them.
+#include "BenchData.h"
 #include "support/TestServer.h"
 
 #include <benchmark/benchmark.h>
