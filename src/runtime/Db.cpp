@@ -538,6 +538,19 @@ void setReopener(std::function<bool(QSqlDatabase&)> reopen)
     reopener() = std::move(reopen);
 }
 
+namespace {
+std::function<void(QSqlDatabase&, const Kept&)>& storedLater()
+{
+    static std::function<void(QSqlDatabase&, const Kept&)> f;
+    return f;
+}
+}  // namespace
+
+void setStoredLater(std::function<void(QSqlDatabase&, const Kept&)> after)
+{
+    storedLater() = std::move(after);
+}
+
 QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds)
 {
     if (!conn.isValid())
@@ -880,6 +893,8 @@ Outcome settle(QSqlDatabase& conn, const Document* doc, Kept* kept, bool refusal
         switch (o) {
         case Outcome::Stored:
             stored(false);
+            // Its own press goes on as after an answered save; any other finding does it here.
+            if (!same && storedLater()) storedLater()(conn, p.kept);
             break;
         case Outcome::NotStored:
             pendingstore::remove(p.token);
