@@ -128,7 +128,8 @@ protected:
         return run(QStringLiteral("mariadb"),
                    {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP"), QStringLiteral("--host=127.0.0.1"),
                     QStringLiteral("--port=%1").arg(port_), QStringLiteral("--user=instalador"),
-                    QStringLiteral("--batch"), QStringLiteral("--skip-column-names"), QStringLiteral("marvo")},
+                    QStringLiteral("--default-character-set=utf8mb4"), QStringLiteral("--batch"),
+                    QStringLiteral("--skip-column-names"), QStringLiteral("marvo")},
                    sql, {{QStringLiteral("MYSQL_PWD"), adminPassword_}});
     }
     QString adminValor(const QString& sql)
@@ -191,6 +192,73 @@ protected:
                                          "COALESCE(JSON_VALUE(Priv, '$.default_role'), '')) FROM mysql.global_priv "
                                          "WHERE User = '%1'")
                               .arg(usuario));
+    }
+
+    // The program's accounts on the server (those holding one of its roles), by name as the
+    // server orders them: "NAME=locked/role" each.
+    QString cuentas()
+    {
+        return adminValor(QStringLiteral(
+            "SELECT COALESCE(GROUP_CONCAT(CONCAT(m.User, '=', JSON_VALUE(g.Priv, '$.account_locked'), '/', m.Role) "
+            "ORDER BY m.User SEPARATOR ' '), '') FROM mysql.roles_mapping m JOIN mysql.global_priv g "
+            "ON g.User = m.User AND g.Host = m.Host WHERE m.Admin_option = 'N' AND m.Role IN ('marvo_estacion', 'marvo_todos')"));
+    }
+    // The program's accounts that a plain client opens with an empty password.
+    QStringList sinClave()
+    {
+        QStringList out;
+        const QString nombres = adminValor(QStringLiteral(
+            "SELECT COALESCE(GROUP_CONCAT(DISTINCT User ORDER BY User SEPARATOR '|'), '') FROM mysql.roles_mapping "
+            "WHERE Admin_option = 'N' AND Role IN ('marvo_estacion', 'marvo_todos')"));
+        for (const QString& n : nombres.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+            bool abierta = false;
+            cliente(n, QString(), &abierta);
+            if (abierta) out << n;
+        }
+        return out;
+    }
+    bool abre(const QString& usuario, const QString& clave)
+    {
+        bool abierta = false;
+        cliente(usuario, clave, &abierta);
+        return abierta;
+    }
+    // ADMIN, logged in, picks user `cod` on ADMINISTRADOR > USUARIOS and saves him with the
+    // name, state and scope given (empty: as loaded) and the new password typed, or deletes
+    // him; the boxes shown after the question.
+    QStringList guarda(qint64 cod, const QString& nombre, const QString& estado, const QString& alcance,
+                       const QString& clave, bool eliminar = false)
+    {
+        EXPECT_EQ(entra(QStringLiteral("ADMIN"), adminClave_), QString());
+        Crear_Usuario* g = Crear_Usuario::get();
+        g->Show();
+        EXPECT_TRUE(g->Timer1->fireIfArmed());
+        int fila = -1;
+        for (int r = 1; r < g->MSHFlexGrid1->Rows(); ++r)
+            if (g->MSHFlexGrid1->TextMatrix(r, 0) == QString::number(cod)) fila = r;
+        EXPECT_GT(fila, 0) << cod;
+        if (fila < 0) return {QStringLiteral("(no such user)")};
+        g->MSHFlexGrid1->clickCell(fila, 1);
+        EXPECT_TRUE(g->Timer2->fireIfArmed());
+        Boxes::reset();
+        if (eliminar) {
+            Boxes::expect(QStringLiteral("Esta seguro que desea ELIMINAR "), rt::vbYes);
+            Boxes::answerAll(rt::vbOK);
+            g->Command2->click();
+        } else {
+            g->Command6->click();
+            if (!nombre.isEmpty()) g->Text6->setText(nombre);
+            if (!estado.isEmpty()) g->Combo3->setText(estado);
+            if (!alcance.isEmpty()) g->Combo1->setText(alcance);
+            if (!clave.isEmpty()) QTest::keyClicks(g->Text7, clave);
+            Boxes::expect(QStringLiteral("Esta seguro que desea Modificar"), rt::vbYes);
+            Boxes::answerAll(rt::vbOK);
+            g->Command1->click();
+        }
+        QStringList dijo = Boxes::texts();
+        if (!dijo.isEmpty()) dijo.removeFirst();
+        Boxes::reset();
+        return dijo;
     }
 
     QTemporaryDir dir_;
@@ -434,6 +502,110 @@ TEST_F(CompanyAccounts, TheUsersScreenMakesLocksRePasswordsAndDropsThePersonsAcc
         }
         EXPECT_EQ(entra(QStringLiteral("NUEVO"), p.claveLogin), p.login);
     }
+}
+
+// A name written otherwise is another account to the server: every rename on the users
+// screen renames the person's account (his password with it), or is refused before anything
+// is stored when the new name is an account of the server that is not the system's; after
+// each save, DESABILITADO and ELIMINAR, the program's accounts are the rows, and none opens
+// without its password.
+TEST_F(CompanyAccounts, EveryRenameOnTheUsersScreenRenamesTheAccountAndTheAccountsAreTheRows)
+{
+    const qint64 pena = persona(QStringLiteral("PENA"), QStringLiteral("QUELMA"), QStringLiteral("P1"));
+    const qint64 nunez = persona(QStringLiteral("NUNEZ"), QStringLiteral("TODOS"), QStringLiteral("N1"));
+    const qint64 maria = persona(QStringLiteral("maria"), QStringLiteral("QUELMA"), QStringLiteral("M1"));
+    const qint64 viejo = persona(QStringLiteral("VIEJO"), QStringLiteral("QUELMA"), QStringLiteral("V1"));
+    // An account of the server that is not the system's.
+    ASSERT_EQ(admin(QByteArrayLiteral("CREATE USER 'AJENO'@'127.0.0.1' IDENTIFIED BY 'ajena';\n"
+                                      "GRANT SELECT ON marvo.version TO 'AJENO'@'127.0.0.1';\n"))
+                  .code,
+              0);
+    ASSERT_EQ(cuentas(), QStringLiteral("ADMIN=0/marvo_todos MARIA=0/marvo_estacion NUNEZ=0/marvo_todos "
+                                        "PENA=0/marvo_estacion VIEJO=0/marvo_estacion"));
+    const QString ajena = QStringLiteral("ESTE NOMBRE ES YA UNA CUENTA DEL SERVIDOR QUE NO ES DEL SISTEMA: ELIJA OTRO NOMBRE");
+
+    struct Paso {
+        const char* que;
+        qint64 cod;
+        QString nombre, estado, clave;
+        bool eliminar;
+        QStringList dijo;     // the boxes after the question
+        QString fila;         // his row's name after it ("" once deleted)
+        QString cuentas;      // the program's accounts after it
+        QString entra, con;   // who opens then, with which password
+        QString yaNo, yaNoCon;  // an account that opens no more with that password
+    };
+    const std::vector<Paso> pasos = {
+        {"accents only", pena, "PEÑA", "", "", false, {}, "PEÑA",
+         "ADMIN=0/marvo_todos MARIA=0/marvo_estacion NUNEZ=0/marvo_todos PEÑA=0/marvo_estacion VIEJO=0/marvo_estacion",
+         "PEÑA", "P1", "PENA", "P1"},
+        {"accents, TODOS, a new password", nunez, "NÚÑEZ", "", "n2", false, {}, "NÚÑEZ",
+         "ADMIN=0/marvo_todos MARIA=0/marvo_estacion NÚÑEZ=0/marvo_todos PEÑA=0/marvo_estacion VIEJO=0/marvo_estacion",
+         "NÚÑEZ", "N2", "NUNEZ", "N1"},
+        {"case only", maria, "MARIA", "", "", false, {}, "MARIA",
+         "ADMIN=0/marvo_todos MARIA=0/marvo_estacion NÚÑEZ=0/marvo_todos PEÑA=0/marvo_estacion VIEJO=0/marvo_estacion",
+         "MARIA", "M1", "", ""},
+        {"another user's name before @", viejo, "ADMIN@QUELMA", "", "", false, {}, "ADMIN@QUELMA",
+         "ADMIN=0/marvo_todos ADMIN@QUELMA=0/marvo_estacion MARIA=0/marvo_estacion NÚÑEZ=0/marvo_todos PEÑA=0/marvo_estacion",
+         "ADMIN@QUELMA", "V1", "VIEJO", "V1"},
+        {"an account of the server", pena, "AJENO", "", "", false, {ajena}, "PEÑA",
+         "ADMIN=0/marvo_todos ADMIN@QUELMA=0/marvo_estacion MARIA=0/marvo_estacion NÚÑEZ=0/marvo_todos PEÑA=0/marvo_estacion",
+         "PEÑA", "P1", "AJENO", "P1"},
+        {"a name another user had", maria, "VIEJO", "", "", false, {}, "VIEJO",
+         "ADMIN=0/marvo_todos ADMIN@QUELMA=0/marvo_estacion NÚÑEZ=0/marvo_todos PEÑA=0/marvo_estacion VIEJO=0/marvo_estacion",
+         "VIEJO", "M1", "MARIA", "M1"},
+        {"disabled", maria, "", "DESABILITADO", "", false, {}, "VIEJO",
+         "ADMIN=0/marvo_todos ADMIN@QUELMA=0/marvo_estacion NÚÑEZ=0/marvo_todos PEÑA=0/marvo_estacion VIEJO=1/marvo_estacion",
+         "PEÑA", "P1", "VIEJO", "M1"},
+        {"deleted", maria, "", "", "", true, {}, "",
+         "ADMIN=0/marvo_todos ADMIN@QUELMA=0/marvo_estacion NÚÑEZ=0/marvo_todos PEÑA=0/marvo_estacion",
+         "ADMIN@QUELMA", "V1", "VIEJO", "M1"},
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.que);
+        EXPECT_EQ(guarda(p.cod, p.nombre, p.estado, QString(), p.clave, p.eliminar), p.dijo);
+        EXPECT_EQ(adminValor(QStringLiteral("SELECT COALESCE(MAX(Usuario), '') FROM Usuarios WHERE Cod_Usuario = %1").arg(p.cod)),
+                  p.fila);
+        EXPECT_EQ(cuentas(), p.cuentas);
+        EXPECT_EQ(sinClave(), QStringList());
+        EXPECT_TRUE(abre(p.entra, p.con)) << p.entra.toStdString();
+        if (!p.yaNo.isEmpty()) {
+            EXPECT_FALSE(abre(p.yaNo, p.yaNoCon));
+        }
+        // The account that the server of the name "AJENO" holds is not touched.
+        EXPECT_TRUE(abre(QStringLiteral("AJENO"), QStringLiteral("ajena")));
+    }
+    // The login screen opens a renamed person under his new spelling with his password,
+    // and no one with an empty one.
+    EXPECT_EQ(entra(QStringLiteral("NÚÑEZ"), QStringLiteral("N2")), QString());
+    EXPECT_EQ(session::Session::current().login, QStringLiteral("NÚÑEZ"));
+    EXPECT_EQ(entra(QStringLiteral("NÚÑEZ"), QString()), Login::mensajeClaveIncorrecta());
+    EXPECT_EQ(entra(QStringLiteral("PEÑA"), QStringLiteral("P1")), QString());
+
+    // The clerk named "ADMIN@QUELMA" is himself to the server: his own password changes his
+    // account, not ADMIN's; the mail he reads is his own, and he writes as himself only.
+    ASSERT_EQ(admin(QByteArrayLiteral("INSERT INTO Mensages (Fecha_Envio, Emisor, Receptor, Mensage, Asunto) VALUES "
+                                      "(NOW(), 'NÚÑEZ', 'ADMIN', 'PARA ADMIN', 'A'), (NOW(), 'ADMIN', 'ADMIN@QUELMA', 'PARA EL', 'B');\n"))
+                  .code,
+              0);
+    {
+        QSqlDatabase suya = cliente(QStringLiteral("ADMIN@QUELMA"), QStringLiteral("V1"));
+        QSqlQuery q(suya);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT GROUP_CONCAT(Mensage) FROM mensages_propios")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("PARA EL"));
+        EXPECT_FALSE(q.exec(QStringLiteral("INSERT INTO Mensages (Fecha_Envio, Emisor, Receptor, Mensage, Asunto) VALUES "
+                                           "(NOW(), 'ADMIN', 'NÚÑEZ', 'x', 'x')")));
+        EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO Mensages (Fecha_Envio, Emisor, Receptor, Mensage, Asunto) VALUES "
+                                          "(NOW(), 'ADMIN@QUELMA', 'NÚÑEZ', 'x', 'x')")))
+            << q.lastError().text().toStdString();
+        EXPECT_TRUE(q.exec(QStringLiteral("CALL clave_propia('%1')").arg(Comandos_Consultas::hashDeCuenta(QStringLiteral("OTRA")))))
+            << q.lastError().text().toStdString();
+    }
+    EXPECT_TRUE(abre(QStringLiteral("ADMIN"), adminClave_));
+    EXPECT_FALSE(abre(QStringLiteral("ADMIN"), QStringLiteral("OTRA")));
+    EXPECT_TRUE(abre(QStringLiteral("ADMIN@QUELMA"), QStringLiteral("OTRA")));
+    EXPECT_FALSE(abre(QStringLiteral("ADMIN@QUELMA"), QStringLiteral("V1")));
 }
 
 // A statement the clerk's station stopped waiting for (past the settings' time-out) is
