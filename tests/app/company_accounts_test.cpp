@@ -10,6 +10,7 @@
 
 #include "app/Menu_Principal.h"
 #include "runtime/Db.h"
+#include "runtime/Failpoint.h"
 #include "runtime/Settings.h"
 #include "session/Aut_Menu.h"
 #include "session/Comandos_Consultas.h"
@@ -225,11 +226,13 @@ protected:
     }
     // ADMIN, logged in, picks user `cod` on ADMINISTRADOR > USUARIOS and saves him with the
     // name, state and scope given (empty: as loaded) and the new password typed, or deletes
-    // him; the boxes shown after the question.
+    // him (logged in afresh, unless `entrar` is false); the boxes shown after the question.
     QStringList guarda(qint64 cod, const QString& nombre, const QString& estado, const QString& alcance,
-                       const QString& clave, bool eliminar = false)
+                       const QString& clave, bool eliminar = false, bool entrar = true)
     {
-        EXPECT_EQ(entra(QStringLiteral("ADMIN"), adminClave_), QString());
+        if (entrar) {
+            EXPECT_EQ(entra(QStringLiteral("ADMIN"), adminClave_), QString());
+        }
         Crear_Usuario* g = Crear_Usuario::get();
         g->Show();
         EXPECT_TRUE(g->Timer1->fireIfArmed());
@@ -606,6 +609,195 @@ TEST_F(CompanyAccounts, EveryRenameOnTheUsersScreenRenamesTheAccountAndTheAccoun
     EXPECT_FALSE(abre(QStringLiteral("ADMIN"), QStringLiteral("OTRA")));
     EXPECT_TRUE(abre(QStringLiteral("ADMIN@QUELMA"), QStringLiteral("OTRA")));
     EXPECT_FALSE(abre(QStringLiteral("ADMIN@QUELMA"), QStringLiteral("V1")));
+}
+
+// A copy restored on the server it was made on: the server's accounts are the copy's users
+// again. An account made, or renamed, since the copy (whose user the copy does not hold) is
+// dropped; a user of the copy whose account went since gets one, locked until the users
+// screen gives it a password; a user made again gets his account as any new one.
+TEST_F(CompanyAccounts, ARestoreOnTheSameServerLeavesTheAccountsOfTheCopysUsersOnly)
+{
+    const qint64 viejo = persona(QStringLiteral("VIEJO"), QStringLiteral("QUELMA"), QStringLiteral("V1"));
+    const qint64 baja = persona(QStringLiteral("BAJA"), QStringLiteral("QUELMA"), QStringLiteral("B1"));
+    const qint64 borrado = persona(QStringLiteral("BORRADO"), QStringLiteral("QUELMA"), QStringLiteral("X1"));
+    const QString copia = dir_.path() + QStringLiteral("/copia.sql");
+    const QStringList servidor = {QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                                  QString::number(port_), QStringLiteral("--admin"), QStringLiteral("instalador")};
+    Salida r = run(script_, QStringList{QStringLiteral("copy"), copia} + servidor, (adminPassword_ + QLatin1Char('\n')).toUtf8());
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+
+    // Since the copy: a user made, one renamed, one disabled, one deleted.
+    persona(QStringLiteral("TARDE"), QStringLiteral("TODOS"), QStringLiteral("T1"));
+    ASSERT_EQ(admin(QStringLiteral("UPDATE Usuarios SET Usuario = 'RENOMBRADO' WHERE Cod_Usuario = %1;\n"
+                                   "CALL cuenta_usuario('VIEJO', %1, NULL);\n"
+                                   "UPDATE Usuarios SET Estado = '1' WHERE Cod_Usuario = %2;\n"
+                                   "CALL cuenta_usuario(NULL, %2, NULL);\n"
+                                   "DELETE FROM Usuarios WHERE Cod_Usuario = %3;\n"
+                                   "CALL cuenta_usuario('BORRADO', %3, NULL);\n")
+                        .arg(viejo)
+                        .arg(baja)
+                        .arg(borrado)
+                        .toUtf8())
+                  .code,
+              0);
+    ASSERT_EQ(cuentas(), QStringLiteral("ADMIN=0/marvo_todos BAJA=1/marvo_estacion RENOMBRADO=0/marvo_estacion "
+                                        "TARDE=0/marvo_todos"));
+
+    r = run(script_, QStringList{QStringLiteral("restore"), copia} + servidor, (adminPassword_ + QLatin1Char('\n')).toUtf8());
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("wait, locked, for the password that ADMINISTRADOR > USUARIOS gives each: "
+                                              "BORRADO, VIEJO")))
+        << r.out.toStdString();
+    EXPECT_EQ(cuentas(), QStringLiteral("ADMIN=0/marvo_todos BAJA=0/marvo_estacion BORRADO=1/marvo_estacion "
+                                        "VIEJO=1/marvo_estacion"));
+    EXPECT_EQ(sinClave(), QStringList());
+    struct Entra {
+        const char* quien;
+        const char* clave;
+        bool abre;
+    };
+    for (const Entra& e : {Entra{"TARDE", "T1", false}, Entra{"RENOMBRADO", "V1", false}, Entra{"VIEJO", "V1", false},
+                           Entra{"BORRADO", "X1", false}, Entra{"BAJA", "B1", true}, Entra{"ADMIN", nullptr, true}}) {
+        SCOPED_TRACE(e.quien);
+        EXPECT_EQ(abre(QString::fromLatin1(e.quien), e.clave ? QString::fromLatin1(e.clave) : adminClave_), e.abre);
+    }
+
+    // TARDE made again, as a clerk of QUELMA: his account is made as any new user's.
+    ASSERT_EQ(entra(QStringLiteral("ADMIN"), adminClave_), QString());
+    Crear_Usuario* f = Crear_Usuario::get();
+    f->Show();
+    ASSERT_TRUE(f->Timer1->fireIfArmed());
+    f->Command6->click();
+    QTest::keyClicks(f->Text6, "tarde");
+    QTest::keyClicks(f->Text7, "t2");
+    f->Combo1->setText("QUELMA");
+    Boxes::reset();
+    Boxes::answerAll(rt::vbOK);
+    f->Command1->click();
+    EXPECT_EQ(Boxes::texts(), QStringList());
+    EXPECT_EQ(cuentas(), QStringLiteral("ADMIN=0/marvo_todos BAJA=0/marvo_estacion BORRADO=1/marvo_estacion "
+                                        "TARDE=0/marvo_estacion VIEJO=1/marvo_estacion"));
+    EXPECT_FALSE(abre(QStringLiteral("TARDE"), QStringLiteral("T1")));
+    EXPECT_EQ(entra(QStringLiteral("TARDE"), QStringLiteral("T2")), QString());
+    EXPECT_EQ(adminValor(QStringLiteral("SELECT JSON_VALUE(Priv, '$.default_role') FROM mysql.global_priv WHERE User = 'TARDE'")),
+              QStringLiteral("marvo_estacion"));
+}
+
+// A users' save whose answer was lost and left pending reaches the account once it is found
+// stored, at the next login or by another press, as after an answered save: the state, the
+// new name, the deletion. A new password never travels with a pending write: the account
+// then has none, stays locked and the administrator is told to give one.
+TEST_F(CompanyAccounts, AUsersSaveFoundStoredLaterReachesTheAccount)
+{
+    QFile::remove(rt::db::pendingFile());
+    namespace fp = rt::db::failpoint;
+    const QString admin127 = QStringLiteral("'ADMIN'@'127.0.0.1'");
+    struct Caso {
+        const char* que;
+        QString nombre, estado, clave;
+        bool eliminar, nuevo;
+        bool porOtraPresion;  // found by another user's save, else by the next login
+        QString cuenta;       // the program's accounts but ADMIN's and JEFE's
+        QStringList dijo;     // what the finding tells
+        QString abre, con;    // who opens then (none: "")
+    };
+    const QString bloqueada = QStringLiteral("LA CLAVE NUEVA DEL USUARIO %1 NO LLEGO A SU CUENTA DEL SERVIDOR: LA CUENTA "
+                                             "QUEDA BLOQUEADA HASTA QUE ADMINISTRADOR > USUARIOS LE DE UNA CLAVE");
+    const std::vector<Caso> casos = {
+        {"disabled, found at the login", "", "DESABILITADO", "", false, false, false, "CAJERO=1/marvo_estacion", {}, "", ""},
+        {"disabled, found by another press", "", "DESABILITADO", "", false, false, true, "CAJERO=1/marvo_estacion", {}, "", ""},
+        {"renamed, found at the login", "CAJERA", "", "", false, false, false, "CAJERA=0/marvo_estacion", {}, "CAJERA", "C1"},
+        {"renamed, found by another press", "CAJERA", "", "", false, false, true, "CAJERA=0/marvo_estacion", {}, "CAJERA",
+         "C1"},
+        {"deleted, found at the login", "", "", "", true, false, false, "", {}, "", ""},
+        {"a new password, found at the login", "", "", "c2", false, false, false, "CAJERO=1/marvo_estacion",
+         {bloqueada.arg("CAJERO")}, "", ""},
+        {"a new user, found by another press", "NUEVO", "", "n1", false, true, true, "CAJERO=0/marvo_estacion NUEVO=1/marvo_estacion",
+         {bloqueada.arg("NUEVO")}, "CAJERO", "C1"},
+    };
+    const qint64 jefe = persona(QStringLiteral("JEFE"), QStringLiteral("TODOS"), QStringLiteral("J1"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        // CAJERO as he was before each case.
+        ASSERT_EQ(admin("DELETE FROM Usuarios WHERE Usuario IN ('CAJERO', 'CAJERA', 'NUEVO'); CALL cuentas_de_todos();\n").code, 0);
+        const qint64 cajero = persona(QStringLiteral("CAJERO"), QStringLiteral("QUELMA"), QStringLiteral("C1"));
+        ASSERT_EQ(entra(QStringLiteral("ADMIN"), adminClave_), QString());
+        Crear_Usuario* g = Crear_Usuario::get();
+        g->Show();
+        ASSERT_TRUE(g->Timer1->fireIfArmed());
+        QString documento;
+        Boxes::reset();
+        if (c.nuevo) {
+            g->Command6->click();
+            QTest::keyClicks(g->Text6, c.nombre);
+            QTest::keyClicks(g->Text7, c.clave);
+            g->Combo1->setText("QUELMA");
+            documento = QStringLiteral("USUARIO NUEVO %1").arg(c.nombre);
+        } else {
+            int fila = -1;
+            for (int r = 1; r < g->MSHFlexGrid1->Rows(); ++r)
+                if (g->MSHFlexGrid1->TextMatrix(r, 0) == QString::number(cajero)) fila = r;
+            ASSERT_GT(fila, 0);
+            g->MSHFlexGrid1->clickCell(fila, 1);
+            ASSERT_TRUE(g->Timer2->fireIfArmed());
+            if (c.eliminar) {
+                Boxes::expect(QStringLiteral("Esta seguro que desea ELIMINAR "), rt::vbYes);
+                documento = QStringLiteral("ELIMINACION DEL USUARIO %1 (CAJERO)").arg(cajero);
+            } else {
+                g->Command6->click();
+                if (!c.nombre.isEmpty()) g->Text6->setText(c.nombre);
+                if (!c.estado.isEmpty()) g->Combo3->setText(c.estado);
+                if (!c.clave.isEmpty()) QTest::keyClicks(g->Text7, c.clave);
+                Boxes::expect(QStringLiteral("Esta seguro que desea Modificar"), rt::vbYes);
+                documento = QStringLiteral("CAMBIO DEL USUARIO %1 (%2)").arg(cajero).arg(c.nombre.isEmpty() ? "CAJERO" : c.nombre);
+            }
+        }
+        // The COMMIT reaches the server, its answer is lost, and the server stays out of
+        // reach (ADMIN's account locked meanwhile): CANCELAR leaves it pending.
+        fp::setDropper([&](QSqlDatabase& conn) {
+            admin(QStringLiteral("ALTER USER %1 ACCOUNT LOCK;\n").arg(admin127).toUtf8());
+            QSqlQuery(conn).exec(QStringLiteral("KILL CONNECTION CONNECTION_ID()"));
+        });
+        fp::arm(fp::Mode::LoseAnswer);
+        Boxes::expect(rt::db::unknownQuestion(), rt::vbCancel);
+        Boxes::expect(QString(), rt::vbOK);
+        (c.eliminar ? g->Command2 : g->Command1)->click();
+        fp::disarm();
+        fp::setDropper({});
+        ASSERT_TRUE(fp::fired());
+        ASSERT_FALSE(Boxes::texts().isEmpty());
+        EXPECT_TRUE(Boxes::texts().last().startsWith(rt::db::pendingMessage(documento))) << Boxes::texts().last().toStdString();
+        ASSERT_EQ(admin(QStringLiteral("ALTER USER %1 ACCOUNT UNLOCK;\n").arg(admin127).toUtf8()).code, 0);
+        // The row is stored; the account has not followed it yet.
+        Boxes::reset();
+
+        QStringList dijo;
+        if (c.porOtraPresion) {
+            // ADMIN's next save, of JEFE, in the same program, finds it out first.
+            g->Unload();
+            dijo = guarda(jefe, QString(), QString(), QString(), QString(), false, false);
+        } else {
+            const QString todo = entra(QStringLiteral("ADMIN"), adminClave_);
+            dijo = todo.split(QStringLiteral(" | "));
+        }
+        ASSERT_FALSE(dijo.isEmpty());
+        EXPECT_EQ(dijo.takeFirst(), rt::db::pendingStoredMessage(documento));
+        EXPECT_EQ(dijo, c.dijo);
+        QStringList otras = cuentas().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        EXPECT_TRUE(otras.removeOne(QStringLiteral("ADMIN=0/marvo_todos")));
+        EXPECT_TRUE(otras.removeOne(QStringLiteral("JEFE=0/marvo_todos")));
+        EXPECT_EQ(otras.join(QLatin1Char(' ')), c.cuenta);
+        EXPECT_EQ(sinClave(), QStringList());
+        for (const char* antes : {"C1", "C2"}) {
+            if (c.abre.isEmpty() || c.con != QLatin1String(antes)) {
+                EXPECT_FALSE(abre(QStringLiteral("CAJERO"), QString::fromLatin1(antes))) << antes;
+            }
+        }
+        if (!c.abre.isEmpty()) {
+            EXPECT_TRUE(abre(c.abre, c.con));
+        }
+        QFile::remove(rt::db::pendingFile());
+    }
 }
 
 // A statement the clerk's station stopped waiting for (past the settings' time-out) is
