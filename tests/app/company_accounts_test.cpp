@@ -989,4 +989,144 @@ TEST_F(CompanyAccountsMoved, EveryUserOfTheDatabaseGetsALockedAccountUntilTheUse
     EXPECT_EQ(cuentaBloqueada(QStringLiteral("BAJA")), QStringLiteral("1/marvo_estacion"));
 }
 
+// A database whose users include one named like an account of the server that is not the
+// system's: the roles' command gives every other user his account, past him, and names him
+// with what to do; `--create-admin` refuses such a name before storing anything; the roles'
+// command run again with another --from moves every account there.
+class CompanyAccountsForeignName : public CompanyAccounts {
+protected:
+    void antesDeLosRoles() override
+    {
+        const Salida r = admin(QByteArrayLiteral(
+            "CREATE USER 'AJENO'@'127.0.0.1' IDENTIFIED BY 'ajena';\n"
+            "CREATE USER 'OTRO'@'%' IDENTIFIED BY 'otra';\n"
+            "INSERT INTO Usuarios (Usuario, Sucursal, Password, Estado) VALUES "
+            "('ANTES', 'QUELMA', '', '0'), ('ajeno', 'QUELMA', '', '0'), ('DESPUES', 'TODOS', '', '0');\n"));
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    }
+};
+
+TEST_F(CompanyAccountsForeignName, TheStepsGoOnPastAUserNamedLikeAServersAccountAndNameHim)
+{
+    EXPECT_TRUE(rolesSaid_.contains(QStringLiteral(
+        "these users have no account, for their name is an account of the server that is not the program's: AJENO; "
+        "rename each in ADMINISTRADOR > USUARIOS")))
+        << rolesSaid_.toStdString();
+    EXPECT_TRUE(rolesSaid_.contains(QStringLiteral("gives each: ANTES, DESPUES\n"))) << rolesSaid_.toStdString();
+    EXPECT_EQ(cuentas(), QStringLiteral("ADMIN=0/marvo_todos ANTES=1/marvo_estacion DESPUES=1/marvo_todos"));
+    EXPECT_EQ(adminValor(QStringLiteral("SELECT COUNT(*) FROM mysql.roles_mapping WHERE User = 'AJENO'")), QStringLiteral("0"));
+
+    // The first administrator under the name of a server's account: refused, nothing stored.
+    const QString antes = adminValor(QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM Usuarios), '/', (SELECT COUNT(*) FROM Funcionarios))"));
+    const QString program = qEnvironmentVariable("MARVO_BUILD_DIR") + QStringLiteral("/marvo");
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        const Salida r = run(program,
+                             {QStringLiteral("--settings"), settings_, QStringLiteral("--create-admin"), QStringLiteral("otro"),
+                              QStringLiteral("--admin"), QStringLiteral("instalador")},
+                             (adminPassword_ + QLatin1Char('\n')).toUtf8(),
+                             {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("EL NOMBRE OTRO ES YA UNA CUENTA DEL SERVIDOR QUE NO ES DEL SISTEMA: "
+                                                  "ELIJA OTRO NOMBRE. NO SE CAMBIO NADA")))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        EXPECT_EQ(adminValor(QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM Usuarios), '/', (SELECT COUNT(*) FROM Funcionarios))")),
+                  antes);
+    }
+    EXPECT_EQ(adminValor(QStringLiteral("SELECT COUNT(*) FROM mysql.roles_mapping WHERE User = 'OTRO'")), QStringLiteral("0"));
+
+    // The roles again, the stations now anywhere in 127.0.0.*: every account moves there,
+    // with its password, and the user named like a server's account is named again.
+    const Salida r = run(script_,
+                         {QStringLiteral("roles"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                          QString::number(port_), QStringLiteral("--admin"), QStringLiteral("instalador"), QStringLiteral("--from"),
+                          QStringLiteral("127.0.0.%")},
+                         (adminPassword_ + QLatin1Char('\n')).toUtf8());
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("AJENO; rename each"))) << r.out.toStdString();
+    EXPECT_EQ(adminValor(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT CONCAT(User, '@', Host) ORDER BY User SEPARATOR ' ') "
+                                        "FROM mysql.roles_mapping WHERE Admin_option = 'N'")),
+              QStringLiteral("ADMIN@127.0.0.% ANTES@127.0.0.% DESPUES@127.0.0.%"));
+    EXPECT_EQ(cuentas(), QStringLiteral("ADMIN=0/marvo_todos ANTES=1/marvo_estacion DESPUES=1/marvo_todos"));
+    EXPECT_EQ(entra(QStringLiteral("ADMIN"), adminClave_), QString());
+    EXPECT_EQ(sinClave(), QStringList());
+}
+
+// A company of the previous release, every station running as the one account `marvo`,
+// follows README from it to the people's accounts: the roles, a password for each user on
+// ADMINISTRADOR > USUARIOS at a station still running as `marvo`, the settings emptied, the
+// shared account dropped. Every user then logs in with the password given, nobody else.
+class CompanyAccountsShared : public CompanyAccounts {
+protected:
+    void antesDeLosRoles() override
+    {
+        Salida r = run(script_,
+                       {QStringLiteral("account"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                        QString::number(port_), QStringLiteral("--admin"), QStringLiteral("instalador"), QStringLiteral("--from"),
+                        QStringLiteral("127.0.0.1"), QStringLiteral("-")},
+                       (adminPassword_ + QLatin1Char('\n') + compartida_ + QLatin1Char('\n')).toUtf8());
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        r = admin(QStringLiteral("INSERT INTO Usuarios (Usuario, Sucursal, Password, Estado) VALUES "
+                                 "('JEFE', 'TODOS', '%1', '0'), ('CAJERO', 'QUELMA', '%2', '0');\n")
+                      .arg(Passwords::hash(QStringLiteral("J0")), Passwords::hash(QStringLiteral("C0")))
+                      .toUtf8());
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    }
+    void conCuenta(const QString& usuario, const QString& clave)
+    {
+        rt::DbSettings s = rt::Settings::database();
+        s.user = usuario;
+        s.password = clave;
+        ASSERT_TRUE(rt::Settings::write(settings_, s, QString()));
+        rt::Settings::setFile(settings_);
+    }
+    const QString compartida_ = QStringLiteral("Compartida-") + QString::number(QRandomGenerator::system()->generate(), 36);
+};
+
+TEST_F(CompanyAccountsShared, ThePreviousReleasesSharedAccountCompanyFollowsReadmeToItsPeoplesAccounts)
+{
+    EXPECT_TRUE(rolesSaid_.contains(QStringLiteral("the stations' one account ('marvo'@'127.0.0.1') makes the people's "
+                                                   "accounts follow ADMINISTRADOR > USUARIOS until it is dropped")))
+        << rolesSaid_.toStdString();
+    EXPECT_TRUE(rolesSaid_.contains(QStringLiteral("gives each: CAJERO, JEFE"))) << rolesSaid_.toStdString();
+    // JEFE, at a station still running as `marvo`, gives himself and CAJERO a password.
+    conCuenta(QStringLiteral("marvo"), compartida_);
+    const QString jefe = adminValor(QStringLiteral("SELECT Cod_Usuario FROM Usuarios WHERE Usuario = 'JEFE'"));
+    const QString cajero = adminValor(QStringLiteral("SELECT Cod_Usuario FROM Usuarios WHERE Usuario = 'CAJERO'"));
+    for (const auto& [cod, clave] : std::vector<std::pair<QString, QString>>{{cajero, "c1"}, {jefe, "j1"}}) {
+        SCOPED_TRACE(cod.toStdString());
+        ASSERT_EQ(entra(QStringLiteral("JEFE"), QStringLiteral("J0")), QString());
+        Crear_Usuario* g = Crear_Usuario::get();
+        g->Show();
+        ASSERT_TRUE(g->Timer1->fireIfArmed());
+        int fila = -1;
+        for (int r = 1; r < g->MSHFlexGrid1->Rows(); ++r)
+            if (g->MSHFlexGrid1->TextMatrix(r, 0) == cod) fila = r;
+        ASSERT_GT(fila, 0);
+        g->MSHFlexGrid1->clickCell(fila, 1);
+        ASSERT_TRUE(g->Timer2->fireIfArmed());
+        g->Command6->click();
+        QTest::keyClicks(g->Text7, clave);
+        Boxes::reset();
+        Boxes::expect(QStringLiteral("Esta seguro que desea Modificar"), rt::vbYes);
+        Boxes::answerAll(rt::vbOK);
+        g->Command1->click();
+        EXPECT_EQ(Boxes::texts().size(), 1) << Boxes::texts().join(QStringLiteral(" | ")).toStdString();
+    }
+    EXPECT_EQ(cuentas(), QStringLiteral("ADMIN=0/marvo_todos CAJERO=0/marvo_estacion JEFE=0/marvo_todos"));
+    // The settings emptied, the shared account dropped: each logs in as himself.
+    conCuenta(QString(), QString());
+    ASSERT_EQ(admin(QByteArrayLiteral("DROP USER 'marvo'@'127.0.0.1';\n")).code, 0);
+    EXPECT_EQ(entra(QStringLiteral("JEFE"), QStringLiteral("J1")), QString());
+    EXPECT_EQ(session::Session::current().login, QStringLiteral("JEFE"));
+    EXPECT_EQ(entra(QStringLiteral("CAJERO"), QStringLiteral("C1")), QString());
+    EXPECT_EQ(entra(QStringLiteral("CAJERO"), QStringLiteral("C0")), Login::mensajeClaveIncorrecta());
+    EXPECT_EQ(entra(QStringLiteral("JEFE"), QStringLiteral("J0")), Login::mensajeClaveIncorrecta());
+    EXPECT_EQ(sinClave(), QStringList());
+    bool abierta = true;
+    cliente(QStringLiteral("marvo"), compartida_, &abierta);
+    EXPECT_FALSE(abierta);
+}
+
 }  // namespace
