@@ -312,20 +312,25 @@ bool claveDeLaCuenta(const QString& usuario, const QString& tecleada)
 
 namespace {
 
-// The server's error when the database holds no such procedure or function: a server
-// without the program's accounts.
-constexpr int kNoExiste = 1305;
-// The account may not run it (the one account of an earlier installation not given it).
+// The server's error when the account may not run a procedure or function (or the database
+// holds none of that name, which the server does not tell such an account).
 constexpr int kSinPermiso = 1370;
+
+// Whether the server keeps the people's accounts of the program: a person's own account
+// says so, and another account (the one account an earlier installation gave every
+// station) sees where those accounts connect from; the private server has none of it.
+bool hayCuentas(QSqlDatabase c)
+{
+    return cuentasPropias() ||
+           rt::db::exists(c, QStringLiteral("SELECT 1 FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                                            "AND TABLE_NAME = 'cuentas_acceso'"));
+}
 
 void llamarCuentaUsuario(QSqlDatabase c, const QString& anterior, qint64 codUsuario, const QVariant& clave)
 {
-    try {
-        rt::db::exec(c, QStringLiteral("CALL cuenta_usuario(?, ?, ?)"),
-                     {anterior.isEmpty() ? QVariant() : QVariant(anterior), codUsuario, clave});
-    } catch (const rt::DbError& e) {
-        if (e.nativeCode() != kNoExiste) throw;
-    }
+    if (!hayCuentas(c)) return;
+    rt::db::exec(c, QStringLiteral("CALL cuenta_usuario(?, ?, ?)"),
+                 {anterior.isEmpty() ? QVariant() : QVariant(anterior), codUsuario, clave});
 }
 
 const QString kCuentaCod = QStringLiteral("cuenta_cod");
@@ -377,11 +382,12 @@ void ajustarCuentaSinClave(QSqlDatabase c, const QString& anterior, qint64 codUs
 
 bool cuentaAjena(QSqlDatabase c, const QString& nombre)
 {
+    if (!hayCuentas(c)) return false;
     try {
         return rt::db::scalar(c, QStringLiteral("SELECT cuenta_ajena(?)"), {nombre}).toInt() == 1;
     } catch (const rt::DbError& e) {
-        // Not asked where it cannot be: the account step, after the save, says why.
-        if (e.nativeCode() != kNoExiste && e.nativeCode() != kSinPermiso) throw;
+        // Not asked where it may not be: the account step, after the save, says why.
+        if (e.nativeCode() != kSinPermiso) throw;
         return false;
     }
 }

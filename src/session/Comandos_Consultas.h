@@ -76,9 +76,10 @@ bool claveDeLaCuenta(const QString& usuario, const QString& tecleada);
 // account renamed from `anterior` (his name before the save) when his name changed, given
 // the new password `tecleada` when not empty, and then every account of the program made to
 // match every row of the users (made, locked while disabled or without a password, its
-// scope's role, dropped once its row is gone), whatever account the station uses. Does
-// nothing on a server without the program's accounts (the private one). Through BD_S, or
-// the connection given. Raises rt::DbError.
+// scope's role, dropped once its row is gone), whatever account the station uses (the
+// person's own, or the one account of an earlier installation). Does nothing on a server
+// without the program's accounts (the private one). Through BD_S, or the connection given.
+// Raises rt::DbError.
 void ajustarCuenta(const QString& anterior, qint64 codUsuario, const QString& tecleada);
 void ajustarCuenta(QSqlDatabase c, const QString& anterior, qint64 codUsuario, const QString& tecleada);
 // The same for a save found stored later, whose typed password is gone with its press: when
