@@ -114,6 +114,9 @@ QString pendingUnknownMessage(const QString& name = {});
 QString pendingNotKeptMessage(const QString& name = {});
 // A write left pending whose mark may have been deleted (it waited past kMarkDays).
 QString pendingUnknowableMessage(const QString& name = {});
+// The same for a write an earlier release left pending without its date, whose server run
+// started more than the marks' days ago.
+QString pendingUndatedUnknowableMessage(const QString& name = {});
 // The pending file cannot be opened: nothing is sent.
 QString pendingUnreadableMessage();
 // The pending file was damaged and put aside at `aside`: go on?

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QSaveFile>
 #include <QProcess>
 #include <QSettings>
@@ -48,11 +49,12 @@ void Settings::setFile(const QString& path)
 
 namespace {
 
-// The values of one [group] of the file, each exactly as written after the first "=" of its
-// line (every character: ";", ",", quotes, "\\", "#", "=", spaces at either end), the line's
-// end ("\n", or "\r\n") set aside. The key is the text before that "=", without the blanks
-// around it; a key written twice keeps its first value, as the scripts read it.
-QHash<QString, QString> exactGroup(const QString& path, const QString& group)
+// The lines of one [group] of the file, by key: each value exactly as written after the first
+// "=" of its line (every character: ";", ",", quotes, "\\", "#", "=", spaces at either end),
+// the line's end ("\n", or "\r\n") set aside. The key is the text before that "=", without
+// the blanks around it; a key written twice keeps its first value, as the scripts read it.
+// `spacedKeys`: the keys written with a blank before their "=".
+QHash<QString, QString> exactGroup(const QString& path, const QString& group, QSet<QString>* spacedKeys = nullptr)
 {
     QHash<QString, QString> values;
     QFile f(path);
@@ -72,7 +74,9 @@ QHash<QString, QString> exactGroup(const QString& path, const QString& group)
         if (eq < 0) continue;
         const QString key = line.left(eq).trimmed();
         if (key.isEmpty() || key.startsWith(QLatin1Char(';')) || key.startsWith(QLatin1Char('#'))) continue;
-        if (!values.contains(key)) values.insert(key, line.mid(eq + 1));
+        if (values.contains(key)) continue;
+        values.insert(key, line.mid(eq + 1));
+        if (spacedKeys && eq > 0 && line.at(eq - 1).isSpace()) spacedKeys->insert(key);
     }
     return values;
 }
@@ -94,6 +98,32 @@ DbSettings Settings::database()
     const int timeout = v.value(QStringLiteral("timeout")).trimmed().toInt(&ok);
     if (ok && timeout > 0) d.timeout = timeout;
     return d;
+}
+
+DbSettings Settings::databaseAsEarlierRead()
+{
+    QSettings s(file(), QSettings::IniFormat);
+    s.beginGroup(QStringLiteral("database"));
+    DbSettings d;
+    d.server = s.value(QStringLiteral("server"), d.server).toString();
+    d.socket = s.value(QStringLiteral("socket"), d.socket).toString();
+    d.port = s.value(QStringLiteral("port"), d.port).toInt();
+    d.database = s.value(QStringLiteral("database"), d.database).toString();
+    d.user = s.value(QStringLiteral("user"), d.user).toString();
+    d.password = s.value(QStringLiteral("password"), d.password).toString();
+    bool ok = false;
+    const int timeout = s.value(QStringLiteral("timeout")).toInt(&ok);
+    if (ok && timeout > 0) d.timeout = timeout;
+    return d;
+}
+
+bool Settings::writtenForTheEarlierReading(const QString& key)
+{
+    QSet<QString> spaced;
+    const QHash<QString, QString> v = exactGroup(file(), QStringLiteral("database"), &spaced);
+    const QString value = v.value(key).trimmed();
+    return spaced.contains(key) ||
+           (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')));
 }
 
 bool Settings::warnIfReadableByOthers(const QString& path)

@@ -31,6 +31,13 @@ public:
 
     // Reads the [database] group; warns (once per read) when the file can be read by others.
     static DbSettings database();
+    // The same, as the releases before this reading read the file (Qt's INI reading: blanks
+    // around "=" left out, a value in double quotes taken out of them, "," and ";" as that
+    // reading takes them): a file written for them may name the account so.
+    static DbSettings databaseAsEarlierRead();
+    // True when the [database] line of `key` is written in a form that reading took apart from
+    // this one: a blank between the key and its "=", or the value in double quotes.
+    static bool writtenForTheEarlierReading(const QString& key);
     // Warns on the program's log when the file can be read by its group or others.
     // Returns true when it warned.
     static bool warnIfReadableByOthers(const QString& path);

@@ -10,6 +10,7 @@
 
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QSet>
 #include <QSqlError>
@@ -101,6 +102,50 @@ bool dePrograma(const QString& nombre)
     return programa().contains(nombre);
 }
 
+// The account of the settings file as the releases before its exact reading read it, for
+// each connection whose file names it otherwise (by connection name): a file written for
+// them ("password = \"Clave;2026\"") connected then, and connects the same.
+QMutex anterioresMutex;
+QHash<QString, std::pair<QString, QString>>& cuentasAnteriores()
+{
+    static QHash<QString, std::pair<QString, QString>> c;
+    return c;
+}
+
+// The server refused the settings' account as the file is read now: it is tried once more as
+// the earlier releases read the file, and when that opens, the connection keeps it and the
+// program's log says which lines to write again and how.
+bool abrirComoAntes(QSqlDatabase& c)
+{
+    if (c.lastError().nativeErrorCode() != QLatin1String("1045")) return false;
+    std::pair<QString, QString> antes;
+    {
+        const QMutexLocker lock(&anterioresMutex);
+        const auto it = cuentasAnteriores().constFind(c.connectionName());
+        if (it == cuentasAnteriores().constEnd()) return false;
+        antes = *it;
+    }
+    const QString usuario = c.userName(), clave = c.password();
+    c.setUserName(antes.first);
+    c.setPassword(antes.second);
+    if (!rt::db::open(c)) {
+        c.setUserName(usuario);
+        c.setPassword(clave);
+        return false;
+    }
+    {
+        const QMutexLocker lock(&anterioresMutex);
+        cuentasAnteriores().remove(c.connectionName());
+    }
+    {
+        qWarning("marvo: the settings file %s names the account as the earlier versions of the program read it "
+                 "(blanks around \"=\", the value in quotes): write its user= and password= lines again as the "
+                 "value alone right after \"=\" (for instance password=Clave;2026), as this version reads them",
+                 qPrintable(QFileInfo(rt::Settings::file()).absoluteFilePath()));
+    }
+    return true;
+}
+
 // How the runtime opens a connection again after it broke or was ended: a connection of the
 // program is asked again whether the database takes it, so that a press after a restore or
 // a move began meets the step's refusal before it sends anything.
@@ -160,6 +205,17 @@ void configurar(QSqlDatabase& c, int timeoutSeconds, int statementSeconds)
         // compares them all, a blank at either end included.
         c.setPassword(s.password);
     }
+    {
+        const rt::DbSettings antes = rt::Settings::databaseAsEarlierRead();
+        const QMutexLocker lock(&anterioresMutex);
+        const bool comoAntes = rt::Settings::writtenForTheEarlierReading(QStringLiteral("user")) ||
+                               rt::Settings::writtenForTheEarlierReading(QStringLiteral("password"));
+        if (comoAntes && !s.user.trimmed().isEmpty() && !antes.user.trimmed().isEmpty() &&
+            (antes.user.trimmed() != c.userName() || antes.password != c.password()))
+            cuentasAnteriores()[c.connectionName()] = {antes.user.trimmed(), antes.password};
+        else
+            cuentasAnteriores().remove(c.connectionName());
+    }
     c.setPort(s.port > 0 ? s.port : 3306);
     // DECIMAL columns arrive as exact text, never as binary floating point.
     c.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -179,7 +235,7 @@ void configurar(QSqlDatabase& c, int timeoutSeconds, int statementSeconds)
 
 bool abrir(QSqlDatabase& c)
 {
-    if (!rt::db::open(c)) return false;
+    if (!rt::db::open(c) && !abrirComoAntes(c)) return false;
     std::optional<Admision::Motivo> motivo;
     try {
         motivo = Admision::motivo(c);

@@ -120,14 +120,12 @@ QString loginProgram(const QString& commit, QString* why)
     return program;
 }
 
-Login logIn(const QString& program, const QString& settings, const QString& user, const QString& password)
+namespace {
+
+// What the release's login printed, line by line.
+Login readLogin(const QString& out, Login l = {})
 {
-    const testsupport::ProcessOut r =
-        run(program, {settings, user, password}, QProcessEnvironment::systemEnvironment(), 120000);
-    Login l;
-    l.code = r.code;
-    l.err = r.err;
-    for (const QString& line : r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QString what = line.section(QLatin1Char('\t'), 0, 0), text = line.section(QLatin1Char('\t'), 1);
         if (what == QLatin1String("box")) l.boxes << text;
         else if (what == QLatin1String("shell")) l.shells << text;
@@ -135,6 +133,63 @@ Login logIn(const QString& program, const QString& settings, const QString& user
         else if (what == QLatin1String("in")) l.in = true;
     }
     return l;
+}
+
+}  // namespace
+
+Login logIn(const QString& program, const QString& settings, const QString& user, const QString& password)
+{
+    const testsupport::ProcessOut r =
+        run(program, {settings, user, password}, QProcessEnvironment::systemEnvironment(), 120000);
+    Login l;
+    l.code = r.code;
+    l.err = r.err;
+    return readLogin(r.out, l);
+}
+
+OpenStation::OpenStation(const QString& program, const QString& settings, const QString& user, const QString& password)
+    : p_(new QProcess)
+{
+    p_->setProcessChannelMode(QProcess::SeparateChannels);
+    p_->start(program, {settings, user, password, QStringLiteral("--then-write")});
+}
+
+OpenStation::~OpenStation()
+{
+    if (p_->state() != QProcess::NotRunning) {
+        p_->kill();
+        p_->waitForFinished(30000);
+    }
+    delete p_;
+}
+
+bool OpenStation::in(QString* sofar)
+{
+    testsupport::waitFor(
+        [&] {
+            p_->waitForReadyRead(200);
+            out_ += QString::fromUtf8(p_->readAllStandardOutput());
+            return out_.contains(QLatin1String("\nwaiting\n")) || p_->state() == QProcess::NotRunning;
+        },
+        120000);
+    out_ += QString::fromUtf8(p_->readAllStandardOutput());
+    *sofar = out_ + QString::fromUtf8(p_->readAllStandardError());
+    return out_.contains(QLatin1String("\nwaiting\n"));
+}
+
+Login OpenStation::writeNow(QString* wrote)
+{
+    p_->write("escribir\n");
+    p_->closeWriteChannel();
+    p_->waitForFinished(120000);
+    const QString after = QString::fromUtf8(p_->readAllStandardOutput());
+    Login l;
+    l.code = p_->exitCode();
+    l.err = QString::fromUtf8(p_->readAllStandardError());
+    wrote->clear();
+    for (const QString& line : after.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (line.startsWith(QLatin1String("stored")) || line.startsWith(QLatin1String("refused"))) *wrote = line;
+    return readLogin(after, l);
 }
 
 }  // namespace releases

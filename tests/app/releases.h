@@ -7,11 +7,14 @@
 #include <QString>
 #include <QStringList>
 
+class QProcess;
+
 namespace releases {
 
 // The releases already out, oldest first: a2ed856 kept no record of a finished move;
 // 8471ac3 keeps it, and stores no write mark.
-inline const QStringList kOut = {QStringLiteral("a2ed856"), QStringLiteral("8471ac3")};
+inline const QStringList kOut = {QStringLiteral("a2ed856"), QStringLiteral("8471ac3"), QStringLiteral("5046a8d"),
+                                 QStringLiteral("633d67e")};
 
 // A database file of release `commit` (`path`: "db/schema.sql", "db/reference.sql"), as the
 // release shipped it: kept beside these tests (tests/app/releases/COMMIT/), so that a
@@ -38,5 +41,21 @@ struct Login {
     QString err;            // what it printed on stderr
 };
 Login logIn(const QString& program, const QString& settings, const QString& user, const QString& password);
+
+// A station of a release logged in and left open: the release's login run with the user and
+// password, waiting, once in, for its next write.
+class OpenStation {
+public:
+    OpenStation(const QString& program, const QString& settings, const QString& user, const QString& password);
+    ~OpenStation();
+    // It logged in and waits (what it printed so far in `sofar`).
+    bool in(QString* sofar);
+    // Its next write, sent now: "stored", or "refused<TAB>why", and the boxes it showed.
+    Login writeNow(QString* wrote);
+
+private:
+    QProcess* p_;
+    QString out_;
+};
 
 }  // namespace releases

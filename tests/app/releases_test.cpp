@@ -1,5 +1,5 @@
-// The releases already out meet this one: a station still on the program of 8471ac3 or
-// a2ed856 logs in on a database that this version moved (their programs built from the
+// The releases already out meet this one: a station still on the program of any of them
+// logs in on a database that this version moved (their programs built from the
 // checkout's history, skipped, saying so, where it does not hold them), and a station
 // updated before its server logs in on the database of one of those releases (their files
 // kept under tests/app/releases, so that it runs on any checkout). Each is refused at its login,
@@ -14,6 +14,7 @@
 #include "app/Menu_Principal.h"
 #include "session/Login.h"
 #include "session/Passwords.h"
+#include "runtime/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +32,15 @@ using testsupport::ProgramEvents;
 
 const QString kUpdater = QStringLiteral("/opt/marvo/bin/actualizar");
 
-// Every table of the database and its checksum: whatever a login wrote shows here.
-QString everyTable()
+// Every table of the database and its checksum: whatever a login wrote shows here. The
+// write marks aside, with `marks` false: the login of 5046a8d and later sends its first write
+// (which changes no row on this database) with its mark before it compares the version.
+QString everyTable(bool marks = true)
 {
     QSqlQuery q(testsupport::db());
-    EXPECT_TRUE(q.exec(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'marvo' "
-                                      "ORDER BY TABLE_NAME")));
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'marvo' %1"
+                                      "ORDER BY TABLE_NAME")
+                           .arg(marks ? QString() : QStringLiteral("AND TABLE_NAME <> 'marcas_escritura' "))));
     QStringList tables;
     while (q.next()) tables << q.value(0).toString();
     QString out;
@@ -95,7 +99,7 @@ TEST_F(ReleasesOut, TheirLoginOnADatabaseThisVersionMovedIsToldTheVersionAndWrit
     fixtures::crearUsuario({.nombre = QStringLiteral("ANA"), .clave = QStringLiteral("SECRETO")});
     fixtures::usarSettings(kUpdater);
     const QString settings = testsupport::settingsFile() + QStringLiteral(".variante.ini");
-    const QString before = everyTable();
+    const QString before = everyTable(false);
 
     std::cout << "\nThe login of a release already out on a database this version moved:\n"
               << "| release | boxes | updater | ends | main window | tables |\n|---|---|---|---|---|---|\n";
@@ -110,11 +114,79 @@ TEST_F(ReleasesOut, TheirLoginOnADatabaseThisVersionMovedIsToldTheVersionAndWrit
         EXPECT_EQ(l.shells, QStringList{kUpdater});
         EXPECT_EQ(l.ends, 1);
         EXPECT_FALSE(l.in);
-        const QString after = everyTable();
-        EXPECT_EQ(after, before);
+        const QString after = everyTable(false);
+        EXPECT_EQ(after.toStdString(), before.toStdString());
         std::cout << "| " << commit.toStdString() << " | " << l.boxes.join(QStringLiteral(" / ")).toStdString() << " | "
                   << l.shells.join(QStringLiteral(" / ")).toStdString() << " | " << l.ends << " | "
                   << (l.in ? "OPENED" : "not opened") << " | " << (after == before ? "unchanged" : "CHANGED") << " |\n";
+    }
+    std::cout << std::flush;
+}
+
+// A station of each release left logged in on its database while this version's move brings
+// the database to it (the version raised): 633d67e asks whether the database takes it when its
+// connection opens again, and its next write is refused, storing nothing; the releases before
+// it ask only at their login and write on by their own rules, which is why README has them
+// closed before a move or a restore.
+TEST_F(ReleasesOut, TheirStationLeftLoggedInAcrossTheMoveIsRefusedOrWritesOnAsReadmeSays)
+{
+    const struct {
+        const char* release;
+        bool writesOn;  // README: close it before the move
+    } cases[] = {{"a2ed856", true}, {"8471ac3", true}, {"5046a8d", true}, {"633d67e", false}};
+    const QString row = QStringLiteral("SELECT COUNT(*) FROM Sub_Grupo WHERE Sub_Grupo = 'DE LA ESTACION QUE QUEDO ABIERTA'");
+    std::cout << "\nA station of a release already out left logged in across this version's move:\n"
+              << "| release | its next write | stored |\n|---|---|---|\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.release);
+        const QString commit = QString::fromLatin1(c.release);
+        QString why;
+        if (!releases::inHistory(commit, &why)) GTEST_SKIP() << why.toStdString() << ": their programs are built from it";
+        const QString program = releases::loginProgram(commit, &why);
+        ASSERT_FALSE(program.isEmpty()) << why.toStdString();
+        {
+            QSqlQuery q(testsupport::db());
+            ASSERT_TRUE(q.exec(QStringLiteral("DROP DATABASE marvo")) && q.exec(QStringLiteral("CREATE DATABASE marvo")));
+        }
+        testsupport::db().close();
+        testsupport::resetProgram();
+        for (const char* file : {"db/schema.sql", "db/reference.sql"}) {
+            loadText(releases::fileOf(commit, QString::fromLatin1(file)));
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        // A password still in clear: every release takes it at its login.
+        testsupport::exec(QStringLiteral("INSERT INTO Usuarios (Usuario, Sucursal, Password, Estado) VALUES ('ANA', 'TODOS', "
+                                         "'SECRETO', '0')"));
+        fixtures::usarSettings(kUpdater);
+        releases::OpenStation station(program, rt::Settings::file(), QStringLiteral("ANA"), QStringLiteral("SECRETO"));
+        QString sofar;
+        ASSERT_TRUE(station.in(&sofar)) << sofar.toStdString();
+
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MARVO_NO_BUILD"), QStringLiteral("1"));
+        p.setProcessEnvironment(env);
+        const testsupport::ProcessOut moved =
+            testsupport::runToEnd(p, testsupport::sourceDir() + QStringLiteral("/scripts/marvo-db"),
+                                  {QStringLiteral("move"), QFileInfo(testsupport::socketPath()).path()}, {}, 600000);
+        ASSERT_EQ(moved.code, 0) << moved.err.toStdString();
+        ASSERT_EQ(testsupport::scalar(QStringLiteral("SELECT MAX(Version) FROM version")).toInt(), Login::kVersion);
+
+        QString wrote;
+        const releases::Login l = station.writeNow(&wrote);
+        const int stored = testsupport::scalar(row).toInt();
+        if (c.writesOn) {
+            EXPECT_EQ(wrote.toStdString(), "stored") << l.boxes.join(QStringLiteral(" / ")).toStdString();
+            EXPECT_EQ(stored, 1);
+        } else {
+            EXPECT_EQ(stored, 0);
+            EXPECT_TRUE(wrote.startsWith(QLatin1String("refused")) || !l.boxes.isEmpty()) << wrote.toStdString();
+            EXPECT_TRUE((wrote + l.boxes.join(QLatin1Char(' '))).contains(QStringLiteral("REVISE LA VERSION DE TU SISTEMA")))
+                << wrote.toStdString() << " / " << l.boxes.join(QStringLiteral(" / ")).toStdString();
+        }
+        std::cout << "| " << c.release << " | " << (wrote + QLatin1Char(' ') + l.boxes.join(QStringLiteral(" / "))).toStdString()
+                  << " | " << stored << " |\n";
+        fixtures::restoreSettings();
     }
     std::cout << std::flush;
 }
@@ -153,6 +225,8 @@ TEST_F(ReleasesOut, ThisLoginOnTheirDatabasesSaysTheVersionOrTheMoveNeverAServer
     const Case cases[] = {
         {"a2ed856", Login::mensajeEstructura(), false},
         {"8471ac3", Login::mensajeVersion(), true},
+        {"5046a8d", Login::mensajeVersion(), true},
+        {"633d67e", Login::mensajeVersion(), true},
     };
     std::cout << "\nThis version's login on the database of a release already out:\n"
               << "| release | boxes | updater | tables |\n|---|---|---|---|\n";

@@ -228,7 +228,10 @@ QString fakeBuild(const QString& home)
     f.write("#!/bin/sh\n"
             "case \" $* \" in *\" --create-admin \"* | *\" --hash-passwords \"*) exit 0 ;; esac\n"
             "echo $$ > \"$MARVO_FAKE_PID.new\" && mv \"$MARVO_FAKE_PID.new\" \"$MARVO_FAKE_PID\"\n"
-            "exec sleep 100000\n");
+            // Kept running as ".../marvo --settings FILE", as the program is seen on the machine.
+            "trap 'kill $! 2>/dev/null; exit 143' TERM INT HUP\n"
+            "sleep 100000 &\n"
+            "wait\n");
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return build;
@@ -268,14 +271,15 @@ struct Run {
     QString output() const { return QString::fromLocal8Bit(process->readAll()); }
 };
 
-std::unique_ptr<Run> startRun(QProcessEnvironment env, const QString& home, const QString& name)
+std::unique_ptr<Run> startRun(QProcessEnvironment env, const QString& home, const QString& name,
+                              const QString& checkout = testsupport::sourceDir())
 {
     auto r = std::make_unique<Run>();
     r->pidFile = home + "/" + name + ".pid";
     env.insert("MARVO_FAKE_PID", r->pidFile);
     r->process->setProcessEnvironment(env);
     r->process->setProcessChannelMode(QProcess::MergedChannels);
-    r->process->start("bash", {testsupport::sourceDir() + "/scripts/marvo-run"});
+    r->process->start("bash", {checkout + "/scripts/marvo-run"});
     return r;
 }
 
@@ -380,6 +384,73 @@ TEST(PrivateServer, RunsStartingAtOnceShareOneServerAndARecordOfADeadRunHoldsNot
     EXPECT_EQ(other.state(), QProcess::Running);
     other.kill();
     other.waitForFinished();
+}
+
+// The run command and database files of release `commit`, as its checkout held them, in
+// `checkout`; false, with the reason, when the history does not hold it.
+bool checkoutOf(const QString& commit, const QString& checkout, QString* why)
+{
+    QDir().mkpath(checkout);
+    QProcess p;
+    p.start("bash", {"-c", "git -C \"$1\" archive \"$2\" scripts db | tar -x -C \"$3\"", "bash", testsupport::sourceDir(),
+                     commit, checkout});
+    p.waitForFinished(120000);
+    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return true;
+    *why = "the checkout's history does not hold release " + commit + " (a shallow clone, or a copy of the files): " +
+           QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    return false;
+}
+
+// The checkout updated to this version: its files are replaced (new files, as git writes
+// them, so that a run command of the earlier version still running reads its own script on).
+void updateCheckout(const QString& checkout)
+{
+    for (const char* folder : {"scripts", "db"}) {
+        QDir(checkout + "/" + folder).removeRecursively();
+        QProcess::execute("cp", {"-r", testsupport::sourceDir() + "/" + folder, checkout + "/" + folder});
+    }
+}
+
+// A window of every earlier release left open on the private server while the checkout is
+// updated and this version's run command opens its program: the server runs on until the
+// last program of either release has ended, whichever ends first, and then stops.
+TEST(PrivateServer, AWindowOfAnEarlierReleaseClosedAfterTheUpdateNeverStopsTheServerUnderThisOne)
+{
+    const struct {
+        const char* release;
+        bool earlierClosedFirst;
+    } cases[] = {
+        {"a2ed856", true}, {"a2ed856", false}, {"8471ac3", true}, {"5046a8d", true}, {"633d67e", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.release) + (c.earlierClosedFirst ? ", its window closed first" : ", closed last"));
+        QTemporaryDir home;
+        const QString data = home.path() + "/db";
+        const ServerStopper stopper{data};
+        const QString checkout = home.path() + "/checkout";
+        QString why;
+        if (!checkoutOf(c.release, checkout, &why)) GTEST_SKIP() << why.toStdString();
+        const QProcessEnvironment env = runEnvironment(fakeBuild(home.path()), home.path());
+
+        auto earlier = startRun(env, home.path(), "earlier", checkout);
+        ASSERT_TRUE(earlier->programUp()) << earlier->output().toStdString();
+        ASSERT_TRUE(serverRuns(data));
+        updateCheckout(checkout);
+        auto now = startRun(env, home.path(), "now", checkout);
+        ASSERT_TRUE(now->programUp()) << now->output().toStdString();
+        const QString password = settingOf(home.path() + "/marvo.ini", "password");
+        ASSERT_TRUE(accountLogsIn(data, password));
+
+        const ::Run& first = c.earlierClosedFirst ? *earlier : *now;
+        const ::Run& last = c.earlierClosedFirst ? *now : *earlier;
+        first.endProgram();
+        // Its run command's end, and any watcher it left, have had their time.
+        QThread::sleep(3);
+        EXPECT_TRUE(serverRuns(data)) << "the server stopped under the program still open: " << first.output().toStdString();
+        EXPECT_TRUE(accountLogsIn(data, password));
+        last.endProgram();
+        EXPECT_TRUE(waitFor([&] { return !serverRuns(data); }, 30000)) << "the server outlived the last program";
+    }
 }
 
 // The lines a move prints as it goes, in order: the program's sessions ended (the database

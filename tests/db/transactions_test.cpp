@@ -663,13 +663,15 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    // Rewrites a field of every record of the pending file.
+    // Rewrites a field of every record of the pending file (a null value: the field removed,
+    // as an earlier release's record lacks it).
     static void setField(const char* field, const QString& value)
     {
         QJsonArray a = QJsonDocument::fromJson(fileBytes(rt::db::pendingFile())).array();
         for (auto it = a.begin(); it != a.end(); ++it) {
             QJsonObject o = it->toObject();
-            o[field] = value;
+            if (value.isNull()) o.remove(QLatin1String(field));
+            else o[field] = value;
             *it = o;
         }
         QFile f(rt::db::pendingFile());
@@ -990,6 +992,45 @@ TEST_F(PendingWrites, AWriteLeftPendingLongerThanTheMarksAreKeptIsToldAsNotKnown
     Boxes::expect("LA OPERACION QUE QUEDO PENDIENTE (PRUEBA DE 30) NO FUE GUARDADA", rt::vbOK);
     pressDoc(30);
     EXPECT_EQ(values().toStdString(), "30,31");
+}
+
+// A record the earlier release left holds no date (nor the program that left it): its fate
+// is the one its mark shows while the mark can still answer, which the start of the server's
+// run its COMMIT went to bounds; never a date the record does not hold.
+TEST_F(PendingWrites, ARecordOfAnEarlierReleaseWithoutItsDateIsToldWhatItsMarkShows)
+{
+    const qint64 longAgo = QDateTime::currentMSecsSinceEpoch() - qint64(rt::db::kMarkDays + 5) * 24 * 3600 * 1000;
+    const QString undated = rt::db::pendingUndatedUnknowableMessage(doc(30).name);
+    const struct {
+        const char* what;
+        bool stored;
+        bool oldServerRun;   // the server's run started more than the marks' days ago
+        const char* told;    // what the press of another document is told of it first
+        const char* values;  // after that press
+    } cases[] = {
+        {"not stored, on a recent run of the server", false, false,
+         "LA OPERACION QUE QUEDO PENDIENTE (PRUEBA DE 30) NO FUE GUARDADA", "40,41"},
+        {"stored, on a recent run of the server", true, false, "LA OPERACION QUE QUEDO PENDIENTE (PRUEBA DE 30) FUE GUARDADA",
+         "30,31,40,41"},
+        {"stored, on an old run of the server", true, true, "LA OPERACION QUE QUEDO PENDIENTE (PRUEBA DE 30) FUE GUARDADA",
+         "30,31,40,41"},
+        {"its mark missing, on an old run of the server", false, true, nullptr, "40,41"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::exec("DELETE FROM tx_probe");
+        leavePending(30, c.stored);
+        reachable();
+        for (const char* field : {"pendiente_desde", "programa", "guardada_desde"}) setField(field, QString());
+        if (c.oldServerRun) setField("inicio", QString::number(longAgo));
+        Boxes::expect(c.told ? QString::fromUtf8(c.told) : undated, rt::vbOK);
+        EXPECT_EQ(pressFails([&] { pressDoc(40); }).toStdString(), "(no failure)");
+        EXPECT_EQ(values().toStdString(), c.values);
+        EXPECT_EQ(Boxes::pending(), 0);
+        EXPECT_FALSE(rt::db::pending(MYCONEX()));
+        for (const QString& text : Boxes::texts()) EXPECT_FALSE(text.contains("DIAS")) << text.toStdString();
+        Boxes::reset();
+    }
 }
 
 // A lone write's document is its statement and its values, as this run of the program tells

@@ -155,6 +155,71 @@ TEST_F(Connections, APasswordIsEveryCharacterWrittenAfterItsEqualsSign)
     testsupport::exec(QString("DROP USER IF EXISTS '%1'@'localhost'").arg(cuenta));
 }
 
+// A settings file written for the earlier releases' reading (blanks around "=", the value in
+// quotes, as their program wrote it) names its account as they read it: it connects as it did
+// then, and the program's log says how to write its lines now. A line in this version's form
+// is read exactly, as above.
+TEST_F(Connections, ASettingsFileTheEarlierReleasesReadConnectsAsItDidThen)
+{
+    static QStringList warnings;
+    const QString cuenta = "marvo_antes";
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/marvo.ini";
+    const QString socket = rt::Settings::database().socket;
+    const struct {
+        const char* what;
+        const char* clave;  // the account's password
+        const char* lines;  // user and password lines as written ("" : the earlier program wrote them)
+    } cases[] = {
+        {"quoted, blanks around =", "Clave;2026", "user = marvo_antes\npassword = \"Clave;2026\"\n"},
+        {"plain, blanks around =", "Secreta", "user = marvo_antes\npassword = Secreta\n"},
+        {"a comma and a hash, quoted", "ab,cd#5", "user=marvo_antes\npassword=\"ab,cd#5\"\n"},
+        {"written by the earlier program", "Clave;2026", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::resetProgram();
+        cuentaConClave(cuenta, c.clave);
+        QFile::remove(file);
+        if (*c.lines) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            f.write(QString("[database]\nserver=\nsocket=%1\nport=3306\ndatabase=marvo\n%2\n[program]\nupdater=\n")
+                        .arg(socket, c.lines)
+                        .toUtf8());
+        } else {
+            QSettings s(file, QSettings::IniFormat);
+            s.beginGroup("database");
+            for (const auto& [key, value] : {std::pair<QString, QString>{"server", ""}, {"socket", socket}, {"port", "3306"},
+                                             {"database", "marvo"}, {"user", cuenta}, {"password", c.clave}})
+                s.setValue(key, value);
+            s.endGroup();
+            s.sync();
+            ASSERT_EQ(s.status(), QSettings::NoError);
+            QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
+        rt::Settings::setFile(file);
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
+            if (type == QtWarningMsg) warnings << m;
+        });
+        Abrir_MYCONEX();
+        qInstallMessageHandler(previous);
+        ASSERT_TRUE(MYCONEX().isOpen()) << Boxes::texts().join(" | ").toStdString();
+        EXPECT_EQ(rt::db::scalar(MYCONEX(), "SELECT SUBSTRING_INDEX(CURRENT_USER(), '@', 1)").toString(), cuenta);
+        EXPECT_TRUE(Boxes::texts().isEmpty()) << Boxes::texts().join(" | ").toStdString();
+        ASSERT_EQ(warnings.size(), 1) << warnings.join(" | ").toStdString();
+        EXPECT_TRUE(warnings[0].contains(QFileInfo(file).absoluteFilePath()) && warnings[0].contains("password=Clave;2026"))
+            << warnings[0].toStdString();
+        // Opened again after a break, it keeps the account it opened with.
+        testsupport::exec(QString("KILL CONNECTION %1").arg(connectionId(MYCONEX())));
+        EXPECT_EQ(rt::db::scalar(MYCONEX(), "SELECT SUBSTRING_INDEX(CURRENT_USER(), '@', 1)").toString(), cuenta);
+    }
+    testsupport::resetProgram();
+    testsupport::exec(QString("DROP USER IF EXISTS '%1'@'localhost'").arg(cuenta));
+}
+
 TEST_F(Connections, ASettingsFileOthersCanReadIsWarnedAbout)
 {
     static QStringList warnings;
