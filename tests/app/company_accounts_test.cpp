@@ -609,6 +609,8 @@ TEST_F(CompanyAccounts, EveryRenameOnTheUsersScreenRenamesTheAccountAndTheAccoun
     EXPECT_FALSE(abre(QStringLiteral("ADMIN"), QStringLiteral("OTRA")));
     EXPECT_TRUE(abre(QStringLiteral("ADMIN@QUELMA"), QStringLiteral("OTRA")));
     EXPECT_FALSE(abre(QStringLiteral("ADMIN@QUELMA"), QStringLiteral("V1")));
+    EXPECT_EQ(entra(QStringLiteral("ADMIN@QUELMA"), QStringLiteral("OTRA")), QString());
+    EXPECT_EQ(session::Session::current().login, QStringLiteral("ADMIN@QUELMA"));
 }
 
 // A copy restored on the server it was made on: the server's accounts are the copy's users
