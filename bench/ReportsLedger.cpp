@@ -71,4 +71,11 @@ benchdata::Query expenseTotals(const QDate& desde, const QDate& hasta, const QSt
     return out;
 }
 
+benchdata::Query expenseDiscounts(const QDate& desde, const QDate& hasta, const QString& sucursal, QChar fobrix)
+{
+    benchdata::Query out;
+    out.sql = reports::discountsSql(expenseQuery(desde, hasta, sucursal, fobrix), out.binds);
+    return out;
+}
+
 }  // namespace reportsbench

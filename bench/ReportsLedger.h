@@ -26,6 +26,9 @@ reports::ExpenseQuery expenseQuery(const QDate& desde, const QDate& hasta, const
 // with its bound values, as the reports read it.
 benchdata::Query expenseTotals(const QDate& desde, const QDate& hasta, const QString& sucursal,
                                QChar fobrix = QLatin1Char('0'));
+// The statement of the payments of those criteria that carry a supplier's discount.
+benchdata::Query expenseDiscounts(const QDate& desde, const QDate& hasta, const QString& sucursal,
+                                  QChar fobrix = QLatin1Char('0'));
 
 // The report screen T with its period typed and its branch chosen ("TODAS": the company);
 // nullptr when the branch is not in the screen's list.

@@ -50,10 +50,12 @@ void expenseReportCalcular(benchmark::State& state, const char* sucursal, QChar 
     Screen* f = screen<Screen>(QStringLiteral("01/01/2023"), QStringLiteral("31/12/2024"), sucursal);
     if (!f) return state.SkipWithError("the branch is not in the list");
     // What CALCULAR reads, bare: the rates, the expense types, the payments grouped by type
-    // and rate source, each group under the type its code names, as the calculation reads them.
+    // and rate source, each group under the type its code names, and the payments that carry
+    // a discount, as the calculation reads them.
     const QList<benchdata::Query> qs = {
         kRates, kTypes,
-        reportsbench::expenseTotals(QDate(2023, 1, 1), QDate(2024, 12, 31), QString::fromLatin1(sucursal), fobrix)};
+        reportsbench::expenseTotals(QDate(2023, 1, 1), QDate(2024, 12, 31), QString::fromLatin1(sucursal), fobrix),
+        reportsbench::expenseDiscounts(QDate(2023, 1, 1), QDate(2024, 12, 31), QString::fromLatin1(sucursal), fobrix)};
     const QByteArray label = QByteArray(name) + " CALCULAR (two years), " + sucursal;
     benchdata::printPlan(label.constData(), qs[2]);
     benchdata::measureAgainstBare(

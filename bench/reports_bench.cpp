@@ -30,10 +30,12 @@ QList<benchdata::Query> bareQueries(const QString& sucursal)
         {QStringLiteral("SELECT Fecha, USD_GS FROM Cambio WHERE Fecha IS NOT NULL AND USD_GS > 0 ORDER BY Fecha, Cod_Cambio"),
          {}},
         {reports::salesSql(), {QDate(2018, 1, 10), hasta, QStringLiteral("25")}},
+        {reports::collectionsSql(), {QDate(2018, 1, 10), hasta, QStringLiteral("25")}},
         {QStringLiteral("SELECT Cod_Tipo_Gasto, Descripcion, Cod_Central_Costo, Central_Costo FROM Tipo_Gasto "
                         "ORDER BY Central_Costo, Descripcion, Cod_Tipo_Gasto"),
          {}},
         reportsbench::expenseTotals(QDate(2017, 12, 30), hasta, sucursal),
+        reportsbench::expenseDiscounts(QDate(2017, 12, 30), hasta, sucursal),
     };
 }
 

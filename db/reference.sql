@@ -19,7 +19,7 @@ SELECT 'db/reference.sql: the rows every installation needs' AS `the move`;
 START TRANSACTION;
 
 -- Program version expected by the login.
-INSERT INTO version (Version) VALUES (14)
+INSERT INTO version (Version) VALUES (15)
   ON DUPLICATE KEY UPDATE Version = Version;
 
 -- The default branch: the one the scope "TODOS" works in.
@@ -117,6 +117,11 @@ INSERT INTO rrhh_Servicios (Cod_Servicios, Descripcion, Debito_Credito, Cod_Tipo
 INSERT INTO Proveedores (Cod_Proveedores, Proveedor, Proveedor_Fantasia, Produtos) VALUES
   (7, 'ESTACION DE SERVICIO', 'ESTACION DE SERVICIO', 'COMBUSTIBLES')
   ON DUPLICATE KEY UPDATE Cod_Proveedores = Cod_Proveedores;
+
+-- The database's own identity, which the stations' writes left pending name it by on any
+-- node or name of its server: a negative number, which no counter takes, drawn once. A
+-- database that has one (a copy restored brings its own) keeps it.
+INSERT IGNORE INTO numeradores (nombre, ultimo) VALUES ('base_de_datos', -(FLOOR(RAND() * POW(2, 62)) + 1));
 
 -- A database whose tables are done (a new one made by db/schema.sql, or one that
 -- db/adopt-existing.sql has run through to its end) has now finished its installation or

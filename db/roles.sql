@@ -21,6 +21,15 @@ SET SESSION sql_mode = 'STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ZERO_DAT
 CREATE ROLE IF NOT EXISTS marvo_estacion;
 CREATE ROLE IF NOT EXISTS marvo_todos;
 
+-- The people's passwords are kept by the ed25519 method: what the server stores is a public
+-- key, and a login answers with a signature of the server's one-time challenge, so neither
+-- a copy of the stored value nor a recorded login logs in. On a Galera cluster every node
+-- loads the plugin in its configuration (it is not replicated): this loads it on the
+-- server the roles are loaded on.
+SET @s = IF((SELECT COUNT(*) FROM information_schema.PLUGINS WHERE PLUGIN_NAME = 'ed25519' AND PLUGIN_STATUS = 'ACTIVE') = 0,
+            'INSTALL SONAME ''auth_ed25519''', 'DO 0');
+PREPARE st FROM @s; EXECUTE st; DEALLOCATE PREPARE st;
+
 -- The list of accounts an earlier release kept in the database: the server's own tables say it.
 DROP TABLE IF EXISTS cuentas_servidor;
 -- Where the stations connect from (`scripts/marvo-db roles --from`; '%': anywhere).
@@ -99,6 +108,7 @@ BEGIN
   GRANT EXECUTE ON PROCEDURE marvo.clave_propia TO marvo_todos;
   GRANT EXECUTE ON PROCEDURE marvo.cuenta_usuario TO marvo_todos;
   GRANT EXECUTE ON FUNCTION marvo.cuenta_ajena TO marvo_todos;
+  GRANT EXECUTE ON PROCEDURE marvo.cuenta_sin_clave TO marvo_todos;
 END//
 
 -- The host of the program's account NAME (one holding one of its roles), or NULL when the
@@ -235,21 +245,20 @@ END//
 
 -- cuenta_usuario(ANTERIOR, COD, CLAVE): a save of user COD on the users screen reaches the
 -- server: his account renamed from ANTERIOR (his name before the save) when his name
--- changed, given CLAVE (the server's hash of his new password, '*' and 40 hexadecimal
--- digits; NULL keeps it; '' takes it away, when a new password was stored that the account
--- could not be given: locked until one is), and then every account made to match every
--- row (cuentas_de_todos). Its name is refused when it is an account of the server that is
--- not the program's.
+-- changed, given CLAVE (his new password as the login gives it, upper case, over the
+-- station's verified TLS connection, kept by ed25519; NULL keeps it), and then every
+-- account made to match every row (cuentas_de_todos). Its name is refused when it is an
+-- account of the server that is not the program's.
 CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' PROCEDURE cuenta_usuario(
-  IN p_anterior VARCHAR(80), IN p_cod INT, IN p_clave VARCHAR(41))
+  IN p_anterior VARCHAR(80), IN p_cod INT, IN p_clave VARCHAR(255))
   SQL SECURITY DEFINER
 BEGIN
   DECLARE v_nombre VARCHAR(80) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin DEFAULT NULL;
   DECLARE v_anterior VARCHAR(80) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin DEFAULT UPPER(TRIM(COALESCE(p_anterior, '')));
   DECLARE v_desde VARCHAR(255) DEFAULT NULL;
   DECLARE v_ocupado VARCHAR(255) DEFAULT NULL;
-  IF p_clave IS NOT NULL AND p_clave <> '' AND p_clave NOT REGEXP '^\\*[0-9A-F]{40}$' THEN
-    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'LA CLAVE DE LA CUENTA NO ES UN HASH DEL SERVIDOR';
+  IF p_clave = '' THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'LA CLAVE DE LA CUENTA NO PUEDE ESTAR VACIA';
   END IF;
   SELECT UPPER(TRIM(COALESCE(Usuario, ''))) INTO v_nombre FROM marvo.Usuarios WHERE Cod_Usuario = p_cod;
   -- His account under his former name follows him, unless another user holds that name now
@@ -278,15 +287,30 @@ BEGIN
     CALL cuenta_de_la_fila(p_cod);
     IF p_clave IS NOT NULL THEN
       SET v_desde = cuenta_del_sistema(v_nombre);
-      IF p_clave = '' THEN
-        SET @s = CONCAT('ALTER USER ', QUOTE(v_nombre), '@', QUOTE(v_desde), ' IDENTIFIED BY ', QUOTE(''), ' ACCOUNT LOCK');
-      ELSE
-        SET @s = CONCAT('ALTER USER ', QUOTE(v_nombre), '@', QUOTE(v_desde), ' IDENTIFIED BY PASSWORD ', QUOTE(p_clave));
-      END IF;
+      SET @s = CONCAT('ALTER USER ', QUOTE(v_nombre), '@', QUOTE(v_desde), ' IDENTIFIED VIA ed25519 USING PASSWORD(', QUOTE(p_clave), ')');
       PREPARE st FROM @s; EXECUTE st; DEALLOCATE PREPARE st;
+      -- The statement held the password: it does not stay in the session.
+      SET @s = NULL;
     END IF;
   END IF;
   CALL cuentas_de_todos();
+END//
+
+-- cuenta_sin_clave(COD): a new password of user COD was stored in his row but never reached
+-- his account (the save was found stored later, its typed password gone with its press): the
+-- account loses its old one and waits, locked, for the users screen to give it one.
+CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' PROCEDURE cuenta_sin_clave(IN p_cod INT)
+  SQL SECURITY DEFINER
+BEGIN
+  DECLARE v_nombre VARCHAR(80) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin DEFAULT NULL;
+  DECLARE v_desde VARCHAR(255) DEFAULT NULL;
+  SELECT UPPER(TRIM(COALESCE(Usuario, ''))) INTO v_nombre FROM marvo.Usuarios WHERE Cod_Usuario = p_cod;
+  SET v_desde = cuenta_del_sistema(v_nombre);
+  IF v_desde IS NOT NULL THEN
+    SET @s = CONCAT('ALTER USER ', QUOTE(v_nombre), '@', QUOTE(v_desde), ' IDENTIFIED BY ', QUOTE(''), ' ACCOUNT LOCK');
+    PREPARE st FROM @s; EXECUTE st; DEALLOCATE PREPARE st;
+    CALL cuenta_terminar(v_nombre);
+  END IF;
 END//
 
 -- cuentas_desde(HOSTS): the stations connect from HOSTS from now on: every account of the
@@ -341,21 +365,23 @@ BEGIN
   RETURN LEFT(USER(), CHAR_LENGTH(USER()) - CHAR_LENGTH(SUBSTRING_INDEX(USER(), '@', -1)) - 1);
 END//
 
--- A person's own new password (CLAVE, the server's hash of it), on his own account only.
-CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' PROCEDURE clave_propia(IN p_clave VARCHAR(41))
+-- A person's own new password (CLAVE, as cuenta_usuario takes it), on his own account only.
+CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' PROCEDURE clave_propia(IN p_clave VARCHAR(255))
   SQL SECURITY DEFINER
 BEGIN
   DECLARE v_nombre VARCHAR(80) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin DEFAULT nombre_de_la_sesion();
   DECLARE v_desde VARCHAR(255) DEFAULT NULL;
-  IF p_clave IS NULL OR p_clave NOT REGEXP '^\\*[0-9A-F]{40}$' THEN
-    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'LA CLAVE DE LA CUENTA NO ES UN HASH DEL SERVIDOR';
+  IF p_clave IS NULL OR p_clave = '' THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'LA CLAVE DE LA CUENTA NO PUEDE ESTAR VACIA';
   END IF;
   SET v_desde = cuenta_del_sistema(v_nombre);
   IF v_desde IS NULL THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'ESTA CUENTA NO ES DE UN USUARIO DEL SISTEMA';
   END IF;
-  SET @s = CONCAT('ALTER USER ', QUOTE(v_nombre), '@', QUOTE(v_desde), ' IDENTIFIED BY PASSWORD ', QUOTE(p_clave));
+  SET @s = CONCAT('ALTER USER ', QUOTE(v_nombre), '@', QUOTE(v_desde), ' IDENTIFIED VIA ed25519 USING PASSWORD(', QUOTE(p_clave), ')');
   PREPARE st FROM @s; EXECUTE st; DEALLOCATE PREPARE st;
+  -- The statement held the password: it does not stay in the session.
+  SET @s = NULL;
 END//
 
 -- The person's own account, when the session is one (NULL for any other account: the

@@ -6,7 +6,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev libqt6sql6-mysql libgl-dev qt6-translations-l10n
-  mariadb-server mariadb-client
+  mariadb-server mariadb-client libmariadb-dev openssl
   libsodium-dev libzint-dev libcups2-dev
   libgtest-dev libbenchmark-dev
   galera-4 rsync

@@ -23,12 +23,14 @@ option_value() {
 }
 
 # remote_options ARGS...: the options of a command on a server reached by TCP, into host,
-# port, admin and from, the nodes named into named_nodes, and the one argument that is no
-# option into password (account only: it takes --from and the password; roles takes
+# port, admin, ca and from, the nodes named into named_nodes, and the one argument that is
+# no option into password (account only: it takes --from and the password; roles takes
 # --from; move and restore take --node, repeated, one node of the cluster a time; copy
-# takes none of them).
-host="" port=3306 admin=root from=% password="" adminpw=""
+# takes none of them). --ca names the company's CA certificate; without it, ca= of
+# [database] in the settings file.
+host="" port=3306 admin=root from=% password="" adminpw="" ca=""
 named_nodes=()
+tls=()
 remote_options() {
   local position all=$#
   while [ $# -gt 0 ]; do
@@ -38,6 +40,7 @@ remote_options() {
       --host) host=$(option_value "$1" "${@:2:1}") || exit 2; shift 2 ;;
       --port) port=$(option_value "$1" "${@:2:1}") || exit 2; shift 2 ;;
       --admin) admin=$(option_value "$1" "${@:2:1}") || exit 2; shift 2 ;;
+      --ca) ca=$(option_value "$1" "${@:2:1}") || exit 2; shift 2 ;;
       --from)
         [ "$cmd" = account ] || [ "$cmd" = roles ] || not_an_option "$position"
         from=$(option_value "$1" "${@:2:1}") || exit 2; shift 2 ;;
@@ -65,6 +68,58 @@ remote_options() {
   fi
 }
 
+# setting_value GROUP KEY: the value of KEY in [GROUP] of the settings file, without the
+# blanks at either end; fails when the file does not set it.
+setting_value() {
+  [ -f "$CONFIG" ] || return 1
+  LC_ALL=C awk -v g="[$1]" -v k="$2" '
+    { sub(/[ \t\r]+$/, "") }
+    /^[ \t]*\[/ { l = $0; sub(/^[ \t]+/, "", l); s = (l == g); next }
+    s {
+      l = $0; sub(/^[ \t]+/, "", l)
+      if (index(l, k) != 1) next
+      r = substr(l, length(k) + 1); sub(/^[ \t]+/, "", r)
+      if (substr(r, 1, 1) != "=") next
+      r = substr(r, 2); sub(/^[ \t]+/, "", r)
+      print r; found = 1; exit
+    }
+    END { exit !found }' "$CONFIG"
+}
+
+# The options of every client on a server reached by TCP: TLS, the server's certificate
+# checked against the company's CA and the host name it is reached by, or no connection
+# (nothing of the account is sent). Fails, having said why, without a CA to check it by.
+remote_tls() {
+  [ -n "$ca" ] || ca=$(setting_value database ca) || ca=""
+  if [ -z "$ca" ]; then
+    echo "marvo-db $cmd: $host is reached only over TLS with its certificate checked: name the company's CA certificate with --ca FILE (or ca= in [database] of $CONFIG); nothing was sent to the server" >&2
+    exit 2
+  fi
+  if [ ! -r "$ca" ]; then
+    echo "marvo-db $cmd: the CA certificate $ca (--ca, or ca= in [database] of $CONFIG) cannot be read; nothing was sent to the server" >&2
+    exit 2
+  fi
+  tls=(--ssl --ssl-ca="$ca" --ssl-verify-server-cert)
+}
+
+# tls_refusal ERROR HOST PORT: what the client's error on HOST:PORT means, told on the
+# terminal when the channel or the account was the reason.
+tls_refusal() {
+  local error=$1 h=$2 p=$3
+  case "$error" in
+    *"Validation of SSL server certificate failed"*)
+      echo "marvo-db $cmd: the certificate of the server at $h:$p is not for the name $h (give --host the name its certificate carries); nothing of the account was sent" >&2 ;;
+    *"server does not support it"*)
+      echo "marvo-db $cmd: the server at $h:$p offers no TLS (its ssl_cert and ssl_key, as README says); nothing of the account was sent" >&2 ;;
+    *"ERROR 2026"*)
+      echo "marvo-db $cmd: the certificate of the server at $h:$p is not signed by the CA $ca (--ca, or ca= in [database] of $CONFIG); nothing of the account was sent" >&2 ;;
+    *"ERROR 3159"*|*"require_secure_transport"*)
+      echo "marvo-db $cmd: the server at $h:$p takes only TLS connections" >&2 ;;
+    *"ERROR 1045"*)
+      echo "marvo-db $cmd: the server at $h:$p refused the account $admin or its password" >&2 ;;
+  esac
+}
+
 not_an_option() {
   echo "marvo-db $cmd: argument $1 is not an option of this command (not shown)" >&2
   exit 2
@@ -84,9 +139,15 @@ remote_admin() {
 # The client on the server, as its administrator; the program names its tables with mixed
 # capitals and expects the server to fold them.
 remote_client() {
-  client=(mariadb --no-defaults --protocol=TCP --host="$host" --port="$port" --user="$admin" --batch --skip-column-names)
-  local lower
-  lower=$(MYSQL_PWD=$adminpw "${client[@]}" -e "SELECT @@lower_case_table_names") || exit 1
+  remote_tls
+  client=(mariadb --no-defaults --protocol=TCP "${tls[@]}" --host="$host" --port="$port" --user="$admin" --batch --skip-column-names)
+  local lower answer
+  if ! answer=$(MYSQL_PWD=$adminpw "${client[@]}" -e "SELECT @@lower_case_table_names" 2>&1); then
+    printf '%s\n' "$answer" >&2
+    tls_refusal "$answer" "$host" "$port"
+    exit 1
+  fi
+  lower=${answer##*$'\n'}
   if [ "$lower" != 1 ]; then
     echo "marvo-db $cmd: the server at $host:$port must run with lower_case_table_names=1" >&2
     exit 1
@@ -161,6 +222,30 @@ may_end_sessions() {
 # (a node whose address for clients is left to the server gives "AUTO"). Fails, having said
 # which node it could not reach and how to name it, when one is missing; the server named
 # itself is told among them by its node's identity (`wsrep_gcomm_uuid`).
+# all_configured_in SIZE CLIENT...: fails, having said why, when the nodes the server named
+# is configured with (its `wsrep_cluster_address`) are more than the SIZE of the cluster it is
+# in: the cluster's size counts only the nodes together with it, and a node stopped or cut off
+# from them (a switch, a cable) would get neither the step's mark nor the end of its
+# sessions, and its stations would write on.
+all_configured_in() {
+  local size=$1 address list=() n=0 entry on
+  shift
+  # A server that replicates nothing (wsrep_on OFF, as a node set aside for a move) is in no
+  # cluster, whatever its configuration names.
+  on=$("$@" --batch --skip-column-names -e "SELECT @@wsrep_on" 2>/dev/null) || return 0
+  [ "$on" = 1 ] || return 0
+  address=$("$@" --batch --skip-column-names -e "SELECT @@wsrep_cluster_address" 2>/dev/null) || return 0
+  address=${address#gcomm://}
+  address=${address%%\?*}
+  IFS=, read -r -a list <<<"$address"
+  for entry in "${list[@]}"; do [ -n "${entry// /}" ] && n=$((n + 1)); done
+  [[ "$size" =~ ^[0-9]+$ ]] || size=1
+  if [ "$n" -gt "$size" ]; then
+    echo "marvo-db $cmd: the server named is configured with $n nodes (wsrep_cluster_address), and the cluster it is in has $size: a node is stopped or cut off from the others; start it or reconnect it and run the command again (a node taken out of the cluster for good is first taken out of wsrep_cluster_address on every node); nothing was changed" >&2
+    return 1
+  fi
+}
+
 other_nodes=()
 nodes_reached=no
 reach_nodes() {
@@ -169,6 +254,7 @@ reach_nodes() {
   other_nodes=()
   may_end_sessions "$@" || return 1
   size=$(wsrep_status WSREP_CLUSTER_SIZE "$@") || return 1
+  all_configured_in "$size" "$@" || return 1
   if ! [[ "$size" =~ ^[0-9]+$ ]] || [ "$size" -le 1 ]; then
     nodes_reached=yes
     return 0
@@ -193,7 +279,7 @@ reach_nodes() {
   fi
   for address in "${candidates[@]}"; do
     h=${address% *} p=${address#* }
-    other=(mariadb --no-defaults --protocol=TCP --host="$h" --port="$p" --user="$admin")
+    other=(mariadb --no-defaults --protocol=TCP "${tls[@]}" --host="$h" --port="$p" --user="$admin")
     if ! identity=$(wsrep_status WSREP_GCOMM_UUID "${other[@]}") || [ -z "$identity" ]; then
       echo "marvo-db $cmd: the node $h:$p of the cluster could not be reached from here as $admin (the error above); name every other node with --node HOST:PORT, at the address and port this machine reaches it by; nothing was changed" >&2
       return 1
@@ -254,7 +340,7 @@ sessions_out() {
     return 1
   fi
   for node in "${other_nodes[@]}"; do
-    other=(mariadb --no-defaults --protocol=TCP --host="${node% *}" --port="${node#* }" --user="$admin")
+    other=(mariadb --no-defaults --protocol=TCP "${tls[@]}" --host="${node% *}" --port="${node#* }" --user="$admin")
     if ! sessions_out_of "$marked" "${other[@]}"; then
       echo "marvo-db $cmd: the sessions of the program's accounts could not be ended on the node ${node% *}:${node#* } of the cluster (the error above)" >&2
       return 1

@@ -69,8 +69,30 @@ int createAdmin(const QString& name, const QString& admin)
         }
         Comandos_Consultas::usarCuenta(admin.trimmed(), clave);
     }
-    Comandos_Consultas::Abrir_MYCONEX();
-    if (!Comandos_Consultas::MYCONEX().isOpen()) return 1;
+    try {
+        Comandos_Consultas::Abrir_MYCONEX();
+    } catch (const std::exception& e) {
+        // The database refused the program's session (a move or a restore under way).
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    if (!Comandos_Consultas::MYCONEX().isOpen()) {
+        // The server's refusal of the administrator's own account (any other failure was
+        // told by the connection's question above).
+        const QString cuenta = admin.trimmed();
+        switch (Comandos_Consultas::rechazoDeCuenta()) {
+        case Comandos_Consultas::Rechazo::Clave:
+            std::fprintf(stderr, "EL SERVIDOR DE LA BASE DE DATOS RECHAZO LA CUENTA \"%s\" (--admin) O SU CLAVE; NO SE "
+                                 "CAMBIA NADA.\n", qPrintable(cuenta));
+            break;
+        case Comandos_Consultas::Rechazo::Bloqueada:
+            std::fprintf(stderr, "LA CUENTA \"%s\" (--admin) ESTA BLOQUEADA EN EL SERVIDOR DE LA BASE DE DATOS; NO SE "
+                                 "CAMBIA NADA.\n", qPrintable(cuenta));
+            break;
+        case Comandos_Consultas::Rechazo::Ninguno: break;
+        }
+        return 1;
+    }
     try {
         const std::optional<Administrador::Creado> creado = Administrador::crear(name);
         const QString user = name.trimmed().toUpper();

@@ -262,8 +262,10 @@ Deudas::Deudas(const char* name, const QString& caption, const Config& config)
 std::optional<Decimal> Deudas::tasa() const
 {
     const auto v = ParseAmount(Label19->Text());
-    if (!v || *v <= Decimal(0)) return std::nullopt;
-    return v;
+    if (!v) return std::nullopt;
+    const Decimal entera = v->round(0);
+    if (entera <= Decimal(0)) return std::nullopt;
+    return entera;
 }
 
 bool Deudas::cambioIlegible() const

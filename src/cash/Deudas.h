@@ -163,8 +163,10 @@ public:
     void Command5_Click();  // VOLVER
     void Command6_Click();  // CERRAR
 
-    // The exchange rate typed in Label19 (thousands points allowed); none when empty,
-    // not a number or not above 0.
+    // The exchange rate typed in Label19 (thousands points allowed), in the whole guaraníes
+    // the field shows it in after Enter: the rate every amount of the summary and of the
+    // posting is converted at, and the one stored with the movement. None when empty, not
+    // a number or not above 0 once whole.
     std::optional<Decimal> tasa() const;
     // The rate field holds a text that is no amount at all (more digits than any amount):
     // a wrong value, not a missing rate.

@@ -70,6 +70,8 @@ Ing_Egre_Caja::Ing_Egre_Caja()
     Text7 = new TextBox(this, "Text7", 6720, 120, 735, 315);
     Text7->setEnabled(false);
     Text7->setVisible(false);  // holds the currency of the chosen box for the views
+    Label_Banco = new Label(this, "Label_Banco", 7560, 180, 1815, 255, QStringLiteral("CUENTA BANCARIA"));
+    Combo_Banco = new ComboBox(this, "Combo_Banco", 9360, 120, 3975, 315);
     Command1 = new CommandButton(this, "Command1", 13440, 60, 1695, 435, QStringLiteral("SALIR"));
     Command1->setBackColor(vbRed);
     MSHFlexGrid1 = new FlexGrid(this, "MSHFlexGrid1", 120, 600, 17085, 6255);
@@ -183,13 +185,15 @@ Ing_Egre_Caja::Ing_Egre_Caja()
     // ---- handlers ----
     Combo1->Click = [this] { Combo1_Click(); };
     Combo1->KeyPress = [this](int& k) { Combo1_KeyPress(k); };
+    Combo_Banco->Click = [this] { Combo_Banco_Click(); };
+    Combo_Banco->KeyPress = [](int& k) { k = NAO_DIJITAR(k); };
     Combo2->KeyPress = [this](int& k) { Combo2_KeyPress(k); };
     Combo3->Click = [this] { Combo3_Click(); };
     Combo3->KeyPress = [this](int& k) { Combo3_KeyPress(k); };
     Combo4->Click = [this] { Combo4_Click(); };
     Combo4->KeyPress = [this](int& k) { Combo4_KeyPress(k); };
     Combo5->KeyPress = [](int& k) { k = NAO_DIJITAR(k); };
-    blockDeleteOn({Combo1, Combo2, Combo3, Combo4, Combo5});
+    blockDeleteOn({Combo1, Combo_Banco, Combo2, Combo3, Combo4, Combo5});
     Command1->Click = [this] { Command1_Click(); };
     Command2->Click = [this] { Command2_Click(); };
     Command3->Click = [this] { Command3_Click(); };
@@ -246,6 +250,13 @@ void Ing_Egre_Caja::Form_Load()
     cash::fillBoxList(Combo1, cash::usableBoxes(MYCONEX(), usuario()));
     Combo1->setCurrentIndex(-1);
     Combo1->setText(kSeleccionar);
+    QList<cash::Box> bancos;
+    for (const cash::Box& b : cash::usableAccounts(MYCONEX(), usuario()))
+        if (b.bank) bancos << b;
+    cash::fillBoxList(Combo_Banco, bancos);
+    Combo_Banco->setCurrentIndex(-1);
+    Label_Banco->setVisible(!bancos.isEmpty());
+    Combo_Banco->setVisible(!bancos.isEmpty());
     Cargar_Dia_Caja();
 }
 
@@ -276,7 +287,28 @@ QString Ing_Egre_Caja::formatoCaja() const
 
 void Ing_Egre_Caja::Combo1_Click()
 {
+    Combo_Banco->setCurrentIndex(-1);
     elegirCaja(true);
+}
+
+void Ing_Egre_Caja::Combo_Banco_Click()
+{
+    const QString code = cash::boxCodeAt(Combo_Banco, Combo_Banco->currentIndex());
+    const std::optional<cash::Box> box = code.isEmpty() ? std::nullopt : cash::boxByCode(MYCONEX(), code);
+    if (!box) return;
+    // The account's movements, as a box's are shown; no money is moved out of it here.
+    Combo1->setCurrentIndex(-1);
+    Combo1->setText(kSeleccionar);
+    for (ComboBox* c : {Combo2, Combo3, Combo4, Combo5}) c->Clear();
+    Text1->setText(box->code);
+    Text7->setText(box->moneda);
+    Label18->setCaption(box->moneda);
+    Label21->setCaption(box->moneda);
+    Command2->setEnabled(false);
+    Command3->setEnabled(false);
+    Vista_Periodo = 0;
+    Frame2->setEnabled(true);
+    Cargar_Dia_Caja();
 }
 
 void Ing_Egre_Caja::Combo1_KeyPress(int& KeyAscii)
@@ -382,6 +414,9 @@ void Ing_Egre_Caja::mostrarPrincipal(bool visible)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{MSHFlexGrid1, Frame1, Combo1, Text1, Label1, Frame2, Command1})
         w->setVisible(visible);
+    // The bank list shows only to a user who may use a bank account.
+    const bool bancos = visible && Combo_Banco->count() > 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{Label_Banco, Combo_Banco}) w->setVisible(bancos);
 }
 
 void Ing_Egre_Caja::Mostrar_Panel_Caja()
@@ -596,7 +631,8 @@ void Ing_Egre_Caja::Command11_Click()
     const session::Session& sesion = session::Session::current();
     cash::PageHeader h;
     h.title = QStringLiteral("REPORTE DE CAJA");
-    h.criteria = {QStringLiteral("CAJA:   ") + QStringLiteral("   ") + Combo1->currentText(),
+    const QString cuenta = Combo_Banco->currentIndex() >= 0 ? Combo_Banco->currentText() : Combo1->currentText();
+    h.criteria = {QStringLiteral("CAJA:   ") + QStringLiteral("   ") + cuenta,
                   QStringLiteral("DESDE:  ") + primero, QStringLiteral("HASTA:   ") + ultimo};
     h.user = sesion.login;
     h.branch = sesion.branch;

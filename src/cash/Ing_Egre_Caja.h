@@ -28,6 +28,11 @@ public:
     rt::ComboBox* Combo1;      // the boxes the user may use
     rt::TextBox* Text1;        // code of the chosen box
     rt::TextBox* Text7;        // its currency
+    // The bank accounts the user may use, in a list of their own beside the cash boxes: a
+    // payment made by cheque is reached there, to see it and to delete it (which reopens
+    // what it paid). Money is moved between boxes from the cash list only.
+    rt::Label* Label_Banco;        // "CUENTA BANCARIA"
+    rt::ComboBox* Combo_Banco;
     rt::FlexGrid* MSHFlexGrid1;  // the movements of the day or the period
     rt::CommandButton* Command1;  // "SALIR"
 
@@ -111,6 +116,7 @@ public:
     // ---- handlers ----
     void Combo1_Click();
     void Combo1_KeyPress(int& KeyAscii);
+    void Combo_Banco_Click();
     void Combo2_KeyPress(int& KeyAscii);
     void Combo3_Click();
     void Combo3_KeyPress(int& KeyAscii);

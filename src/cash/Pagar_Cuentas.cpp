@@ -104,6 +104,7 @@ Pagar_Cuentas::Pagar_Cuentas()
     Command4->Click = [this] { Command4_Click(); };
     Text14->Click = [this] { Text14_Click(); };
     Text14->KeyPress = [this](int& k) { Text14_KeyPress(k); };
+    Label19->Change = [this] { Label19_Change(); };
     Label19->KeyPress = [this](int& k) { Label19_KeyPress(k); };
     Combo8->Click = [this] { Combo8_Click(); };
     Combo8->KeyPress = [this](int& k) { Combo8_KeyPress(k); };
@@ -269,6 +270,17 @@ void Pagar_Cuentas::Text14_KeyPress(int& KeyAscii)
 {
     KeyAscii = NAO_DIJITAR(KeyAscii);
     if (KeyAscii == vbKeyReturn) elegirCaja(true);
+}
+
+void Pagar_Cuentas::Label19_Change()
+{
+    // The summary follows every key of the rate, so that what PAGAR asks about is what it
+    // pays, whether Enter was pressed or not.
+    if (!Frame4->Visible()) return;
+    if (const auto t = tasa())
+        montosResumen(*t);
+    else
+        (Moneda_Lista == USD ? Label21 : Label18)->setCaption(QString());
 }
 
 void Pagar_Cuentas::Label19_KeyPress(int& KeyAscii)

@@ -58,6 +58,7 @@ public:
     void Command4_Click();    // OK: the payment
     void Text14_Click();
     void Text14_KeyPress(int& KeyAscii);
+    void Label19_Change();
     void Label19_KeyPress(int& KeyAscii);
     void Combo8_Click();
     void Combo8_KeyPress(int& KeyAscii);

@@ -26,7 +26,7 @@ QString nombreMes(int mes)
     return mes >= 1 && mes <= 12 ? QString::fromLatin1(meses[mes - 1]) : QString();
 }
 
-// An employee's salary in guaraníes: "G$" as stored, "U$D" at the rate. `reconocida` is false
+// An employee's salary in guaraníes: "G$" as stored, "U$D" at the rate, to the whole guaraní. `reconocida` is false
 // for any other currency (or a dollar salary without a rate); `valor` is empty when the stored
 // salary or its conversion cannot be computed within the bound of amounts.
 struct EnGuaranies {
@@ -41,7 +41,10 @@ EnGuaranies enGuaranies(const QVariant& sueldo, const QString& moneda, const std
     bool ok = false;
     const Decimal s = Decimal::fromVariant(sueldo, &ok);
     if (!ok || !InBound(s)) return {true, std::nullopt};
-    return {true, usd ? BoundedProduct(*cambio, s) : std::optional<Decimal>(s)};
+    if (!usd) return {true, s};
+    // A dollar salary becomes the whole guaraníes the settlement pays out of the box.
+    const auto gs = BoundedProduct(*cambio, s);
+    return {true, gs ? std::optional<Decimal>(gs->round(0)) : std::nullopt};
 }
 
 }  // namespace

@@ -61,6 +61,10 @@ public:
     // The price as its field shows it once formatted (two decimals): the line's price and
     // the factor of its total.
     static rt::Decimal precioMostrado(const rt::Decimal& precio) { return precio.round(2); }
+    // A line's total in the whole guaraníes an order is paid in (a quantity by the metre
+    // times a price gives halves): the line, the order's sum, its payable and the payment
+    // of that payable all hold the same whole amount.
+    static rt::Decimal totalLinea(const rt::Decimal& producto) { return producto.round(0); }
 
     // When quantity and price are numbers, the price is rewritten in `fmt` and the line
     // total becomes the quantity times the price as rewritten, in `fmt`; otherwise (or
@@ -74,7 +78,7 @@ public:
         const auto total = precio && cant ? rt::BoundedProduct(*cant, precioMostrado(*precio)) : std::nullopt;
         if (!total) return false;
         s->Text11->setText(rt::Format(precioMostrado(*precio), fmt));
-        s->Text13->setText(rt::Format(total->round(2), fmt));
+        s->Text13->setText(rt::Format(totalLinea(*total), fmt));
         return true;
     }
 

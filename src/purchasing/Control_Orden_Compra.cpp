@@ -445,8 +445,8 @@ void Control_Orden_Compra::Command11_Click()
         return;
     }
     // The quantity is stored as typed and the price as its field shows it ("#,###.##");
-    // the line total is their product, which must be an amount within the bound; anything
-    // else is refused.
+    // the line total is their product in whole guaraníes, which must be an amount within the
+    // bound; anything else is refused.
     const auto cant = ParseBoundedAmount(Text4->Text());
     auto precio = ParseBoundedAmount(Text11->Text());
     if (precio) precio = precioMostrado(*precio);
@@ -480,7 +480,7 @@ void Control_Orden_Compra::Command11_Click()
     if (const auto codigo = lookup::partyCode(lookup::Register::produtos, Text6->Text()))
         if (Text6->Text() != *codigo) Text6->setText(*codigo);
     recalcular(kFmtPrecio);
-    const Decimal total = producto->round(2);
+    const Decimal total = totalLinea(*producto);
     const QVariantList linea = {Text6->Text(), Text5->Text(), cant->toSql(), precio->toSql(),
                                 total.toSql(), proyecto.codigo, proyecto.descripcion, proyecto.codCliente,
                                 proyecto.cliente};

@@ -11,23 +11,6 @@ namespace reports {
 
 using rt::Decimal;
 
-namespace {
-
-// The rate of a group of movements that share their currency and their rate source: the
-// stored rate (above 0), else the day whose table rate applies.
-struct RateKey {
-    bool dolar = false;
-    Decimal stored;
-    QDate dia;
-};
-
-Decimal toGs(const RateTable& rates, const RateKey& k, const Decimal& amount)
-{
-    if (!k.dolar) return amount;
-    return amount * rates.of(k.stored, k.dia);
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- sales
 
@@ -39,38 +22,63 @@ QString salesSql()
     // a group's customer is checked once for the group instead of once for each of its rows
     // (its rows share their customer's code).
     return QStringLiteral(
-        "SELECT g.proy, g.dolar, SUM(g.valor), SUM(g.pago), MIN(g.primera), MIN(g.vm), MIN(g.ref) FROM ("
+        "SELECT g.proy, g.dolar, SUM(g.valor), MIN(g.primera), MIN(g.vm), SUM(g.pago) FROM ("
         "SELECT IF(m.Cod_proyecto IN ('', '0'), '', m.Cod_proyecto) AS proy, m.Moneda = 'U$D' AS dolar, "
         "m.Cod_Cliente AS cliente, SUM(m.Valor) AS valor, SUM(m.Valor_Pago) AS pago, MIN(m.Fecha) AS primera, "
-        "MIN(IF(m.Serie = 'VM', m.Cod_Movimientos, NULL)) AS vm, MIN(m.Cod_Movimientos) AS ref "
+        "MIN(m.Cod_Movimientos) AS vm "
         "FROM Movimientos m "
-        "WHERE m.Serie IN ('VM', 'CC') AND m.Fecha >= ? AND m.Fecha <= ? "
+        "WHERE m.Serie = 'VM' AND m.Fecha >= ? AND m.Fecha <= ? "
         "AND m.Confirmado_Pendiente = '1' AND m.Cod_Cliente <> ? AND m.Lanz <> 0 "
         "GROUP BY m.Serie, m.Cod_proyecto, m.Moneda, m.Cod_Cliente) g "
         "WHERE EXISTS (SELECT 1 FROM Clientes c WHERE c.Cod_Cliente = g.cliente) "
         "GROUP BY g.proy, g.dolar");
 }
 
+QString collectionsSql()
+{
+    // The collections of the period by the day the money came in (their cash date), each
+    // in whole guaraníes at the rate it was collected at. A dollar collection with no rate of
+    // its own is converted at the table rate of its cash date, one amount at a time: such
+    // rows form groups of one cash date and one amount.
+    return QStringLiteral(
+        "SELECT IF(m.Cod_proyecto IN ('', '0'), '', m.Cod_proyecto) AS proy, m.Moneda = 'U$D' AS dolar, "
+        "IF(m.Moneda = 'U$D' AND NOT (m.Cambio > 0), m.Fecha_Cobro, NULL) AS dia, "
+        "IF(m.Moneda = 'U$D' AND NOT (m.Cambio > 0), m.Valor_Pago, NULL) AS suelto, "
+        "SUM(m.Valor_Pago), SUM(ROUND(IF(m.Moneda = 'U$D', IF(m.Cambio > 0, m.Valor_Pago * m.Cambio, 0), m.Valor_Pago), 0)), "
+        "COUNT(*), MIN(m.Fecha), MIN(m.Cod_Movimientos), SUM(m.Valor) "
+        // Only the collections of the period: the key of the series and the cash date, which
+        // the server's statistics may rank below the sales key (every collection ever made).
+        "FROM Movimientos m FORCE INDEX (idx_mov_serie_fecha_cobro) "
+        "WHERE m.Serie = 'CC' AND m.Fecha_Cobro >= ? AND m.Fecha_Cobro <= ? "
+        "AND m.Confirmado_Pendiente = '1' AND m.Cod_Cliente <> ? AND m.Lanz <> 0 "
+        "AND EXISTS (SELECT 1 FROM Clientes c WHERE c.Cod_Cliente = m.Cod_Cliente) "
+        "GROUP BY proy, dolar, dia, suelto");
+}
+
 SalesResult salesBlock(QSqlDatabase conn, const RateTable& rates, const SalesQuery& q)
 {
-    QSqlQuery r = rt::db::exec(conn, salesSql(), {q.desde, q.hasta, ajustes::clienteExcluido()});
-
     struct Acc {
         ProjectLine line;
         qint64 refVm = 0;
         qint64 ref = 0;
         // The sums as stored (every currency), and those of the dollar movements.
         Decimal valor, pago, valorUsd, pagoUsd;
+        // The whole guaraníes collected in guaraníes (or any currency but dollars).
+        Decimal cobradoGs;
+        // What sale instalments record as paid with them, as stored, and its dollars.
+        Decimal pagoVm, pagoVmUsd;
         bool dolar = false;
     };
     std::map<QString, Acc> byProject;
-    while (r.next()) {
-        const QString proy = r.value(0).toString();
-        const bool dolar = r.value(1).toInt() != 0;
+    auto first = [](Acc& a, const QDate& d, qint64 ref) {
+        if (!a.line.primera.isValid() || (d.isValid() && d < a.line.primera)) a.line.primera = d;
+        if (a.ref == 0 || ref < a.ref) a.ref = ref;
+    };
+
+    // The stored sums of a group of one project and currency.
+    auto sumar = [&](const QString& proy, bool dolar, const Decimal& valor, const Decimal& pago) -> Acc& {
         Acc& a = byProject[proy];
         a.line.codProyecto = proy;
-        const Decimal valor = Decimal::fromVariant(r.value(2));
-        const Decimal pago = Decimal::fromVariant(r.value(3));
         a.valor += valor;
         a.pago += pago;
         if (dolar) {
@@ -78,14 +86,36 @@ SalesResult salesBlock(QSqlDatabase conn, const RateTable& rates, const SalesQue
             a.valorUsd += valor;
             a.pagoUsd += pago;
         }
-        const QDate first = r.value(4).toDate();
-        if (!a.line.primera.isValid() || (first.isValid() && first < a.line.primera)) a.line.primera = first;
-        if (!r.value(5).isNull()) {
-            const qint64 v = r.value(5).toLongLong();
-            if (a.refVm == 0 || v < a.refVm) a.refVm = v;
+        return a;
+    };
+
+    QSqlQuery r = rt::db::exec(conn, salesSql(), {q.desde, q.hasta, ajustes::clienteExcluido()});
+    while (r.next()) {
+        const bool dolar = r.value(1).toInt() != 0;
+        const Decimal pago = Decimal::fromVariant(r.value(5));
+        Acc& a = sumar(r.value(0).toString(), dolar, Decimal::fromVariant(r.value(2)), pago);
+        a.pagoVm += pago;
+        if (dolar) a.pagoVmUsd += pago;
+        const qint64 vm = r.value(4).toLongLong();
+        if (a.refVm == 0 || vm < a.refVm) a.refVm = vm;
+        first(a, r.value(3).toDate(), vm);
+    }
+
+    QSqlQuery c = rt::db::exec(conn, collectionsSql(), {q.desde, q.hasta, ajustes::clienteExcluido()});
+    while (c.next()) {
+        const bool dolar = c.value(1).toInt() != 0;
+        // A document amount a collection row may hold counts as sold, as the debt lists count it.
+        Acc& a = sumar(c.value(0).toString(), dolar, Decimal::fromVariant(c.value(9)), Decimal::fromVariant(c.value(4)));
+        if (!c.value(2).isNull() || !c.value(3).isNull()) {
+            // Dollars without a rate of their own: each row at the table rate of its cash date.
+            a.line.cobrado += rates.toGs(Decimal::fromVariant(c.value(3)), QStringLiteral("U$D"), Decimal(),
+                                         c.value(2).toDate()) *
+                              Decimal(c.value(6).toLongLong());
+        } else {
+            a.line.cobrado += Decimal::fromVariant(c.value(5));
+            if (!dolar) a.cobradoGs += Decimal::fromVariant(c.value(5));
         }
-        const qint64 m = r.value(6).toLongLong();
-        if (a.ref == 0 || m < a.ref) a.ref = m;
+        first(a, c.value(7).toDate(), c.value(8).toLongLong());
     }
 
     // The names of each project from its reference movement, in chunks of bound keys, with
@@ -125,12 +155,20 @@ SalesResult salesBlock(QSqlDatabase conn, const RateTable& rates, const SalesQue
         }
         // Still owed as stored.
         if (q.onlyOpen && !(a.valor > a.pago)) continue;
-        // Sold and collected dollars at the one rate of the sale, so that sold minus
-        // collected is what is owed at that rate.
+        // Sold dollars, and the dollars still owed, at the one rate of the sale; collected
+        // money as it came in (above). So a project collected in full owes nothing, at
+        // whatever rate each of its collections was made.
         const Decimal tasa =
             a.dolar ? rates.of(ref ? Decimal::fromVariant(n[3]) : Decimal(), ref ? n[4].toDate() : l.primera) : Decimal();
-        l.vendido = a.valor - a.valorUsd + a.valorUsd * tasa;
-        l.cobrado = a.pago - a.pagoUsd + a.pagoUsd * tasa;
+        const Decimal vendidoGs = (a.valor - a.valorUsd).round(0);
+        const Decimal vendidoUsd = (a.valorUsd * tasa).round(0);
+        l.vendido = vendidoGs + vendidoUsd;
+        // An amount a sale instalment records as paid with it has no cash date of its own: it
+        // counts by the instalment's date, at the rate of the sale.
+        const Decimal pagoVmGs = (a.pagoVm - a.pagoVmUsd).round(0);
+        a.cobradoGs += pagoVmGs;
+        l.cobrado += pagoVmGs + (a.pagoVmUsd * tasa).round(0);
+        l.restante = vendidoGs - a.cobradoGs + ((a.valorUsd - a.pagoUsd) * tasa).round(0);
         out.lines.append(l);
     }
     auto numeric = [](const QString& a, const QString& b) {
@@ -154,6 +192,7 @@ SalesResult salesBlock(QSqlDatabase conn, const RateTable& rates, const SalesQue
     for (const ProjectLine& l : out.lines) {
         out.vendido += l.vendido;
         out.cobrado += l.cobrado;
+        out.restante += l.restante;
     }
     return out;
 }
@@ -212,20 +251,43 @@ QString expenseSource(const ExpenseQuery& q, bool sums, bool oneType)
 
 }  // namespace
 
+namespace {
+
+// The code of the expense type a payment names, the same match as typeFilter's; NULL for a
+// code that names no type.
+QString typeOfPayment()
+{
+    return QStringLiteral("(SELECT MIN(t.Cod_Tipo_Gasto) FROM Tipo_Gasto t "
+                          "WHERE CAST(t.Cod_Tipo_Gasto AS CHAR) = Movimientos.Cod_Tipo_Gasto)");
+}
+
+}  // namespace
+
+QString paidSql()
+{
+    return QStringLiteral("(COALESCE(Valor_Pago, 0) - IF(Serie = 'PC', Descuento_Valor, 0))");
+}
+
+QString monedaSql()
+{
+    return QStringLiteral("IF(Moneda = 'U$D', 'U$D', Moneda)");
+}
+
 QString expenseTotalsSql(const ExpenseQuery& q, QVariantList& binds)
 {
-    // Each group of payments under the code of the expense type it names, the same match
-    // as typeFilter's; a code that names no type gives NULL. The groups follow the order of
-    // the key the payments are read through, which the server reads alone, with no table of
-    // groups: several of them may share a type, a currency and a rate source, and their sums
-    // add up as one group's would (a sum of cents times a rate of cents is exact). A branch's
-    // groups are also those of each cash date, the order of its key.
+    // Each group of payments under the code of the expense type it names. The groups follow
+    // the order of the key the payments are read through, which the server reads alone, with
+    // no table of groups: several of them may share a type, a currency and a rate source, and
+    // their sums add up as one group's would. Each row is converted to whole guaraníes at its
+    // own stored rate before the sum; a group of dollars without a stored rate (one date)
+    // is converted row by row afterwards (expenseTotals). A branch's groups are also those
+    // of each cash date, the order of its key.
     const QString where = expenseFilter(q, binds);
-    return QStringLiteral("SELECT (SELECT MIN(t.Cod_Tipo_Gasto) FROM Tipo_Gasto t "
-                          "WHERE CAST(t.Cod_Tipo_Gasto AS CHAR) = Movimientos.Cod_Tipo_Gasto), "
-                          "Moneda = 'U$D', IF(Moneda = 'U$D' AND Cambio > 0, Cambio, 0), "
+    return QStringLiteral("SELECT ") + typeOfPayment() +
+           QStringLiteral(", Moneda = 'U$D', IF(Moneda = 'U$D' AND Cambio > 0, Cambio, 0), "
                           "IF(Moneda = 'U$D' AND NOT (Cambio > 0), Fecha, NULL), "
-                          "SUM(Valor_Pago), COUNT(*)") +
+                          "SUM(ROUND(IF(Moneda = 'U$D', IF(Cambio > 0, Valor_Pago * Cambio, 0), Valor_Pago), 0)), "
+                          "COUNT(*)") +
            expenseSource(q, true, false) + where +
            (oneBranch(q) ? QStringLiteral(" GROUP BY Serie, Fecha_Cobro, Cod_Tipo_Gasto, Moneda, Cambio, Fecha")
                          : QStringLiteral(" GROUP BY Serie, Cod_Tipo_Gasto, Moneda, Cambio, Fecha"));
@@ -239,20 +301,58 @@ QString expenseRowsSql(const QString& columns, const std::optional<TypeLine>& li
     return sql + expenseFilter(q, binds) + QStringLiteral(" ORDER BY ") + order;
 }
 
+QString discountsSql(const ExpenseQuery& q, QVariantList& binds)
+{
+    const QString w = expenseFilter(q, binds);
+    // The payments of payables of the period only (the branch's through its own key).
+    return QStringLiteral("SELECT ") + typeOfPayment() + QStringLiteral(", ") + monedaSql() +
+           QStringLiteral(", Cambio, Fecha, Valor_Pago, Descuento_Valor") +
+           (oneBranch(q) ? expenseSource(q, false, false)
+                         : QStringLiteral(" FROM Movimientos FORCE INDEX (idx_mov_serie_fecha_cobro) WHERE ")) +
+           w + QStringLiteral(" AND Serie = 'PC' AND Descuento_Valor <> 0");
+}
+
 QHash<QString, TypeTotal> expenseTotals(QSqlDatabase conn, const RateTable& rates, const ExpenseQuery& q)
 {
     QVariantList binds;
     const QString sql = expenseTotalsSql(q, binds);
     QSqlQuery r = rt::db::exec(conn, sql, binds);
     QHash<QString, TypeTotal> out;
+    auto keyOf = [](const QVariant& v) { return v.isNull() ? QString() : v.toString(); };
+    bool sinTasa = false;
     while (r.next()) {
-        RateKey k;
-        k.dolar = r.value(1).toInt() != 0;
-        k.stored = Decimal::fromVariant(r.value(2));
-        k.dia = r.value(3).toDate();
-        TypeTotal& t = out[r.value(0).isNull() ? QString() : r.value(0).toString()];
-        t.amount += toGs(rates, k, Decimal::fromVariant(r.value(4)));
+        TypeTotal& t = out[keyOf(r.value(0))];
+        if (r.value(1).toInt() != 0 && !(Decimal::fromVariant(r.value(2)) > Decimal(0)))
+            sinTasa = true;  // its rows one by one, below
+        else
+            t.amount += Decimal::fromVariant(r.value(4));
         t.movements += r.value(5).toInt();
+    }
+    // Dollars without a stored rate: each row at the table rate of its date.
+    if (sinTasa) {
+        QVariantList b;
+        const QString w = expenseFilter(q, b);
+        QSqlQuery d = rt::db::exec(conn,
+                                   QStringLiteral("SELECT ") + typeOfPayment() + QStringLiteral(", Fecha, Valor_Pago") +
+                                       expenseSource(q, true, false) + w +
+                                       QStringLiteral(" AND Moneda = 'U$D' AND NOT (Cambio > 0)"),
+                                   b);
+        while (d.next())
+            out[keyOf(d.value(0))].amount +=
+                rates.toGs(Decimal::fromVariant(d.value(2)), QStringLiteral("U$D"), Decimal(), d.value(1).toDate());
+    }
+    // A supplier's discount is no money paid: each payment that carries one counts what left
+    // the box, converted on its own as above.
+    QVariantList b;
+    const QString dsql = discountsSql(q, b);
+    QSqlQuery c = rt::db::exec(conn, dsql, b);
+    while (c.next()) {
+        const QString moneda = c.value(1).toString();
+        const Decimal cambio = Decimal::fromVariant(c.value(2));
+        const QDate fecha = c.value(3).toDate();
+        const Decimal pago = Decimal::fromVariant(c.value(4));
+        out[keyOf(c.value(0))].amount += rates.toGs(pago - Decimal::fromVariant(c.value(5)), moneda, cambio, fecha) -
+                                         rates.toGs(pago, moneda, cambio, fecha);
     }
     return out;
 }

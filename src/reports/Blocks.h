@@ -3,18 +3,25 @@
 // inside one read transaction (ReportScreen::runCalculation), so that every figure of a
 // run comes from one snapshot.
 //
-// Sales block: the confirmed sale instalments ("VM") and collections ("CC") of customers
-// that exist, except the excluded customer and documents numbered 0, per project:
+// Sales block: the confirmed sale instalments ("VM") of the period by their date, and the
+// confirmed collections ("CC") of the period by the day the money came in (their cash date,
+// `Fecha_Cobro`), of customers that exist, except the excluded customer and documents
+// numbered 0, per project:
 //   SalesResult r = salesBlock(conn, rates, {desde, hasta});
-//   r.lines[i].vendido / .cobrado (guaraníes, unrounded); r.vendido, r.cobrado the totals.
-// A project's dollars, sold and collected alike, convert at one rate, the rate of its sale:
-// its first sale instalment's own rate when above 0, else the table rate of that
-// instalment's day. So a project collected in full shows nothing left to collect, and
-// every report that shows a project shows it with the same figures.
+//   r.lines[i].vendido / .cobrado / .restante (whole guaraníes); r.vendido, r.cobrado and
+//   r.restante the sums of the lines.
+// A collection counts the guaraníes that came in: each row at its own stored rate (above 0),
+// else at the table rate of its cash date, to the whole guaraní. A project's sold dollars,
+// and the dollars it still owes, convert at one rate, the rate of its sale: its first sale
+// instalment's own rate when above 0, else the table rate of that instalment's day. So a
+// project collected in full owes nothing, at whatever rates it was collected, and every
+// report that shows a project shows it with the same figures.
 // The customer and names of a project are those of its first sale instalment (else of
 // its first movement); project-less movements make one line "SIN PROYECTO".
 //
-// Expense block: the expense payments ("C_G", "PC", "RH_L", "C_C_C") by cash date, of
+// Expense block: the expense payments ("C_G", "PC", "RH_L", "C_C_C") by cash date, each at
+// the money it moved (what it paid less the supplier's discount of a payment of a payable:
+// paidSql()), converted on its own to whole guaraníes (RateTable::toGs), of
 // one FOBRIX flag ("RH_L" and "C_C_C" are never FOBRIX) and optionally one branch, per
 // expense type, laid out per cost centre:
 //   ExpenseResult e = expenseBlock(conn, rates, {desde, hasta, "TODAS", '0'}, keepLast);
@@ -61,20 +68,23 @@ struct ProjectLine {
     QString cliente;
     QString proyecto;
     QDate primera;        // first movement's date
-    rt::Decimal vendido;  // guaraníes
+    rt::Decimal vendido;  // whole guaraníes
     rt::Decimal cobrado;
+    rt::Decimal restante;  // still owed
 };
 
 struct SalesResult {
     QList<ProjectLine> lines;
     rt::Decimal vendido;
     rt::Decimal cobrado;
+    rt::Decimal restante;
 };
 
 SalesResult salesBlock(QSqlDatabase conn, const RateTable& rates, const SalesQuery& q);
-// The statement of the sales block's sums, its values bound in this order: desde, hasta,
-// the excluded customer.
+// The statements of the sales block's sums (the sales, the collections), their values bound
+// in this order: desde, hasta, the excluded customer.
 QString salesSql();
+QString collectionsSql();
 
 // ---------------------------------------------------------------- expenses
 struct ExpenseQuery {
@@ -83,6 +93,13 @@ struct ExpenseQuery {
     QString sucursal = QStringLiteral("TODAS");
     QChar fobrix = QLatin1Char('0');
 };
+
+// The money a payment row moved, in its own currency (columns unqualified): the amount paid
+// less the discount a payment of a payable ("PC") records apart, which left no box.
+QString paidSql();
+// `Moneda` as the ledger's queries decide it: "U$D" for every row they take for dollars
+// (whatever case or trailing blanks the row holds), else as stored.
+QString monedaSql();
 
 // The WHERE conditions (without "WHERE") of the expense payments of q, their bound values
 // appended to binds. Columns unqualified (table Movimientos).
@@ -124,6 +141,9 @@ struct TypeTotal {
 QHash<QString, TypeTotal> expenseTotals(QSqlDatabase conn, const RateTable& rates, const ExpenseQuery& q);
 // The statement of those sums over the payments of q, their bound values appended to binds.
 QString expenseTotalsSql(const ExpenseQuery& q, QVariantList& binds);
+// The statement of the payments of q that carry a supplier's discount (type, currency, rate,
+// date, amount paid, discount), read one by one to count what left the box.
+QString discountsSql(const ExpenseQuery& q, QVariantList& binds);
 
 // One type line: a type's code, or the payments of no known type.
 struct TypeLine {

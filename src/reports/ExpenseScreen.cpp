@@ -166,8 +166,9 @@ void ExpenseScreen::Timer1_Timer()
         QVariantList binds;
         const QString order = q.sucursal == QLatin1String("TODAS") ? QStringLiteral("Fecha, Cod_Movimientos")
                                                                   : QStringLiteral("Fecha_Generado, Cod_Movimientos");
-        const QString sql = expenseRowsSql(QStringLiteral("Lanz, Fecha, Cliente, Funcionario, Proveedor, "
-                                                          "COALESCE(Valor_Pago, 0), Moneda, Cod_Movimientos, OBS, Cambio"),
+        const QString sql = expenseRowsSql(QStringLiteral("Lanz, Fecha, Cliente, Funcionario, Proveedor, ") + paidSql() +
+                                               QStringLiteral(", ") + monedaSql() +
+                                               QStringLiteral(", Cod_Movimientos, OBS, Cambio"),
                                            TypeLine{line.codTipo, line.sinTipo}, q, order, binds);
         QSqlQuery r = db::exec(conn, sql, binds);
         if (!r.next()) {
@@ -231,9 +232,9 @@ void ExpenseScreen::Command4_Click()
         db::Transaction tx(conn);
         const RateTable rates = RateTable::load(conn);
         QVariantList binds;
-        const QString sql = expenseRowsSql(QStringLiteral("Fecha, Cod_Proveedor, Proveedor, Tipo_Gasto, OBS, "
-                                                          "COALESCE(Valor_Pago, 0), Moneda, Cambio, Serie, Cod_Funcionario, "
-                                                          "Funcionario, Lanz, Lanz_rh"),
+        const QString sql = expenseRowsSql(QStringLiteral("Fecha, Cod_Proveedor, Proveedor, Tipo_Gasto, OBS, ") + paidSql() +
+                                               QStringLiteral(", ") + monedaSql() +
+                                               QStringLiteral(", Cambio, Serie, Cod_Funcionario, Funcionario, Lanz, Lanz_rh"),
                                            std::nullopt, q, QStringLiteral("Fecha, Cod_Movimientos"), binds);
         QSqlQuery m = db::exec(conn, sql, binds);
         Decimal total;

@@ -73,8 +73,9 @@ void Informes_Balance_General::Timer1_Timer()
         QSqlDatabase conn = Comandos_Consultas::MYCONEX();
         const RateTable rates = RateTable::load(conn);
         QVariantList binds;
-        const QString sql = expenseRowsSql(QStringLiteral("Lanz, Fecha_Cobro, Cliente, Funcionario, Proveedor, Valor, Moneda, "
-                                                          "Cod_Movimientos, OBS, Valor_Pago, Cambio, Fecha"),
+        const QString sql = expenseRowsSql(QStringLiteral("Lanz, Fecha_Cobro, Cliente, Funcionario, Proveedor, Valor, ") +
+                                               monedaSql() + QStringLiteral(", Cod_Movimientos, OBS, ") + paidSql() +
+                                               QStringLiteral(", Cambio, Fecha"),
                                            reports::TypeLine{line.codTipo, line.sinTipo}, *q,
                                            QStringLiteral("Fecha_Cobro, Cod_Movimientos"), binds);
         QSqlQuery r = db::exec(conn, sql, binds);

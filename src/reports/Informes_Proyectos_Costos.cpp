@@ -66,8 +66,8 @@ Informes_Proyectos_Costos::Informes_Proyectos_Costos() : FormOf(pantalla())
 
 QString Informes_Proyectos_Costos::costosSql()
 {
-    return QStringLiteral("SELECT Lanz, Fecha, Cliente, Funcionario, Proveedor, Valor, Moneda, "
-                          "Cod_Movimientos, OBS, COALESCE(Valor_Pago, 0), Cambio FROM Movimientos "
+    return QStringLiteral("SELECT Lanz, Fecha, Cliente, Funcionario, Proveedor, Valor, ") + monedaSql() +
+           QStringLiteral(", Cod_Movimientos, OBS, COALESCE(Valor_Pago, 0), Cambio FROM Movimientos "
                           "WHERE Cod_proyecto = ? AND Serie IN ('G', 'RH_L') "
                           "ORDER BY Fecha, Cod_Movimientos");
 }

@@ -4,7 +4,8 @@
 // right-aligned), 8 OBSERVACION; the other columns hidden. The amount is read from the
 // query's own columns: the document amount when given and not 0, else the amount paid; a
 // dollar amount is converted at the stored rate when above 0, else at the table rate of the
-// movement's date, the rule of the report figures.
+// movement's date, to the whole guaraní, the rule of the report figures; the list's total is
+// the sum of the lines it shows.
 #pragma once
 
 #include "reports/Rates.h"
@@ -27,8 +28,8 @@ struct MovementColumns {
     int fecha = 1;
 };
 
-// Rewrites DESTINATARIO and VALOR of every data row of a bound grid; returns the total of
-// the unrounded guaraní amounts.
+// Rewrites DESTINATARIO and VALOR of every data row of a bound grid; returns the sum of the
+// whole guaraní amounts written.
 rt::Decimal convertMovements(rt::FlexGrid* g, const RateTable& rates, const MovementColumns& c);
 // The widths (twips, one per column) and the titles of the list.
 void movementTitles(rt::FlexGrid* g, const QList<int>& widths);

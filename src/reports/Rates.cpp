@@ -64,8 +64,16 @@ rt::Decimal RateTable::of(const rt::Decimal& stored, const QDate& fecha) const
 rt::Decimal RateTable::toGs(const rt::Decimal& amount, const QString& moneda, const rt::Decimal& stored,
                             const QDate& fecha) const
 {
-    if (!isDollar(moneda)) return amount;
-    return amount * of(stored, fecha);
+    if (!isDollar(moneda)) return amount.round(0);
+    return (amount * of(stored, fecha)).round(0);
+}
+
+bool RateTable::isDollar(const QString& moneda)
+{
+    // The collation of the ledger pads with blanks and ignores case.
+    QStringView v(moneda);
+    while (v.endsWith(QLatin1Char(' '))) v.chop(1);
+    return v.compare(QLatin1String("U$D"), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace reports

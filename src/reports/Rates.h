@@ -6,8 +6,11 @@
 //   rates.of(stored, fecha)    // a movement's rate: its own stored rate when above 0,
 //                              // else on(fecha); throws SinCotizacion when there is none
 //   rates.toGs(amount, moneda, stored, fecha)
-//                              // guaraníes of an amount: "U$D" times its rate, any other
-//                              // currency as stored
+//                              // the whole guaraníes of one movement's amount: "U$D" times
+//                              // its rate, any other currency as stored, rounded once (half
+//                              // away from zero) to the guaraní, as the box moved it
+//   RateTable::isDollar(moneda) // "U$D" as the ledger's queries compare it: letters of
+//                              // either case, blanks after it ignored
 //
 // Rows whose rate is 0 or less, or that have no date, are no rates. Of two rows of one
 // day the one recorded last (the higher Cod_Cambio) counts. "On or before" is a binary
@@ -53,7 +56,7 @@ public:
     rt::Decimal toGs(const rt::Decimal& amount, const QString& moneda, const rt::Decimal& stored,
                      const QDate& fecha) const;
 
-    static bool isDollar(const QString& moneda) { return moneda == QLatin1String("U$D"); }
+    static bool isDollar(const QString& moneda);
 
 private:
     std::vector<Day> days_;  // one per day, ascending

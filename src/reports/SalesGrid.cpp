@@ -44,8 +44,8 @@ int writeSales(FlexGrid* g, const SalesResult& s, int codeCol)
         g->setTextMatrix(r, 2, p.proyecto);
         g->setTextMatrix(r, 3, n0(p.vendido));
         g->setTextMatrix(r, 4, n0(p.cobrado));
-        // RESTANTE: the shown TOTAL minus the shown COBRADOS.
-        g->setTextMatrix(r, 5, n0(p.vendido.round(0) - p.cobrado.round(0)));
+        // RESTANTE: what is still owed (a dollar project's dollars at the rate of its sale).
+        g->setTextMatrix(r, 5, n0(p.restante));
         if (codeCol >= 0) g->setTextMatrix(r, codeCol, p.codProyecto);
     }
     ++r;
@@ -53,7 +53,8 @@ int writeSales(FlexGrid* g, const SalesResult& s, int codeCol)
     g->setTextMatrix(r, 4, n0(s.cobrado));
     ++r;
     g->setTextMatrix(r, 3, QStringLiteral("A COBRAR"));
-    g->setTextMatrix(r, 4, n0(s.vendido - s.cobrado));
+    // The sum of the RESTANTE lines.
+    g->setTextMatrix(r, 4, n0(s.restante));
     return r;
 }
 

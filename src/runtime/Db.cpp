@@ -193,7 +193,22 @@ void drawIdentity(QSqlDatabase& conn)
     }
 }
 
-}  // namespace
+}  // namespace detail
+
+void giveIdentity(QSqlDatabase conn)
+{
+    if (!withoutIdentity().contains(conn.connectionName()) || !conn.isOpen()) return;
+    // A statement of the connection's own set-up, before any write: no mark, no failpoint.
+    // Two stations at once keep one (the other's insert is ignored).
+    QSqlQuery q(conn);
+    const qint64 drawn = -qint64(QRandomGenerator::system()->generate64() >> 2) - 1;
+    if (q.prepare(QStringLiteral("INSERT IGNORE INTO numeradores (nombre, ultimo) VALUES (?, ?)"))) {
+        q.addBindValue(kIdentity);
+        q.addBindValue(drawn);
+        q.exec();  // refused (a database without the table yet): its first write draws it
+    }
+    readIdentity(conn);
+}
 
 QString documentKey(const QString& kind, const QVariantList& data)
 {
@@ -475,13 +490,29 @@ bool open(QSqlDatabase& conn)
         !setSessionZone(conn) ||
         !q.exec(QStringLiteral("SELECT CONNECTION_ID(), CONCAT(@@hostname, ':', @@port, '/', SUBSTRING(UUID(), 20, 4)), "
                                "ROUND(1000 * (@@timestamp - (SELECT VARIABLE_VALUE FROM "
-                               "information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'UPTIME')))")) ||
+                               "information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME = 'UPTIME'))), @@wsrep_on, "
+                               "(SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
+                               "WHERE VARIABLE_NAME = 'WSREP_LOCAL_STATE')")) ||
         !q.next()) {
         conn.close();
         return false;
     }
     sessions()[conn.connectionName()] = ServerSession{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toLongLong()};
+    const bool cluster = q.value(3).toInt() == 1;
+    // A node of a cluster that is not applying what the cluster certifies (it gives or takes a
+    // state transfer: 4 is "Synced") would show figures of some time ago as current: it is
+    // taken as a server out of reach. On a synced node every read first waits until the node
+    // applied what the cluster certified before it (causal reads): a write told stored through
+    // another node is read here too.
+    if (cluster && q.value(4).toInt() != 4) {
+        conn.close();
+        return false;
+    }
     q.finish();
+    if (cluster && !q.exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1"))) {
+        conn.close();
+        return false;
+    }
     readIdentity(conn);
     // A statement this connection stopped waiting for is stopped on the server too, so that
     // its locks go with it.
@@ -508,8 +539,9 @@ QDateTime wallClock(const QVariant& stored)
 bool isConnectionLost(int code)
 {
     // 2006 server has gone away, 2013 lost connection during query, 2002/2003 cannot
-    // connect, 4031 disconnected by the server for inactivity, 1927 connection killed.
-    return code == 2006 || code == 2013 || code == 2002 || code == 2003 || code == 4031 || code == 1927;
+    // connect, 4031 disconnected by the server for inactivity, 1927 connection killed, 2026
+    // the TLS channel broken (over TLS a time-out or a dropped peer is told so).
+    return code == 2006 || code == 2013 || code == 2002 || code == 2003 || code == 4031 || code == 1927 || code == 2026;
 }
 
 namespace {
@@ -615,9 +647,13 @@ QSqlQuery exec(QSqlDatabase conn, const QString& sql, const QVariantList& binds)
     if (err.isValid() && nativeCode(err) == kNodeNotReady) {
         // A cluster node that is not ready for the program (it receives its state from the
         // others, or it lost the cluster's quorum) takes nothing: as a server that cannot be
-        // reached. Inside a transaction the guard rolls it back.
+        // reached. Inside a transaction the guard rolls it back. The connection is opened
+        // afresh at its next use: whatever the cluster did meanwhile (a restore or a move
+        // begun on the others), the opening asks again whether the database takes it.
         const QString none = QStringLiteral("NO HAY CONEXION CON LA BASE DE DATOS (%1)").arg(conn.connectionName());
         const bool starts = sql.trimmed().startsWith(QLatin1String("START"), Qt::CaseInsensitive);
+        if (tx.open) tx.broken = true;
+        else conn.close();
         throw DbError(onlyReads(sql) && !starts && !tx.open ? none : none + QStringLiteral(". LA OPERACION NO FUE GUARDADA"),
                       {}, kNodeNotReady);
     }
@@ -773,7 +809,11 @@ void Transaction::commit()
     try {
         exec(conn_, QStringLiteral("COMMIT"));
     } catch (const DbError& e) {
-        if (!isConnectionLost(e.nativeCode()) || !state.marked) {
+        // A COMMIT refused because its node lost the cluster (1047 not ready, 1180 the commit
+        // failed there) may have reached the others before: as a lost answer, its mark tells,
+        // once a node of the majority answers.
+        const bool nodeLost = e.nativeCode() == kNodeNotReady || e.nativeCode() == 1180;
+        if ((!isConnectionLost(e.nativeCode()) && !nodeLost) || !state.marked) {
             // A COMMIT the server refused leaves the transaction open on the connection: it
             // is rolled back here, or the next START TRANSACTION would commit it without a
             // word. A transaction that wrote nothing has nothing to find out.

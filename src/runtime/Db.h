@@ -103,6 +103,10 @@ Kept transact(QSqlDatabase conn, const Document& doc, const std::function<void()
 // A press that finds them out before it reads what it will write gives its document (`own`):
 // one of it found stored has then had its answer, as by its transact.
 void settlePending(QSqlDatabase conn, const Document& own = {});
+// The database's identity, drawn now on a connection the database took whose database holds
+// none yet (the install, the move and the restore give it one), so that every write left
+// pending on it is filed under it from its first write.
+void giveIdentity(QSqlDatabase conn);
 QString notStoredMessage();
 QString storedMessage();
 QString unknownQuestion();

@@ -49,7 +49,6 @@ Outcome findOut(QSqlDatabase& conn, const QString& token, const ServerSession& s
                     q.prepare(QStringLiteral("SELECT 1 FROM marcas_escritura WHERE marca = ? LOCK IN SHARE MODE")) &&
                     (q.addBindValue(token), q.exec());
     const bool found = ok && q.next();
-    if (cluster) QSqlQuery(conn).exec(QStringLiteral("SET SESSION wsrep_sync_wait = DEFAULT"));
     QSqlQuery(conn).exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = DEFAULT"));
     if (!ok) return Outcome::Unknown;
     return found ? Outcome::Stored : Outcome::NotStored;

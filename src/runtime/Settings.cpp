@@ -94,6 +94,7 @@ DbSettings Settings::database()
     d.database = v.value(QStringLiteral("database"), d.database);
     d.user = v.value(QStringLiteral("user"), d.user);
     d.password = v.value(QStringLiteral("password"), d.password);
+    d.ca = v.value(QStringLiteral("ca"), d.ca).trimmed();
     bool ok = false;
     const int timeout = v.value(QStringLiteral("timeout")).trimmed().toInt(&ok);
     if (ok && timeout > 0) d.timeout = timeout;
@@ -157,6 +158,7 @@ bool Settings::write(const QString& path, const DbSettings& db, const QString& u
         {QStringLiteral("server"), db.server},     {QStringLiteral("socket"), db.socket},
         {QStringLiteral("port"), QString::number(db.port)}, {QStringLiteral("database"), db.database},
         {QStringLiteral("user"), db.user},         {QStringLiteral("password"), db.password},
+        {QStringLiteral("ca"), db.ca},
     };
     QByteArray text = "[database]\n";
     for (const auto& [key, value] : database) {

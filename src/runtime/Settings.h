@@ -16,6 +16,9 @@ struct DbSettings {
     QString database = QStringLiteral("marvo");
     QString user = QStringLiteral("marvo");
     QString password;
+    // The company's certificate authority (a PEM file): a server reached by TCP is reached
+    // only over TLS, its certificate signed by it and naming `server`.
+    QString ca;
     // Seconds a statement waits for the server's answer (read and write time-out of both
     // connections); past it the statement fails as a lost connection. Above the longest
     // statement the program runs (a report over a large ledger).

@@ -1,6 +1,7 @@
 #include "session/Comandos_Consultas.h"
 
 #include "runtime/Db.h"
+#include "runtime/DbTransport.h"
 #include "runtime/MsgBox.h"
 #include "runtime/Settings.h"
 #include "session/Admision.h"
@@ -8,7 +9,6 @@
 #include "session/Passwords.h"
 #include "session/Vigencia.h"
 
-#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
@@ -26,6 +26,52 @@ QString mensajeCuentaRechazada(const QString& cuenta)
     return QStringLiteral("EL SERVIDOR DE LA BASE DE DATOS RECHAZO LA CUENTA \"%1\" O SU CLAVE: REVISE user= Y "
                           "password= EN [database] DEL ARCHIVO %2.")
         .arg(cuenta, QFileInfo(rt::Settings::file()).absoluteFilePath());
+}
+
+namespace {
+
+QString archivoDeAjustes()
+{
+    return QFileInfo(rt::Settings::file()).absoluteFilePath();
+}
+
+// Why the last opening was not tried: a server reached by TCP with no CA to check it
+// against, or a CA file that cannot be read (the text told; empty when it was tried).
+QString noIntentada;
+
+}  // namespace
+
+QString mensajeDeApertura(const QSqlDatabase& c)
+{
+    if (!noIntentada.isEmpty()) return noIntentada;
+    const QString servidor = c.hostName().isEmpty() ? QStringLiteral("LOCAL") : c.hostName();
+    const QString archivo = archivoDeAjustes();
+    switch (rt::db::transportFailure(c.lastError())) {
+    case rt::db::TransportFailure::NoTls:
+        return QStringLiteral("EL SERVIDOR DE LA BASE DE DATOS %1 NO OFRECE UNA CONEXION CIFRADA (TLS): SU "
+                              "ADMINISTRADOR LE DA SU CERTIFICADO (ssl_cert, ssl_key). NO SE LE ENVIO NINGUNA CLAVE.")
+            .arg(servidor);
+    case rt::db::TransportFailure::Untrusted:
+        return QStringLiteral("EL CERTIFICADO DEL SERVIDOR DE LA BASE DE DATOS %1 NO ES DE LA AUTORIDAD QUE NOMBRA ca= "
+                              "EN [database] DEL ARCHIVO %2 (%3). NO SE LE ENVIO NINGUNA CLAVE.")
+            .arg(servidor, archivo, c.lastError().databaseText());
+    case rt::db::TransportFailure::HostName:
+        return QStringLiteral("EL CERTIFICADO DEL SERVIDOR DE LA BASE DE DATOS NO ES DE %1: REVISE server= EN "
+                              "[database] DEL ARCHIVO %2 (EL NOMBRE QUE LLEVA EL CERTIFICADO DEL SERVIDOR). NO SE LE "
+                              "ENVIO NINGUNA CLAVE.")
+            .arg(servidor, archivo);
+    case rt::db::TransportFailure::Method:
+        return QStringLiteral("EL SERVIDOR DE LA BASE DE DATOS %1 PIDIO LA CLAVE POR UN METODO QUE LA ENVIARIA COMO "
+                              "ES: NO SE LE ENVIO.")
+            .arg(servidor);
+    case rt::db::TransportFailure::TransportRequired:
+        return QStringLiteral("EL SERVIDOR DE LA BASE DE DATOS %1 SOLO ADMITE CONEXIONES CIFRADAS: REVISE server= Y "
+                              "ca= EN [database] DEL ARCHIVO %2.")
+            .arg(servidor, archivo);
+    case rt::db::TransportFailure::None: break;
+    }
+    if (c.lastError().nativeErrorCode() == QLatin1String("1045")) return mensajeCuentaRechazada(c.userName());
+    return QString();
 }
 
 namespace {
@@ -83,8 +129,7 @@ void openWithRetry(QSqlDatabase& c, const QString& question)
             if (ultimoRechazo != Rechazo::Ninguno) return;
         }
         QString text = question;
-        if (c.lastError().nativeErrorCode() == QLatin1String("1045"))
-            text = mensajeCuentaRechazada(c.userName()) + QLatin1Char(' ') + question;
+        if (const QString por = mensajeDeApertura(c); !por.isEmpty()) text = por + QLatin1Char(' ') + question;
         if (rt::MsgBox(text, rt::vbYesNo, QStringLiteral(" MARVO ")) != rt::vbYes) return;
     }
 }
@@ -176,6 +221,29 @@ void forgetOldMarks(QSqlDatabase& c)
 
 }  // namespace
 
+namespace {
+
+// False, with the reason kept for mensajeDeApertura(), when a connection is not to be
+// tried at all: a server reached by TCP with no CA named, or one that cannot be read.
+bool intentable(const QSqlDatabase& c)
+{
+    noIntentada.clear();
+    if (!rt::db::byTcp(c.hostName())) return true;
+    const QString ca = c.connectOptions().section(QLatin1String("SSL_CA="), 1).section(QLatin1Char(';'), 0, 0);
+    if (ca.isEmpty())
+        noIntentada = QStringLiteral("EL SERVIDOR DE LA BASE DE DATOS %1 SE ALCANZA POR LA RED, Y SOLO CON SU "
+                                     "CERTIFICADO VERIFICADO: FALTA ca= (EL CERTIFICADO DE LA AUTORIDAD DE LA EMPRESA) "
+                                     "EN [database] DEL ARCHIVO %2. NO SE LE ENVIO NINGUNA CLAVE.")
+                          .arg(c.hostName(), archivoDeAjustes());
+    else if (!QFileInfo(ca).isReadable())
+        noIntentada = QStringLiteral("NO SE PUEDE LEER EL CERTIFICADO DE LA AUTORIDAD %1: REVISE ca= EN [database] DEL "
+                                     "ARCHIVO %2. NO SE LE ENVIO NINGUNA CLAVE AL SERVIDOR %3.")
+                          .arg(ca, archivoDeAjustes(), c.hostName());
+    return noIntentada.isEmpty();
+}
+
+}  // namespace
+
 void configurar(QSqlDatabase& c, int timeoutSeconds, int statementSeconds)
 {
     static const bool reopenerSet = (rt::db::setReopener(reabrir), true);
@@ -221,6 +289,9 @@ void configurar(QSqlDatabase& c, int timeoutSeconds, int statementSeconds)
     c.setNumericalPrecisionPolicy(QSql::HighPrecision);
     QStringList options;
     if (!s.socket.trimmed().isEmpty()) options << QStringLiteral("UNIX_SOCKET=") + s.socket.trimmed();
+    // A server reached by TCP: over TLS, its certificate checked against the company's CA
+    // and the server's name (runtime/DbTransport.h); abrir() tries none without a CA.
+    if (rt::db::byTcp(c.hostName()) && !s.ca.isEmpty()) options << QStringLiteral("SSL_CA=") + s.ca;
     // Every wait on the server is bounded: the connect by the screen's time-out (never
     // longer than a statement's), every statement by the settings' time-out, so that a
     // server or network that goes silent never freezes the program.
@@ -235,6 +306,7 @@ void configurar(QSqlDatabase& c, int timeoutSeconds, int statementSeconds)
 
 bool abrir(QSqlDatabase& c)
 {
+    if (!intentable(c)) return false;
     if (!rt::db::open(c) && !abrirComoAntes(c)) return false;
     std::optional<Admision::Motivo> motivo;
     try {
@@ -249,6 +321,7 @@ bool abrir(QSqlDatabase& c)
         c.close();
         throw Admision::Rechazo(*motivo);
     }
+    rt::db::giveIdentity(c);
     return true;
 }
 
@@ -334,12 +407,6 @@ QString claveDeCuenta(const QString& tecleada)
     return Passwords::significant(tecleada).toUpper();
 }
 
-QString hashDeCuenta(const QString& tecleada)
-{
-    const QByteArray una = QCryptographicHash::hash(claveDeCuenta(tecleada).toUtf8(), QCryptographicHash::Sha1);
-    return QLatin1Char('*') + QString::fromLatin1(QCryptographicHash::hash(una, QCryptographicHash::Sha1).toHex().toUpper());
-}
-
 Rechazo rechazoDeCuenta()
 {
     return ultimoRechazo;
@@ -359,7 +426,7 @@ bool claveDeLaCuenta(const QString& usuario, const QString& tecleada)
             const QMutexLocker lock(&programaMutex);
             programa().remove(nombre);
         }
-        abierta = !claveDeCuenta(tecleada).isEmpty() && c.open();
+        abierta = !claveDeCuenta(tecleada).isEmpty() && intentable(c) && c.open();
         c.close();
     }
     QSqlDatabase::removeDatabase(nombre);
@@ -426,14 +493,15 @@ void ajustarCuenta(const QString& anterior, qint64 codUsuario, const QString& te
 
 void ajustarCuenta(QSqlDatabase c, const QString& anterior, qint64 codUsuario, const QString& tecleada)
 {
-    llamarCuentaUsuario(c, anterior, codUsuario,
-                        claveDeCuenta(tecleada).isEmpty() ? QVariant() : QVariant(hashDeCuenta(tecleada)));
+    const QString clave = claveDeCuenta(tecleada);
+    llamarCuentaUsuario(c, anterior, codUsuario, clave.isEmpty() ? QVariant() : QVariant(clave));
 }
 
 void ajustarCuentaSinClave(QSqlDatabase c, const QString& anterior, qint64 codUsuario, bool claveNueva)
 {
-    // '': the password stored in the row never reached the account, which so has none.
-    llamarCuentaUsuario(c, anterior, codUsuario, claveNueva ? QVariant(QStringLiteral("")) : QVariant());
+    llamarCuentaUsuario(c, anterior, codUsuario, QVariant());
+    // The password stored in the row never reached the account, which so has none.
+    if (claveNueva && hayCuentas(c)) rt::db::exec(c, QStringLiteral("CALL cuenta_sin_clave(?)"), {codUsuario});
 }
 
 bool cuentaAjena(QSqlDatabase c, const QString& nombre)

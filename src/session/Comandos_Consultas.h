@@ -41,6 +41,11 @@ void Abrir_BD_S();
 // "EL SERVIDOR DE LA BASE DE DATOS RECHAZO LA CUENTA "<cuenta>" O SU CLAVE: REVISE user= Y
 // password= EN [database] DEL ARCHIVO <settings file>."
 QString mensajeCuentaRechazada(const QString& cuenta);
+// What a failed opening of `c` says, told before the question: the channel refused (no CA
+// named, a server without TLS, a certificate of another authority or of another host, a
+// method that would send the password, a server that takes only TLS) or the account
+// refused (mensajeCuentaRechazada); empty for any other failure.
+QString mensajeDeApertura(const QSqlDatabase& c);
 // Reads the server clock into FECHA_SERVIDOR.
 void Hora_Servidor();
 
@@ -62,9 +67,6 @@ void usarCuenta(const QString& usuario, const QString& clave);
 // A typed password as the person's server account has it: upper case, its trailing spaces
 // never counting, as everywhere a password is asked.
 QString claveDeCuenta(const QString& tecleada);
-// The server's hash of a typed password ('*' and 40 hexadecimal digits), what the account
-// procedures take: the password itself never travels to the server nor to a log.
-QString hashDeCuenta(const QString& tecleada);
 // Why the server refused the last opening of a connection as the person's account.
 enum class Rechazo { Ninguno, Clave, Bloqueada };
 Rechazo rechazoDeCuenta();

@@ -12,7 +12,7 @@ public:
     // The version of the database's rules this program keeps: the highest row of table
     // `version` must equal it. Raised, with db/reference.sql, by every release that changes
     // what the database holds or what its writes must store.
-    static constexpr int kVersion = 14;
+    static constexpr int kVersion = 15;
 
     rt::Label* Label1;
     rt::TextBox* Text1;  // login name (upper case)

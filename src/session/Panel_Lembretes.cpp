@@ -105,9 +105,8 @@ void Panel_Lembretes::Conectar_Datos()
     if (!Comandos_Consultas::abrir(c)) {
         // A server that refused the account or its password says so, and where to look.
         const QString fallo = QStringLiteral("ERROR EN LA CONEXION DE LEMBRETES");
-        throw DbError(c.lastError().nativeErrorCode() == QLatin1String("1045")
-                          ? Comandos_Consultas::mensajeCuentaRechazada(c.userName()) + QLatin1Char(' ') + fallo
-                          : fallo,
+        const QString por = Comandos_Consultas::mensajeDeApertura(c);
+        throw DbError(!por.isEmpty() ? por + QLatin1Char(' ') + fallo : fallo,
                       c.lastError().databaseText().isEmpty() ? c.lastError().text() : c.lastError().databaseText());
     }
 }

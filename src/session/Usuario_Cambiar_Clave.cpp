@@ -61,7 +61,7 @@ void Usuario_Cambiar_Clave::Command20_Click()
             fin = Fin::NuevaVacia;
         else {
             db::exec(Comandos_Consultas::BD_S(), QStringLiteral("CALL clave_propia(?)"),
-                     {Comandos_Consultas::hashDeCuenta(nueva)});
+                     {Comandos_Consultas::claveDeCuenta(nueva)});
             fin = Fin::Cambiada;
         }
     } else if (!usuario.isEmpty()) {

@@ -169,7 +169,7 @@ TEST_F(ViaticosOrder, ThePdfReadsAsPrinted)
                             "VALOR G$: 2.500.000", "DETALLE DE VIATICO:", "FECHA DESCRIPCION VALOR",
                             "ESTE DOCUMENTO SIRVE PARA EL RESPONSABLE DE ESTE VIATICO ANOTAR TODOS SUS GASTOS.",
                             "Oficina Estigarribia 1234 - Asunción - ventas@marvo.com.py - 0981 555 000",
-                            "Control de Viaticos - VERS. SIST: 14", "ENTREGADO POR:", "FIRMA:", "FECHA CIERRE:",
+                            "Control de Viaticos - VERS. SIST: 15", "ENTREGADO POR:", "FIRMA:", "FECHA CIERRE:",
                             "ENCERRADO POR:"}),
                   QStringList());
     }

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -58,11 +59,12 @@ protected:
         ASSERT_GT(port_, 0);
         // The company's server, reached by TCP, recording every write with its account
         // (MariaDB's audit plugin, as README's installation sets it).
-        Salida r = run(script_, {QStringLiteral("start"), server_, QStringLiteral("--skip-networking=0"),
+        Salida r = run(script_, QStringList{QStringLiteral("start"), server_, QStringLiteral("--skip-networking=0"),
                                  QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--port=%1").arg(port_),
                                  QStringLiteral("--plugin-load-add=server_audit"), QStringLiteral("--server-audit-logging=ON"),
                                  QStringLiteral("--server-audit-events=QUERY_DML"),
-                                 QStringLiteral("--server-audit-file-path=") + audit_});
+                                 QStringLiteral("--server-audit-file-path=") + audit_} +
+                                    testsupport::tlsServerOptions());
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         r = run(QStringLiteral("mariadb"), {QStringLiteral("--defaults-file=") + server_ + QStringLiteral("/root.cnf")},
                 QStringLiteral("CREATE USER 'instalador'@'127.0.0.1' IDENTIFIED BY '%1';\n"
@@ -82,7 +84,7 @@ protected:
         r = run(script_,
                 {QStringLiteral("roles"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
                  QString::number(port_), QStringLiteral("--admin"), QStringLiteral("instalador"), QStringLiteral("--from"),
-                 QStringLiteral("127.0.0.1")},
+                 QStringLiteral("127.0.0.1"), QStringLiteral("--ca"), testsupport::tls().ca},
                 (adminPassword_ + QLatin1Char('\n')).toUtf8());
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         rolesSaid_ = r.out;
@@ -91,6 +93,7 @@ protected:
         rt::DbSettings s;
         s.server = QStringLiteral("127.0.0.1");
         s.port = port_;
+        s.ca = testsupport::tls().ca;
         s.user = QString();
         s.password = QString();
         settings_ = dir_.path() + QStringLiteral("/marvo.ini");
@@ -127,10 +130,11 @@ protected:
     Salida admin(const QByteArray& sql)
     {
         return run(QStringLiteral("mariadb"),
-                   {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP"), QStringLiteral("--host=127.0.0.1"),
-                    QStringLiteral("--port=%1").arg(port_), QStringLiteral("--user=instalador"),
-                    QStringLiteral("--default-character-set=utf8mb4"), QStringLiteral("--batch"),
-                    QStringLiteral("--skip-column-names"), QStringLiteral("marvo")},
+                   QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP")} + testsupport::tlsClientOptions() +
+                       QStringList{QStringLiteral("--host=127.0.0.1"), QStringLiteral("--port=%1").arg(port_),
+                                   QStringLiteral("--user=instalador"), QStringLiteral("--default-character-set=utf8mb4"),
+                                   QStringLiteral("--batch"),
+                                   QStringLiteral("--skip-column-names"), QStringLiteral("marvo")},
                    sql, {{QStringLiteral("MYSQL_PWD"), adminPassword_}});
     }
     QString adminValor(const QString& sql)
@@ -145,7 +149,7 @@ protected:
         const Salida r = admin(QStringLiteral("INSERT INTO Usuarios (Usuario, Sucursal, Password, Estado) VALUES ('%1', '%2', '', '0');\n"
                                               "CALL cuenta_usuario(NULL, LAST_INSERT_ID(), '%3');\n"
                                               "SELECT Cod_Usuario FROM Usuarios WHERE Usuario = '%1';\n")
-                                   .arg(nombre, alcance, Comandos_Consultas::hashDeCuenta(clave))
+                                   .arg(nombre, alcance, Comandos_Consultas::claveDeCuenta(clave))
                                    .toUtf8());
         EXPECT_EQ(r.code, 0) << r.err.toStdString();
         return r.out.trimmed().toLongLong();
@@ -159,6 +163,7 @@ protected:
         QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nombre);
         c.setHostName(QStringLiteral("127.0.0.1"));
         c.setPort(port_);
+        c.setConnectOptions(QStringLiteral("SSL_CA=") + testsupport::tls().ca);
         c.setDatabaseName(QStringLiteral("marvo"));
         c.setUserName(usuario);
         c.setPassword(clave);
@@ -297,7 +302,6 @@ TEST_F(CompanyAccounts, WhatTheProgramDoesNotLetAPersonDoTheServerRefusesHisOwnA
         const char* que;
         QString sql;
     };
-    const QString hash = Comandos_Consultas::hashDeCuenta(QStringLiteral("X"));
     const std::vector<Caso> rechazados = {
         {"CAJERO", "reads the password digests", QStringLiteral("SELECT Password FROM Usuarios")},
         {"CAJERO", "reads every column of the users", QStringLiteral("SELECT * FROM Usuarios")},
@@ -319,9 +323,9 @@ TEST_F(CompanyAccounts, WhatTheProgramDoesNotLetAPersonDoTheServerRefusesHisOwnA
         {"CAJERO", "raises the version", QStringLiteral("UPDATE version SET Version = Version + 1")},
         {"CAJERO", "deletes the structure's row", QStringLiteral("DELETE FROM estructura")},
         {"CAJERO", "sets the restore mark", QStringLiteral("CREATE TABLE restauracion (desde DATETIME)")},
-        {"CAJERO", "makes himself an account", QStringLiteral("CALL cuenta_usuario(NULL, %1, '%2')").arg(cajero).arg(hash)},
+        {"CAJERO", "makes himself an account", QStringLiteral("CALL cuenta_usuario(NULL, %1, 'X')").arg(cajero)},
         {"CAJERO", "gives himself the other role", QStringLiteral("GRANT marvo_todos TO CURRENT_USER")},
-        {"CAJERO", "reads the accounts' list", QStringLiteral("SELECT * FROM cuentas_servidor")},
+        {"CAJERO", "reads where the accounts connect from", QStringLiteral("SELECT * FROM cuentas_acceso")},
         {"CAJERO", "changes another's password", QStringLiteral("ALTER USER 'JEFE'@'127.0.0.1' IDENTIFIED BY 'x'")},
         {"CAJERO", "reads another's mail", QStringLiteral("SELECT Mensage FROM Mensages WHERE Receptor = 'ADMIN'")},
         {"CAJERO", "reads another's subjects", QStringLiteral("SELECT Asunto FROM Mensages")},
@@ -336,7 +340,7 @@ TEST_F(CompanyAccounts, WhatTheProgramDoesNotLetAPersonDoTheServerRefusesHisOwnA
          QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Cod_Cuenta, Valor, Usuario) VALUES ('TR_C', CURDATE(), 1, 5000000, 'ADMIN')")},
         {"JEFE", "renames a ledger row to ADMIN", QStringLiteral("UPDATE Movimientos SET Usuario = 'ADMIN' WHERE Serie = 'TR_B'")},
         {"JEFE", "ends ADMIN's session", QStringLiteral("KILL CONNECTION %1").arg(sesionAdmin)},
-        {"JEFE", "reads the accounts' list", QStringLiteral("SELECT * FROM cuentas_servidor")},
+        {"JEFE", "reads where the accounts connect from", QStringLiteral("SELECT * FROM cuentas_acceso")},
         {"JEFE", "changes another's password", QStringLiteral("ALTER USER 'CAJERO'@'127.0.0.1' IDENTIFIED BY 'x'")},
     };
     ASSERT_EQ(admin(QByteArrayLiteral("INSERT INTO Mensages (Fecha_Envio, Emisor, Receptor, Mensage, Asunto) VALUES "
@@ -415,6 +419,77 @@ TEST_F(CompanyAccounts, WhatTheProgramDoesNotLetAPersonDoTheServerRefusesHisOwnA
     testsupport::waitFor([&] { return suyas().size() >= 4; }, 10000);
     EXPECT_EQ(suyas(), (QStringList{"CAJERO INSERT", "CAJERO UPDATE", "CAJERO INSERT", "CAJERO DELETE"}));
     EXPECT_FALSE(QFileInfo(audit_).permissions() & (QFile::ReadOther | QFile::WriteOther));
+}
+
+// A password given to an account travels to the server over the station's verified TLS
+// connection and is kept by ed25519: the statement carries no native digest of it, and the
+// stored value is none (a recording of the change and of a login does not log in).
+TEST_F(CompanyAccounts, APasswordChangeCarriesNoCredentialOfTheServer)
+{
+    const qint64 cajero = persona(QStringLiteral("CAJERO"), QStringLiteral("QUELMA"), QStringLiteral("CAJA1"));
+    ASSERT_GT(cajero, 0);
+    ASSERT_EQ(entra(QStringLiteral("ADMIN"), adminClave_), QString());
+    // The users screen's account step and the person's own change, as the station runs them.
+    ASSERT_NO_THROW(Comandos_Consultas::ajustarCuenta(QString(), cajero, QStringLiteral("nueva clave 7  ")));
+    const auto nativo = [](const QString& clave) {
+        const QByteArray una = QCryptographicHash::hash(clave.toUtf8(), QCryptographicHash::Sha1);
+        return QString::fromLatin1(QCryptographicHash::hash(una, QCryptographicHash::Sha1).toHex().toUpper());
+    };
+    struct Cuenta {
+        const char* quien;
+        QString clave;  // as the login gives it
+    };
+    for (const Cuenta& c : {Cuenta{"CAJERO", QStringLiteral("NUEVA CLAVE 7")}, Cuenta{"ADMIN", adminClave_}}) {
+        SCOPED_TRACE(c.quien);
+        EXPECT_EQ(adminValor(QStringLiteral("SELECT CONCAT(plugin, '/', LENGTH(authentication_string) = 43) FROM mysql.user "
+                                            "WHERE User = '%1'")
+                                 .arg(QLatin1String(c.quien))),
+                  QStringLiteral("ed25519/1"));
+        EXPECT_FALSE(adminValor(QStringLiteral("SELECT authentication_string FROM mysql.user WHERE User = '%1'")
+                                    .arg(QLatin1String(c.quien)))
+                         .contains(nativo(c.clave)));
+    }
+    // The change as the server recorded its statement: the password's native digest is
+    // nowhere in it.
+    QFile log(audit_);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString registro = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(registro.contains(QLatin1String("cuenta_usuario"))) << "the change was not recorded";
+    EXPECT_FALSE(registro.contains(nativo(QStringLiteral("NUEVA CLAVE 7")))) << "a native digest crossed";
+    // The new password logs in (ed25519 over TLS), upper case and trailing blanks as ever;
+    // the old one does not.
+    bool abierta = false;
+    cliente(QStringLiteral("CAJERO"), QStringLiteral("NUEVA CLAVE 7"), &abierta);
+    EXPECT_TRUE(abierta);
+    cliente(QStringLiteral("CAJERO"), QStringLiteral("CAJA1"), &abierta);
+    EXPECT_FALSE(abierta);
+    EXPECT_TRUE(Comandos_Consultas::claveDeLaCuenta(QStringLiteral("CAJERO"), QStringLiteral("nueva clave 7 ")));
+}
+
+// An account an earlier release gave its password (the server's native method) keeps it
+// until its next password: the administrator's steps name it until then.
+TEST_F(CompanyAccounts, TheStepsNameTheAccountsStillKeptByTheOlderMethod)
+{
+    const qint64 cajero = persona(QStringLiteral("CAJERO"), QStringLiteral("QUELMA"), QStringLiteral("CAJA1"));
+    persona(QStringLiteral("JEFE"), QStringLiteral("TODOS"), QStringLiteral("JEFE1"));
+    ASSERT_EQ(admin(QByteArrayLiteral("ALTER USER 'CAJERO'@'127.0.0.1' IDENTIFIED BY 'CAJA1';\n")).code, 0);
+    const auto mover = [this] {
+        const Salida r = run(script_,
+                             {QStringLiteral("move"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                              QString::number(port_), QStringLiteral("--admin"), QStringLiteral("instalador"),
+                              QStringLiteral("--ca"), testsupport::tls().ca},
+                             (adminPassword_ + QLatin1Char('\n')).toUtf8());
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        return r.out;
+    };
+    const QString linea = QStringLiteral("marvo-db move: these users' passwords are kept by the server's older method until "
+                                         "ADMINISTRADOR > USUARIOS, or the user himself, gives each a new one: ");
+    EXPECT_TRUE(mover().contains(linea + QStringLiteral("CAJERO\n")));
+    // The next password moves it to ed25519; the steps say nothing of it then.
+    ASSERT_EQ(entra(QStringLiteral("ADMIN"), adminClave_), QString());
+    ASSERT_NO_THROW(Comandos_Consultas::ajustarCuenta(QString(), cajero, QStringLiteral("CAJA2")));
+    EXPECT_FALSE(mover().contains(linea));
+    EXPECT_EQ(adminValor(QStringLiteral("SELECT plugin FROM mysql.user WHERE User = 'CAJERO'")), QStringLiteral("ed25519"));
 }
 
 TEST_F(CompanyAccounts, TheUsersScreenMakesLocksRePasswordsAndDropsThePersonsAccount)
@@ -602,7 +677,7 @@ TEST_F(CompanyAccounts, EveryRenameOnTheUsersScreenRenamesTheAccountAndTheAccoun
         EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO Mensages (Fecha_Envio, Emisor, Receptor, Mensage, Asunto) VALUES "
                                           "(NOW(), 'ADMIN@QUELMA', 'NÚÑEZ', 'x', 'x')")))
             << q.lastError().text().toStdString();
-        EXPECT_TRUE(q.exec(QStringLiteral("CALL clave_propia('%1')").arg(Comandos_Consultas::hashDeCuenta(QStringLiteral("OTRA")))))
+        EXPECT_TRUE(q.exec(QStringLiteral("CALL clave_propia('OTRA')")))
             << q.lastError().text().toStdString();
     }
     EXPECT_TRUE(abre(QStringLiteral("ADMIN"), adminClave_));
@@ -624,7 +699,8 @@ TEST_F(CompanyAccounts, ARestoreOnTheSameServerLeavesTheAccountsOfTheCopysUsersO
     const qint64 borrado = persona(QStringLiteral("BORRADO"), QStringLiteral("QUELMA"), QStringLiteral("X1"));
     const QString copia = dir_.path() + QStringLiteral("/copia.sql");
     const QStringList servidor = {QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-                                  QString::number(port_), QStringLiteral("--admin"), QStringLiteral("instalador")};
+                                  QString::number(port_), QStringLiteral("--admin"), QStringLiteral("instalador"),
+                                  QStringLiteral("--ca"), testsupport::tls().ca};
     Salida r = run(script_, QStringList{QStringLiteral("copy"), copia} + servidor, (adminPassword_ + QLatin1Char('\n')).toUtf8());
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
 
@@ -954,7 +1030,8 @@ TEST_F(CompanyAccountsMoved, EveryUserOfTheDatabaseGetsALockedAccountUntilTheUse
         << rolesSaid_.toStdString();
     const Salida r = run(script_,
                          {QStringLiteral("move"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-                          QString::number(port_), QStringLiteral("--admin"), QStringLiteral("instalador")},
+                          QString::number(port_), QStringLiteral("--admin"), QStringLiteral("instalador"), QStringLiteral("--ca"),
+                          testsupport::tls().ca},
                          (adminPassword_ + QLatin1Char('\n')).toUtf8());
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("BAJA, GERENTE, MARIA"))) << r.out.toStdString();
@@ -1043,7 +1120,7 @@ TEST_F(CompanyAccountsForeignName, TheStepsGoOnPastAUserNamedLikeAServersAccount
     const Salida r = run(script_,
                          {QStringLiteral("roles"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
                           QString::number(port_), QStringLiteral("--admin"), QStringLiteral("instalador"), QStringLiteral("--from"),
-                          QStringLiteral("127.0.0.%")},
+                          QStringLiteral("127.0.0.%"), QStringLiteral("--ca"), testsupport::tls().ca},
                          (adminPassword_ + QLatin1Char('\n')).toUtf8());
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("AJENO; rename each"))) << r.out.toStdString();
@@ -1066,7 +1143,7 @@ protected:
         Salida r = run(script_,
                        {QStringLiteral("account"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
                         QString::number(port_), QStringLiteral("--admin"), QStringLiteral("instalador"), QStringLiteral("--from"),
-                        QStringLiteral("127.0.0.1"), QStringLiteral("-")},
+                        QStringLiteral("127.0.0.1"), QStringLiteral("--ca"), testsupport::tls().ca, QStringLiteral("-")},
                        (adminPassword_ + QLatin1Char('\n') + compartida_ + QLatin1Char('\n')).toUtf8());
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         r = admin(QStringLiteral("INSERT INTO Usuarios (Usuario, Sucursal, Password, Estado) VALUES "

@@ -103,7 +103,7 @@ protected:
         // The client: a node named by its host, as root (password in MYSQL_PWD).
         escribir(bin + QStringLiteral("/mariadb"),
                  QStringLiteral("#!/bin/bash\nargs=() sock=\"\"\nfor a in \"$@\"; do case \"$a\" in %1"
-                                "--port=*|--user=*|-p|--no-defaults|--protocol=*) ;; *) args+=(\"$a\") ;; esac; done\n"
+                                "--port=*|--user=*|-p|--no-defaults|--protocol=*|--ssl*) ;; *) args+=(\"$a\") ;; esac; done\n"
                                 "[ -n \"$sock\" ] || { echo \"mariadb: no node named\" >&2; exit 1; }\n"
                                 "exec %2 --no-defaults --user=root --socket=\"$sock\" \"${args[@]}\"\n")
                      .arg(hosts, QStandardPaths::findExecutable(QStringLiteral("mariadb")))
@@ -171,6 +171,15 @@ protected:
         e.insert(QStringLiteral("MARVO_NODO"), cluster_->dir(nodo));
         e.insert(QStringLiteral("MARVO_TEST_PID"), QString::number(QCoreApplication::applicationPid()));
         if (!root_.isEmpty()) e.insert(QStringLiteral("MYSQL_PWD"), root_);
+        // The administrator's settings name the company's CA (the scripts' check of a server
+        // named by host and port; the nodes here are reached by their sockets).
+        const QString settings = work_.path() + QStringLiteral("/admin.ini");
+        if (!QFile::exists(settings)) {
+            rt::DbSettings s;
+            s.ca = testsupport::tls().ca;
+            rt::Settings::write(settings, s, QString());
+        }
+        e.insert(QStringLiteral("MARVO_SETTINGS"), settings);
         p.setProcessEnvironment(e);
         p.setWorkingDirectory(work_.path());
         return testsupport::runToEnd(p, QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("set -e\n") + block},

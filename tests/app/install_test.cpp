@@ -53,9 +53,24 @@ using testsupport::freePort;
 using Salida = testsupport::ProcessOut;
 
 // Runs a program to its end; `env` is added to this process's environment.
-Salida run(const QString& program, const QStringList& args, const QByteArray& input = {},
-        const std::map<QString, QString>& env = {})
+// The administrator's settings file: ca= names the company's CA, which the scripts check a
+// server named by host and port against.
+QString caSettings()
 {
+    static QTemporaryDir folder;
+    const QString settings = folder.path() + QStringLiteral("/marvo.ini");
+    if (!QFile::exists(settings)) {
+        rt::DbSettings s;
+        s.ca = testsupport::tls().ca;
+        rt::Settings::write(settings, s, QString());
+    }
+    return settings;
+}
+
+Salida run(const QString& program, const QStringList& args, const QByteArray& input = {},
+        std::map<QString, QString> env = {})
+{
+    if (args.contains(QStringLiteral("--host"))) env.emplace(QStringLiteral("MARVO_SETTINGS"), caSettings());
     return testsupport::runWith(program, args, input, env);
 }
 
@@ -160,8 +175,9 @@ TEST_F(InstallTest, FromSchemaAndReferenceRowsToEveryScreenOfTheMenu)
     const QString server = dir_.path() + QStringLiteral("/server");
     const int port = freePort();
     ASSERT_GT(port, 0);
-    Salida r = run(script_, {QStringLiteral("start"), server, QStringLiteral("--skip-networking=0"),
-                          QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--port=%1").arg(port)});
+    Salida r = run(script_, QStringList{QStringLiteral("start"), server, QStringLiteral("--skip-networking=0"),
+                                        QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--port=%1").arg(port)} +
+                                testsupport::tlsServerOptions());
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QString adminPassword = randomPassword() + QStringLiteral("'\"#\\");
     r = run(QStringLiteral("mariadb"), {QStringLiteral("--defaults-file=") + server + QStringLiteral("/root.cnf")},
@@ -173,9 +189,10 @@ TEST_F(InstallTest, FromSchemaAndReferenceRowsToEveryScreenOfTheMenu)
 
     // The database.
     r = run(QStringLiteral("mariadb"),
-            {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP"), QStringLiteral("--host=127.0.0.1"),
-             QStringLiteral("--port=%1").arg(port), QStringLiteral("--user=instalador"), QStringLiteral("-e"),
-             QStringLiteral("CREATE DATABASE IF NOT EXISTS marvo CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci")},
+            QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP")} + testsupport::tlsClientOptions() +
+                QStringList{QStringLiteral("--host=127.0.0.1"), QStringLiteral("--port=%1").arg(port),
+                            QStringLiteral("--user=instalador"), QStringLiteral("-e"),
+                            QStringLiteral("CREATE DATABASE IF NOT EXISTS marvo CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci")},
             {}, {{QStringLiteral("MYSQL_PWD"), adminPassword}});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
 
@@ -185,8 +202,9 @@ TEST_F(InstallTest, FromSchemaAndReferenceRowsToEveryScreenOfTheMenu)
         QFile f(testsupport::sourceDir() + QStringLiteral("/db/%1.sql").arg(QString::fromLatin1(file)));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         r = run(QStringLiteral("mariadb"),
-                {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP"), QStringLiteral("--host=127.0.0.1"),
-                 QStringLiteral("--port=%1").arg(port), QStringLiteral("--user=instalador"), QStringLiteral("marvo")},
+                QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP")} + testsupport::tlsClientOptions() +
+                    QStringList{QStringLiteral("--host=127.0.0.1"), QStringLiteral("--port=%1").arg(port),
+                                QStringLiteral("--user=instalador"), QStringLiteral("marvo")},
                 f.readAll(), {{QStringLiteral("MYSQL_PWD"), adminPassword}});
         ASSERT_EQ(r.code, 0) << file << ": " << r.err.toStdString();
     }
@@ -203,6 +221,7 @@ TEST_F(InstallTest, FromSchemaAndReferenceRowsToEveryScreenOfTheMenu)
     rt::DbSettings s;
     s.server = QStringLiteral("127.0.0.1");
     s.port = port;
+    s.ca = testsupport::tls().ca;
     s.user = QString();
     s.password = QString();
     const QString settings = dir_.path() + QStringLiteral("/marvo.ini");
@@ -386,7 +405,7 @@ protected:
         Salida r = run(script_, QStringList{QStringLiteral("start"), server_, QStringLiteral("--skip-networking=0"),
                                             QStringLiteral("--bind-address=127.0.0.1"),
                                             QStringLiteral("--port=%1").arg(port_)} +
-                                    serverOptions_);
+                                    testsupport::tlsServerOptions() + serverOptions_);
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         r = run(QStringLiteral("mariadb"), {QStringLiteral("--defaults-file=") + server_ + QStringLiteral("/root.cnf")},
                 (QStringLiteral("CREATE USER 'instalador'@'127.0.0.1' IDENTIFIED BY %1;\n"
@@ -415,6 +434,7 @@ protected:
         rt::DbSettings s;
         s.server = QStringLiteral("127.0.0.1");
         s.port = port_;
+        s.ca = testsupport::tls().ca;
         s.user = QStringLiteral("marvo");
         s.password = programPassword_;
         const QString settings = dir_.path() + QStringLiteral("/marvo.ini");
@@ -445,12 +465,13 @@ protected:
             EXPECT_TRUE(client.open(QIODevice::WriteOnly));
             client.write(QStringLiteral("#!/bin/bash\n"
                                         "args=()\n"
-                                        "for a in \"$@\"; do case \"$a\" in --host=*|--port=*|--user=*|-p|--no-defaults|--protocol=*) ;; "
+                                        "for a in \"$@\"; do case \"$a\" in --host=*|--port=*|--user=*|-p|--no-defaults|--protocol=*|--ssl*) ;; "
                                         "*) args+=(\"$a\") ;; esac; done\n"
-                                        "exec %1 --no-defaults --protocol=TCP --host=127.0.0.1 --port=%2 "
+                                        "exec %1 --no-defaults --protocol=TCP %3 --host=127.0.0.1 --port=%2 "
                                         "--user=instalador \"${args[@]}\"\n")
                              .arg(real)
                              .arg(port_)
+                             .arg(testsupport::tlsClientOptions().join(QLatin1Char(' ')))
                              .toUtf8());
             client.close();
             client.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -461,7 +482,7 @@ protected:
                    {QStringLiteral("-c"), QStringLiteral("cd \"$1\" || exit 1; eval \"$2\""), QStringLiteral("bash"),
                     folder, commands},
                    (adminPassword_ + QLatin1Char('\n')).toUtf8(),
-                   {{QStringLiteral("MYSQL_PWD"), adminPassword_},
+                   {{QStringLiteral("MYSQL_PWD"), adminPassword_}, {QStringLiteral("MARVO_SETTINGS"), caSettings()},
                     {QStringLiteral("PATH"), bin + QLatin1Char(':') + qEnvironmentVariable("PATH")}});
     }
 
@@ -513,8 +534,9 @@ protected:
 
     QStringList client(const QString& database) const
     {
-        return {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP"), QStringLiteral("--host=127.0.0.1"),
-                QStringLiteral("--port=%1").arg(port_), QStringLiteral("--user=instalador"), database};
+        return QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP")} + testsupport::tlsClientOptions() +
+               QStringList{QStringLiteral("--host=127.0.0.1"), QStringLiteral("--port=%1").arg(port_),
+                           QStringLiteral("--user=instalador"), database};
     }
 
     // Logs in as the earlier program's manager; whether the main window opened.

@@ -58,7 +58,8 @@ protected:
     QStringList restoreArgs(const QString& copy) const
     {
         return {QStringLiteral("restore"), copy, QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-                QString::number(cluster_->puertoSql(0)), QStringLiteral("--admin"), QStringLiteral("instalador")};
+                QString::number(cluster_->puertoSql(0)), QStringLiteral("--admin"), QStringLiteral("instalador"),
+                QStringLiteral("--ca"), testsupport::tls().ca};
     }
     static QProcessEnvironment environment()
     {
@@ -218,7 +219,8 @@ protected:
     QStringList en(int i) const
     {
         return {QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-                QString::number(cluster_->puertoSql(i)), QStringLiteral("--admin"), QStringLiteral("instalador")};
+                QString::number(cluster_->puertoSql(i)), QStringLiteral("--admin"), QStringLiteral("instalador"),
+                QStringLiteral("--ca"), testsupport::tls().ca};
     }
     QString nodo(int i) const { return QStringLiteral("127.0.0.1:%1").arg(cluster_->puertoSql(i)); }
     // Whether each node stands unmarked: its structure's row there, no restore mark.

@@ -218,6 +218,35 @@ TEST_F(Borrar, ExpensePaymentReturnsTheExpenseToPending)
     EXPECT_EQ(f->Label3->Caption(), "0");
 }
 
+// An expense paid by cheque from a bank account: its payment is reached in the bank list,
+// apart from the cash boxes, and its deletion returns the expense to pending and the money
+// to the account.
+TEST_F(Borrar, AnExpensePaidByChequeIsDeletedFromTheBankList)
+{
+    mov({.caja = "0", .fechaCobro = hoy(), .serie = "G", .confirmado = "1", .lanz = 120, .valorPago = "900"});
+    mov({.caja = kBanco, .fechaCobro = hoy(), .salida = "900", .serie = "C_G", .confirmado = "0", .lanzCaja = 5,
+         .lanz = 120});
+    testsupport::exec("UPDATE Movimientos SET Pago_Cheque = '1', N_cheque = '101' WHERE Serie = 'C_G'");
+    Ing_Egre_Caja* f = abrir();
+    QStringList cajas, bancos;
+    for (int i = 0; i < f->Combo1->count(); ++i) cajas << f->Combo1->itemText(i);
+    for (int i = 0; i < f->Combo_Banco->count(); ++i) bancos << f->Combo_Banco->itemText(i);
+    EXPECT_EQ(cajas, QStringList({"CAJA CENTRAL G$", "CAJA CHICA G$", "CAJA DOLARES"}));
+    EXPECT_EQ(bancos, QStringList{"BANCO ITAU"});
+    f->Combo_Banco->setCurrentIndex(0);
+    emit f->Combo_Banco->activated(0);
+    EXPECT_EQ(f->Label3->Caption(), "900");
+    eliminar(f, "5");
+    EXPECT_EQ(cuenta("Lanz_Caja = 5"), 0);
+    EXPECT_EQ(estadosDe("G", 120), QStringList{"10"});
+    EXPECT_EQ(ledger::boxBalance(testsupport::db(), kBanco), dec("0"));
+    EXPECT_EQ(f->Label3->Caption(), "0");
+    // Choosing a cash box afterwards shows that box, and the bank list is left.
+    elegir(f, "CAJA CENTRAL G$");
+    EXPECT_EQ(f->Text1->Text(), kCentral);
+    EXPECT_EQ(f->Combo_Banco->currentIndex(), -1);
+}
+
 TEST_F(Borrar, TransferFromEitherBoxRemovesBothRowsOnly)
 {
     for (const char* box : {"CAJA CENTRAL G$", "CAJA CHICA G$"}) {

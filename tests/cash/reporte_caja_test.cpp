@@ -64,7 +64,7 @@ TEST_F(ReporteCaja, DayReportHeaderColumnsAndTotals)
     const QString dia = rt::FormatDate(hoy());
     for (const QString& t : {QString("REPORTE DE CAJA"), QString("CAJA:      CAJA CENTRAL G$"), "DESDE:  " + dia,
                              "HASTA:   " + dia, QString("USUARIO:  ANA"), QString("SUCURSAL:  QUELMA"),
-                             QString("VERS. SIST:   14"), QString("ENTRADA:  2.000"), QString("SALIDA:  500"),
+                             QString("VERS. SIST:   15"), QString("ENTRADA:  2.000"), QString("SALIDA:  500"),
                              QString("SALDO:  1.500"), QString("www.marvo.com.py")})
         EXPECT_NE(doc.find(t), nullptr) << t.toStdString();
     EXPECT_NE(doc.findContaining("EMITIDO EL:  " + dia + " "), nullptr);

@@ -95,7 +95,7 @@ TEST_F(Listado, NoventaYNueveProductosEnUnaPagina)
     EXPECT_EQ(usuario->y, criterios->y);
     EXPECT_NE(d.find("SUCURSAL:  QUELMA"), nullptr);
     EXPECT_NE(d.findContaining("EMITIDO EL:  "), nullptr);
-    EXPECT_NE(d.find("VERS. SIST:   14"), nullptr);
+    EXPECT_NE(d.find("VERS. SIST:   15"), nullptr);
     // The grid's header row, its rule, the products highest code first.
     const int cab = int(t.indexOf("GRUPO"));
     ASSERT_GT(cab, 0);

@@ -575,8 +575,9 @@ TEST(PrivateServer, TheMoveCommandLoadsTheFilesInOrderAndStopsAtTheFirstThatFail
     const QString dbScript = testsupport::sourceDir() + "/scripts/marvo-db";
     const int port = testsupport::freePort();
     ASSERT_GT(port, 0);
-    ASSERT_EQ(QProcess::execute(dbScript, {"start", data, "--skip-networking=0", "--bind-address=127.0.0.1",
-                                           "--port=" + QString::number(port)}),
+    ASSERT_EQ(QProcess::execute(dbScript, QStringList{"start", data, "--skip-networking=0", "--bind-address=127.0.0.1",
+                                                       "--port=" + QString::number(port)} +
+                                              testsupport::tlsServerOptions()),
               0);
     const QString adminPassword = "Admin" + QString::number(::getpid()) + "x";
     QString err;
@@ -602,7 +603,8 @@ TEST(PrivateServer, TheMoveCommandLoadsTheFilesInOrderAndStopsAtTheFirstThatFail
     const Form forms[] = {
         {"private", {"move", data}, {}},
         {"by host and port",
-         {"move", "--host", "127.0.0.1", "--port", QString::number(port), "--admin", "instalador"},
+         {"move", "--host", "127.0.0.1", "--port", QString::number(port), "--admin", "instalador", "--ca",
+          testsupport::tls().ca},
          adminPassword.toUtf8() + "\n"},
     };
     for (const Form& f : forms) {

@@ -86,12 +86,18 @@ bool esperaPor(const QString& tabla)
 }
 
 // The ledger, the counters and the write marks, as one text.
+// The ledger, the counters and the marks. The database's identity aside: a restored copy that
+// holds none gets one from the restore's move.
 QString libros()
 {
     QSqlQuery q(testsupport::db());
-    EXPECT_TRUE(q.exec(QStringLiteral("CHECKSUM TABLE Movimientos, numeradores, marcas_escritura")));
+    EXPECT_TRUE(q.exec(QStringLiteral("CHECKSUM TABLE Movimientos, marcas_escritura")));
     QStringList out;
     while (q.next()) out << q.value(1).toString();
+    EXPECT_TRUE(q.exec(QStringLiteral("SELECT COALESCE(GROUP_CONCAT(nombre, '=', ultimo ORDER BY nombre), '') FROM numeradores "
+                                      "WHERE nombre <> 'base_de_datos'")) &&
+                q.next());
+    out.insert(1, q.value(0).toString());
     return out.join(QLatin1Char(' '));
 }
 

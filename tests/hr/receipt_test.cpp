@@ -67,7 +67,7 @@ TEST_F(Receipt, MarkedItemsWithPaymentBalanceAndClosingLines)
     EXPECT_EQ(lines.first(), "MARVO S.A. | www.marvo.com.py") << all;
     EXPECT_TRUE(lines.contains("NOMBRE O ENTIDAD: ANA GOMEZ | USUARIO:  ADMIN")) << all;
     EXPECT_TRUE(lines.contains("CI OU RUC: 4567890 | SUCURSAL:  QUELMA")) << all;
-    EXPECT_TRUE(lines.contains("VERS. SIST:   14")) << all;
+    EXPECT_TRUE(lines.contains("VERS. SIST:   15")) << all;
     EXPECT_TRUE(lines.contains("FECHA | DESCRIPCION | OBSERVACION | CREDITO | DEBITO | PAGO | SALDO")) << all;
     // Three marked items of five; the salary settled in part, the advance in full.
     EXPECT_TRUE(lines.contains("01/03/2024 | SUELDO | OBS | 1.500.000 | 0 | 1.000.000 | 500.000")) << all;

@@ -90,6 +90,33 @@ TEST_F(SalaryRun, OnePressPaysEachDueEmployeeOnceAndASecondPaysNobody)
     EXPECT_EQ(sueldos().size(), 2);
 }
 
+// A dollar salary with cents is stored as the whole guaraníes its settlement will pay, at the
+// whole rate of the day, half a guaraní and more rounding up.
+TEST_F(SalaryRun, DollarSalariesWithCentsAreWholeGuaranies)
+{
+    struct Case {
+        const char* sueldo;
+        const char* tasa;
+        const char* guardado;
+    };
+    const Case cases[] = {
+        {"2001.55", "7450", "14911548.00"},  // 14.911.547,5
+        {"2001.54", "7450", "14911473.00"},  // 14.911.473
+        {"1000.01", "7301", "7301073.00"},   // 7.301.073,01
+        {"100.55", "7449.5", "749098.00"},   // at 7.450, the whole rate
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sueldo);
+        SetUp();
+        rate(c.tasa);
+        hr::empleado({.nombre = "BETO", .sueldo = c.sueldo, .moneda = "U$D"});
+        RRHH* f = hr::abrir();
+        f->Command15->click();
+        ASSERT_EQ(sueldos().size(), 1);
+        EXPECT_TRUE(sueldos().front().startsWith(QStringLiteral("BETO|%1|%1|").arg(c.guardado))) << sueldos().front().toStdString();
+    }
+}
+
 TEST_F(SalaryRun, NoRateRefusesBeforeAnythingIsWritten)
 {
     const qint64 ana = hr::empleado({.nombre = "ANA"});

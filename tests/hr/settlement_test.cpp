@@ -385,17 +385,19 @@ TEST_F(Settlement, AnItemSettledMeanwhileIsNotPaidTwice)
     EXPECT_EQ(pago::cuenta("Serie = 'RH_L'"), 1);
 }
 
-// A dollar salary keeps its cents once converted (1500,50 U$D at 7.301 = 10.955.150,50 G$);
-// the grid shows it "10.955.151". Marked at that amount it is settled for its exact open
-// amount, and the box pays the whole guaraníes shown. Paid one less, the 0,50 left shows
-// "1" and is settled the same way.
+// A dollar salary becomes whole guaraníes (1500,50 U$D at 7.301 = 10.955.150,50 G$: the run
+// stores 10.955.151, what the box pays). One an earlier program stored with its cents shows
+// "10.955.151" in the grid; marked at that amount it is settled for its exact open amount,
+// and the box pays the whole guaraníes shown. Paid one less, the 0,50 left shows "1" and is
+// settled the same way.
 TEST_F(Settlement, ADollarSalaryWithCentsSettlesInFull)
 {
     pago::fondos(pago::kCentral, "20000000");
     testsupport::exec("UPDATE Funcionarios SET Sueldo = 1500.50, Moneda = 'U$D' WHERE Cod_Funcionario = ?", {cod});
     testsupport::exec("INSERT INTO Cambio (Fecha, USD_GS) VALUES (CURDATE(), 7301)");
     hr::abrir()->Command15->click();
-    ASSERT_EQ(pago::filas("RH_Credito", "Serie = 'RH'"), QStringList{"10955150.50"});
+    ASSERT_EQ(pago::filas("RH_Credito", "Serie = 'RH'"), QStringList{"10955151.00"});
+    testsupport::exec("UPDATE Movimientos SET RH_Credito = 10955150.50 WHERE Serie = 'RH'");
     const QString abierto = "SELECT COALESCE(SUM(RH_Credito - RH_Debito), 0) FROM Movimientos WHERE Cod_Funcionario = ?";
     testsupport::resetProgram();
     usuarios::iniciarSesion("ADMIN", "ADMIN", testsupport::scalar("SELECT Cod_Usuario FROM Usuarios").toLongLong(), "TODOS",

@@ -2,6 +2,9 @@
 // only from pending, with dates and amounts as values.
 #include "OrdenFixture.h"
 
+#include "cash/Pagar_Cuentas.h"
+#include "reports/Reporte_Gastos.h"
+#include "runtime/Formats.h"
 #include "session/Comandos_Consultas.h"
 
 using namespace ordentest;
@@ -227,3 +230,71 @@ TEST_F(Finalizar, CambioCanceladoNoLlegaAlLibro)
 }
 
 }  // namespace
+
+// Lines bought by the metre give halves of a guaraní: each line is whole on the screen and in
+// its row, and the order, its payable, the payment of that payable, the box and the expense
+// report all hold one same whole amount.
+TEST_F(Finalizar, UnaOrdenPorMetroEsUnMismoMontoEnteroHastaElPago)
+{
+    testsupport::truncate({"Cuentas", "Tipo_Gasto", "Cambio"});
+    testsupport::exec("INSERT INTO Cambio (Fecha, USD_GS) VALUES (CURDATE(), 7300)");
+    testsupport::exec("INSERT INTO Tipo_Gasto (Cod_Tipo_Gasto, Descripcion, Cod_Central_Costo, Central_Costo) "
+                      "VALUES (117, 'HERRAJES Y OTROS', 2, 'GASTOS OPERATIVOS')");
+    testsupport::exec("INSERT INTO Cuentas (Cod_Cuenta, Descripcion, Moneda, Sucursal, Banco) "
+                      "VALUES (1, 'CAJA CENTRAL', 'G$', 'QUELMA', '0')");
+    testsupport::exec("INSERT INTO Movimientos (Serie, Cod_Cuenta, Cuenta_Entrada, Moneda, Confirmado_Pendiente, "
+                      "Fecha_Cobro) VALUES ('TR_C', '1', 1000000, 'G$', '1', CURDATE())");
+    abrir();
+    nuevo("01/03/2024", "1");
+    linea({}, "PERFIL DE ALUMINIO", "12,5", "3333");  // 41.662,5
+    EXPECT_EQ(f->Text13->Text(), "41.663,");
+    linea({}, "BURLETE", "12,5", "3333");
+    EXPECT_EQ(columna("SELECT Total FROM orden_compra_itens ORDER BY Cod_Mov"), (QStringList{"41663", "41663"}));
+    // FINALIZAR on the order as it stands on the screen.
+    f->Command5->press();
+    f->Maskedbox1->setText("15/03/2024");
+    f->Text10->setText("001-001-777");
+    f->Text7->setText("83.326");
+    enter(f->Text7);
+    f->Command3->press();
+    EXPECT_EQ(uno("SELECT CONCAT_WS('|', Estado, Valor_Abastecido) FROM orden_compra"), "1|83326.00");
+    EXPECT_EQ(filas("Serie, Valor"), (QStringList{"TR_C|0.00", "G|83326.00"}));
+    testsupport::resetProgram();
+
+    // The payable, once its expense is confirmed, is paid in full from the box.
+    testsupport::exec("UPDATE Movimientos SET Confirmado_Pendiente = '1' WHERE Serie = 'G'");
+    testsupport::beginSession(QStringLiteral("7"), QStringLiteral("OPERADOR"), QStringLiteral("TODOS"));
+    Pagar_Cuentas* p = Pagar_Cuentas::get();
+    p->Text1->setText("1");
+    rt::arm(p->Timer3);
+    p->Timer3->fireIfArmed();
+    ASSERT_EQ(p->MSHFlexGrid1->TextMatrix(1, 8), "83.326");
+    p->MSHFlexGrid1->clickCell(1, 9);
+    p->Command3->press();
+    EXPECT_EQ(p->Label21->Caption(), "83.326");
+    const int i = p->Text14->findText("CAJA CENTRAL");
+    ASSERT_GE(i, 0);
+    p->Text14->setCurrentIndex(i);
+    emit p->Text14->activated(i);
+    Boxes::expect("Esta seguro que desea PAGAR ESTA CUENTA", rt::vbYes);
+    p->Command4->press();
+    EXPECT_EQ(uno("SELECT CONCAT_WS('|', Valor_Pago, Descuento_Valor) FROM Movimientos WHERE Serie = 'PC'"), "83326.00|0.00");
+    EXPECT_EQ(uno("SELECT Cuenta_Salida FROM Movimientos WHERE Serie = 'L_PC'"), "83326");
+    // Nothing is left owed.
+    EXPECT_EQ(uno("SELECT SUM(Valor) - SUM(Valor_Pago) FROM Movimientos WHERE Serie IN ('G', 'PC') AND Lanz = "
+                  "(SELECT Lanz FROM Movimientos WHERE Serie = 'G')"),
+              "0");
+    testsupport::resetProgram();
+
+    // The expense report of the day counts what left the box.
+    testsupport::beginSession(QStringLiteral("7"), QStringLiteral("OPERADOR"), QStringLiteral("TODOS"));
+    Reporte_Gastos* r = Reporte_Gastos::get();
+    r->Show();
+    const QString hoy = rt::FormatDate(QDate::fromString(uno("SELECT CURDATE()"), Qt::ISODate));
+    for (rt::MaskEdBox* m : {r->MaskEdBox1, r->MaskEdBox2}) {
+        m->setText(hoy);
+        testsupport::press(m, Qt::Key_Return);
+    }
+    r->Command1->press();
+    EXPECT_EQ(r->Text1->Text(), "83.326");
+}

@@ -69,7 +69,7 @@ TEST_F(Impresion, DosCopiasCortesYFirma)
     EXPECT_EQ(firma->kind, rt::PrintItem::Barcode);
     EXPECT_EQ(firma->encoded, "*ORDEN DE COMPRA " + num + "*");
     EXPECT_FALSE(firma->bars.isEmpty());
-    EXPECT_EQ(t.count(" Orden de Compra - VERS. SIST:   14"), 2);
+    EXPECT_EQ(t.count(" Orden de Compra - VERS. SIST:   15"), 2);
 }
 
 TEST_F(Impresion, UnItemEnCadaCopia)
@@ -111,7 +111,7 @@ TEST_F(Impresion, NadaSeSuperponeConQuinceItems)
     EXPECT_EQ(d.pages[0].texts().count("ORDEN DE COMPRA Nº " + QString::number(o)), 1);
     EXPECT_EQ(d.pages[1].texts().count("ORDEN DE COMPRA Nº " + QString::number(o)), 1);
     EXPECT_EQ(d.pages[1].texts().filter(QRegularExpression("^ITEM ")).size(), 15);
-    EXPECT_NE(d.pages[1].find(" Orden de Compra - VERS. SIST:   14"), nullptr);
+    EXPECT_NE(d.pages[1].find(" Orden de Compra - VERS. SIST:   15"), nullptr);
 }
 
 TEST_F(Impresion, CancelarNoImprime)
@@ -173,7 +173,7 @@ TEST_F(Impresion, ElPdfSeLeeComoSeImprimio)
                             "COD PRODUCTO CANT PRECIO TOTAL", "1.250.000,", "Firma Automatica:",
                             "Departamento de compras", "RESPONSABLE:", "OBS: ENTREGAR EN LA OBRA",
                             "Oficina Estigarribia 1234 - Asunción - compras@marvo.com.py - 0981 555 000",
-                            "Orden de Compra - VERS. SIST: 14", "FECHA RECEBIDO:", "Nº DE FACTURA:",
+                            "Orden de Compra - VERS. SIST: 15", "FECHA RECEBIDO:", "Nº DE FACTURA:",
                             "VALOR G$ DE COMPRA:", "CON RUC: 80001234-5."}),
                   QStringList());
         for (int dpi : {150, 300})

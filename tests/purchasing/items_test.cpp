@@ -207,7 +207,8 @@ TEST_F(Items, LineaDieciseisRechazadaAunqueLaListaMuestreCatorce)
 }
 
 // A line's total is its quantity times its price as the price field shows it ("#,###.##"),
-// on Enter, in the stored row, in the grid and in the order total.
+// in the whole guaraníes the order is paid in, on Enter, in the stored row, in the grid and
+// in the order total.
 TEST_F(Items, ElTotalDeLaLineaEsLaCantidadPorElPrecioMostrado)
 {
     struct Caso {
@@ -218,10 +219,11 @@ TEST_F(Items, ElTotalDeLaLineaEsLaCantidadPorElPrecioMostrado)
         const char* precioGrid, *totalGrid;
     };
     const Caso casos[] = {
-        {"3", "1,005", "1,01", "3,03", "3.00|1.01|3.03", "1,01", "3,03"},
-        {"7", "0,125", ",13", ",91", "7.00|0.13|0.91", ",13", ",91"},  // "#" shows no leading 0
+        {"3", "1,005", "1,01", "3,00", "3.00|1.01|3.00", "1,01", "3,"},       // 3,03
+        {"7", "0,125", ",13", "1,00", "7.00|0.13|1.00", ",13", "1,"},         // 0,91; "#" shows no leading 0
         {"3", "1500", "1.500,00", "4.500,00", "3.00|1500.00|4500.00", "1.500,", "4.500,"},
-        {"1,5", "2,345", "2,35", "3,53", "1.50|2.35|3.53", "2,35", "3,53"},
+        {"1,5", "2,345", "2,35", "4,00", "1.50|2.35|4.00", "2,35", "4,"},     // 3,525
+        {"12,5", "3333", "3.333,00", "41.663,00", "12.50|3333.00|41663.00", "3.333,", "41.663,"},  // by the metre
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.cant) + " x " + c.precio);

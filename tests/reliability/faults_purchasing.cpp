@@ -88,8 +88,9 @@ TEST_F(OrderFaults, EveryStatementOfTheLinesOfAStoredOrder)
     faults::record(faults::run({"order line added to a stored order", [abrirLinea] { abrirLinea(0); },
                                 [] { Control_Orden_Compra::get()->Command11->press(); },
                                 [] {
+                                    // 3 x 1,01 is a line of 3 whole guaraníes.
                                     return uno("SELECT CONCAT_WS('|', COUNT(*), SUM(Total)) FROM orden_compra_itens") ==
-                                           "3|1823.03";
+                                           "3|1823.00";
                                 }}));
     faults::record(faults::run({"order line changed (MODIFICAR)",
                                 [this, abrirLinea] {
@@ -98,10 +99,11 @@ TEST_F(OrderFaults, EveryStatementOfTheLinesOfAStoredOrder)
                                     f->Text11->setText("0,125");
                                 },
                                 [] { Control_Orden_Compra::get()->Command11->press(); },
-                                [] { return uno("SELECT COUNT(*) FROM orden_compra_itens WHERE Total = 0.91") == "1"; }}));
+                                // 7 x 0,13: a line of 1 guaraní.
+                                [] { return uno("SELECT COUNT(*) FROM orden_compra_itens WHERE Total = 1") == "1"; }}));
     faults::record(faults::run({"order line deleted (ELIMINAR)", [abrirLinea] { abrirLinea(1); },
                                 [] { Control_Orden_Compra::get()->Command7->press(); },
-                                [] { return uno("SELECT COUNT(*) FROM orden_compra_itens WHERE Total = 0.91") == "0"; }}));
+                                [] { return uno("SELECT COUNT(*) FROM orden_compra_itens WHERE Total = 1") == "0"; }}));
 }
 
 }  // namespace

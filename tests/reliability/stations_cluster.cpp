@@ -309,6 +309,8 @@ QStringList Cluster::opciones(int i, const QString& direccion) const
         QStringLiteral("--wsrep-sst-receive-address=127.0.0.1:%1").arg(p + 2),
         QStringLiteral("--wsrep-cluster-address=") + direccion,
     };
+    // An administrator's tool reaches a node by TCP only over TLS.
+    opciones += testsupport::tlsServerOptions(false);
     if (!direcciones_) opciones.removeIf([](const QString& o) { return o.startsWith(QLatin1String("--wsrep-node-incoming-address=")); });
     return opciones;
 }
@@ -406,6 +408,61 @@ void Cluster::parar(int i)
     while (vivo(pid) && t.elapsed() < 60000) QThread::msleep(100);
     if (vivo(pid)) ::kill(pid_t(pid), SIGKILL);
     while (vivo(pid) && t.elapsed() < 70000) QThread::msleep(100);
+}
+
+void Cluster::matar(int i)
+{
+    const qint64 pid = pids_[size_t(i)];
+    if (!vivo(pid)) return;
+    ::kill(pid_t(pid), SIGKILL);
+    QElapsedTimer t;
+    t.start();
+    while (vivo(pid) && t.elapsed() < 30000) QThread::msleep(50);
+    const QString name = QStringLiteral("cluster_admin_%1_%2").arg(puerto_).arg(i);
+    if (QSqlDatabase::contains(name)) QSqlDatabase::database(name, false).close();
+}
+
+QString Cluster::posicionRecuperada(int i)
+{
+    const QString log = dir(i) + QStringLiteral("/recover.log");
+    QFile::remove(log);
+    QStringList args = opciones(i);
+    args.removeIf([](const QString& o) { return o.startsWith(QLatin1String("--log-error=")); });
+    args << QStringLiteral("--log-error=") + log << QStringLiteral("--wsrep-recover");
+    QProcess p;
+    p.start(QStringLiteral("mariadbd"), args);
+    if (!p.waitForFinished(180000)) fallar(QStringLiteral("node %1: --wsrep-recover did not end").arg(i));
+    QFile f(log);
+    if (!f.open(QIODevice::ReadOnly)) fallar(QStringLiteral("node %1: --wsrep-recover left no log").arg(i));
+    QString posicion;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')))
+        if (line.contains(QLatin1String("Recovered position:"))) posicion = line.section(QLatin1String("Recovered position:"), 1).trimmed();
+    if (posicion.isEmpty()) fallar(QStringLiteral("node %1: no position recovered:\n%2").arg(i).arg(cola(log)));
+    return posicion;
+}
+
+void Cluster::arrancarDeNuevo(int i, bool primero)
+{
+    if (primero) {
+        QFile g(dir(i) + QStringLiteral("/data/grastate.dat"));
+        if (!g.open(QIODevice::ReadOnly)) fallar(QStringLiteral("node %1 has no grastate.dat").arg(i));
+        QString estado = QString::fromUtf8(g.readAll());
+        g.close();
+        estado.replace(QStringLiteral("safe_to_bootstrap: 0"), QStringLiteral("safe_to_bootstrap: 1"));
+        if (!g.open(QIODevice::WriteOnly | QIODevice::Truncate)) fallar(QStringLiteral("cannot write node %1's grastate.dat").arg(i));
+        g.write(estado.toUtf8());
+    }
+    QStringList todos;
+    for (int n = 0; n < nodos_; ++n) todos << QStringLiteral("127.0.0.1:%1").arg(puerto_ + n * 10);
+    arrancar(i, QStringLiteral("gcomm://") + todos.join(QLatin1Char(',')), primero);
+    esperarSocket(i, 180);
+    QElapsedTimer t;
+    t.start();
+    while (estado(i, QStringLiteral("wsrep_local_state_comment")) != QLatin1String("Synced")) {
+        if (!vivo(pids_[size_t(i)]) || t.elapsed() > 300000)
+            fallar(QStringLiteral("node %1 did not come back:\n%2").arg(i).arg(cola(dir(i) + QStringLiteral("/error.log"))));
+        QThread::msleep(300);
+    }
 }
 
 bool abortadaPorElCluster(int codigo)

@@ -60,6 +60,14 @@ public:
     // The server now running in node i's folder (its pid file), stopped with the cluster.
     void adoptar(int i);
     void parar(int i);
+    // Node i's server killed at once, as by a power cut.
+    void matar(int i);
+    // The position node i's data holds ("UUID:SEQNO"), recovered from the data with its
+    // server stopped (mariadbd --wsrep-recover), as an administrator does after a power cut.
+    QString posicionRecuperada(int i);
+    // Node i started again on its data, naming every node; `primero`: it starts the cluster
+    // (bootstrapped, its grastate.dat marked safe to start from). Returns once it is synced.
+    void arrancarDeNuevo(int i, bool primero);
 
 private:
     void iniciar(const std::function<void(QSqlDatabase)>& antesDeUnir);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -42,8 +43,14 @@ TEST(RespuestaPerdidaEnCluster, ElNodoDiceSiElCommitSinRespuestaFueGuardado)
     rt::db::exec(cluster->admin(0), QStringLiteral("CREATE TABLE respuesta_probe (id INT AUTO_INCREMENT PRIMARY KEY, v INT)"));
     rt::Settings::setFile(cluster->settings(0));
     testsupport::resetProgram();
+    // A database that holds no identity yet (made without db/reference.sql, as by an earlier
+    // release) gets it from the first connection the database takes, before any write, so
+    // that every write left pending is filed under it whichever node finds it out.
+    const QString identidad = QStringLiteral("SELECT COUNT(*) FROM numeradores WHERE nombre = 'base_de_datos'");
+    ASSERT_EQ(rt::db::scalar(cluster->admin(0), identidad).toInt(), 0);
     Comandos_Consultas::Abrir_MYCONEX();
     ASSERT_TRUE(Comandos_Consultas::MYCONEX().isOpen());
+    for (int n = 0; n < 3; ++n) EXPECT_EQ(rt::db::scalar(cluster->admin(n), identidad).toInt(), 1) << "node " << n;
     int corridas = 0;
     const auto presionar = [&](int v) {
         rt::db::transact(Comandos_Consultas::MYCONEX(), {}, [&] {
@@ -139,6 +146,13 @@ TEST(RespuestaPerdidaEnCluster, ElNodoDiceSiElCommitSinRespuestaFueGuardado)
                  QStringLiteral("SET GLOBAL wsrep_provider_options = 'repl.causal_read_timeout=PT3S'")});
         ASSERT_TRUE(p.waitForFinished(20000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
     }
+    // The company's administrator, reached by TCP (the account replicates to every node).
+    const QString claveAdmin = QStringLiteral("Copia-2026");
+    {
+        QSqlQuery q(cluster->admin(0));
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE USER 'instalador'@'127.0.0.1' IDENTIFIED BY '%1'").arg(claveAdmin)));
+        ASSERT_TRUE(q.exec(QStringLiteral("GRANT ALL PRIVILEGES ON *.* TO 'instalador'@'127.0.0.1' WITH GRANT OPTION")));
+    }
     // Node 1 applies nothing for now: its replication waits on a global read lock.
     QSqlDatabase pausa = QSqlDatabase::cloneDatabase(cluster->admin(1), QStringLiteral("pausa_nodo_1"));
     ASSERT_TRUE(pausa.open());
@@ -182,15 +196,43 @@ TEST(RespuestaPerdidaEnCluster, ElNodoDiceSiElCommitSinRespuestaFueGuardado)
     QFile::remove(rt::db::pendingFile());
     ASSERT_TRUE(QFile::copy(dejadas, rt::db::pendingFile()));
     QFile::remove(dejadas);
+    // Node 1, paused, is not synced with the others (its global read lock desyncs it, as a
+    // state transfer's donor is): a station opens no connection there, as on a server out of
+    // reach, and is told nothing of the write before node 1 applied it; a copy taken through
+    // it is refused, since it would lack the write told stored.
+    ASSERT_NE(cluster->estado(1, QStringLiteral("wsrep_local_state_comment")).toStdString(), "Synced");
+    {
+        const QString copia = QDir::tempPath() + QStringLiteral("/marvo-copia-nodo-1.sql");
+        QFile::remove(copia);
+        QProcess copy;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MARVO_NO_BUILD"), QStringLiteral("1"));
+        copy.setProcessEnvironment(env);
+        copy.start(testsupport::sourceDir() + QStringLiteral("/scripts/marvo-db"),
+                   {QStringLiteral("copy"), copia, QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                    QString::number(cluster->puertoSql(1)), QStringLiteral("--admin"), QStringLiteral("instalador"),
+                    QStringLiteral("--ca"), testsupport::tls().ca});
+        ASSERT_TRUE(copy.waitForStarted());
+        copy.write((claveAdmin + QLatin1Char('\n')).toUtf8());
+        copy.closeWriteChannel();
+        ASSERT_TRUE(copy.waitForFinished(120000));
+        const QString err = QString::fromUtf8(copy.readAllStandardError());
+        EXPECT_EQ(copy.exitCode(), 1) << err.toStdString();
+        EXPECT_TRUE(err.contains(QStringLiteral("this node of the cluster is not synced with the others"))) << err.toStdString();
+        EXPECT_FALSE(QFile::exists(copia));
+    }
+    Boxes::answerAll(rt::vbNo);
+    Comandos_Consultas::Abrir_MYCONEX();
+    EXPECT_FALSE(Comandos_Consultas::MYCONEX().isOpen());
+    for (const QString& text : Boxes::texts())
+        EXPECT_TRUE(text.contains(QStringLiteral("ERROR EN LA CONEXION MYCONEX"))) << "told before node 1 applied it: "
+                                                                                    << text.toStdString();
+    Boxes::reset();
+    ASSERT_TRUE(QSqlQuery(pausa).exec(QStringLiteral("UNLOCK TABLES")));
+    ASSERT_TRUE(esperar(QStringLiteral("wsrep_local_state_comment"), QStringLiteral("Synced")));
     Comandos_Consultas::Abrir_MYCONEX();
     ASSERT_TRUE(Comandos_Consultas::MYCONEX().isOpen());
     EXPECT_TRUE(rt::db::pending(Comandos_Consultas::MYCONEX())) << "node 1 does not know the write as the database's";
-    Boxes::answerAll(rt::vbOK);
-    rt::db::settlePending(Comandos_Consultas::MYCONEX());
-    EXPECT_EQ(Boxes::texts().join(QStringLiteral(" | ")).toStdString(), "") << "told before node 1 applied it";
-    Boxes::reset();
-    EXPECT_TRUE(rt::db::pending(Comandos_Consultas::MYCONEX()));
-    ASSERT_TRUE(QSqlQuery(pausa).exec(QStringLiteral("UNLOCK TABLES")));
     Boxes::expect(rt::db::pendingStoredMessage(doc.name), rt::vbOK);
     rt::db::settlePending(Comandos_Consultas::MYCONEX());
     EXPECT_EQ(Boxes::pending(), 0);

@@ -78,12 +78,12 @@ TEST_F(Balance, SalesPerProjectWithTheirRates)
         mov(m);
     };
     venta("1", "100", QDate(2024, 3, 1), "100", "0", "U$D", "7500", "VM");       // 750.000
-    venta("1", "100", QDate(2024, 2, 15), "0", "40", "U$D", "0", "CC");          // 40 x 7.500
+    venta("1", "100", QDate(2024, 2, 15), "0", "40", "U$D", "0", "CC");          // 40 x 7.350, its day's; owes 60 x 7.500
     venta("2", "200", QDate(2023, 6, 1), "10.50", "0", "U$D", "0", "VM");        // before every rate: 7.000
     venta("3", "300", QDate(2024, 3, 10), "1000000", "0", "G$", "0", "VM");
     venta("3", "300", QDate(2024, 3, 11), "0", "250000.50", "G$", "0", "CC");
     venta("4", "400", QDate(2024, 4, 1), "0.10", "0", "U$D", "1006", "VM");      // 100,6
-    venta("4", "400", QDate(2024, 4, 2), "0", "0.05", "U$D", "1008", "CC");      // 50,3 at the sale's 1.006
+    venta("4", "400", QDate(2024, 4, 2), "0", "0.05", "U$D", "1008", "CC");      // 50,4 at its own 1.008; 0,05 owed: 50,3
     // Never counted: the excluded customer, document 0, unconfirmed, another series, a
     // customer not registered, before the first sales day, after HASTA.
     venta("25", "500", QDate(2024, 3, 1), "999", "0", "G$", "0", "VM");
@@ -112,12 +112,12 @@ TEST_F(Balance, SalesPerProjectWithTheirRates)
     const int aCobrar = f->Label10->Caption().toInt();
     EXPECT_EQ(ventas(f->MSFlexGrid1, aCobrar),
               QStringList({"|REPORTE DE VENTAS||||", "2|CLIENTE 2|PROYECTO 200|73.500|0|73.500",
-                           "1|CLIENTE 1|PROYECTO 100|750.000|300.000|450.000",
-                           "3|CLIENTE 3|PROYECTO 300|1.000.000|250.001|749.999", "4|CLIENTE 4|PROYECTO 400|101|50|51",
-                           "|||1.823.601|550.051|", "|REPORTE DE GASTOS||A COBRAR|1.273.550|"}));
+                           "1|CLIENTE 1|PROYECTO 100|750.000|294.000|450.000",
+                           "3|CLIENTE 3|PROYECTO 300|1.000.000|250.001|749.999", "4|CLIENTE 4|PROYECTO 400|101|50|50",
+                           "|||1.823.601|544.051|", "|REPORTE DE GASTOS||A COBRAR|1.273.549|"}));
     EXPECT_EQ(aCobrar, 7);
-    // TOTAL A RETIRAR is the collected total (unrounded 550.050,80) without expenses.
-    EXPECT_EQ(f->MSFlexGrid1->TextMatrix(f->MSFlexGrid1->Rows() - 1, 3), "550.051");
+    // TOTAL A RETIRAR is the collected total (each collection in whole guaraníes) without expenses.
+    EXPECT_EQ(f->MSFlexGrid1->TextMatrix(f->MSFlexGrid1->Rows() - 1, 3), "544.051");
 
     // DESDE takes no part on the general screen; the FOBRIX twin sells from DESDE to the cut-off day.
     f->MaskEdBox1->setText("01/06/2024");

@@ -115,9 +115,10 @@ TEST_F(Cobrar, TheCutOffDayIsASetting)
     EXPECT_EQ(f->MSFlexGrid1->TextMatrix(2, 3), "1.050");
 }
 
-// A dollar line converts both sums at the rate of the project's sale: here its instalment's
-// own rate, also for the collection whose own rate is not stored.
-TEST_F(Cobrar, DollarProjectsConvertAtTheRateOfTheSale)
+// A dollar line converts what was sold, and what is still owed, at the rate of the project's
+// sale (here its instalment's own rate); a collection counts the guaraníes it brought, at its
+// own rate, or the table rate of its day when it stores none.
+TEST_F(Cobrar, DollarProjectsOweAtTheRateOfTheSaleAndCollectAtTheirOwn)
 {
     cliente(3);
     cambio(QDate(2017, 1, 1), "5600");
@@ -127,17 +128,18 @@ TEST_F(Cobrar, DollarProjectsConvertAtTheRateOfTheSale)
     mov(m);  // 572.850
     m = venta("3", "300", "0", "20.25");
     m.moneda = "U$D";
-    mov(m);  // 115.425 at the rate of the sale
+    mov(m);  // 113.400 at the table rate of its day; 80,25 owed at the sale's 5.700
     m = venta("3", "301", "1000", "");
     mov(m);  // guaraníes in the same customer
     Reporte_Cuentas_a_Cobrar* f = calcular(QDate(2017, 1, 1));
     EXPECT_EQ(filas(f->MSFlexGrid1),
-              QStringList({"|REPORTE DE VENTAS||||", "3|CLIENTE 3|PROYECTO 300|572.850|115.425|457.425",
-                           "3|CLIENTE 3|PROYECTO 301|1.000|0|1.000", "|||573.850|115.425|", "|||A COBRAR|458.425|"}));
+              QStringList({"|REPORTE DE VENTAS||||", "3|CLIENTE 3|PROYECTO 300|572.850|113.400|457.425",
+                           "3|CLIENTE 3|PROYECTO 301|1.000|0|1.000", "|||573.850|113.400|", "|||A COBRAR|458.425|"}));
 }
 
 // What is still owed is decided on the stored sums, and RESTANTE is that, at the rate of the
 // sale: collections made at another rate neither hide an open project nor list a paid one.
+// COBRADOS is what each collection brought, at its own rate.
 TEST_F(Cobrar, StillOwedInTheCurrencyOfTheProjectAtTheRateOfItsSale)
 {
     struct Linea {
@@ -157,15 +159,15 @@ TEST_F(Cobrar, StillOwedInTheCurrencyOfTheProjectAtTheRateOfItsSale)
         {"paid in full at a lower rate", {{"500", "", "7800", d}, {"0", "500", "7000", d}}, vacio},
         {"50 dollars owed, collected at a higher rate",
          {{"500", "", "7000", d}, {"0", "450", "7800", d}},
-         {"|REPORTE DE VENTAS||||", "4|CLIENTE 4|PROYECTO 400|3.500.000|3.150.000|350.000", "|||3.500.000|3.150.000|",
+         {"|REPORTE DE VENTAS||||", "4|CLIENTE 4|PROYECTO 400|3.500.000|3.510.000|350.000", "|||3.500.000|3.510.000|",
           "|||A COBRAR|350.000|"}},
-        {"the sale's rate from the table of its day",
+        {"each rate from the table of its own day",
          {{"500", "", "0", d}, {"0", "200", "0", QDate(2017, 9, 15)}},
-         {"|REPORTE DE VENTAS||||", "4|CLIENTE 4|PROYECTO 400|3.000.000|1.200.000|1.800.000", "|||3.000.000|1.200.000|",
+         {"|REPORTE DE VENTAS||||", "4|CLIENTE 4|PROYECTO 400|3.000.000|1.300.000|1.800.000", "|||3.000.000|1.300.000|",
           "|||A COBRAR|1.800.000|"}},
         {"the first instalment's rate",
          {{"300", "", "7000", d}, {"200", "", "8000", QDate(2017, 7, 1)}, {"0", "100", "9000", d}},
-         {"|REPORTE DE VENTAS||||", "4|CLIENTE 4|PROYECTO 400|3.500.000|700.000|2.800.000", "|||3.500.000|700.000|",
+         {"|REPORTE DE VENTAS||||", "4|CLIENTE 4|PROYECTO 400|3.500.000|900.000|2.800.000", "|||3.500.000|900.000|",
           "|||A COBRAR|2.800.000|"}},
     };
     for (const Case& c : cases) {

@@ -388,7 +388,9 @@ TEST_F(Gastos, FiguresEqualAPlainPerMovementComputation)
         const bool nonFobrix = m.fobrix == "0" || m.serie == "RH_L" || m.serie == "C_C_C";
         if (!payment || !nonFobrix || m.sucursal != "QUELMA" || m.fechaCobro < kDesde || m.fechaCobro > kHasta) continue;
         Decimal amount = *Decimal::fromSql(m.valorPago);
+        // Each movement in the whole guaraníes it moved (a guaraní amount with cents too).
         if (m.moneda == "U$D") amount = amount * (m.cambio != "0" ? *Decimal::fromSql(m.cambio) : rateOn(m.fecha));
+        amount = amount.round(0);
         expected[m.codTipo.toInt()] += amount;
         total += amount;
     }

@@ -103,6 +103,28 @@ TEST_F(Planes, TheRowsBehindAFigureOfABranchReadOnlyItsPaymentsOfThePeriod)
         }
 }
 
+// The collections of a period, counted by their cash date, and the payments that carry a
+// supplier's discount are read through the series and the cash date: only the rows of the
+// period, however long the history.
+TEST_F(Planes, TheCollectionsAndTheDiscountsOfAPeriodReadOnlyItsRows)
+{
+    testsupport::exec("UPDATE Movimientos SET Serie = 'CC' WHERE Serie = 'VM' AND Cod_Movimientos % 2 = 0");
+    testsupport::exec("ANALYZE TABLE Movimientos");
+    const QString collections = testsupport::plan(reports::collectionsSql(),
+                                                  {QDate(2024, 1, 1), QDate(2024, 1, 31), QStringLiteral("25")});
+    EXPECT_TRUE(collections.startsWith(QLatin1String("idx_mov_serie_fecha_cobro"))) << collections.toStdString();
+    struct Case {
+        const char* sucursal;
+        const char* key;
+    };
+    for (const Case& c : {Case{"TODAS", "idx_mov_serie_fecha_cobro"}, Case{"QUELMA", "idx_mov_pagos_sucursal"}})
+        for (const char fobrix : {'0', '1'}) {
+            QVariantList binds;
+            const QString sql = reports::discountsSql(query(c.sucursal, fobrix), binds);
+            EXPECT_EQ(testsupport::plan(sql, binds), QString::fromLatin1(c.key)) << c.sucursal << " FOBRIX " << fobrix;
+        }
+}
+
 TEST_F(Planes, TheCostsOfOneProjectReadOnlyItsRows)
 {
     EXPECT_EQ(testsupport::plan(Informes_Proyectos_Costos::costosSql(), {QStringLiteral("17")}),

@@ -41,8 +41,9 @@ TEST_F(Rates, RateOnOrBeforeADay)
     EXPECT_EQ(t.of(dec("0"), QDate(2024, 3, 5)), dec("7350.25"));
     EXPECT_EQ(t.of(dec("-1"), QDate(2024, 3, 5)), dec("7350.25"));
     EXPECT_EQ(t.toGs(dec("2.50"), "U$D", dec("0"), QDate(2024, 4, 2)), dec("18500"));
-    EXPECT_EQ(t.toGs(dec("2.50"), "G$", dec("7000"), QDate(2024, 4, 2)), dec("2.50"));
-    EXPECT_EQ(t.toGs(dec("2.50"), "EUR", dec("7000"), QDate(2024, 4, 2)), dec("2.50"));
+    // Any other currency counts as stored, in the whole guaraníes a report counts.
+    EXPECT_EQ(t.toGs(dec("2.50"), "G$", dec("7000"), QDate(2024, 4, 2)), dec("3"));
+    EXPECT_EQ(t.toGs(dec("2.49"), "EUR", dec("7000"), QDate(2024, 4, 2)), dec("2"));
 }
 
 TEST_F(Rates, AnEmptyTableHasNoRate)
@@ -54,6 +55,43 @@ TEST_F(Rates, AnEmptyTableHasNoRate)
     EXPECT_THROW(t.of(dec("0"), QDate(2024, 3, 1)), reports::SinCotizacion);
     EXPECT_EQ(t.of(dec("7000"), QDate(2024, 3, 1)), dec("7000"));
     EXPECT_EQ(t.toGs(dec("5"), "G$", dec("0"), QDate(2024, 3, 1)), dec("5"));
+}
+
+// One movement, one conversion: its amount at its own rate (else the table's), rounded once
+// to the whole guaraní the box moved, half away from zero; "U$D" as the ledger's queries take
+// it, whatever case or trailing blanks the row holds.
+TEST_F(Rates, AMovementConvertsOnceToTheWholeGuarani)
+{
+    cambio(QDate(2024, 1, 1), "7450");
+    const reports::RateTable t = reports::RateTable::load(Comandos_Consultas::MYCONEX());
+    struct Case {
+        const char* amount;
+        const char* moneda;
+        const char* stored;
+        const char* gs;
+    } cases[] = {
+        {"100.55", "U$D", "7450", "749098"},    // 749.097,5: up
+        {"100.55", "U$D", "0", "749098"},       // the table's rate, the same
+        {"-100.55", "U$D", "7450", "-749098"},  // a reversal: away from zero too
+        {"1000", "U$D", "7450.50", "7450500"},  // a rate with cents
+        {"1.01", "U$D", "7100.50", "7172"},     // 7.171,505
+        {"402.68", "U$D", "7450", "2999966"},
+        {"10", "U$D ", "7000", "70000"},
+        {"10", "u$d", "7000", "70000"},
+        {"10", "U$d  ", "7000", "70000"},
+        {"10", "G$", "7000", "10"},
+        {"10", " U$D", "7000", "10"},  // a leading blank is another text for the server too
+        {"41662.50", "G$", "0", "41663"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.amount) + " " + c.moneda + " at " + c.stored);
+        EXPECT_EQ(t.toGs(dec(c.amount), QString::fromLatin1(c.moneda), dec(c.stored), QDate(2024, 3, 1)), dec(c.gs));
+        // The server's own answer to the same question, on the ledger's column.
+        testsupport::exec("DELETE FROM Movimientos");
+        testsupport::exec("INSERT INTO Movimientos (Serie, Moneda) VALUES ('C_G', ?)", {QString::fromLatin1(c.moneda)});
+        const bool dolar = testsupport::scalar("SELECT Moneda = 'U$D' FROM Movimientos").toInt() != 0;
+        EXPECT_EQ(reports::RateTable::isDollar(QString::fromLatin1(c.moneda)), dolar);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The sums of the report services to the cent, beside a plain computation row by row of the
-// same ledger: the sales per project (each project's rows in several groups of series,
+// The sums of the report services to the guaraní, beside a plain computation row by row of
+// the same ledger: the sales per project (sales by their date, collections by their cash
+// date at their own rates; each project's rows in several groups of series,
 // currency and customer, a customer that is not in the register, the excluded customer, the
 // rows of no project) and the expense payments per type (several series, currencies and
 // rates, the codes that name no type), with rows on both days of the period and on the days
@@ -13,6 +14,7 @@
 #include <QRandomGenerator>
 #include <map>
 #include <optional>
+#include <tuple>
 
 namespace reportes {
 namespace {
@@ -77,10 +79,11 @@ protected:
             if (d <= *day) r = v;
         return r;
     }
-    Decimal toGs(const Row& r, const Decimal& amount) const
+    // The whole guaraníes of one movement, at its own rate, else the table rate of a day.
+    Decimal toGs(const Row& r, const Decimal& amount, const std::optional<QDate>& day) const
     {
-        if (r.moneda != QLatin1String("U$D")) return amount;
-        return amount * (r.cambio > Decimal(0) ? r.cambio : rateOn(r.fecha));
+        if (r.moneda != QLatin1String("U$D")) return amount.round(0);
+        return (amount * (r.cambio > Decimal(0) ? r.cambio : rateOn(day))).round(0);
     }
 
     // The hand-picked rows: each on an edge of the period, of the filters or of the groups.
@@ -92,6 +95,7 @@ protected:
             Row r;
             r.serie = serie;
             r.fecha = d;
+            if (serie == "CC") r.fechaCobro = d;
             r.codCliente = cli;
             r.codProyecto = proy;
             r.valor = dec(valor);
@@ -209,36 +213,54 @@ protected:
         }
     }
 
-    // The sales of the period per project (codes "" and "0" as one), row by row.
-    std::map<QString, std::pair<Decimal, Decimal>> expectedSales() const
+    // The sales of the period per project (codes "" and "0" as one), row by row: sold,
+    // collected, still owed.
+    using Sale = std::tuple<Decimal, Decimal, Decimal>;
+    std::map<QString, Sale> expectedSales() const
     {
         const QString excluded = reports::ajustes::clienteExcluido();
         struct Acc {
-            Decimal valor, pago, valorUsd, pagoUsd;
+            Decimal valor, valorUsd, pagoVm, pagoVmUsd, pagoUsd;
+            Decimal cobrado, cobradoGs;  // the collections' whole guaraníes
             int ref = -1, refVm = -1;
         };
         std::map<QString, Acc> acc;
         for (int i = 0; i < int(rows_.size()); ++i) {
             const Row& r = rows_[size_t(i)];
             if (r.serie != "VM" && r.serie != "CC") continue;
-            if (!r.fecha || *r.fecha < kDesde || *r.fecha > kHasta) continue;
+            // A sale by its date, a collection by the day its money came in.
+            const std::optional<QDate> dia = r.serie == "CC" ? r.fechaCobro : r.fecha;
+            if (!dia || *dia < kDesde || *dia > kHasta) continue;
             if (r.confirmado != "1" || r.codCliente == excluded || r.lanz == 0) continue;
             if (!QStringList{"1", "2", "3", "25"}.contains(r.codCliente)) continue;  // in the register
             Acc& a = acc[r.codProyecto == "0" ? QString() : r.codProyecto];
+            const bool usd = r.moneda == "U$D";
             a.valor += r.valor;
-            a.pago += r.valorPago;
-            if (r.moneda == "U$D") {
-                a.valorUsd += r.valor;
-                a.pagoUsd += r.valorPago;
+            if (usd) a.valorUsd += r.valor;
+            if (r.serie == "VM") {
+                a.pagoVm += r.valorPago;
+                if (usd) a.pagoVmUsd += r.valorPago;
+            } else {
+                const Decimal c = toGs(r, r.valorPago, r.fechaCobro);
+                a.cobrado += c;
+                if (usd)
+                    a.pagoUsd += r.valorPago;
+                else
+                    a.cobradoGs += c;
             }
             if (a.ref < 0) a.ref = i;
             if (r.serie == "VM" && a.refVm < 0) a.refVm = i;
         }
-        std::map<QString, std::pair<Decimal, Decimal>> out;
+        std::map<QString, Sale> out;
         for (const auto& [proy, a] : acc) {
             const Row& ref = rows_[size_t(a.refVm >= 0 ? a.refVm : a.ref)];
             const Decimal tasa = ref.cambio > Decimal(0) ? ref.cambio : rateOn(ref.fecha);
-            out[proy] = {a.valor - a.valorUsd + a.valorUsd * tasa, a.pago - a.pagoUsd + a.pagoUsd * tasa};
+            const Decimal gs = (a.valor - a.valorUsd).round(0);
+            const Decimal usd = (a.valorUsd * tasa).round(0);
+            const Decimal vmGs = (a.pagoVm - a.pagoVmUsd).round(0);
+            const Decimal vmUsd = (a.pagoVmUsd * tasa).round(0);
+            out[proy] = {gs + usd, a.cobrado + vmGs + vmUsd,
+                         gs - a.cobradoGs - vmGs + ((a.valorUsd - a.pagoUsd - a.pagoVmUsd) * tasa).round(0)};
         }
         return out;
     }
@@ -257,7 +279,7 @@ protected:
             QString tipo = r.codTipo;
             while (tipo.endsWith(QLatin1Char(' '))) tipo.chop(1);
             if (!QStringList{"7", "8", "9"}.contains(tipo)) tipo.clear();
-            out[tipo].first += toGs(r, r.valorPago);
+            out[tipo].first += toGs(r, r.valorPago, r.fecha);
             ++out[tipo].second;
         }
         return out;
@@ -272,20 +294,23 @@ protected:
         sq.desde = kDesde;
         sq.hasta = kHasta;
         const reports::SalesResult s = reports::salesBlock(conn, rates, sq);
-        std::map<QString, std::pair<Decimal, Decimal>> got;
+        std::map<QString, Sale> got;
         for (const reports::ProjectLine& l : s.lines) {
             EXPECT_EQ(got.count(l.codProyecto), 0u) << "one line per project: " << l.codProyecto.toStdString();
-            got[l.codProyecto] = {l.vendido, l.cobrado};
+            got[l.codProyecto] = {l.vendido, l.cobrado, l.restante};
         }
         const auto want = expectedSales();
         EXPECT_EQ(got, want);
-        Decimal vendido, cobrado;
+        // Each total is the sum of its lines.
+        Decimal vendido, cobrado, restante;
         for (const auto& [p, v] : want) {
-            vendido += v.first;
-            cobrado += v.second;
+            vendido += std::get<0>(v);
+            cobrado += std::get<1>(v);
+            restante += std::get<2>(v);
         }
         EXPECT_EQ(s.vendido, vendido);
         EXPECT_EQ(s.cobrado, cobrado);
+        EXPECT_EQ(s.restante, restante);
 
         for (const QChar fobrix : {QLatin1Char('0'), QLatin1Char('1')})
             for (const QString& sucursal : {QStringLiteral("TODAS"), QStringLiteral("QUELMA")}) {
@@ -308,21 +333,21 @@ TEST_F(Sumas, TheEdgesOfThePeriodFiltersAndGroups)
     const auto sales = expectedSales();
     // The figures the hand-picked rows must give, worked out by hand.
     ASSERT_EQ(sales.size(), 3u);
-    EXPECT_EQ(sales.at("100").first, dec("1000.33") * dec("6950.50") + dec("250.67"));
-    EXPECT_EQ(sales.at("100").second, dec("0.01") * dec("6950.50") + dec("99.99"));
-    EXPECT_EQ(sales.at("200").first, dec("10.10") * dec("7100.50"));
-    EXPECT_EQ(sales.at("200").second, dec("3.03") * dec("7100.50"));
-    EXPECT_EQ(sales.at(""), std::make_pair(dec("0.75"), dec("0.05")));
+    // Each figure in whole guaraníes: a collection at its own rate, else the table rate of its
+    // cash date; the dollars sold and still owed at the rate of the sale.
+    EXPECT_EQ(sales.at("100"), std::make_tuple(dec("251") + dec("6952794"),  // 250,67 + 1.000,33 x 6.950,50
+                                               dec("70") + dec("100"),       // 0,01 x 7.000,25 + 99,99
+                                               dec("251") - dec("100") + dec("6952724")));  // 1.000,32 owed
+    EXPECT_EQ(sales.at("200"), std::make_tuple(dec("71715"), dec("22220"), dec("50201")));  // 7,07 owed
+    EXPECT_EQ(sales.at(""), std::make_tuple(dec("1"), dec("0"), dec("1")));
     reports::ExpenseQuery q;
     q.desde = kDesde;
     q.hasta = kHasta;
     const auto expenses = expectedExpenses(q);
-    EXPECT_EQ(expenses.at("7"), std::make_pair(dec("300.10"), 4));
-    EXPECT_EQ(expenses.at("8"), std::make_pair(dec("1.11") * dec("7250.75") + dec("2.22") * dec("7100.50") +
-                                                   dec("3.33") * dec("7000.25") + dec("4.44") * dec("7000.25"),
-                                               4));
-    EXPECT_EQ(expenses.at("9"), std::make_pair(dec("7.77") + dec("8.88") + dec("0.09"), 3));
-    EXPECT_EQ(expenses.at(""), std::make_pair(dec("1.01") * dec("7100.50") * Decimal(4), 4));
+    EXPECT_EQ(expenses.at("7"), std::make_pair(dec("300"), 4));
+    EXPECT_EQ(expenses.at("8"), std::make_pair(dec("8048") + dec("15763") + dec("23311") + dec("31081"), 4));
+    EXPECT_EQ(expenses.at("9"), std::make_pair(dec("8") + dec("9") + dec("0"), 3));
+    EXPECT_EQ(expenses.at(""), std::make_pair(dec("7172") * Decimal(4), 4));
     expectTheServicesSums();
 }
 

@@ -1,7 +1,8 @@
-// A dollar project reads alike in every report that shows the sales part: its sold and its
-// collected dollars convert at the one rate of its sale, whatever rate each collection was
-// made at. Paid in full it shows nothing to collect; partly collected it shows the dollars
-// still owed at that rate.
+// A dollar project reads alike in every report that shows the sales part: its sold dollars,
+// and those still owed, convert at the one rate of its sale; each collection counts the
+// guaraníes it brought, at the rate it was made at. Paid in full it shows nothing to
+// collect, whatever those rates; partly collected it shows the dollars still owed at the
+// rate of the sale.
 #include "ReportsFixture.h"
 
 #include "reports/Informes_Proyectos_Costos.h"
@@ -72,12 +73,12 @@ protected:
     }
 };
 
-TEST_F(TasaVenta, EveryReportConvertsAProjectAtTheRateOfItsSale)
+TEST_F(TasaVenta, EveryReportOwesAtTheRateOfTheSaleAndCollectsAtTheCollectionsOwn)
 {
     ventas();
-    const QString pagado = "1|CLIENTE 1|PROYECTO 100|7.200.000|7.200.000|0";
-    const QString abierto = "2|CLIENTE 2|PROYECTO 200|3.600.000|720.000|2.880.000";
-    const QStringList balance = {"|REPORTE DE VENTAS||||", pagado, abierto, "|||10.800.000|7.920.000|",
+    const QString pagado = "1|CLIENTE 1|PROYECTO 100|7.200.000|7.500.000|0";
+    const QString abierto = "2|CLIENTE 2|PROYECTO 200|3.600.000|820.000|2.880.000";
+    const QStringList balance = {"|REPORTE DE VENTAS||||", pagado, abierto, "|||10.800.000|8.320.000|",
                                  "|REPORTE DE GASTOS||A COBRAR|2.880.000|"};
     struct Case {
         const char* screen;
@@ -88,10 +89,10 @@ TEST_F(TasaVenta, EveryReportConvertsAProjectAtTheRateOfItsSale)
         {"RESUMEN GENERAL", [] { return abrir<Informes_Balance_General>(kDesde, kHasta); }, balance},
         {"RESUMEN GENERAL FOBRIX", [] { return abrir<Informes_Balance_General_1>(kDesde, kHasta); }, balance},
         {"COSTO POR PROYECTO", [] { return abrir<Informes_Proyectos_Costos>(kDesde, kHasta); },
-         {"|REPORTE DE VENTAS||||", pagado, abierto, "|||10.800.000|7.920.000|", "|||A COBRAR|2.880.000|"}},
+         {"|REPORTE DE VENTAS||||", pagado, abierto, "|||10.800.000|8.320.000|", "|||A COBRAR|2.880.000|"}},
         // Only what is still owed: the project paid in full is not listed.
         {"CUENTAS A COBRAR", [] { return abrir<Reporte_Cuentas_a_Cobrar>(kDesde, kHasta); },
-         {"|REPORTE DE VENTAS||||", abierto, "|||3.600.000|720.000|", "|||A COBRAR|2.880.000|"}},
+         {"|REPORTE DE VENTAS||||", abierto, "|||3.600.000|820.000|", "|||A COBRAR|2.880.000|"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);

@@ -628,7 +628,7 @@ TEST_F(LoginTest, EnterEnElUsuarioSoloPasaALaClave)
     EXPECT_EQ(l->Text1->cursorPosition(), 3);
     EXPECT_EQ(l->Text2->Text(), QStringLiteral("SECRETO"));
     EXPECT_EQ(l->Text2->displayText(), QStringLiteral("*******"));
-    EXPECT_EQ(l->Label7->Caption(), QStringLiteral("14"));
+    EXPECT_EQ(l->Label7->Caption(), QStringLiteral("15"));
     EXPECT_EQ(l->windowTitle(), QStringLiteral("MARVO - LOGIN"));
 
     // Enter in the password field logs in; the Enter itself does not reach the field.

@@ -247,6 +247,89 @@ void installServerEnvironment()
     ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
 }
 
+namespace {
+void openssl(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral("openssl"), args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw std::runtime_error(("openssl " + args.join(QLatin1Char(' ')) + ": " +
+                                  QString::fromLocal8Bit(p.readAllStandardError()))
+                                     .toStdString());
+}
+
+// A key and a certificate for `names` (subjectAltName entries), signed by `caCert`/`caKey`.
+void certificate(const QString& d, const QString& base, const QString& cn, const QString& names, const QString& caCert,
+                 const QString& caKey)
+{
+    const QString ext = d + QLatin1Char('/') + base + QStringLiteral(".ext");
+    QFile f(ext);
+    if (!f.open(QIODevice::WriteOnly) || f.write(("subjectAltName=" + names + "\n").toUtf8()) < 0) throw std::runtime_error("ext");
+    f.close();
+    openssl({QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
+             QStringLiteral("-keyout"), d + QLatin1Char('/') + base + QStringLiteral(".key"), QStringLiteral("-out"),
+             d + QLatin1Char('/') + base + QStringLiteral(".csr"), QStringLiteral("-subj"), QStringLiteral("/CN=") + cn});
+    openssl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), d + QLatin1Char('/') + base + QStringLiteral(".csr"),
+             QStringLiteral("-CA"), caCert, QStringLiteral("-CAkey"), caKey, QStringLiteral("-CAcreateserial"),
+             QStringLiteral("-out"), d + QLatin1Char('/') + base + QStringLiteral(".pem"), QStringLiteral("-days"),
+             QStringLiteral("30"), QStringLiteral("-extfile"), ext});
+}
+
+void authority(const QString& d, const QString& base, const QString& cn)
+{
+    openssl({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+             QStringLiteral("-nodes"), QStringLiteral("-keyout"), d + QLatin1Char('/') + base + QStringLiteral(".key"),
+             QStringLiteral("-out"), d + QLatin1Char('/') + base + QStringLiteral(".pem"), QStringLiteral("-days"),
+             QStringLiteral("30"), QStringLiteral("-subj"), QStringLiteral("/CN=") + cn});
+}
+}  // namespace
+
+const Tls& tls()
+{
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/marvo-tls-XXXXXX"));
+    static const Tls made = [] {
+        const QString d = dir.path();
+        authority(d, QStringLiteral("ca"), QStringLiteral("MARVO Test CA"));
+        certificate(d, QStringLiteral("server"), QStringLiteral("127.0.0.1"), QStringLiteral("IP:127.0.0.1,DNS:localhost"),
+                    d + QStringLiteral("/ca.pem"), d + QStringLiteral("/ca.key"));
+        certificate(d, QStringLiteral("otherhost"), QStringLiteral("otro.example.com"), QStringLiteral("DNS:otro.example.com"),
+                    d + QStringLiteral("/ca.pem"), d + QStringLiteral("/ca.key"));
+        authority(d, QStringLiteral("otherca"), QStringLiteral("Another Authority"));
+        certificate(d, QStringLiteral("otherca-server"), QStringLiteral("127.0.0.1"), QStringLiteral("IP:127.0.0.1,DNS:localhost"),
+                    d + QStringLiteral("/otherca.pem"), d + QStringLiteral("/otherca.key"));
+        // A server may run as another account of the machine (a cluster's nodes do): the
+        // test's certificates and keys are for anyone to read.
+        QFile(d).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        for (const QString& f : QDir(d).entryList(QDir::Files))
+            QFile(d + QLatin1Char('/') + f).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        Tls t;
+        t.ca = d + QStringLiteral("/ca.pem");
+        t.cert = d + QStringLiteral("/server.pem");
+        t.key = d + QStringLiteral("/server.key");
+        t.otherHostCert = d + QStringLiteral("/otherhost.pem");
+        t.otherHostKey = d + QStringLiteral("/otherhost.key");
+        t.otherCa = d + QStringLiteral("/otherca.pem");
+        t.otherCaCert = d + QStringLiteral("/otherca-server.pem");
+        t.otherCaKey = d + QStringLiteral("/otherca-server.key");
+        return t;
+    }();
+    return made;
+}
+
+QStringList tlsServerOptions(bool require, const QString& cert, const QString& key)
+{
+    QStringList o{QStringLiteral("--ssl-cert=") + (cert.isEmpty() ? tls().cert : cert),
+                  QStringLiteral("--ssl-key=") + (key.isEmpty() ? tls().key : key)};
+    if (require) o << QStringLiteral("--require-secure-transport=ON");
+    return o;
+}
+
+QStringList tlsClientOptions()
+{
+    return {QStringLiteral("--ssl"), QStringLiteral("--ssl-ca=") + tls().ca, QStringLiteral("--ssl-verify-server-cert")};
+}
+
 QString sourceDir()
 {
     return QStringLiteral(MARVO_SOURCE_DIR);

@@ -42,6 +42,23 @@ void installResponder();
 // Registers start and stop around a GoogleTest run (the test main does this).
 void installServerEnvironment();
 
+// Certificates of a company's server reached by TCP, made once per test program with
+// openssl in a folder of its own: the company's CA, the server's certificate for
+// "127.0.0.1" and "localhost" signed by it, a certificate the same CA signed for another
+// host, and another authority's CA with a certificate it signed for "127.0.0.1".
+struct Tls {
+    QString ca, cert, key;                  // the company's CA; the server's certificate and key
+    QString otherHostCert, otherHostKey;    // signed by the company's CA for "otro.example.com"
+    QString otherCa, otherCaCert, otherCaKey;  // another authority, and its certificate for 127.0.0.1
+};
+const Tls& tls();
+// A server's options to serve TLS with `cert` and `key` (the server's own when empty), and
+// to take no connection by TCP without it when `require` is set.
+QStringList tlsServerOptions(bool require = true, const QString& cert = {}, const QString& key = {});
+// The command-line client's options to reach a server by TCP as the scripts do: TLS, its
+// certificate checked against the company's CA and the host name.
+QStringList tlsClientOptions();
+
 // The repository root.
 QString sourceDir();
 // A free TCP port on loopback, for a server reached by host and port.

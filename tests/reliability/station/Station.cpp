@@ -175,6 +175,7 @@ Estacion::Estacion(const QString& login, const QString& password, int indice, qu
     else {
         lectura_.setHostName(s.server);
         lectura_.setPort(s.port);
+        if (!s.ca.isEmpty()) lectura_.setConnectOptions(QStringLiteral("SSL_CA=") + s.ca);
     }
     if (!lectura_.open()) throw std::runtime_error(("read connection: " + lectura_.lastError().text()).toStdString());
     ultimaFila_ = rt::db::scalar(lectura_, QStringLiteral("SELECT COALESCE(MAX(Cod_Movimientos), 0) FROM Movimientos "
