@@ -15,13 +15,17 @@
 -- renamed or moved out of "TODOS" since it opened (on a cluster, one the KILL of another
 -- node did not reach) stores no mark and no money row, and the rows of the users and their
 -- rights refuse it.
--- A person's account is made, locked, renamed, dropped and given its role by the procedure
--- cuenta_usuario alone, from the person's row of `Usuarios`, as the locked account
--- 'marvo_cuentas'@'localhost' (no one logs in with it). The accounts it made are listed in
--- `cuentas_servidor`, which no role reads: no other account of the server is ever touched.
+-- A person's account is made, locked, renamed, dropped and given its role by these procedures
+-- alone, from the rows of `Usuarios`, as the locked account 'marvo_cuentas'@'localhost' (no
+-- one logs in with it). The server itself is the list of the program's accounts: those that
+-- hold one of the two roles (not to give: the administrators who give them are none of
+-- them). No other account of the server is ever touched, and no table of the database
+-- (which copies carry and restores replace) says which accounts are the program's.
+-- Account names are compared as the server compares them, byte for byte: PENA and PEÑA are
+-- two accounts.
 -- Loaded by `scripts/marvo-db roles` and by every move on a server that has the roles, after
 -- db/reference.sql; loading it again changes nothing but the grants of new tables.
-SET SESSION sql_mode = 'STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ZERO_DATE,NO_ZERO_IN_DATE,NO_ENGINE_SUBSTITUTION';
+SET SESSION sql_mode = 'STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ZERO_DATE,NO_ZERO_IN_DATE,NO_ENGINE_SUBSTITUTION,NO_AUTO_CREATE_USER';
 
 CREATE ROLE IF NOT EXISTS marvo_estacion;
 CREATE ROLE IF NOT EXISTS marvo_todos;
@@ -35,14 +39,8 @@ SET @s = IF((SELECT COUNT(*) FROM information_schema.PLUGINS WHERE PLUGIN_NAME =
             'INSTALL SONAME ''auth_ed25519''', 'DO 0');
 PREPARE st FROM @s; EXECUTE st; DEALLOCATE PREPARE st;
 
--- The accounts this program made, with where they connect from, and whether the
--- administrator gave each a password (an account moved in with its user waits locked).
-CREATE TABLE IF NOT EXISTS cuentas_servidor (
-  usuario   VARCHAR(80)  NOT NULL,
-  desde     VARCHAR(255) NOT NULL,
-  con_clave CHAR(1)      NOT NULL DEFAULT '0',
-  PRIMARY KEY (usuario)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+-- The list of accounts an earlier release kept in the database: the server's own tables say it.
+DROP TABLE IF EXISTS cuentas_servidor;
 -- Where the stations connect from (`scripts/marvo-db roles --from`; '%': anywhere).
 CREATE TABLE IF NOT EXISTS cuentas_acceso (
   id    TINYINT      NOT NULL DEFAULT 1,
@@ -71,9 +69,7 @@ GRANT SELECT ON marvo.control_viaticos TO 'marvo_cuentas'@'localhost';
 GRANT SELECT ON marvo.control_vale_combustibles TO 'marvo_cuentas'@'localhost';
 GRANT INSERT ON marvo.registro_escrituras TO 'marvo_cuentas'@'localhost';
 GRANT SELECT, UPDATE (cuenta), DELETE ON marvo.marcas_escritura TO 'marvo_cuentas'@'localhost';
-GRANT SELECT, INSERT, UPDATE, DELETE ON marvo.cuentas_servidor TO 'marvo_cuentas'@'localhost';
-GRANT SELECT ON marvo.cuentas_acceso TO 'marvo_cuentas'@'localhost';
-GRANT SELECT, DELETE ON marvo.marcas_escritura TO 'marvo_cuentas'@'localhost';
+GRANT SELECT, UPDATE ON marvo.cuentas_acceso TO 'marvo_cuentas'@'localhost';
 GRANT EXECUTE, TRIGGER ON marvo.* TO 'marvo_cuentas'@'localhost';
 
 DELIMITER //
@@ -136,105 +132,231 @@ BEGIN
   GRANT EXECUTE ON PROCEDURE marvo.cuenta_usuario TO marvo_todos;
   GRANT EXECUTE ON PROCEDURE marvo.marcas_escritura_viejas TO marvo_estacion;
   GRANT EXECUTE ON PROCEDURE marvo.marcas_escritura_viejas TO marvo_todos;
+  GRANT EXECUTE ON FUNCTION marvo.cuenta_ajena TO marvo_todos;
+  GRANT EXECUTE ON PROCEDURE marvo.cuenta_sin_clave TO marvo_todos;
 END//
 
--- cuenta_usuario(ANTERIOR, COD, CLAVE): the server account of user COD made to match his
--- row of `Usuarios`: made when missing (locked until it has a password), renamed from
--- ANTERIOR when his name changed, dropped when the row is gone, given the role of his scope,
--- and locked while the row says DESABILITADO or no password was given yet; CLAVE, his new
--- password as the login gives it (upper case, over the station's verified TLS connection),
--- kept by ed25519, or NULL to keep it.
--- His sessions are ended when he is locked, dropped, renamed or given the other role (a
--- session keeps the role it opened with), the calling one excepted.
-CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' PROCEDURE cuenta_usuario(
-  IN p_anterior VARCHAR(80), IN p_cod INT, IN p_clave VARCHAR(255))
+-- The host of the program's account NAME (one holding one of its roles), or NULL when the
+-- server has none of that name.
+CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' FUNCTION cuenta_del_sistema(p_nombre VARCHAR(80)) RETURNS VARCHAR(255)
+  READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+  RETURN (SELECT MIN(Host) FROM mysql.roles_mapping
+           WHERE User = p_nombre COLLATE utf8mb4_bin AND Role IN ('marvo_estacion', 'marvo_todos') AND Admin_option = 'N');
+END//
+
+-- 1 when NAME (a login name, as its account would be named) is an account or a role of the
+-- server that is not the program's: no user may have that name, nor an account made of it.
+CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' FUNCTION cuenta_ajena(p_nombre VARCHAR(80)) RETURNS INT
+  READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+  DECLARE v VARCHAR(80) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin DEFAULT UPPER(TRIM(COALESCE(p_nombre, '')));
+  RETURN v <> '' AND cuenta_del_sistema(v) IS NULL
+         AND EXISTS (SELECT 1 FROM mysql.global_priv WHERE User = v COLLATE utf8mb4_bin);
+END//
+
+-- The account of user COD made to match his row of `Usuarios`: made, locked, when he has
+-- none; given the role of his scope (and not the other); locked while the row says
+-- DESABILITADO or the account has no password yet, unlocked only once it has one. His
+-- sessions are ended when he is locked or given the other role (a session keeps the role
+-- it opened with), the calling one excepted. A name that is an account of the server that
+-- is not the program's is refused. A row without a name has no account.
+CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' PROCEDURE cuenta_de_la_fila(IN p_cod INT)
   SQL SECURITY DEFINER
 BEGIN
-  DECLARE v_nombre VARCHAR(80) DEFAULT NULL;
+  DECLARE v_nombre VARCHAR(80) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin DEFAULT NULL;
   DECLARE v_sucursal VARCHAR(60) DEFAULT NULL;
   DECLARE v_estado CHAR(1) DEFAULT NULL;
   DECLARE v_desde VARCHAR(255) DEFAULT NULL;
-  DECLARE v_con_clave CHAR(1) DEFAULT '0';
-  DECLARE v_anterior VARCHAR(80) DEFAULT UPPER(TRIM(COALESCE(p_anterior, '')));
+  DECLARE v_priv LONGTEXT DEFAULT NULL;
   DECLARE v_rol VARCHAR(20);
   DECLARE v_otro VARCHAR(20);
-  DECLARE v_tenia INT DEFAULT 0;
+  DECLARE v_bloquear INT;
   DECLARE v_terminar INT DEFAULT 0;
-  CALL sesion_puede_guardar(1);
-  IF p_clave = '' THEN
-    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'LA CLAVE DE LA CUENTA NO PUEDE ESTAR VACIA';
-  END IF;
-  SELECT UPPER(TRIM(Usuario)), Sucursal, Estado INTO v_nombre, v_sucursal, v_estado
+  SELECT UPPER(TRIM(COALESCE(Usuario, ''))), Sucursal, Estado INTO v_nombre, v_sucursal, v_estado
     FROM marvo.Usuarios WHERE Cod_Usuario = p_cod;
-  -- The account of his former name: renamed with him, or dropped with his row.
-  IF v_anterior <> '' AND (v_nombre IS NULL OR v_nombre <> v_anterior) THEN
-    SELECT desde INTO v_desde FROM marvo.cuentas_servidor WHERE usuario = v_anterior;
-    IF v_desde IS NOT NULL THEN
-      CALL cuenta_terminar(v_anterior);
-      IF v_nombre IS NULL THEN
-        SET @s = CONCAT('DROP USER IF EXISTS ', QUOTE(v_anterior), '@', QUOTE(v_desde));
-        PREPARE st FROM @s; EXECUTE st; DEALLOCATE PREPARE st;
-        DELETE FROM marvo.cuentas_servidor WHERE usuario = v_anterior;
-      ELSEIF EXISTS (SELECT 1 FROM mysql.global_priv WHERE User = v_nombre) THEN
-        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'EL NUEVO NOMBRE ES YA UNA CUENTA DEL SERVIDOR';
-      ELSE
-        SET @s = CONCAT('RENAME USER ', QUOTE(v_anterior), '@', QUOTE(v_desde), ' TO ', QUOTE(v_nombre), '@', QUOTE(v_desde));
-        PREPARE st FROM @s; EXECUTE st; DEALLOCATE PREPARE st;
-        UPDATE marvo.cuentas_servidor SET usuario = v_nombre WHERE usuario = v_anterior;
-      END IF;
-    END IF;
-  END IF;
   IF v_nombre IS NOT NULL AND v_nombre <> '' THEN
-    SET v_desde = NULL;
-    SELECT desde, con_clave INTO v_desde, v_con_clave FROM marvo.cuentas_servidor WHERE usuario = v_nombre;
-    IF v_desde IS NOT NULL AND NOT EXISTS (SELECT 1 FROM mysql.global_priv WHERE User = v_nombre AND Host = v_desde) THEN
-      -- Listed, but not on this server (a copy restored on another): made again.
-      DELETE FROM marvo.cuentas_servidor WHERE usuario = v_nombre;
-      SET v_desde = NULL, v_con_clave = '0';
-    END IF;
+    SET v_desde = cuenta_del_sistema(v_nombre);
     IF v_desde IS NULL THEN
-      IF EXISTS (SELECT 1 FROM mysql.global_priv WHERE User = v_nombre) THEN
+      IF cuenta_ajena(v_nombre) THEN
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'ESTE NOMBRE ES YA UNA CUENTA DEL SERVIDOR QUE NO ES DEL SISTEMA';
       END IF;
       SELECT desde INTO v_desde FROM marvo.cuentas_acceso WHERE id = 1;
       SET v_desde = COALESCE(v_desde, '%');
       SET @s = CONCAT('CREATE USER ', QUOTE(v_nombre), '@', QUOTE(v_desde), ' ACCOUNT LOCK');
       PREPARE st FROM @s; EXECUTE st; DEALLOCATE PREPARE st;
-      INSERT INTO marvo.cuentas_servidor (usuario, desde, con_clave) VALUES (v_nombre, v_desde, '0');
-      SET v_con_clave = '0';
-    END IF;
-    IF p_clave IS NOT NULL THEN
-      SET @s = CONCAT('ALTER USER ', QUOTE(v_nombre), '@', QUOTE(v_desde), ' IDENTIFIED VIA ed25519 USING PASSWORD(', QUOTE(p_clave), ')');
-      PREPARE st FROM @s; EXECUTE st; DEALLOCATE PREPARE st;
-      -- The statement held the password: it does not stay in the session.
-      SET @s = NULL;
-      UPDATE marvo.cuentas_servidor SET con_clave = '1' WHERE usuario = v_nombre;
-      SET v_con_clave = '1';
     END IF;
     IF v_sucursal = 'TODOS' THEN
       SET v_rol = 'marvo_todos', v_otro = 'marvo_estacion';
     ELSE
       SET v_rol = 'marvo_estacion', v_otro = 'marvo_todos';
     END IF;
-    SELECT COUNT(*) INTO v_tenia FROM mysql.roles_mapping WHERE User = v_nombre AND Host = v_desde AND Role = v_otro;
-    IF v_tenia > 0 THEN
+    -- The new role before the old one goes: the account is the program's at every moment.
+    IF NOT EXISTS (SELECT 1 FROM mysql.roles_mapping WHERE User = v_nombre AND Host = v_desde AND Role = v_rol) THEN
+      SET @s = CONCAT('GRANT ', v_rol, ' TO ', QUOTE(v_nombre), '@', QUOTE(v_desde));
+      PREPARE st FROM @s; EXECUTE st; DEALLOCATE PREPARE st;
+    END IF;
+    IF EXISTS (SELECT 1 FROM mysql.roles_mapping WHERE User = v_nombre AND Host = v_desde AND Role = v_otro) THEN
       SET @s = CONCAT('REVOKE ', v_otro, ' FROM ', QUOTE(v_nombre), '@', QUOTE(v_desde));
       PREPARE st FROM @s; EXECUTE st; DEALLOCATE PREPARE st;
       SET v_terminar = 1;
     END IF;
-    SET @s = CONCAT('GRANT ', v_rol, ' TO ', QUOTE(v_nombre), '@', QUOTE(v_desde));
-    PREPARE st FROM @s; EXECUTE st; DEALLOCATE PREPARE st;
-    SET @s = CONCAT('SET DEFAULT ROLE ', v_rol, ' FOR ', QUOTE(v_nombre), '@', QUOTE(v_desde));
-    PREPARE st FROM @s; EXECUTE st; DEALLOCATE PREPARE st;
-    IF v_estado = '1' OR v_con_clave <> '1' THEN
-      SET @s = CONCAT('ALTER USER ', QUOTE(v_nombre), '@', QUOTE(v_desde), ' ACCOUNT LOCK');
-      SET v_terminar = 1;
-    ELSE
-      SET @s = CONCAT('ALTER USER ', QUOTE(v_nombre), '@', QUOTE(v_desde), ' ACCOUNT UNLOCK');
+    SELECT Priv INTO v_priv FROM mysql.global_priv WHERE User = v_nombre AND Host = v_desde;
+    IF COALESCE(JSON_VALUE(v_priv, '$.default_role'), '') <> v_rol THEN
+      SET @s = CONCAT('SET DEFAULT ROLE ', v_rol, ' FOR ', QUOTE(v_nombre), '@', QUOTE(v_desde));
+      PREPARE st FROM @s; EXECUTE st; DEALLOCATE PREPARE st;
     END IF;
-    PREPARE st FROM @s; EXECUTE st; DEALLOCATE PREPARE st;
+    -- Whether it has a password is the server's to say: the users screen gives it one.
+    SET v_bloquear = v_estado = '1' OR COALESCE(JSON_VALUE(v_priv, '$.authentication_string'), '') = '';
+    IF v_bloquear THEN
+      IF COALESCE(JSON_VALUE(v_priv, '$.account_locked'), '0') <> '1' THEN
+        SET @s = CONCAT('ALTER USER ', QUOTE(v_nombre), '@', QUOTE(v_desde), ' ACCOUNT LOCK');
+        PREPARE st FROM @s; EXECUTE st; DEALLOCATE PREPARE st;
+      END IF;
+      SET v_terminar = 1;
+    ELSEIF COALESCE(JSON_VALUE(v_priv, '$.account_locked'), '0') = '1' THEN
+      SET @s = CONCAT('ALTER USER ', QUOTE(v_nombre), '@', QUOTE(v_desde), ' ACCOUNT UNLOCK');
+      PREPARE st FROM @s; EXECUTE st; DEALLOCATE PREPARE st;
+    END IF;
     IF v_terminar THEN CALL cuenta_terminar(v_nombre); END IF;
   END IF;
+END//
+
+-- cuentas_de_todos(): every account of the program made to match every row of `Usuarios`,
+-- the one step that every path runs (the users screen after each save, also one found
+-- stored later; roles, move, restore, --create-admin). An account whose name is no user's
+-- (its row deleted, renamed or not in a restored copy) is dropped, its sessions ended;
+-- every user gets his account as cuenta_de_la_fila says. A user whose name is an account
+-- of the server that is not the program's gets none, and the step goes on past him: the
+-- names of such users are left in @cuentas_ajenas (NULL when there is none). Running it
+-- again changes nothing.
+CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' PROCEDURE cuentas_de_todos()
+  SQL SECURITY DEFINER
+BEGIN
+  DECLARE fin INT DEFAULT 0;
+  DECLARE v_cod INT;
+  DECLARE v_nombre VARCHAR(80) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin;
+  DECLARE v_desde VARCHAR(255);
+  DECLARE usuarios CURSOR FOR SELECT Cod_Usuario, UPPER(TRIM(Usuario)) FROM marvo.Usuarios
+    WHERE TRIM(COALESCE(Usuario, '')) <> '' ORDER BY Cod_Usuario;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET fin = 1;
+  SET @cuentas_ajenas = NULL;
+  sobrantes: LOOP
+    SET v_nombre = NULL;
+    SELECT m.User, m.Host INTO v_nombre, v_desde FROM mysql.roles_mapping m
+     WHERE m.Role IN ('marvo_estacion', 'marvo_todos') AND m.Admin_option = 'N'
+       AND NOT EXISTS (SELECT 1 FROM marvo.Usuarios u
+                        WHERE UPPER(TRIM(u.Usuario)) COLLATE utf8mb4_bin = m.User)
+     ORDER BY m.User, m.Host LIMIT 1;
+    IF v_nombre IS NULL THEN LEAVE sobrantes; END IF;
+    SET fin = 0;
+    CALL cuenta_terminar(v_nombre);
+    SET @s = CONCAT('DROP USER ', QUOTE(v_nombre), '@', QUOTE(v_desde));
+    PREPARE st FROM @s; EXECUTE st; DEALLOCATE PREPARE st;
+  END LOOP;
+  SET fin = 0;
+  OPEN usuarios;
+  cada: LOOP
+    FETCH usuarios INTO v_cod, v_nombre;
+    IF fin THEN LEAVE cada; END IF;
+    IF cuenta_ajena(v_nombre) THEN
+      SET @cuentas_ajenas = CONCAT_WS(', ', @cuentas_ajenas, v_nombre);
+    ELSE
+      CALL cuenta_de_la_fila(v_cod);
+    END IF;
+  END LOOP;
+  CLOSE usuarios;
+END//
+
+-- cuenta_usuario(ANTERIOR, COD, CLAVE): a save of user COD on the users screen reaches the
+-- server: his account renamed from ANTERIOR (his name before the save) when his name
+-- changed, given CLAVE (his new password as the login gives it, upper case, over the
+-- station's verified TLS connection, kept by ed25519; NULL keeps it), and then every
+-- account made to match every row (cuentas_de_todos). Its name is refused when it is an
+-- account of the server that is not the program's.
+CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' PROCEDURE cuenta_usuario(
+  IN p_anterior VARCHAR(80), IN p_cod INT, IN p_clave VARCHAR(255))
+  SQL SECURITY DEFINER
+BEGIN
+  DECLARE v_nombre VARCHAR(80) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin DEFAULT NULL;
+  DECLARE v_anterior VARCHAR(80) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin DEFAULT UPPER(TRIM(COALESCE(p_anterior, '')));
+  DECLARE v_desde VARCHAR(255) DEFAULT NULL;
+  DECLARE v_ocupado VARCHAR(255) DEFAULT NULL;
+  CALL sesion_puede_guardar(1);
+  IF p_clave = '' THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'LA CLAVE DE LA CUENTA NO PUEDE ESTAR VACIA';
+  END IF;
+  SELECT UPPER(TRIM(COALESCE(Usuario, ''))) INTO v_nombre FROM marvo.Usuarios WHERE Cod_Usuario = p_cod;
+  -- His account under his former name follows him, unless another user holds that name now
+  -- (the account is that user's then).
+  IF v_nombre IS NOT NULL AND v_nombre <> '' AND v_anterior <> '' AND v_nombre <> v_anterior
+     AND NOT EXISTS (SELECT 1 FROM marvo.Usuarios WHERE Cod_Usuario <> p_cod
+                      AND UPPER(TRIM(Usuario)) COLLATE utf8mb4_bin = v_anterior) THEN
+    SET v_desde = cuenta_del_sistema(v_anterior);
+    IF v_desde IS NOT NULL THEN
+      IF cuenta_ajena(v_nombre) THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'EL NUEVO NOMBRE ES YA UNA CUENTA DEL SERVIDOR QUE NO ES DEL SISTEMA';
+      END IF;
+      -- An account of the new name is no other user's (the name is his): one left over.
+      SET v_ocupado = cuenta_del_sistema(v_nombre);
+      IF v_ocupado IS NOT NULL THEN
+        CALL cuenta_terminar(v_nombre);
+        SET @s = CONCAT('DROP USER ', QUOTE(v_nombre), '@', QUOTE(v_ocupado));
+        PREPARE st FROM @s; EXECUTE st; DEALLOCATE PREPARE st;
+      END IF;
+      CALL cuenta_terminar(v_anterior);
+      SET @s = CONCAT('RENAME USER ', QUOTE(v_anterior), '@', QUOTE(v_desde), ' TO ', QUOTE(v_nombre), '@', QUOTE(v_desde));
+      PREPARE st FROM @s; EXECUTE st; DEALLOCATE PREPARE st;
+    END IF;
+  END IF;
+  IF v_nombre IS NOT NULL AND v_nombre <> '' THEN
+    CALL cuenta_de_la_fila(p_cod);
+    IF p_clave IS NOT NULL THEN
+      SET v_desde = cuenta_del_sistema(v_nombre);
+      SET @s = CONCAT('ALTER USER ', QUOTE(v_nombre), '@', QUOTE(v_desde), ' IDENTIFIED VIA ed25519 USING PASSWORD(', QUOTE(p_clave), ')');
+      PREPARE st FROM @s; EXECUTE st; DEALLOCATE PREPARE st;
+      -- The statement held the password: it does not stay in the session.
+      SET @s = NULL;
+    END IF;
+  END IF;
+  CALL cuentas_de_todos();
+END//
+
+-- cuenta_sin_clave(COD): a new password of user COD was stored in his row but never reached
+-- his account (the save was found stored later, its typed password gone with its press): the
+-- account loses its old one and waits, locked, for the users screen to give it one.
+CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' PROCEDURE cuenta_sin_clave(IN p_cod INT)
+  SQL SECURITY DEFINER
+BEGIN
+  DECLARE v_nombre VARCHAR(80) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin DEFAULT NULL;
+  DECLARE v_desde VARCHAR(255) DEFAULT NULL;
+  SELECT UPPER(TRIM(COALESCE(Usuario, ''))) INTO v_nombre FROM marvo.Usuarios WHERE Cod_Usuario = p_cod;
+  SET v_desde = cuenta_del_sistema(v_nombre);
+  IF v_desde IS NOT NULL THEN
+    SET @s = CONCAT('ALTER USER ', QUOTE(v_nombre), '@', QUOTE(v_desde), ' IDENTIFIED BY ', QUOTE(''), ' ACCOUNT LOCK');
+    PREPARE st FROM @s; EXECUTE st; DEALLOCATE PREPARE st;
+    CALL cuenta_terminar(v_nombre);
+  END IF;
+END//
+
+-- cuentas_desde(HOSTS): the stations connect from HOSTS from now on: every account of the
+-- program moves there, and the accounts made later are made there.
+CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' PROCEDURE cuentas_desde(IN p_desde VARCHAR(255))
+  SQL SECURITY DEFINER
+BEGIN
+  DECLARE v_nombre VARCHAR(80) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin;
+  DECLARE v_desde VARCHAR(255);
+  UPDATE marvo.cuentas_acceso SET desde = p_desde WHERE id = 1;
+  otras: LOOP
+    SET v_nombre = NULL;
+    SELECT User, Host INTO v_nombre, v_desde FROM mysql.roles_mapping
+     WHERE Role IN ('marvo_estacion', 'marvo_todos') AND Admin_option = 'N' AND Host <> p_desde COLLATE utf8mb4_bin
+     ORDER BY User, Host LIMIT 1;
+    IF v_nombre IS NULL THEN LEAVE otras; END IF;
+    CALL cuenta_terminar(v_nombre);
+    SET @s = CONCAT('RENAME USER ', QUOTE(v_nombre), '@', QUOTE(v_desde), ' TO ', QUOTE(v_nombre), '@', QUOTE(p_desde));
+    PREPARE st FROM @s; EXECUTE st; DEALLOCATE PREPARE st;
+  END LOOP;
 END//
 
 -- The sessions of account NAME ended, the calling session excepted.
@@ -244,7 +366,8 @@ BEGIN
   DECLARE fin INT DEFAULT 0;
   DECLARE v_id BIGINT;
   DECLARE sesiones CURSOR FOR
-    SELECT ID FROM information_schema.PROCESSLIST WHERE USER = p_nombre AND ID <> CONNECTION_ID();
+    SELECT ID FROM information_schema.PROCESSLIST
+     WHERE CAST(USER AS BINARY) = CAST(p_nombre AS BINARY) AND ID <> CONNECTION_ID();
   DECLARE CONTINUE HANDLER FOR NOT FOUND SET fin = 1;
   OPEN sesiones;
   cada: LOOP
@@ -260,34 +383,25 @@ BEGIN
   CLOSE sesiones;
 END//
 
--- Every user of `Usuarios` given his account (the move of a database with users): the new
--- ones locked until the users screen gives them a password.
-CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' PROCEDURE cuentas_de_todos()
-  SQL SECURITY DEFINER
+-- The account name of the session: what the client logged in as, its whole text before the
+-- last "@" (a host has none; a name may).
+CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' FUNCTION nombre_de_la_sesion() RETURNS VARCHAR(80)
+  NO SQL SQL SECURITY DEFINER
 BEGIN
-  DECLARE fin INT DEFAULT 0;
-  DECLARE v_cod INT;
-  DECLARE usuarios CURSOR FOR SELECT Cod_Usuario FROM marvo.Usuarios WHERE TRIM(Usuario) <> '' ORDER BY Cod_Usuario;
-  DECLARE CONTINUE HANDLER FOR NOT FOUND SET fin = 1;
-  OPEN usuarios;
-  cada: LOOP
-    FETCH usuarios INTO v_cod;
-    IF fin THEN LEAVE cada; END IF;
-    CALL cuenta_usuario(NULL, v_cod, NULL);
-  END LOOP;
-  CLOSE usuarios;
+  RETURN LEFT(USER(), CHAR_LENGTH(USER()) - CHAR_LENGTH(SUBSTRING_INDEX(USER(), '@', -1)) - 1);
 END//
 
 -- A person's own new password (CLAVE, as cuenta_usuario takes it), on his own account only.
 CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' PROCEDURE clave_propia(IN p_clave VARCHAR(255))
   SQL SECURITY DEFINER
 BEGIN
-  DECLARE v_nombre VARCHAR(80) DEFAULT SUBSTRING_INDEX(USER(), '@', 1);
+  DECLARE v_nombre VARCHAR(80) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin DEFAULT nombre_de_la_sesion();
   DECLARE v_desde VARCHAR(255) DEFAULT NULL;
+  CALL sesion_puede_guardar(0);
   IF p_clave IS NULL OR p_clave = '' THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'LA CLAVE DE LA CUENTA NO PUEDE ESTAR VACIA';
   END IF;
-  SELECT desde INTO v_desde FROM marvo.cuentas_servidor WHERE usuario = v_nombre;
+  SET v_desde = cuenta_del_sistema(v_nombre);
   IF v_desde IS NULL THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'ESTA CUENTA NO ES DE UN USUARIO DEL SISTEMA';
   END IF;
@@ -295,7 +409,6 @@ BEGIN
   PREPARE st FROM @s; EXECUTE st; DEALLOCATE PREPARE st;
   -- The statement held the password: it does not stay in the session.
   SET @s = NULL;
-  UPDATE marvo.cuentas_servidor SET con_clave = '1' WHERE usuario = v_nombre;
 END//
 
 -- Whether a message's name may move from ANTES to DESPUES: away from a name that is no
@@ -314,7 +427,8 @@ END//
 CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' FUNCTION persona_de_la_sesion() RETURNS VARCHAR(80)
   READS SQL DATA SQL SECURITY DEFINER
 BEGIN
-  RETURN (SELECT usuario FROM marvo.cuentas_servidor WHERE usuario = SUBSTRING_INDEX(USER(), '@', 1));
+  DECLARE v VARCHAR(80) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin DEFAULT nombre_de_la_sesion();
+  RETURN IF(cuenta_del_sistema(v) IS NULL, NULL, v);
 END//
 
 -- Whether the session may still store: a person's while his row is enabled (and "TODOS",
@@ -325,7 +439,7 @@ CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' FUNCTION sesion_vigente(
 BEGIN
   DECLARE v VARCHAR(80) DEFAULT persona_de_la_sesion();
   IF v IS NULL THEN
-    RETURN EXISTS (SELECT 1 FROM mysql.global_priv WHERE User = SUBSTRING_INDEX(USER(), '@', 1));
+    RETURN EXISTS (SELECT 1 FROM mysql.global_priv WHERE User = nombre_de_la_sesion());
   END IF;
   RETURN EXISTS (SELECT 1 FROM marvo.Usuarios WHERE Usuario = v AND Estado = '0' AND (p_todos = 0 OR Sucursal = 'TODOS'));
 END//
@@ -347,7 +461,7 @@ CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' TRIGGER marcas_de_la_cue
 FOR EACH ROW
 BEGIN
   CALL sesion_puede_guardar(0);
-  SET NEW.cuenta = SUBSTRING_INDEX(USER(), '@', 1);
+  SET NEW.cuenta = nombre_de_la_sesion();
 END//
 CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' TRIGGER marcas_de_la_cuenta_cambio BEFORE UPDATE ON marcas_escritura
 FOR EACH ROW
@@ -375,7 +489,7 @@ BEGIN
   CALL sesion_puede_guardar(0);
   IF p_accion <> 'C' OR NOT (CAST(p_antes AS BINARY) <=> CAST(p_despues AS BINARY)) THEN
     INSERT INTO marvo.registro_escrituras (hora, cuenta, desde, tabla, clave, accion, antes, despues)
-      VALUES (UTC_TIMESTAMP(6), SUBSTRING_INDEX(USER(), '@', 1), SUBSTRING_INDEX(USER(), '@', -1), p_tabla, p_clave,
+      VALUES (UTC_TIMESTAMP(6), nombre_de_la_sesion(), SUBSTRING_INDEX(USER(), '@', -1), p_tabla, p_clave,
               p_accion, p_antes, p_despues);
   END IF;
 END//
@@ -548,7 +662,7 @@ CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' SQL SECURITY DEFINER VIE
 -- A session reads the write marks of its own account only (and those of an earlier release,
 -- which name none), also while their transactions run.
 CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' SQL SECURITY DEFINER VIEW marcas_propias AS
-  SELECT marca, hora, anulada FROM marcas_escritura WHERE cuenta IN (SUBSTRING_INDEX(USER(), '@', 1), '');
+  SELECT marca, hora, anulada FROM marcas_escritura WHERE cuenta IN (nombre_de_la_sesion(), '');
 
 CALL marvo_roles_conceder();
 DROP PROCEDURE marvo_roles_conceder;

@@ -272,4 +272,9 @@ struct WriteCondition {
 // The condition of a connection's writes now (none: the mark is inserted as it is).
 void setWriteCondition(std::function<std::optional<WriteCondition>(QSqlDatabase&)> condition);
 
+// What the program does once a write left pending is found stored, besides telling it (a
+// press of another document, or the login, found it): what the write's press would have
+// done after an answered save, from what it kept. Runs on the connection that found it out.
+void setStoredLater(std::function<void(QSqlDatabase&, const Kept&)> after);
+
 }  // namespace rt::db

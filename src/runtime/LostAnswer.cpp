@@ -17,6 +17,12 @@ using namespace detail;
 
 namespace {
 
+// What the program does once a write left pending is found stored (setStoredLater).
+std::function<void(QSqlDatabase&, const Kept&)>& storedLater()
+{
+    static std::function<void(QSqlDatabase&, const Kept&)> f;
+    return f;
+}
 
 // What the mark of a write says, read with a locking read on the connection (see findOut).
 enum class Mark { Stored, Void, Missing, Unreadable };
@@ -320,6 +326,8 @@ Outcome settle(QSqlDatabase& conn, const Document* doc, Kept* kept, bool refusal
         switch (o) {
         case Outcome::Stored:
             stored(false);
+            // Its own press goes on as after an answered save; any other finding does it here.
+            if (!same && storedLater()) storedLater()(conn, p.kept);
             break;
         case Outcome::NotStored:
             if (markMayBeGone(p)) {
@@ -499,5 +507,10 @@ void settlePending(QSqlDatabase conn, const Document& own)
 {
     if (!conn.isValid() || inTransaction(conn) || pendingstore::of(databaseOf(conn), addressOf(conn)).writes.isEmpty()) return;
     settle(conn, nullptr, nullptr, false, &own);
+}
+
+void setStoredLater(std::function<void(QSqlDatabase&, const Kept&)> after)
+{
+    storedLater() = std::move(after);
 }
 }  // namespace rt::db

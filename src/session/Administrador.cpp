@@ -16,6 +16,12 @@ std::optional<Creado> crear(const QString& nombre)
     std::optional<Creado> creado;
     qint64 cod = 0;
     QSqlDatabase c = Comandos_Consultas::MYCONEX();
+    // A name that is an account of the server not made by the system (the administrator's
+    // own, say) can have no account: refused before anything is stored.
+    if (Comandos_Consultas::cuentaAjena(c, usuario))
+        throw rt::DbError(QStringLiteral("EL NOMBRE %1 ES YA UNA CUENTA DEL SERVIDOR QUE NO ES DEL SISTEMA: ELIJA OTRO "
+                                         "NOMBRE. NO SE CAMBIO NADA")
+                              .arg(usuario));
     // The first account is its name: its passwords, drawn for this run, are never kept
     // on the disk with a write left pending (one found stored later says only that).
     const rt::db::Document doc{rt::db::documentKey(QStringLiteral("NUEVO ADMINISTRADOR"), {usuario}),
@@ -42,6 +48,8 @@ std::optional<Creado> crear(const QString& nombre)
                      {usuario, QStringLiteral("TODOS"), hash, QStringLiteral("0"), QString::number(funcionario)});
         cod = rt::db::scalar(c, QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
         creado = Creado{clave, entrada.toString(QStringLiteral("ddMMyyyy")) + clave};
+        // Found stored later, his account is made and waits locked for a password.
+        Comandos_Consultas::guardarParaCuenta(c, cod, QString(), usuario, true);
     });
     // On a company's server, his own server account with that password and the role of
     // "TODOS".

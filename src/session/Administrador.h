@@ -17,7 +17,8 @@ struct Creado {
 // the employee "ADMINISTRADOR" (the default branch, hire date today, enabled) and the
 // user NAME linked to it (scope "TODOS", enabled, the hash of a random password).
 // Returns the passwords to show once, or nullopt when the user exists already (then
-// nothing is written). A database failure raises rt::DbError.
+// nothing is written). A database failure raises rt::DbError, and so does a name that is an
+// account of the server that is not the system's (nothing is written then either).
 std::optional<Creado> crear(const QString& nombre);
 
 }  // namespace Administrador

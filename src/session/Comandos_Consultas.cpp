@@ -130,6 +130,8 @@ QString faltaDeLugar(const QSqlDatabase& c)
     return {};
 }
 
+void cuentaDeUnaEscrituraEncontrada(QSqlDatabase& c, const rt::db::Kept& kept);
+
 // What the server's refusal of an opening says of the account: a wrong name or password
 // (or an account the database does not take), or a locked one.
 Rechazo rechazoDe(const QSqlDatabase& c)
@@ -282,6 +284,9 @@ void configurar(QSqlDatabase& c, int timeoutSeconds, int statementSeconds)
                                       }),
                                       true);
     (void)conditionSet;
+    // A users' save found stored later reaches the accounts as an answered one does.
+    static const bool storedLaterSet = (rt::db::setStoredLater(cuentaDeUnaEscrituraEncontrada), true);
+    (void)storedLaterSet;
     {
         const QMutexLocker lock(&programaMutex);
         programa().insert(c.connectionName());
@@ -481,6 +486,59 @@ bool claveDeLaCuenta(const QString& usuario, const QString& tecleada)
     return abierta;
 }
 
+namespace {
+
+// The server's error when the account may not run a procedure or function (or the database
+// holds none of that name, which the server does not tell such an account).
+constexpr int kSinPermiso = 1370;
+
+// Whether the server keeps the people's accounts of the program: a person's own account
+// says so, and another account (the one account an earlier installation gave every
+// station) sees where those accounts connect from; the private server has none of it.
+bool hayCuentas(QSqlDatabase c)
+{
+    return cuentasPropias() ||
+           rt::db::exists(c, QStringLiteral("SELECT 1 FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                                            "AND TABLE_NAME = 'cuentas_acceso'"));
+}
+
+void llamarCuentaUsuario(QSqlDatabase c, const QString& anterior, qint64 codUsuario, const QVariant& clave)
+{
+    if (!hayCuentas(c)) return;
+    rt::db::exec(c, QStringLiteral("CALL cuenta_usuario(?, ?, ?)"),
+                 {anterior.isEmpty() ? QVariant() : QVariant(anterior), codUsuario, clave});
+}
+
+const QString kCuentaCod = QStringLiteral("cuenta_cod");
+const QString kCuentaAnterior = QStringLiteral("cuenta_anterior");
+const QString kCuentaNombre = QStringLiteral("cuenta_nombre");
+const QString kCuentaClave = QStringLiteral("cuenta_clave");
+
+// A users' save found stored later: the account as after its answered save.
+void cuentaDeUnaEscrituraEncontrada(QSqlDatabase& c, const rt::db::Kept& kept)
+{
+    if (!kept.contains(kCuentaCod)) return;
+    const QString nombre = kept.value(kCuentaNombre).toString().trimmed().toUpper();
+    const bool claveNueva = kept.value(kCuentaClave).toBool();
+    try {
+        ajustarCuentaSinClave(c, kept.value(kCuentaAnterior).toString(), kept.value(kCuentaCod).toLongLong(), claveNueva);
+    } catch (const rt::DbError& e) {
+        rt::MsgBox(QStringLiteral("LA CUENTA DEL SERVIDOR DEL USUARIO %1 NO SE PUDO AJUSTAR: %2. GUARDELO DE NUEVO EN "
+                                  "ADMINISTRADOR > USUARIOS")
+                       .arg(nombre, e.driverText().isEmpty() ? e.message() : e.driverText()),
+                   rt::vbOKOnly | rt::vbCritical, QStringLiteral("MARVO"));
+        return;
+    }
+    if (claveNueva && !nombre.isEmpty() &&
+        rt::db::exists(c, QStringLiteral("SELECT 1 FROM Usuarios WHERE Cod_Usuario = ?"), {kept.value(kCuentaCod)}))
+        rt::MsgBox(QStringLiteral("LA CLAVE NUEVA DEL USUARIO %1 NO LLEGO A SU CUENTA DEL SERVIDOR: LA CUENTA QUEDA "
+                                  "BLOQUEADA HASTA QUE ADMINISTRADOR > USUARIOS LE DE UNA CLAVE")
+                       .arg(nombre),
+                   rt::vbOKOnly | rt::vbExclamation, QStringLiteral("MARVO"));
+}
+
+}  // namespace
+
 void ajustarCuenta(const QString& anterior, qint64 codUsuario, const QString& tecleada)
 {
     ajustarCuenta(BD_S(), anterior, codUsuario, tecleada);
@@ -488,11 +546,35 @@ void ajustarCuenta(const QString& anterior, qint64 codUsuario, const QString& te
 
 void ajustarCuenta(QSqlDatabase c, const QString& anterior, qint64 codUsuario, const QString& tecleada)
 {
-    if (!cuentasPropias()) return;
     const QString clave = claveDeCuenta(tecleada);
-    rt::db::exec(c, QStringLiteral("CALL cuenta_usuario(?, ?, ?)"),
-                 {anterior.isEmpty() ? QVariant() : QVariant(anterior), codUsuario,
-                  clave.isEmpty() ? QVariant() : QVariant(clave)});
+    llamarCuentaUsuario(c, anterior, codUsuario, clave.isEmpty() ? QVariant() : QVariant(clave));
+}
+
+void ajustarCuentaSinClave(QSqlDatabase c, const QString& anterior, qint64 codUsuario, bool claveNueva)
+{
+    llamarCuentaUsuario(c, anterior, codUsuario, QVariant());
+    // The password stored in the row never reached the account, which so has none.
+    if (claveNueva && hayCuentas(c)) rt::db::exec(c, QStringLiteral("CALL cuenta_sin_clave(?)"), {codUsuario});
+}
+
+bool cuentaAjena(QSqlDatabase c, const QString& nombre)
+{
+    if (!hayCuentas(c)) return false;
+    try {
+        return rt::db::scalar(c, QStringLiteral("SELECT cuenta_ajena(?)"), {nombre}).toInt() == 1;
+    } catch (const rt::DbError& e) {
+        // Not asked where it may not be: the account step, after the save, says why.
+        if (e.nativeCode() != kSinPermiso) throw;
+        return false;
+    }
+}
+
+void guardarParaCuenta(QSqlDatabase c, qint64 codUsuario, const QString& anterior, const QString& nombre, bool claveNueva)
+{
+    rt::db::keep(c, kCuentaCod, codUsuario);
+    rt::db::keep(c, kCuentaAnterior, anterior);
+    rt::db::keep(c, kCuentaNombre, nombre);
+    rt::db::keep(c, kCuentaClave, claveNueva);
 }
 
 }  // namespace Comandos_Consultas

@@ -90,12 +90,28 @@ Rechazo rechazoDeCuenta();
 // connection of its own, opened and closed): the check of a password without any station
 // reading a stored one.
 bool claveDeLaCuenta(const QString& usuario, const QString& tecleada);
-// The server account of user `codUsuario` made to match his row (made, renamed from
-// `anterior`, dropped when the row is gone, its role, locked or not, its sessions ended
-// where he lost them), given the new password `tecleada` when not empty. Does nothing
-// when the settings name an account. Through BD_S, or the connection given. Raises
-// rt::DbError.
+// A save of user `codUsuario` reaches the server's accounts (a company's server): his
+// account renamed from `anterior` (his name before the save) when his name changed, given
+// the new password `tecleada` when not empty, and then every account of the program made to
+// match every row of the users (made, locked while disabled or without a password, its
+// scope's role, dropped once its row is gone), whatever account the station uses (the
+// person's own, or the one account of an earlier installation). Does nothing on a server
+// without the program's accounts (the private one). Through BD_S, or the connection given.
+// Raises rt::DbError.
 void ajustarCuenta(const QString& anterior, qint64 codUsuario, const QString& tecleada);
 void ajustarCuenta(QSqlDatabase c, const QString& anterior, qint64 codUsuario, const QString& tecleada);
+// The same for a save found stored later, whose typed password is gone with its press: when
+// it gave a new one (`claveNueva`), the account loses its old one and waits, locked, for the
+// users screen to give it one.
+void ajustarCuentaSinClave(QSqlDatabase c, const QString& anterior, qint64 codUsuario, bool claveNueva);
+// True when `nombre`, as a login name, is an account of the server that is not one of the
+// program's: no user may be given that name. False on a server without the program's
+// accounts.
+bool cuentaAjena(QSqlDatabase c, const QString& nombre);
+// What a save of a user keeps for his account (rt::db::keep), so that one found stored
+// later still reaches it: his code, his name before the save ("" for a new one), his name
+// now, and whether a new password was typed.
+void guardarParaCuenta(QSqlDatabase c, qint64 codUsuario, const QString& anterior, const QString& nombre,
+                       bool claveNueva);
 
 }  // namespace Comandos_Consultas

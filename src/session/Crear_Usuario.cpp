@@ -581,6 +581,15 @@ void Crear_Usuario::Command1_Click()
     enum class Resultado { Guardado, Duplicado, NoExiste, Modificado };
     Resultado res = Resultado::Guardado;
     const Cargado cargado = cargado_;
+    // A name that is an account of the server that is not the system's can have no account
+    // of its own: refused before anything is stored (the server compares account names byte
+    // for byte, so a name written otherwise than the one loaded is another account).
+    if ((nuevo || usuario.toUpper() != cargado.usuario.trimmed().toUpper()) &&
+        Comandos_Consultas::cuentaAjena(BD_S(), usuario)) {
+        MsgBox(QStringLiteral("ESTE NOMBRE ES YA UNA CUENTA DEL SERVIDOR QUE NO ES DEL SISTEMA: ELIJA OTRO NOMBRE"), vbOKOnly);
+        focusIfPossible(Text6);
+        return;
+    }
     // The user as the save writes him: a new one by his data, a change by his code with
     // it; a new password typed by its digest of this run (never the password itself).
     const QVariantList datos = {usuario,       sucursal, Combo3->Text(), codEmpleado,
@@ -673,6 +682,8 @@ void Crear_Usuario::Command1_Click()
             }
             Guardar_Permisos(cod);
             db::keep(BD_S(), QStringLiteral("cod"), cod);
+            Comandos_Consultas::guardarParaCuenta(BD_S(), cod, nuevo ? QString() : cargado.usuario, usuario,
+                                                  !clave.isEmpty());
         });
         res = Resultado(kept.value(QStringLiteral("res")).toInt());
         // On a company's server the person's own account follows his row (made, renamed,
@@ -809,10 +820,10 @@ void Crear_Usuario::Command2_Click()
         for (const char* tabla : {"Usuarios", "Usuario_Permisos", "usuarios_permisos_cajas", "Usuarios_Permisos_Depositos"})
             db::exec(c, QStringLiteral("DELETE FROM %1 WHERE Cod_Usuario = ?").arg(QLatin1String(tabla)), {cod});
         db::keep(c, QStringLiteral("nombre"), nombre.isValid() ? nombre.toString() : QString());
+        Comandos_Consultas::guardarParaCuenta(c, cod, nombre.isValid() ? nombre.toString() : QString(), QString(), false);
     });
     // His server account goes with his row, his sessions ended.
-    const QString borrado = kept.value(QStringLiteral("nombre")).toString();
-    if (!borrado.isEmpty()) ajustarCuentaDe(borrado, cod, QString());
+    ajustarCuentaDe(kept.value(QStringLiteral("nombre")).toString(), cod, QString());
     reiniciar();
 }
 

@@ -11,6 +11,7 @@
 #include "app/Menu_Principal.h"
 #include "cash/Ing_Egre_Caja.h"
 #include "runtime/Db.h"
+#include "runtime/Failpoint.h"
 #include "runtime/Settings.h"
 #include "session/Aut_Menu.h"
 #include "session/Comandos_Consultas.h"
@@ -132,7 +133,8 @@ protected:
         return run(QStringLiteral("mariadb"),
                    QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP")} + testsupport::tlsClientOptions() +
                        QStringList{QStringLiteral("--host=127.0.0.1"), QStringLiteral("--port=%1").arg(port_),
-                                   QStringLiteral("--user=instalador"), QStringLiteral("--batch"),
+                                   QStringLiteral("--user=instalador"), QStringLiteral("--default-character-set=utf8mb4"),
+                                   QStringLiteral("--batch"),
                                    QStringLiteral("--skip-column-names"), QStringLiteral("marvo")},
                    sql, {{QStringLiteral("MYSQL_PWD"), adminPassword_}});
     }
@@ -236,6 +238,75 @@ protected:
                               .arg(usuario));
     }
 
+    // The program's accounts on the server (those holding one of its roles), by name as the
+    // server orders them: "NAME=locked/role" each.
+    QString cuentas()
+    {
+        return adminValor(QStringLiteral(
+            "SELECT COALESCE(GROUP_CONCAT(CONCAT(m.User, '=', JSON_VALUE(g.Priv, '$.account_locked'), '/', m.Role) "
+            "ORDER BY m.User SEPARATOR ' '), '') FROM mysql.roles_mapping m JOIN mysql.global_priv g "
+            "ON g.User = m.User AND g.Host = m.Host WHERE m.Admin_option = 'N' AND m.Role IN ('marvo_estacion', 'marvo_todos')"));
+    }
+    // The program's accounts that a plain client opens with an empty password.
+    QStringList sinClave()
+    {
+        QStringList out;
+        const QString nombres = adminValor(QStringLiteral(
+            "SELECT COALESCE(GROUP_CONCAT(DISTINCT User ORDER BY User SEPARATOR '|'), '') FROM mysql.roles_mapping "
+            "WHERE Admin_option = 'N' AND Role IN ('marvo_estacion', 'marvo_todos')"));
+        for (const QString& n : nombres.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+            bool abierta = false;
+            cliente(n, QString(), &abierta);
+            if (abierta) out << n;
+        }
+        return out;
+    }
+    bool abre(const QString& usuario, const QString& clave)
+    {
+        bool abierta = false;
+        cliente(usuario, clave, &abierta);
+        return abierta;
+    }
+    // ADMIN, logged in, picks user `cod` on ADMINISTRADOR > USUARIOS and saves him with the
+    // name, state and scope given (empty: as loaded) and the new password typed, or deletes
+    // him (logged in afresh, unless `entrar` is false); the boxes shown after the question.
+    QStringList guarda(qint64 cod, const QString& nombre, const QString& estado, const QString& alcance,
+                       const QString& clave, bool eliminar = false, bool entrar = true)
+    {
+        if (entrar) {
+            EXPECT_EQ(entra(QStringLiteral("ADMIN"), adminClave_), QString());
+        }
+        Crear_Usuario* g = Crear_Usuario::get();
+        g->Show();
+        EXPECT_TRUE(g->Timer1->fireIfArmed());
+        int fila = -1;
+        for (int r = 1; r < g->MSHFlexGrid1->Rows(); ++r)
+            if (g->MSHFlexGrid1->TextMatrix(r, 0) == QString::number(cod)) fila = r;
+        EXPECT_GT(fila, 0) << cod;
+        if (fila < 0) return {QStringLiteral("(no such user)")};
+        g->MSHFlexGrid1->clickCell(fila, 1);
+        EXPECT_TRUE(g->Timer2->fireIfArmed());
+        Boxes::reset();
+        if (eliminar) {
+            Boxes::expect(QStringLiteral("Esta seguro que desea ELIMINAR "), rt::vbYes);
+            Boxes::answerAll(rt::vbOK);
+            g->Command2->click();
+        } else {
+            g->Command6->click();
+            if (!nombre.isEmpty()) g->Text6->setText(nombre);
+            if (!estado.isEmpty()) g->Combo3->setText(estado);
+            if (!alcance.isEmpty()) g->Combo1->setText(alcance);
+            if (!clave.isEmpty()) QTest::keyClicks(g->Text7, clave);
+            Boxes::expect(QStringLiteral("Esta seguro que desea Modificar"), rt::vbYes);
+            Boxes::answerAll(rt::vbOK);
+            g->Command1->click();
+        }
+        QStringList dijo = Boxes::texts();
+        if (!dijo.isEmpty()) dijo.removeFirst();
+        Boxes::reset();
+        return dijo;
+    }
+
     QTemporaryDir dir_;
     QString server_, audit_, settings_, adminClave_, especial_, rolesSaid_;
     int port_ = 0;
@@ -292,7 +363,7 @@ TEST_F(CompanyAccounts, WhatTheProgramDoesNotLetAPersonDoTheServerRefusesHisOwnA
         {"CAJERO", "sets the restore mark", QStringLiteral("CREATE TABLE restauracion (desde DATETIME)")},
         {"CAJERO", "makes himself an account", QStringLiteral("CALL cuenta_usuario(NULL, %1, 'X')").arg(cajero)},
         {"CAJERO", "gives himself the other role", QStringLiteral("GRANT marvo_todos TO CURRENT_USER")},
-        {"CAJERO", "reads the accounts' list", QStringLiteral("SELECT * FROM cuentas_servidor")},
+        {"CAJERO", "reads where the accounts connect from", QStringLiteral("SELECT * FROM cuentas_acceso")},
         {"CAJERO", "changes another's password", QStringLiteral("ALTER USER 'JEFE'@'127.0.0.1' IDENTIFIED BY 'x'")},
         {"CAJERO", "reads another's mail", QStringLiteral("SELECT Mensage FROM Mensages WHERE Receptor = 'ADMIN'")},
         {"CAJERO", "reads another's subjects", QStringLiteral("SELECT Asunto FROM Mensages")},
@@ -307,7 +378,7 @@ TEST_F(CompanyAccounts, WhatTheProgramDoesNotLetAPersonDoTheServerRefusesHisOwnA
          QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Cod_Cuenta, Valor, Usuario) VALUES ('TR_C', CURDATE(), 1, 5000000, 'ADMIN')")},
         {"JEFE", "renames a ledger row to ADMIN", QStringLiteral("UPDATE Movimientos SET Usuario = 'ADMIN' WHERE Serie = 'TR_B'")},
         {"JEFE", "ends ADMIN's session", QStringLiteral("KILL CONNECTION %1").arg(sesionAdmin)},
-        {"JEFE", "reads the accounts' list", QStringLiteral("SELECT * FROM cuentas_servidor")},
+        {"JEFE", "reads where the accounts connect from", QStringLiteral("SELECT * FROM cuentas_acceso")},
         {"JEFE", "changes another's password", QStringLiteral("ALTER USER 'CAJERO'@'127.0.0.1' IDENTIFIED BY 'x'")},
     };
     ASSERT_EQ(admin(QByteArrayLiteral("INSERT INTO Mensages (Fecha_Envio, Emisor, Receptor, Mensage, Asunto) VALUES "
@@ -557,6 +628,302 @@ TEST_F(CompanyAccounts, TheUsersScreenMakesLocksRePasswordsAndDropsThePersonsAcc
             EXPECT_EQ(vive(suya), p.sesionViva == 1);
         }
         EXPECT_EQ(entra(QStringLiteral("NUEVO"), p.claveLogin), p.login);
+    }
+}
+
+// A name written otherwise is another account to the server: every rename on the users
+// screen renames the person's account (his password with it), or is refused before anything
+// is stored when the new name is an account of the server that is not the system's; after
+// each save, DESABILITADO and ELIMINAR, the program's accounts are the rows, and none opens
+// without its password.
+TEST_F(CompanyAccounts, EveryRenameOnTheUsersScreenRenamesTheAccountAndTheAccountsAreTheRows)
+{
+    const qint64 pena = persona(QStringLiteral("PENA"), QStringLiteral("QUELMA"), QStringLiteral("P1"));
+    const qint64 nunez = persona(QStringLiteral("NUNEZ"), QStringLiteral("TODOS"), QStringLiteral("N1"));
+    const qint64 maria = persona(QStringLiteral("maria"), QStringLiteral("QUELMA"), QStringLiteral("M1"));
+    const qint64 viejo = persona(QStringLiteral("VIEJO"), QStringLiteral("QUELMA"), QStringLiteral("V1"));
+    // An account of the server that is not the system's.
+    ASSERT_EQ(admin(QByteArrayLiteral("CREATE USER 'AJENO'@'127.0.0.1' IDENTIFIED BY 'ajena';\n"
+                                      "GRANT SELECT ON marvo.version TO 'AJENO'@'127.0.0.1';\n"))
+                  .code,
+              0);
+    ASSERT_EQ(cuentas(), QStringLiteral("ADMIN=0/marvo_todos MARIA=0/marvo_estacion NUNEZ=0/marvo_todos "
+                                        "PENA=0/marvo_estacion VIEJO=0/marvo_estacion"));
+    const QString ajena = QStringLiteral("ESTE NOMBRE ES YA UNA CUENTA DEL SERVIDOR QUE NO ES DEL SISTEMA: ELIJA OTRO NOMBRE");
+
+    struct Paso {
+        const char* que;
+        qint64 cod;
+        QString nombre, estado, clave;
+        bool eliminar;
+        QStringList dijo;     // the boxes after the question
+        QString fila;         // his row's name after it ("" once deleted)
+        QString cuentas;      // the program's accounts after it
+        QString entra, con;   // who opens then, with which password
+        QString yaNo, yaNoCon;  // an account that opens no more with that password
+    };
+    const std::vector<Paso> pasos = {
+        {"accents only", pena, "PEÑA", "", "", false, {}, "PEÑA",
+         "ADMIN=0/marvo_todos MARIA=0/marvo_estacion NUNEZ=0/marvo_todos PEÑA=0/marvo_estacion VIEJO=0/marvo_estacion",
+         "PEÑA", "P1", "PENA", "P1"},
+        {"accents, TODOS, a new password", nunez, "NÚÑEZ", "", "n2", false, {}, "NÚÑEZ",
+         "ADMIN=0/marvo_todos MARIA=0/marvo_estacion NÚÑEZ=0/marvo_todos PEÑA=0/marvo_estacion VIEJO=0/marvo_estacion",
+         "NÚÑEZ", "N2", "NUNEZ", "N1"},
+        {"case only", maria, "MARIA", "", "", false, {}, "MARIA",
+         "ADMIN=0/marvo_todos MARIA=0/marvo_estacion NÚÑEZ=0/marvo_todos PEÑA=0/marvo_estacion VIEJO=0/marvo_estacion",
+         "MARIA", "M1", "", ""},
+        {"another user's name before @", viejo, "ADMIN@QUELMA", "", "", false, {}, "ADMIN@QUELMA",
+         "ADMIN=0/marvo_todos ADMIN@QUELMA=0/marvo_estacion MARIA=0/marvo_estacion NÚÑEZ=0/marvo_todos PEÑA=0/marvo_estacion",
+         "ADMIN@QUELMA", "V1", "VIEJO", "V1"},
+        {"an account of the server", pena, "AJENO", "", "", false, {ajena}, "PEÑA",
+         "ADMIN=0/marvo_todos ADMIN@QUELMA=0/marvo_estacion MARIA=0/marvo_estacion NÚÑEZ=0/marvo_todos PEÑA=0/marvo_estacion",
+         "PEÑA", "P1", "AJENO", "P1"},
+        {"a name another user had", maria, "VIEJO", "", "", false, {}, "VIEJO",
+         "ADMIN=0/marvo_todos ADMIN@QUELMA=0/marvo_estacion NÚÑEZ=0/marvo_todos PEÑA=0/marvo_estacion VIEJO=0/marvo_estacion",
+         "VIEJO", "M1", "MARIA", "M1"},
+        {"disabled", maria, "", "DESABILITADO", "", false, {}, "VIEJO",
+         "ADMIN=0/marvo_todos ADMIN@QUELMA=0/marvo_estacion NÚÑEZ=0/marvo_todos PEÑA=0/marvo_estacion VIEJO=1/marvo_estacion",
+         "PEÑA", "P1", "VIEJO", "M1"},
+        {"deleted", maria, "", "", "", true, {}, "",
+         "ADMIN=0/marvo_todos ADMIN@QUELMA=0/marvo_estacion NÚÑEZ=0/marvo_todos PEÑA=0/marvo_estacion",
+         "ADMIN@QUELMA", "V1", "VIEJO", "M1"},
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.que);
+        EXPECT_EQ(guarda(p.cod, p.nombre, p.estado, QString(), p.clave, p.eliminar), p.dijo);
+        EXPECT_EQ(adminValor(QStringLiteral("SELECT COALESCE(MAX(Usuario), '') FROM Usuarios WHERE Cod_Usuario = %1").arg(p.cod)),
+                  p.fila);
+        EXPECT_EQ(cuentas(), p.cuentas);
+        EXPECT_EQ(sinClave(), QStringList());
+        EXPECT_TRUE(abre(p.entra, p.con)) << p.entra.toStdString();
+        if (!p.yaNo.isEmpty()) {
+            EXPECT_FALSE(abre(p.yaNo, p.yaNoCon));
+        }
+        // The account that the server of the name "AJENO" holds is not touched.
+        EXPECT_TRUE(abre(QStringLiteral("AJENO"), QStringLiteral("ajena")));
+    }
+    // The login screen opens a renamed person under his new spelling with his password,
+    // and no one with an empty one.
+    EXPECT_EQ(entra(QStringLiteral("NÚÑEZ"), QStringLiteral("N2")), QString());
+    EXPECT_EQ(session::Session::current().login, QStringLiteral("NÚÑEZ"));
+    EXPECT_EQ(entra(QStringLiteral("NÚÑEZ"), QString()), Login::mensajeClaveIncorrecta());
+    EXPECT_EQ(entra(QStringLiteral("PEÑA"), QStringLiteral("P1")), QString());
+
+    // The clerk named "ADMIN@QUELMA" is himself to the server: his own password changes his
+    // account, not ADMIN's; the mail he reads is his own, and he writes as himself only.
+    ASSERT_EQ(admin(QByteArrayLiteral("INSERT INTO Mensages (Fecha_Envio, Emisor, Receptor, Mensage, Asunto) VALUES "
+                                      "(NOW(), 'NÚÑEZ', 'ADMIN', 'PARA ADMIN', 'A'), (NOW(), 'ADMIN', 'ADMIN@QUELMA', 'PARA EL', 'B');\n"))
+                  .code,
+              0);
+    {
+        QSqlDatabase suya = cliente(QStringLiteral("ADMIN@QUELMA"), QStringLiteral("V1"));
+        QSqlQuery q(suya);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT GROUP_CONCAT(Mensage) FROM mensages_propios")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("PARA EL"));
+        EXPECT_FALSE(q.exec(QStringLiteral("INSERT INTO Mensages (Fecha_Envio, Emisor, Receptor, Mensage, Asunto) VALUES "
+                                           "(NOW(), 'ADMIN', 'NÚÑEZ', 'x', 'x')")));
+        EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO Mensages (Fecha_Envio, Emisor, Receptor, Mensage, Asunto) VALUES "
+                                          "(NOW(), 'ADMIN@QUELMA', 'NÚÑEZ', 'x', 'x')")))
+            << q.lastError().text().toStdString();
+        EXPECT_TRUE(q.exec(QStringLiteral("CALL clave_propia('OTRA')")))
+            << q.lastError().text().toStdString();
+    }
+    EXPECT_TRUE(abre(QStringLiteral("ADMIN"), adminClave_));
+    EXPECT_FALSE(abre(QStringLiteral("ADMIN"), QStringLiteral("OTRA")));
+    EXPECT_TRUE(abre(QStringLiteral("ADMIN@QUELMA"), QStringLiteral("OTRA")));
+    EXPECT_FALSE(abre(QStringLiteral("ADMIN@QUELMA"), QStringLiteral("V1")));
+    EXPECT_EQ(entra(QStringLiteral("ADMIN@QUELMA"), QStringLiteral("OTRA")), QString());
+    EXPECT_EQ(session::Session::current().login, QStringLiteral("ADMIN@QUELMA"));
+}
+
+// A copy restored on the server it was made on: the server's accounts are the copy's users
+// again. An account made, or renamed, since the copy (whose user the copy does not hold) is
+// dropped; a user of the copy whose account went since gets one, locked until the users
+// screen gives it a password; a user made again gets his account as any new one.
+TEST_F(CompanyAccounts, ARestoreOnTheSameServerLeavesTheAccountsOfTheCopysUsersOnly)
+{
+    const qint64 viejo = persona(QStringLiteral("VIEJO"), QStringLiteral("QUELMA"), QStringLiteral("V1"));
+    const qint64 baja = persona(QStringLiteral("BAJA"), QStringLiteral("QUELMA"), QStringLiteral("B1"));
+    const qint64 borrado = persona(QStringLiteral("BORRADO"), QStringLiteral("QUELMA"), QStringLiteral("X1"));
+    const QString copia = dir_.path() + QStringLiteral("/copia.sql");
+    const QStringList servidor = {QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                                  QString::number(port_), QStringLiteral("--admin"), QStringLiteral("instalador"),
+                                  QStringLiteral("--ca"), testsupport::tls().ca};
+    Salida r = run(script_, QStringList{QStringLiteral("copy"), copia} + servidor, (adminPassword_ + QLatin1Char('\n')).toUtf8());
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+
+    // Since the copy: a user made, one renamed, one disabled, one deleted.
+    persona(QStringLiteral("TARDE"), QStringLiteral("TODOS"), QStringLiteral("T1"));
+    ASSERT_EQ(admin(QStringLiteral("UPDATE Usuarios SET Usuario = 'RENOMBRADO' WHERE Cod_Usuario = %1;\n"
+                                   "CALL cuenta_usuario('VIEJO', %1, NULL);\n"
+                                   "UPDATE Usuarios SET Estado = '1' WHERE Cod_Usuario = %2;\n"
+                                   "CALL cuenta_usuario(NULL, %2, NULL);\n"
+                                   "DELETE FROM Usuarios WHERE Cod_Usuario = %3;\n"
+                                   "CALL cuenta_usuario('BORRADO', %3, NULL);\n")
+                        .arg(viejo)
+                        .arg(baja)
+                        .arg(borrado)
+                        .toUtf8())
+                  .code,
+              0);
+    ASSERT_EQ(cuentas(), QStringLiteral("ADMIN=0/marvo_todos BAJA=1/marvo_estacion RENOMBRADO=0/marvo_estacion "
+                                        "TARDE=0/marvo_todos"));
+
+    r = run(script_, QStringList{QStringLiteral("restore"), copia} + servidor, (adminPassword_ + QLatin1Char('\n')).toUtf8());
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("wait, locked, for the password that ADMINISTRADOR > USUARIOS gives each: "
+                                              "BORRADO, VIEJO")))
+        << r.out.toStdString();
+    EXPECT_EQ(cuentas(), QStringLiteral("ADMIN=0/marvo_todos BAJA=0/marvo_estacion BORRADO=1/marvo_estacion "
+                                        "VIEJO=1/marvo_estacion"));
+    EXPECT_EQ(sinClave(), QStringList());
+    struct Entra {
+        const char* quien;
+        const char* clave;
+        bool abre;
+    };
+    for (const Entra& e : {Entra{"TARDE", "T1", false}, Entra{"RENOMBRADO", "V1", false}, Entra{"VIEJO", "V1", false},
+                           Entra{"BORRADO", "X1", false}, Entra{"BAJA", "B1", true}, Entra{"ADMIN", nullptr, true}}) {
+        SCOPED_TRACE(e.quien);
+        EXPECT_EQ(abre(QString::fromLatin1(e.quien), e.clave ? QString::fromLatin1(e.clave) : adminClave_), e.abre);
+    }
+
+    // TARDE made again, as a clerk of QUELMA: his account is made as any new user's.
+    ASSERT_EQ(entra(QStringLiteral("ADMIN"), adminClave_), QString());
+    Crear_Usuario* f = Crear_Usuario::get();
+    f->Show();
+    ASSERT_TRUE(f->Timer1->fireIfArmed());
+    f->Command6->click();
+    QTest::keyClicks(f->Text6, "tarde");
+    QTest::keyClicks(f->Text7, "t2");
+    f->Combo1->setText("QUELMA");
+    Boxes::reset();
+    Boxes::answerAll(rt::vbOK);
+    f->Command1->click();
+    EXPECT_EQ(Boxes::texts(), QStringList());
+    EXPECT_EQ(cuentas(), QStringLiteral("ADMIN=0/marvo_todos BAJA=0/marvo_estacion BORRADO=1/marvo_estacion "
+                                        "TARDE=0/marvo_estacion VIEJO=1/marvo_estacion"));
+    EXPECT_FALSE(abre(QStringLiteral("TARDE"), QStringLiteral("T1")));
+    EXPECT_EQ(entra(QStringLiteral("TARDE"), QStringLiteral("T2")), QString());
+    EXPECT_EQ(adminValor(QStringLiteral("SELECT JSON_VALUE(Priv, '$.default_role') FROM mysql.global_priv WHERE User = 'TARDE'")),
+              QStringLiteral("marvo_estacion"));
+}
+
+// A users' save whose answer was lost and left pending reaches the account once it is found
+// stored, at the next login or by another press, as after an answered save: the state, the
+// new name, the deletion. A new password never travels with a pending write: the account
+// then has none, stays locked and the administrator is told to give one.
+TEST_F(CompanyAccounts, AUsersSaveFoundStoredLaterReachesTheAccount)
+{
+    QFile::remove(rt::db::pendingFile());
+    namespace fp = rt::db::failpoint;
+    const QString admin127 = QStringLiteral("'ADMIN'@'127.0.0.1'");
+    struct Caso {
+        const char* que;
+        QString nombre, estado, clave;
+        bool eliminar, nuevo;
+        bool porOtraPresion;  // found by another user's save, else by the next login
+        QString cuenta;       // the program's accounts but ADMIN's and JEFE's
+        QStringList dijo;     // what the finding tells
+        QString abre, con;    // who opens then (none: "")
+    };
+    const QString bloqueada = QStringLiteral("LA CLAVE NUEVA DEL USUARIO %1 NO LLEGO A SU CUENTA DEL SERVIDOR: LA CUENTA "
+                                             "QUEDA BLOQUEADA HASTA QUE ADMINISTRADOR > USUARIOS LE DE UNA CLAVE");
+    const std::vector<Caso> casos = {
+        {"disabled, found at the login", "", "DESABILITADO", "", false, false, false, "CAJERO=1/marvo_estacion", {}, "", ""},
+        {"disabled, found by another press", "", "DESABILITADO", "", false, false, true, "CAJERO=1/marvo_estacion", {}, "", ""},
+        {"renamed, found at the login", "CAJERA", "", "", false, false, false, "CAJERA=0/marvo_estacion", {}, "CAJERA", "C1"},
+        {"renamed, found by another press", "CAJERA", "", "", false, false, true, "CAJERA=0/marvo_estacion", {}, "CAJERA",
+         "C1"},
+        {"deleted, found at the login", "", "", "", true, false, false, "", {}, "", ""},
+        {"a new password, found at the login", "", "", "c2", false, false, false, "CAJERO=1/marvo_estacion",
+         {bloqueada.arg("CAJERO")}, "", ""},
+        {"a new user, found by another press", "NUEVO", "", "n1", false, true, true, "CAJERO=0/marvo_estacion NUEVO=1/marvo_estacion",
+         {bloqueada.arg("NUEVO")}, "CAJERO", "C1"},
+    };
+    const qint64 jefe = persona(QStringLiteral("JEFE"), QStringLiteral("TODOS"), QStringLiteral("J1"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        // CAJERO as he was before each case.
+        ASSERT_EQ(admin("DELETE FROM Usuarios WHERE Usuario IN ('CAJERO', 'CAJERA', 'NUEVO'); CALL cuentas_de_todos();\n").code, 0);
+        const qint64 cajero = persona(QStringLiteral("CAJERO"), QStringLiteral("QUELMA"), QStringLiteral("C1"));
+        ASSERT_EQ(entra(QStringLiteral("ADMIN"), adminClave_), QString());
+        Crear_Usuario* g = Crear_Usuario::get();
+        g->Show();
+        ASSERT_TRUE(g->Timer1->fireIfArmed());
+        QString documento;
+        Boxes::reset();
+        if (c.nuevo) {
+            g->Command6->click();
+            QTest::keyClicks(g->Text6, c.nombre);
+            QTest::keyClicks(g->Text7, c.clave);
+            g->Combo1->setText("QUELMA");
+            documento = QStringLiteral("USUARIO NUEVO %1").arg(c.nombre);
+        } else {
+            int fila = -1;
+            for (int r = 1; r < g->MSHFlexGrid1->Rows(); ++r)
+                if (g->MSHFlexGrid1->TextMatrix(r, 0) == QString::number(cajero)) fila = r;
+            ASSERT_GT(fila, 0);
+            g->MSHFlexGrid1->clickCell(fila, 1);
+            ASSERT_TRUE(g->Timer2->fireIfArmed());
+            if (c.eliminar) {
+                Boxes::expect(QStringLiteral("Esta seguro que desea ELIMINAR "), rt::vbYes);
+                documento = QStringLiteral("ELIMINACION DEL USUARIO %1 (CAJERO)").arg(cajero);
+            } else {
+                g->Command6->click();
+                if (!c.nombre.isEmpty()) g->Text6->setText(c.nombre);
+                if (!c.estado.isEmpty()) g->Combo3->setText(c.estado);
+                if (!c.clave.isEmpty()) QTest::keyClicks(g->Text7, c.clave);
+                Boxes::expect(QStringLiteral("Esta seguro que desea Modificar"), rt::vbYes);
+                documento = QStringLiteral("CAMBIO DEL USUARIO %1 (%2)").arg(cajero).arg(c.nombre.isEmpty() ? "CAJERO" : c.nombre);
+            }
+        }
+        // The COMMIT reaches the server, its answer is lost, and the server stays out of
+        // reach (ADMIN's account locked meanwhile): CANCELAR leaves it pending.
+        fp::setDropper([&](QSqlDatabase& conn) {
+            admin(QStringLiteral("ALTER USER %1 ACCOUNT LOCK;\n").arg(admin127).toUtf8());
+            QSqlQuery(conn).exec(QStringLiteral("KILL CONNECTION CONNECTION_ID()"));
+        });
+        fp::arm(fp::Mode::LoseAnswer);
+        Boxes::expect(rt::db::unknownQuestion(), rt::vbCancel);
+        Boxes::expect(QString(), rt::vbOK);
+        (c.eliminar ? g->Command2 : g->Command1)->click();
+        fp::disarm();
+        fp::setDropper({});
+        ASSERT_TRUE(fp::fired());
+        ASSERT_FALSE(Boxes::texts().isEmpty());
+        EXPECT_TRUE(Boxes::texts().last().startsWith(rt::db::pendingMessage(documento))) << Boxes::texts().last().toStdString();
+        ASSERT_EQ(admin(QStringLiteral("ALTER USER %1 ACCOUNT UNLOCK;\n").arg(admin127).toUtf8()).code, 0);
+        // The row is stored; the account has not followed it yet.
+        Boxes::reset();
+
+        QStringList dijo;
+        if (c.porOtraPresion) {
+            // ADMIN's next save, of JEFE, in the same program, finds it out first.
+            g->Unload();
+            dijo = guarda(jefe, QString(), QString(), QString(), QString(), false, false);
+        } else {
+            const QString todo = entra(QStringLiteral("ADMIN"), adminClave_);
+            dijo = todo.split(QStringLiteral(" | "));
+        }
+        ASSERT_FALSE(dijo.isEmpty());
+        EXPECT_EQ(dijo.takeFirst(), rt::db::pendingStoredMessage(documento));
+        EXPECT_EQ(dijo, c.dijo);
+        QStringList otras = cuentas().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        EXPECT_TRUE(otras.removeOne(QStringLiteral("ADMIN=0/marvo_todos")));
+        EXPECT_TRUE(otras.removeOne(QStringLiteral("JEFE=0/marvo_todos")));
+        EXPECT_EQ(otras.join(QLatin1Char(' ')), c.cuenta);
+        EXPECT_EQ(sinClave(), QStringList());
+        for (const char* antes : {"C1", "C2"}) {
+            if (c.abre.isEmpty() || c.con != QLatin1String(antes)) {
+                EXPECT_FALSE(abre(QStringLiteral("CAJERO"), QString::fromLatin1(antes))) << antes;
+            }
+        }
+        if (!c.abre.isEmpty()) {
+            EXPECT_TRUE(abre(c.abre, c.con));
+        }
+        QFile::remove(rt::db::pendingFile());
     }
 }
 
@@ -1033,6 +1400,146 @@ TEST_F(CompanyAccountsMoved, EveryUserOfTheDatabaseGetsALockedAccountUntilTheUse
     EXPECT_EQ(entra(QStringLiteral("MARIA"), QStringLiteral("NUEVA1")), QString());
     // The disabled one stays locked whatever he is given, until he is enabled.
     EXPECT_EQ(cuentaBloqueada(QStringLiteral("BAJA")), QStringLiteral("1/marvo_estacion"));
+}
+
+// A database whose users include one named like an account of the server that is not the
+// system's: the roles' command gives every other user his account, past him, and names him
+// with what to do; `--create-admin` refuses such a name before storing anything; the roles'
+// command run again with another --from moves every account there.
+class CompanyAccountsForeignName : public CompanyAccounts {
+protected:
+    void antesDeLosRoles() override
+    {
+        const Salida r = admin(QByteArrayLiteral(
+            "CREATE USER 'AJENO'@'127.0.0.1' IDENTIFIED BY 'ajena';\n"
+            "CREATE USER 'OTRO'@'%' IDENTIFIED BY 'otra';\n"
+            "INSERT INTO Usuarios (Usuario, Sucursal, Password, Estado) VALUES "
+            "('ANTES', 'QUELMA', '', '0'), ('ajeno', 'QUELMA', '', '0'), ('DESPUES', 'TODOS', '', '0');\n"));
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    }
+};
+
+TEST_F(CompanyAccountsForeignName, TheStepsGoOnPastAUserNamedLikeAServersAccountAndNameHim)
+{
+    EXPECT_TRUE(rolesSaid_.contains(QStringLiteral(
+        "these users have no account, for their name is an account of the server that is not the program's: AJENO; "
+        "rename each in ADMINISTRADOR > USUARIOS")))
+        << rolesSaid_.toStdString();
+    EXPECT_TRUE(rolesSaid_.contains(QStringLiteral("gives each: ANTES, DESPUES\n"))) << rolesSaid_.toStdString();
+    EXPECT_EQ(cuentas(), QStringLiteral("ADMIN=0/marvo_todos ANTES=1/marvo_estacion DESPUES=1/marvo_todos"));
+    EXPECT_EQ(adminValor(QStringLiteral("SELECT COUNT(*) FROM mysql.roles_mapping WHERE User = 'AJENO'")), QStringLiteral("0"));
+
+    // The first administrator under the name of a server's account: refused, nothing stored.
+    const QString antes = adminValor(QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM Usuarios), '/', (SELECT COUNT(*) FROM Funcionarios))"));
+    const QString program = qEnvironmentVariable("MARVO_BUILD_DIR") + QStringLiteral("/marvo");
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        const Salida r = run(program,
+                             {QStringLiteral("--settings"), settings_, QStringLiteral("--create-admin"), QStringLiteral("otro"),
+                              QStringLiteral("--admin"), QStringLiteral("instalador")},
+                             (adminPassword_ + QLatin1Char('\n')).toUtf8(),
+                             {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("EL NOMBRE OTRO ES YA UNA CUENTA DEL SERVIDOR QUE NO ES DEL SISTEMA: "
+                                                  "ELIJA OTRO NOMBRE. NO SE CAMBIO NADA")))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        EXPECT_EQ(adminValor(QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM Usuarios), '/', (SELECT COUNT(*) FROM Funcionarios))")),
+                  antes);
+    }
+    EXPECT_EQ(adminValor(QStringLiteral("SELECT COUNT(*) FROM mysql.roles_mapping WHERE User = 'OTRO'")), QStringLiteral("0"));
+
+    // The roles again, the stations now anywhere in 127.0.0.*: every account moves there,
+    // with its password, and the user named like a server's account is named again.
+    const Salida r = run(script_,
+                         {QStringLiteral("roles"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                          QString::number(port_), QStringLiteral("--admin"), QStringLiteral("instalador"), QStringLiteral("--from"),
+                          QStringLiteral("127.0.0.%"), QStringLiteral("--ca"), testsupport::tls().ca},
+                         (adminPassword_ + QLatin1Char('\n')).toUtf8());
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("AJENO; rename each"))) << r.out.toStdString();
+    EXPECT_EQ(adminValor(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT CONCAT(User, '@', Host) ORDER BY User SEPARATOR ' ') "
+                                        "FROM mysql.roles_mapping WHERE Admin_option = 'N'")),
+              QStringLiteral("ADMIN@127.0.0.% ANTES@127.0.0.% DESPUES@127.0.0.%"));
+    EXPECT_EQ(cuentas(), QStringLiteral("ADMIN=0/marvo_todos ANTES=1/marvo_estacion DESPUES=1/marvo_todos"));
+    EXPECT_EQ(entra(QStringLiteral("ADMIN"), adminClave_), QString());
+    EXPECT_EQ(sinClave(), QStringList());
+}
+
+// A company of the previous release, every station running as the one account `marvo`,
+// follows README from it to the people's accounts: the roles, a password for each user on
+// ADMINISTRADOR > USUARIOS at a station still running as `marvo`, the settings emptied, the
+// shared account dropped. Every user then logs in with the password given, nobody else.
+class CompanyAccountsShared : public CompanyAccounts {
+protected:
+    void antesDeLosRoles() override
+    {
+        Salida r = run(script_,
+                       {QStringLiteral("account"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                        QString::number(port_), QStringLiteral("--admin"), QStringLiteral("instalador"), QStringLiteral("--from"),
+                        QStringLiteral("127.0.0.1"), QStringLiteral("--ca"), testsupport::tls().ca, QStringLiteral("-")},
+                       (adminPassword_ + QLatin1Char('\n') + compartida_ + QLatin1Char('\n')).toUtf8());
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        r = admin(QStringLiteral("INSERT INTO Usuarios (Usuario, Sucursal, Password, Estado) VALUES "
+                                 "('JEFE', 'TODOS', '%1', '0'), ('CAJERO', 'QUELMA', '%2', '0');\n")
+                      .arg(Passwords::hash(QStringLiteral("J0")), Passwords::hash(QStringLiteral("C0")))
+                      .toUtf8());
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    }
+    void conCuenta(const QString& usuario, const QString& clave)
+    {
+        rt::DbSettings s = rt::Settings::database();
+        s.user = usuario;
+        s.password = clave;
+        ASSERT_TRUE(rt::Settings::write(settings_, s, QString()));
+        rt::Settings::setFile(settings_);
+    }
+    const QString compartida_ = QStringLiteral("Compartida-") + QString::number(QRandomGenerator::system()->generate(), 36);
+};
+
+TEST_F(CompanyAccountsShared, ThePreviousReleasesSharedAccountCompanyFollowsReadmeToItsPeoplesAccounts)
+{
+    EXPECT_TRUE(rolesSaid_.contains(QStringLiteral("the stations' one account ('marvo'@'127.0.0.1') makes the people's "
+                                                   "accounts follow ADMINISTRADOR > USUARIOS until it is dropped")))
+        << rolesSaid_.toStdString();
+    EXPECT_TRUE(rolesSaid_.contains(QStringLiteral("gives each: CAJERO, JEFE"))) << rolesSaid_.toStdString();
+    // JEFE, at a station still running as `marvo`, gives himself and CAJERO a password.
+    conCuenta(QStringLiteral("marvo"), compartida_);
+    const QString jefe = adminValor(QStringLiteral("SELECT Cod_Usuario FROM Usuarios WHERE Usuario = 'JEFE'"));
+    const QString cajero = adminValor(QStringLiteral("SELECT Cod_Usuario FROM Usuarios WHERE Usuario = 'CAJERO'"));
+    for (const auto& [cod, clave] : std::vector<std::pair<QString, QString>>{{cajero, "c1"}, {jefe, "j1"}}) {
+        SCOPED_TRACE(cod.toStdString());
+        ASSERT_EQ(entra(QStringLiteral("JEFE"), QStringLiteral("J0")), QString());
+        Crear_Usuario* g = Crear_Usuario::get();
+        g->Show();
+        ASSERT_TRUE(g->Timer1->fireIfArmed());
+        int fila = -1;
+        for (int r = 1; r < g->MSHFlexGrid1->Rows(); ++r)
+            if (g->MSHFlexGrid1->TextMatrix(r, 0) == cod) fila = r;
+        ASSERT_GT(fila, 0);
+        g->MSHFlexGrid1->clickCell(fila, 1);
+        ASSERT_TRUE(g->Timer2->fireIfArmed());
+        g->Command6->click();
+        QTest::keyClicks(g->Text7, clave);
+        Boxes::reset();
+        Boxes::expect(QStringLiteral("Esta seguro que desea Modificar"), rt::vbYes);
+        Boxes::answerAll(rt::vbOK);
+        g->Command1->click();
+        EXPECT_EQ(Boxes::texts().size(), 1) << Boxes::texts().join(QStringLiteral(" | ")).toStdString();
+    }
+    EXPECT_EQ(cuentas(), QStringLiteral("ADMIN=0/marvo_todos CAJERO=0/marvo_estacion JEFE=0/marvo_todos"));
+    // The settings emptied, the shared account dropped: each logs in as himself.
+    conCuenta(QString(), QString());
+    ASSERT_EQ(admin(QByteArrayLiteral("DROP USER 'marvo'@'127.0.0.1';\n")).code, 0);
+    EXPECT_EQ(entra(QStringLiteral("JEFE"), QStringLiteral("J1")), QString());
+    EXPECT_EQ(session::Session::current().login, QStringLiteral("JEFE"));
+    EXPECT_EQ(entra(QStringLiteral("CAJERO"), QStringLiteral("C1")), QString());
+    EXPECT_EQ(entra(QStringLiteral("CAJERO"), QStringLiteral("C0")), Login::mensajeClaveIncorrecta());
+    EXPECT_EQ(entra(QStringLiteral("JEFE"), QStringLiteral("J0")), Login::mensajeClaveIncorrecta());
+    EXPECT_EQ(sinClave(), QStringList());
+    bool abierta = true;
+    cliente(QStringLiteral("marvo"), compartida_, &abierta);
+    EXPECT_FALSE(abierta);
 }
 
 }  // namespace
