@@ -1260,10 +1260,8 @@ TEST_F(CompanyAccounts, ASessionThatOutlivesAChangeOfItsAccountStoresNothingAndC
         "SET DEFAULT ROLE marvo_estacion FOR 'JEFE'@'127.0.0.1';\n"
         "DELETE FROM Usuarios WHERE Usuario = 'BAJA';\n"
         "DROP USER 'BAJA'@'127.0.0.1';\n"
-        "DELETE FROM cuentas_servidor WHERE usuario = 'BAJA';\n"
         "UPDATE Usuarios SET Usuario = 'NUEVO' WHERE Usuario = 'VIEJO';\n"
-        "RENAME USER 'VIEJO'@'127.0.0.1' TO 'NUEVO'@'127.0.0.1';\n"
-        "UPDATE cuentas_servidor SET usuario = 'NUEVO' WHERE usuario = 'VIEJO';\n"));
+        "RENAME USER 'VIEJO'@'127.0.0.1' TO 'NUEVO'@'127.0.0.1';\n"));
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     for (const auto& [quien, c] : sesion) EXPECT_TRUE(vive(c)) << quien.toStdString() << ": no session outlived it";
 
