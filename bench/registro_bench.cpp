@@ -37,7 +37,7 @@ QSqlDatabase clerk(bool recorded)
         testsupport::loadSqlFile(testsupport::sourceDir() + QStringLiteral("/db/roles.sql"));
         testsupport::exec(QStringLiteral("DELETE FROM Usuarios WHERE Usuario = 'BANCA'"));
         testsupport::exec(QStringLiteral("INSERT INTO Usuarios (Usuario, Sucursal, Password, Estado) VALUES ('BANCA', 'QUELMA', '', '0')"));
-        testsupport::exec(QStringLiteral("CALL cuenta_usuario(NULL, LAST_INSERT_ID(), PASSWORD('BANCA1'))"));
+        testsupport::exec(QStringLiteral("CALL cuenta_usuario(NULL, LAST_INSERT_ID(), 'BANCA1')"));
         made = true;
     } else if (recorded) {
         testsupport::loadSqlFile(testsupport::sourceDir() + QStringLiteral("/db/roles.sql"));

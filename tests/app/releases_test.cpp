@@ -61,6 +61,21 @@ void loadText(const QByteArray& sql)
     testsupport::loadSqlFile(f.fileName());
 }
 
+// This version's move of the test server's database (`marvo-db move` on its folder): the
+// database at this version's tables, reference rows and version.
+void moveToThisVersion()
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MARVO_NO_BUILD"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    const testsupport::ProcessOut moved =
+        testsupport::runToEnd(p, testsupport::sourceDir() + QStringLiteral("/scripts/marvo-db"),
+                              {QStringLiteral("move"), QFileInfo(testsupport::socketPath()).path()}, {}, 600000);
+    ASSERT_EQ(moved.code, 0) << moved.err.toStdString();
+    ASSERT_EQ(testsupport::scalar(QStringLiteral("SELECT MAX(Version) FROM version")).toInt(), Login::kVersion);
+}
+
 class ReleasesOut : public ::testing::Test {
 protected:
     void SetUp() override
@@ -87,15 +102,8 @@ TEST_F(ReleasesOut, TheirLoginOnADatabaseThisVersionMovedIsToldTheVersionAndWrit
     }
     // The database as this version's move leaves it, with a user who may log in.
     testsupport::resetDatabase(false);
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("MARVO_NO_BUILD"), QStringLiteral("1"));
-    p.setProcessEnvironment(env);
-    const testsupport::ProcessOut moved =
-        testsupport::runToEnd(p, testsupport::sourceDir() + QStringLiteral("/scripts/marvo-db"),
-                              {QStringLiteral("move"), QFileInfo(testsupport::socketPath()).path()}, {}, 600000);
-    ASSERT_EQ(moved.code, 0) << moved.err.toStdString();
-    ASSERT_EQ(testsupport::scalar(QStringLiteral("SELECT MAX(Version) FROM version")).toInt(), Login::kVersion);
+    moveToThisVersion();
+    ASSERT_FALSE(HasFatalFailure());
     fixtures::crearUsuario({.nombre = QStringLiteral("ANA"), .clave = QStringLiteral("SECRETO")});
     fixtures::usarSettings(kUpdater);
     const QString settings = testsupport::settingsFile() + QStringLiteral(".variante.ini");
@@ -162,15 +170,8 @@ TEST_F(ReleasesOut, TheirStationLeftLoggedInAcrossTheMoveIsRefusedOrWritesOnAsRe
         QString sofar;
         ASSERT_TRUE(station.in(&sofar)) << sofar.toStdString();
 
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("MARVO_NO_BUILD"), QStringLiteral("1"));
-        p.setProcessEnvironment(env);
-        const testsupport::ProcessOut moved =
-            testsupport::runToEnd(p, testsupport::sourceDir() + QStringLiteral("/scripts/marvo-db"),
-                                  {QStringLiteral("move"), QFileInfo(testsupport::socketPath()).path()}, {}, 600000);
-        ASSERT_EQ(moved.code, 0) << moved.err.toStdString();
-        ASSERT_EQ(testsupport::scalar(QStringLiteral("SELECT MAX(Version) FROM version")).toInt(), Login::kVersion);
+        moveToThisVersion();
+        ASSERT_FALSE(HasFatalFailure());
 
         QString wrote;
         const releases::Login l = station.writeNow(&wrote);
