@@ -210,14 +210,9 @@ void giveIdentity(QSqlDatabase conn)
 {
     if (!withoutIdentity().contains(conn.connectionName()) || !conn.isOpen()) return;
     // A statement of the connection's own set-up, before any write: no mark, no failpoint.
-    // Two stations at once keep one (the other's insert is ignored).
-    QSqlQuery q(conn);
-    const qint64 drawn = -qint64(QRandomGenerator::system()->generate64() >> 2) - 1;
-    if (q.prepare(QStringLiteral("INSERT IGNORE INTO numeradores (nombre, ultimo) VALUES (?, ?)"))) {
-        q.addBindValue(kIdentity);
-        q.addBindValue(drawn);
-        q.exec();  // refused (a database without the table yet): its first write draws it
-    }
+    // The identity is read back: the one drawn, or another station's drawn meanwhile (when
+    // the database took none, the reading leaves the first write to draw it).
+    drawIdentity(conn);
     readIdentity(conn);
 }
 

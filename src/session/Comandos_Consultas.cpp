@@ -218,12 +218,10 @@ bool abrirComoAntes(QSqlDatabase& c)
         const QMutexLocker lock(&anterioresMutex);
         cuentasAnteriores().remove(c.connectionName());
     }
-    {
-        qWarning("marvo: the settings file %s names the account as the earlier versions of the program read it "
-                 "(blanks around \"=\", the value in quotes): write its user= and password= lines again as the "
-                 "value alone right after \"=\" (for instance password=Clave;2026), as this version reads them",
-                 qPrintable(QFileInfo(rt::Settings::file()).absoluteFilePath()));
-    }
+    qWarning("marvo: the settings file %s names the account as the earlier versions of the program read it "
+             "(blanks around \"=\", the value in quotes): write its user= and password= lines again as the "
+             "value alone right after \"=\" (for instance password=Clave;2026), as this version reads them",
+             qPrintable(archivoDeAjustes()));
     return true;
 }
 

@@ -453,6 +453,58 @@ TEST(PrivateServer, AWindowOfAnEarlierReleaseClosedAfterTheUpdateNeverStopsTheSe
     }
 }
 
+// A program opened on the private server by other means than the run command (a window
+// started by hand with a settings file that names the server's socket, written as the
+// program reads it) while a run that started the server is open: the run's end leaves the
+// server to that program, and once that program ends too, no program uses the server and
+// it stops.
+TEST(PrivateServer, AServerLeftToAProgramOpenedByHandStopsWhenThatProgramEnds)
+{
+    const struct {
+        const char* name;
+        bool spacedWithCrLf;  // "socket = ..." lines ending in CR LF, as the program also reads them
+    } cases[] = {{"its own settings file", false}, {"a settings file with blanks and CR LF", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        const QString data = home.path() + "/db";
+        const ServerStopper stopper{data};
+        const QString settings = home.path() + "/marvo.ini";
+        const QString build = fakeBuild(home.path());
+        QProcessEnvironment env = runEnvironment(build, home.path());
+
+        auto run = startRun(env, home.path(), "run");
+        ASSERT_TRUE(run->programUp()) << run->output().toStdString();
+        ASSERT_TRUE(serverRuns(data));
+
+        QString byHandSettings = settings;
+        if (c.spacedWithCrLf) {
+            byHandSettings = home.path() + "/byhand.ini";
+            QFile f(byHandSettings);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("[database]\r\nserver=\r\nsocket = %1\r\ndatabase = marvo\r\nuser = marvo\r\n")
+                        .arg(settingOf(settings, "socket"))
+                        .toUtf8());
+            f.close();
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
+        QProcess byHand;
+        env.insert("MARVO_FAKE_PID", home.path() + "/byhand.pid");
+        byHand.setProcessEnvironment(env);
+        byHand.start(build + "/marvo", {"--settings", byHandSettings});
+        ASSERT_TRUE(waitFor([&] { return QFile::exists(home.path() + "/byhand.pid"); }, 30000));
+
+        run->endProgram();
+        QThread::sleep(3);
+        EXPECT_TRUE(serverRuns(data)) << "the server stopped under the program opened by hand";
+
+        byHand.terminate();
+        ASSERT_TRUE(byHand.waitForFinished(30000));
+        EXPECT_TRUE(waitFor([&] { return !serverRuns(data); }, 30000))
+            << "the server started by the run command runs on with no program left on it";
+    }
+}
+
 // The lines a move prints as it goes, in order: the program's sessions ended (the database
 // holds the program's tables), each file and each table with its rows.
 const char* const kMoveLines[] = {
