@@ -134,6 +134,7 @@ BEGIN
   GRANT EXECUTE ON PROCEDURE marvo.marcas_escritura_viejas TO marvo_todos;
   GRANT EXECUTE ON FUNCTION marvo.cuenta_ajena TO marvo_todos;
   GRANT EXECUTE ON PROCEDURE marvo.cuenta_sin_clave TO marvo_todos;
+  GRANT EXECUTE ON PROCEDURE marvo.cuenta_terminar_aqui TO marvo_todos;
 END//
 
 -- The host of the program's account NAME (one holding one of its roles), or NULL when the
@@ -283,6 +284,8 @@ BEGIN
   DECLARE v_desde VARCHAR(255) DEFAULT NULL;
   DECLARE v_ocupado VARCHAR(255) DEFAULT NULL;
   CALL sesion_puede_guardar(1);
+  -- The accounts whose sessions this step ends (cuenta_terminar), for the other nodes.
+  SET @cuentas_terminadas = NULL;
   IF p_clave = '' THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'LA CLAVE DE LA CUENTA NO PUEDE ESTAR VACIA';
   END IF;
@@ -359,7 +362,10 @@ BEGIN
   END LOOP;
 END//
 
--- The sessions of account NAME ended, the calling session excepted.
+-- The sessions of account NAME ended on this server, the calling session excepted. A node
+-- of a cluster ends only its own (a KILL is not replicated): NAME is added to the list
+-- @cuentas_terminadas (a JSON array) that the station's account step reads to end them on
+-- every other node (cuenta_terminar_aqui).
 CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' PROCEDURE cuenta_terminar(IN p_nombre VARCHAR(80))
   SQL SECURITY DEFINER
 BEGIN
@@ -381,6 +387,23 @@ BEGIN
     END;
   END LOOP;
   CLOSE sesiones;
+  SET @cuentas_terminadas = JSON_ARRAY_APPEND(COALESCE(@cuentas_terminadas, '[]'), '$', p_nombre);
+END//
+
+-- cuenta_terminar_aqui(NAME): on this node, the sessions of the program's account NAME (or of
+-- one no longer there: dropped or renamed) ended, as the account step ended them on its own
+-- node; a "TODOS" person's session calls it on each other node of a cluster. The accounts of
+-- the server that are not the program's are never touched.
+CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' PROCEDURE cuenta_terminar_aqui(IN p_nombre VARCHAR(80))
+  SQL SECURITY DEFINER
+BEGIN
+  DECLARE v_nombre VARCHAR(80) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin DEFAULT TRIM(COALESCE(p_nombre, ''));
+  CALL sesion_puede_guardar(1);
+  IF v_nombre = '' OR cuenta_del_sistema(v_nombre) IS NULL
+                      AND EXISTS (SELECT 1 FROM mysql.global_priv WHERE User = v_nombre) THEN
+    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'ESTA CUENTA NO ES DE UN USUARIO DEL SISTEMA';
+  END IF;
+  CALL cuenta_terminar(v_nombre);
 END//
 
 -- The account name of the session: what the client logged in as, its whole text before the

@@ -104,6 +104,8 @@ int createAdmin(const QString& name, const QString& admin)
         std::printf("Usuario %s, clave: %s\nClave especial (ADMINISTRADOR > USUARIOS): %s\n", qPrintable(user),
                     qPrintable(creado->clave), qPrintable(creado->claveEspecial));
         std::fflush(stdout);
+        if (!creado->sesiones.isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(Comandos_Consultas::mensajeSesionesEnOtrosNodos(user, creado->sesiones)));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         Comandos_Consultas::closeAll();

@@ -47,13 +47,13 @@ std::optional<Creado> crear(const QString& nombre)
                                     "VALUES (?, ?, ?, ?, ?)"),
                      {usuario, QStringLiteral("TODOS"), hash, QStringLiteral("0"), QString::number(funcionario)});
         cod = rt::db::scalar(c, QStringLiteral("SELECT LAST_INSERT_ID()")).toLongLong();
-        creado = Creado{clave, entrada.toString(QStringLiteral("ddMMyyyy")) + clave};
+        creado = Creado{clave, entrada.toString(QStringLiteral("ddMMyyyy")) + clave, QString()};
         // Found stored later, his account is made and waits locked for a password.
         Comandos_Consultas::guardarParaCuenta(c, cod, QString(), usuario, true);
     });
     // On a company's server, his own server account with that password and the role of
     // "TODOS".
-    if (creado) Comandos_Consultas::ajustarCuenta(c, QString(), cod, clave);
+    if (creado) creado->sesiones = Comandos_Consultas::ajustarCuenta(c, QString(), cod, clave);
     return creado;
 }
 

@@ -11,6 +11,8 @@ namespace Administrador {
 struct Creado {
     QString clave;          // the login password, shown once
     QString claveEspecial;  // the special password: hire date ("ddmmyyyy") then the password
+    QString sesiones;       // on a cluster, the nodes where the sessions the account step ended
+                            // could not be ended too, with why ("" when none)
 };
 
 // Creates, in one transaction through MYCONEX, when no user NAME (upper case) exists:

@@ -11,6 +11,8 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMutex>
 #include <QSet>
 #include <QSqlError>
@@ -507,6 +509,121 @@ void llamarCuentaUsuario(QSqlDatabase c, const QString& anterior, qint64 codUsua
                  {anterior.isEmpty() ? QVariant() : QVariant(anterior), codUsuario, clave});
 }
 
+// A status variable of the connection's server ("" when it has none: no cluster).
+QString estadoDelServidor(QSqlDatabase c, const QString& variable)
+{
+    QSqlQuery q(c);
+    if (!q.exec(QStringLiteral("SHOW GLOBAL STATUS LIKE '%1'").arg(variable)) || !q.next()) return {};
+    return q.value(1).toString().trimmed();
+}
+
+// One other node of the cluster, reached as the station reaches its own (the same account,
+// over TLS with the company's CA): the sessions of `nombres` ended there. Returns why it
+// could not be done ("" when done); `propia` is the station's node, which is not done again,
+// and `alcanzado` is set when the node answered as another node of the cluster.
+QString terminarEnNodo(const QString& host, int puerto, const QString& propia, const QString& estadoCluster,
+                       const QStringList& nombres, bool& alcanzado)
+{
+    alcanzado = false;
+    const QString nombre = QStringLiteral("CUENTA_NODO");
+    QString porque;
+    {
+        QSqlDatabase n = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nombre);
+        configurar(n, kConnectTimeout);
+        {
+            const QMutexLocker lock(&programaMutex);
+            programa().remove(nombre);
+        }
+        n.setHostName(host);
+        n.setPort(puerto);
+        // The node by TCP, never by the station's own socket.
+        QStringList opciones = n.connectOptions().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        opciones.removeIf([](const QString& o) { return o.startsWith(QLatin1String("UNIX_SOCKET=")); });
+        const QString ca = rt::Settings::database().ca;
+        if (!ca.isEmpty() && !opciones.contains(QStringLiteral("SSL_CA=") + ca)) opciones << QStringLiteral("SSL_CA=") + ca;
+        n.setConnectOptions(opciones.join(QLatin1Char(';')));
+        if (!intentable(n)) {
+            porque = noIntentada;
+        } else if (!rt::db::open(n)) {
+            porque = n.lastError().databaseText().isEmpty() ? n.lastError().text() : n.lastError().databaseText();
+            if (porque.trimmed().isEmpty()) porque = QStringLiteral("NO RESPONDE");
+        } else {
+            try {
+                if (estadoDelServidor(n, QStringLiteral("wsrep_cluster_state_uuid")) != estadoCluster) {
+                    porque = QStringLiteral("NO ES UN NODO DE ESTE CLUSTER");
+                } else if (estadoDelServidor(n, QStringLiteral("wsrep_gcomm_uuid")) != propia) {
+                    alcanzado = true;
+                    // What the cluster certified before is applied there first (a causal
+                    // read): the account is locked, dropped or given its new role on that
+                    // node before its sessions end, so none opens again as before.
+                    rt::db::scalar(n, QStringLiteral("SELECT COUNT(Cod_Usuario) FROM Usuarios"));
+                    for (const QString& cuenta : nombres)
+                        rt::db::exec(n, QStringLiteral("CALL cuenta_terminar_aqui(?)"), {cuenta});
+                }
+            } catch (const rt::DbError& e) {
+                porque = e.driverText().isEmpty() ? e.message() : e.driverText();
+            }
+        }
+        n.close();
+    }
+    QSqlDatabase::removeDatabase(nombre);
+    return porque;
+}
+
+// On a Galera cluster a node ends only its own sessions: the sessions the account step
+// ended on the station's node (the accounts it names in @cuentas_terminadas) are ended on
+// every other node too, reached at the address each gives its clients
+// (wsrep_incoming_addresses). Returns whose sessions could not be ended on which nodes, and
+// why, as the message tells it ("" when there is no cluster, or every node was done).
+QString terminarEnLosOtrosNodos(QSqlDatabase c)
+{
+    QStringList nombres;
+    {
+        QSqlQuery q(c);
+        if (!q.exec(QStringLiteral("SELECT @cuentas_terminadas")) || !q.next() || q.value(0).isNull()) return {};
+        for (const QJsonValue v : QJsonDocument::fromJson(q.value(0).toString().toUtf8()).array())
+            if (!v.toString().isEmpty() && !nombres.contains(v.toString())) nombres << v.toString();
+    }
+    if (nombres.isEmpty()) return {};
+    const int nodos = estadoDelServidor(c, QStringLiteral("wsrep_cluster_size")).toInt();
+    if (nodos <= 1) return {};
+    const QString propia = estadoDelServidor(c, QStringLiteral("wsrep_gcomm_uuid"));
+    const QString estadoCluster = estadoDelServidor(c, QStringLiteral("wsrep_cluster_state_uuid"));
+    QStringList faltan;
+    int alcanzados = 0;
+    bool sinDireccion = false;
+    for (QString direccion : estadoDelServidor(c, QStringLiteral("wsrep_incoming_addresses")).split(QLatin1Char(','))) {
+        direccion = direccion.trimmed().remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        if (direccion.isEmpty()) continue;
+        const int dos = direccion.lastIndexOf(QLatin1Char(':'));
+        bool numero = false;
+        const int puerto = dos > 0 ? direccion.mid(dos + 1).toInt(&numero) : 0;
+        const QString host = dos > 0 ? direccion.left(dos) : direccion;
+        // A node whose address for clients is left to the server ("AUTO") cannot be reached.
+        if (!numero || host.compare(QLatin1String("AUTO"), Qt::CaseInsensitive) == 0) {
+            sinDireccion = true;
+            continue;
+        }
+        bool alcanzado = false;
+        const QString porque = terminarEnNodo(host, puerto, propia, estadoCluster, nombres, alcanzado);
+        if (!porque.isEmpty())
+            faltan << QStringLiteral("EL NODO %1 (%2)").arg(direccion, porque);
+        else if (alcanzado)
+            ++alcanzados;
+    }
+    const int resto = nodos - 1 - alcanzados - int(faltan.size());
+    if (resto > 0) {
+        const QString cuales = resto == 1 ? QStringLiteral("OTRO NODO DEL CLUSTER") : QStringLiteral("OTROS %1 NODOS DEL CLUSTER").arg(resto);
+        if (sinDireccion)
+            faltan << cuales + (resto == 1 ? QStringLiteral(", QUE NO DA SU DIRECCION") : QStringLiteral(", QUE NO DAN SU DIRECCION")) +
+                          QStringLiteral(" A LOS CLIENTES (SU wsrep_node_incoming_address QUEDO EN MANOS DEL SERVIDOR),");
+        else
+            faltan << cuales + (resto == 1 ? QStringLiteral(", QUE NO SE ALCANZO,") : QStringLiteral(", QUE NO SE ALCANZARON,"));
+    }
+    if (faltan.isEmpty()) return {};
+    return QStringLiteral("LAS SESIONES DE %1 EN %2").arg(nombres.join(QStringLiteral(", ")), faltan.join(QStringLiteral(" Y EN ")));
+}
+
 const QString kCuentaCod = QStringLiteral("cuenta_cod");
 const QString kCuentaAnterior = QStringLiteral("cuenta_anterior");
 const QString kCuentaNombre = QStringLiteral("cuenta_nombre");
@@ -518,8 +635,9 @@ void cuentaDeUnaEscrituraEncontrada(QSqlDatabase& c, const rt::db::Kept& kept)
     if (!kept.contains(kCuentaCod)) return;
     const QString nombre = kept.value(kCuentaNombre).toString().trimmed().toUpper();
     const bool claveNueva = kept.value(kCuentaClave).toBool();
+    QString faltan;
     try {
-        ajustarCuentaSinClave(c, kept.value(kCuentaAnterior).toString(), kept.value(kCuentaCod).toLongLong(), claveNueva);
+        faltan = ajustarCuentaSinClave(c, kept.value(kCuentaAnterior).toString(), kept.value(kCuentaCod).toLongLong(), claveNueva);
     } catch (const rt::DbError& e) {
         rt::MsgBox(QStringLiteral("LA CUENTA DEL SERVIDOR DEL USUARIO %1 NO SE PUDO AJUSTAR: %2. GUARDELO DE NUEVO EN "
                                   "ADMINISTRADOR > USUARIOS")
@@ -527,6 +645,9 @@ void cuentaDeUnaEscrituraEncontrada(QSqlDatabase& c, const rt::db::Kept& kept)
                    rt::vbOKOnly | rt::vbCritical, QStringLiteral("MARVO"));
         return;
     }
+    if (!faltan.isEmpty())
+        rt::MsgBox(mensajeSesionesEnOtrosNodos(nombre.isEmpty() ? kept.value(kCuentaAnterior).toString() : nombre, faltan),
+                   rt::vbOKOnly | rt::vbExclamation, QStringLiteral("MARVO"));
     if (claveNueva && !nombre.isEmpty() &&
         rt::db::exists(c, QStringLiteral("SELECT 1 FROM Usuarios WHERE Cod_Usuario = ?"), {kept.value(kCuentaCod)}))
         rt::MsgBox(QStringLiteral("LA CLAVE NUEVA DEL USUARIO %1 NO LLEGO A SU CUENTA DEL SERVIDOR: LA CUENTA QUEDA "
@@ -537,22 +658,34 @@ void cuentaDeUnaEscrituraEncontrada(QSqlDatabase& c, const rt::db::Kept& kept)
 
 }  // namespace
 
-void ajustarCuenta(const QString& anterior, qint64 codUsuario, const QString& tecleada)
+QString mensajeSesionesEnOtrosNodos(const QString& usuario, const QString& faltan)
 {
-    ajustarCuenta(BD_S(), anterior, codUsuario, tecleada);
+    return QStringLiteral("LA CUENTA DEL USUARIO %1 FUE AJUSTADA, PERO %2 NO SE PUDIERON TERMINAR: SIGUEN ABIERTAS "
+                          "ALLI, SIN PODER GUARDAR NADA QUE SU CUENTA YA NO PERMITA, HASTA QUE SE CIERREN O EL "
+                          "ADMINISTRADOR DE LA BASE DE DATOS LAS TERMINE")
+        .arg(usuario, faltan);
 }
 
-void ajustarCuenta(QSqlDatabase c, const QString& anterior, qint64 codUsuario, const QString& tecleada)
+QString ajustarCuenta(const QString& anterior, qint64 codUsuario, const QString& tecleada)
 {
+    return ajustarCuenta(BD_S(), anterior, codUsuario, tecleada);
+}
+
+QString ajustarCuenta(QSqlDatabase c, const QString& anterior, qint64 codUsuario, const QString& tecleada)
+{
+    if (!hayCuentas(c)) return {};
     const QString clave = claveDeCuenta(tecleada);
     llamarCuentaUsuario(c, anterior, codUsuario, clave.isEmpty() ? QVariant() : QVariant(clave));
+    return terminarEnLosOtrosNodos(c);
 }
 
-void ajustarCuentaSinClave(QSqlDatabase c, const QString& anterior, qint64 codUsuario, bool claveNueva)
+QString ajustarCuentaSinClave(QSqlDatabase c, const QString& anterior, qint64 codUsuario, bool claveNueva)
 {
+    if (!hayCuentas(c)) return {};
     llamarCuentaUsuario(c, anterior, codUsuario, QVariant());
     // The password stored in the row never reached the account, which so has none.
-    if (claveNueva && hayCuentas(c)) rt::db::exec(c, QStringLiteral("CALL cuenta_sin_clave(?)"), {codUsuario});
+    if (claveNueva) rt::db::exec(c, QStringLiteral("CALL cuenta_sin_clave(?)"), {codUsuario});
+    return terminarEnLosOtrosNodos(c);
 }
 
 bool cuentaAjena(QSqlDatabase c, const QString& nombre)

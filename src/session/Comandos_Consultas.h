@@ -97,13 +97,19 @@ bool claveDeLaCuenta(const QString& usuario, const QString& tecleada);
 // scope's role, dropped once its row is gone), whatever account the station uses (the
 // person's own, or the one account of an earlier installation). Does nothing on a server
 // without the program's accounts (the private one). Through BD_S, or the connection given.
-// Raises rt::DbError.
-void ajustarCuenta(const QString& anterior, qint64 codUsuario, const QString& tecleada);
-void ajustarCuenta(QSqlDatabase c, const QString& anterior, qint64 codUsuario, const QString& tecleada);
+// On a Galera cluster the sessions the step ended on its node are ended on every other node
+// too (a node ends only its own), each reached as the station reaches its own at the address
+// it gives its clients. Returns whose sessions could not be ended on which nodes, and why ("" when none:
+// no cluster, or every node done), for mensajeSesionesEnOtrosNodos. Raises rt::DbError.
+QString ajustarCuenta(const QString& anterior, qint64 codUsuario, const QString& tecleada);
+QString ajustarCuenta(QSqlDatabase c, const QString& anterior, qint64 codUsuario, const QString& tecleada);
 // The same for a save found stored later, whose typed password is gone with its press: when
 // it gave a new one (`claveNueva`), the account loses its old one and waits, locked, for the
 // users screen to give it one.
-void ajustarCuentaSinClave(QSqlDatabase c, const QString& anterior, qint64 codUsuario, bool claveNueva);
+QString ajustarCuentaSinClave(QSqlDatabase c, const QString& anterior, qint64 codUsuario, bool claveNueva);
+// What the users screen tells when the sessions of `usuario` could not be ended on the
+// nodes `faltan` (as ajustarCuenta returns them).
+QString mensajeSesionesEnOtrosNodos(const QString& usuario, const QString& faltan);
 // True when `nombre`, as a login name, is an account of the server that is not one of the
 // program's: no user may be given that name. False on a server without the program's
 // accounts.

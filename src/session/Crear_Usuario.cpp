@@ -830,7 +830,10 @@ void Crear_Usuario::Command2_Click()
 void Crear_Usuario::ajustarCuentaDe(const QString& anterior, qint64 codUsuario, const QString& clave)
 {
     try {
-        Comandos_Consultas::ajustarCuenta(anterior, codUsuario, clave);
+        const QString faltan = Comandos_Consultas::ajustarCuenta(anterior, codUsuario, clave);
+        if (!faltan.isEmpty())
+            MsgBox(Comandos_Consultas::mensajeSesionesEnOtrosNodos(Text6->Text().trimmed().toUpper(), faltan),
+                   vbOKOnly | vbExclamation, QStringLiteral("MARVO"));
     } catch (const DbError& e) {
         MsgBox(QStringLiteral("EL USUARIO FUE GUARDADO, PERO SU CUENTA DEL SERVIDOR NO SE PUDO AJUSTAR: %1. "
                               "GUARDELO DE NUEVO")

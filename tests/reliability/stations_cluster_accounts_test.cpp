@@ -1,24 +1,32 @@
 // The people's accounts on a Galera cluster of three nodes: a person disabled, moved out of
 // "TODOS" or deleted on node 1 while he has sessions on every node. The users screen's step
-// ends his sessions on its own node; a session of his on another node, which no KILL
-// reaches, stores nothing from then on (no write mark, no money row, no user, right or
+// ends his sessions on every node (a KILL ends only its own node's: the step reaches each
+// other node); a session of his that no step reaches (the administrator's own client on
+// node 1) stores nothing from then on (no write mark, no money row, no user, right or
 // account) and cannot give the change back, on any node.
 #include "stations_cluster.h"
 
+#include "runtime/Settings.h"
+#include "session/Comandos_Consultas.h"
+#include "session/Crear_Usuario.h"
 #include "support/Processes.h"
 #include "support/TestServer.h"
+#include "support/session_fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
 #include <map>
 #include <memory>
 
 namespace {
 
 using namespace stations;
+using testsupport::Boxes;
 
 QString corre(QSqlDatabase c, const QString& sql)
 {
@@ -39,40 +47,138 @@ bool vive(QSqlDatabase c)
     return q.exec(QStringLiteral("SELECT 1"));
 }
 
-TEST(CuentasEnCluster, UnaSesionQueSobreviveAlCambioDeSuCuentaEnOtroNodoNoGuardaNadaNiLoDevuelve)
+// The roles and the people's accounts, made on node 1 as `marvo-db roles` makes them, a
+// branch and a cash box.
+void prepararCuentas(Cluster& cluster)
 {
-    std::unique_ptr<Cluster> cluster;
-    try {
-        cluster = std::make_unique<Cluster>(3);
-    } catch (const std::exception& e) {
-        FAIL() << "the Galera cluster could not run: " << e.what();
-    }
-    // The roles and the people's accounts, made on node 1 as `marvo-db roles` makes them.
-    {
-        QFile roles(testsupport::sourceDir() + QStringLiteral("/db/roles.sql"));
-        ASSERT_TRUE(roles.open(QIODevice::ReadOnly));
-        const testsupport::ProcessOut r = testsupport::runWith(
-            QStringLiteral("mariadb"), {QStringLiteral("--defaults-file=") + cluster->dir(0) + QStringLiteral("/root.cnf"),
-                                        QStringLiteral("marvo")},
-            roles.readAll());
-        ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    }
-    QSqlDatabase admin = cluster->admin(0);
+    QFile roles(testsupport::sourceDir() + QStringLiteral("/db/roles.sql"));
+    ASSERT_TRUE(roles.open(QIODevice::ReadOnly));
+    const testsupport::ProcessOut r = testsupport::runWith(
+        QStringLiteral("mariadb"), {QStringLiteral("--defaults-file=") + cluster.dir(0) + QStringLiteral("/root.cnf"),
+                                    QStringLiteral("marvo")},
+        roles.readAll());
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    QSqlDatabase admin = cluster.admin(0);
     ASSERT_EQ(corre(admin, QStringLiteral("UPDATE cuentas_acceso SET desde = '127.0.0.1'")), QString());
     ASSERT_EQ(corre(admin, QStringLiteral("INSERT INTO Cuentas (Cod_Cuenta, Descripcion, Moneda, Sucursal) "
                                           "VALUES (1, 'CAJA', 'G$', 'QUELMA')")),
               QString());
+    ASSERT_EQ(corre(admin, QStringLiteral("INSERT INTO Sucursal (Sucursal) VALUES ('QUELMA')")), QString());
+}
+
+// A cluster of three nodes with the roles, a branch and a box; its nodes give their clients
+// their own addresses, or leave them to the server ("AUTO"). nullptr, having failed, when it
+// cannot run.
+std::unique_ptr<Cluster> clusterConCuentas(bool direcciones)
+{
+    std::unique_ptr<Cluster> cluster;
+    try {
+        cluster = direcciones ? std::make_unique<Cluster>(3) : std::make_unique<Cluster>(3, Cluster::SinDirecciones{});
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "the Galera cluster could not run: " << e.what();
+        return nullptr;
+    }
+    prepararCuentas(*cluster);
+    if (::testing::Test::HasFailure()) return nullptr;
+    return cluster;
+}
+
+// A user row and his account with the password the login gives for `clave`; his code.
+QString persona(QSqlDatabase admin, const QString& quien, const QString& donde, const QString& clave)
+{
+    EXPECT_EQ(corre(admin, QStringLiteral("INSERT INTO Usuarios (Usuario, Sucursal, Password, Estado) "
+                                          "VALUES ('%1', '%2', '', '0')")
+                               .arg(quien, donde)),
+              QString());
+    const QString cod = valor(admin, QStringLiteral("SELECT Cod_Usuario FROM Usuarios WHERE Usuario = '%1'").arg(quien));
+    EXPECT_EQ(corre(admin, QStringLiteral("CALL cuenta_usuario(NULL, %1, '%2')")
+                               .arg(cod, Comandos_Consultas::claveDeCuenta(clave))),
+              QString());
+    return cod;
+}
+
+// A plain client's session of `quien` on node n, by TCP over TLS as a station reaches a
+// company's node (its certificate checked); `abierta` tells whether the server let it in.
+QSqlDatabase cliente(Cluster& cluster, const QString& quien, const QString& clave, int n, bool* abierta = nullptr)
+{
+    static int cuantas = 0;
+    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("cuentas_cliente_%1").arg(++cuantas));
+    c.setHostName(QStringLiteral("127.0.0.1"));
+    c.setPort(cluster.puertoSql(n));
+    c.setDatabaseName(QStringLiteral("marvo"));
+    c.setUserName(quien);
+    c.setPassword(clave);
+    c.setConnectOptions(QStringLiteral("SSL_CA=") + testsupport::tls().ca);
+    const bool ok = c.open();
+    if (abierta)
+        *abierta = ok;
+    else
+        EXPECT_TRUE(ok) << quien.toStdString() << " on node " << n + 1 << ": " << c.lastError().text().toStdString();
+    return c;
+}
+
+// The administrator's station, logged in as ADMIN on node 1: its settings (in `dir`) name
+// the node and no account, as a company's do.
+void entrarComoAdmin(Cluster& cluster, QTemporaryDir& dir)
+{
+    ASSERT_TRUE(dir.isValid());
+    rt::DbSettings s;
+    s.server = QStringLiteral("127.0.0.1");
+    s.port = cluster.puertoSql(0);
+    s.ca = testsupport::tls().ca;
+    s.user = QString();
+    s.password = QString();
+    ASSERT_TRUE(rt::Settings::write(dir.path() + QStringLiteral("/marvo.ini"), s, QString()));
+    rt::Settings::setFile(dir.path() + QStringLiteral("/marvo.ini"));
+    testsupport::resetProgram();
+    Boxes::reset();
+    fixtures::entrar(QStringLiteral("ADMIN"), QStringLiteral("admin1"));
+    ASSERT_TRUE(Boxes::texts().isEmpty()) << Boxes::texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+// The users screen with user `cod` loaded (nullptr, having failed, when he is not listed).
+Crear_Usuario* abrirUsuario(const QString& cod)
+{
+    Crear_Usuario* g = Crear_Usuario::get();
+    g->Show();
+    EXPECT_TRUE(g->Timer1->fireIfArmed());
+    int fila = -1;
+    for (int r = 1; r < g->MSHFlexGrid1->Rows(); ++r)
+        if (g->MSHFlexGrid1->TextMatrix(r, 0) == cod) fila = r;
+    EXPECT_GT(fila, 0) << "user " << cod.toStdString() << " is not listed";
+    if (fila <= 0) return nullptr;
+    g->MSHFlexGrid1->clickCell(fila, 1);
+    EXPECT_TRUE(g->Timer2->fireIfArmed());
+    return g;
+}
+
+void cerrarTodas()
+{
+    for (const QString& nombre : QSqlDatabase::connectionNames())
+        if (nombre.startsWith(QLatin1String("cuentas_"))) {
+            QSqlDatabase::database(nombre, false).close();
+            QSqlDatabase::removeDatabase(nombre);
+        }
+}
+
+// What the accounts and the rows are on a node: the marks, the money rows, the record, the
+// rights, the users, and the three people's accounts and roles.
+const QString kEstado = QStringLiteral(
+    "SELECT CONCAT_WS('|', (SELECT COUNT(*) FROM marcas_escritura), (SELECT COUNT(*) FROM Movimientos), "
+    "(SELECT COUNT(*) FROM registro_escrituras), (SELECT COUNT(*) FROM Usuario_Permisos), "
+    "(SELECT GROUP_CONCAT(Usuario, Sucursal, Estado ORDER BY Cod_Usuario) FROM Usuarios), "
+    "(SELECT GROUP_CONCAT(User, JSON_VALUE(Priv, '$.account_locked'), COALESCE(JSON_VALUE(Priv, '$.default_role'), '') "
+    "ORDER BY User) FROM mysql.global_priv WHERE User IN ('CAJERO', 'JEFE', 'BAJA')), "
+    "(SELECT GROUP_CONCAT(User, Role ORDER BY User, Role) FROM mysql.roles_mapping WHERE User IN ('CAJERO', 'JEFE', 'BAJA')))");
+
+TEST(CuentasEnCluster, UnaSesionQueSobreviveAlCambioDeSuCuentaEnOtroNodoNoGuardaNadaNiLoDevuelve)
+{
+    const std::unique_ptr<Cluster> cluster = clusterConCuentas(true);
+    if (!cluster) return;
+    QSqlDatabase admin = cluster->admin(0);
     const std::map<QString, QString> alcance{{"CAJERO", "QUELMA"}, {"JEFE", "TODOS"}, {"BAJA", "QUELMA"}};
     std::map<QString, QString> cod;
-    for (const auto& [quien, donde] : alcance) {
-        ASSERT_EQ(corre(admin, QStringLiteral("INSERT INTO Usuarios (Usuario, Sucursal, Password, Estado) "
-                                              "VALUES ('%1', '%2', '', '0')")
-                                   .arg(quien, donde)),
-                  QString());
-        cod[quien] = valor(admin, QStringLiteral("SELECT Cod_Usuario FROM Usuarios WHERE Usuario = '%1'").arg(quien));
-        ASSERT_EQ(corre(admin, QStringLiteral("CALL cuenta_usuario(NULL, %1, '%2')").arg(cod[quien], quien + "1")),
-                  QString());
-    }
+    for (const auto& [quien, donde] : alcance) cod[quien] = persona(admin, quien, donde, quien + QStringLiteral("1"));
     // Every node holds the roles' checks and the accounts.
     for (int n = 0; n < 3; ++n)
         EXPECT_EQ(valor(cluster->admin(n), QStringLiteral("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE "
@@ -102,8 +208,9 @@ TEST(CuentasEnCluster, UnaSesionQueSobreviveAlCambioDeSuCuentaEnOtroNodoNoGuarda
                       QString());
         }
 
-    // On node 1, the administrator's users screen: CAJERO disabled, JEFE no longer "TODOS",
-    // BAJA deleted, each row stored and then his account made to match it.
+    // On node 1, the server's administrator in a plain client does what the users screen
+    // stores (CAJERO disabled, JEFE no longer "TODOS", BAJA deleted, each row and then his
+    // account made to match it), but nothing of his reaches the other nodes.
     ASSERT_EQ(corre(admin, QStringLiteral("UPDATE Usuarios SET Estado = '1' WHERE Usuario = 'CAJERO'")), QString());
     ASSERT_EQ(corre(admin, QStringLiteral("CALL cuenta_usuario('CAJERO', %1, NULL)").arg(cod["CAJERO"])), QString());
     ASSERT_EQ(corre(admin, QStringLiteral("UPDATE Usuarios SET Sucursal = 'QUELMA' WHERE Usuario = 'JEFE'")), QString());
@@ -113,13 +220,7 @@ TEST(CuentasEnCluster, UnaSesionQueSobreviveAlCambioDeSuCuentaEnOtroNodoNoGuarda
     // His sessions on node 1 are ended.
     for (const auto& [quien, donde] : alcance) EXPECT_FALSE(vive(sesion[{quien, 0}])) << quien.toStdString();
 
-    const QString estado = QStringLiteral(
-        "SELECT CONCAT_WS('|', (SELECT COUNT(*) FROM marcas_escritura), (SELECT COUNT(*) FROM Movimientos), "
-        "(SELECT COUNT(*) FROM registro_escrituras), (SELECT COUNT(*) FROM Usuario_Permisos), "
-        "(SELECT GROUP_CONCAT(Usuario, Sucursal, Estado ORDER BY Cod_Usuario) FROM Usuarios), "
-        "(SELECT GROUP_CONCAT(User, JSON_VALUE(Priv, '$.account_locked'), COALESCE(JSON_VALUE(Priv, '$.default_role'), '') "
-        "ORDER BY User) FROM mysql.global_priv WHERE User IN ('CAJERO', 'JEFE', 'BAJA')), "
-        "(SELECT GROUP_CONCAT(User, Role ORDER BY User, Role) FROM mysql.roles_mapping WHERE User IN ('CAJERO', 'JEFE', 'BAJA')))");
+    const QString& estado = kEstado;
     const QString antes = valor(cluster->admin(2), estado);
     EXPECT_EQ(antes.section(QLatin1Char('|'), 4).toStdString(),
               "CAJEROQUELMA1,JEFEQUELMA0|CAJERO1marvo_estacion,JEFE0marvo_estacion|CAJEROmarvo_estacion,JEFEmarvo_estacion");
@@ -169,6 +270,146 @@ TEST(CuentasEnCluster, UnaSesionQueSobreviveAlCambioDeSuCuentaEnOtroNodoNoGuarda
         QSqlDatabase::database(nombre, false).close();
         QSqlDatabase::removeDatabase(nombre);
     }
+}
+
+// The users screen of a "TODOS" person's station on node 1: each change that ends a person's
+// sessions ends them on every node before the screen is done, and none of them comes back.
+TEST(CuentasEnCluster, LaPantallaDeUsuariosTerminaLasSesionesDeLaPersonaEnCadaNodo)
+{
+    const std::unique_ptr<Cluster> cluster = clusterConCuentas(true);
+    if (!cluster) return;
+    QSqlDatabase admin = cluster->admin(0);
+    persona(admin, QStringLiteral("ADMIN"), QStringLiteral("TODOS"), QStringLiteral("admin1"));
+    struct Cambio {
+        const char* quien;
+        const char* alcance;
+        const char* que;  // DESABILITADO, QUELMA (out of "TODOS"), ELIMINAR
+    };
+    const std::vector<Cambio> cambios = {
+        {"CAJERO", "QUELMA", "DESABILITADO"}, {"JEFE", "TODOS", "QUELMA"}, {"BAJA", "QUELMA", "ELIMINAR"}};
+    std::map<QString, QString> cod;
+    for (const Cambio& c : cambios)
+        cod[QString::fromLatin1(c.quien)] = persona(admin, QString::fromLatin1(c.quien), QString::fromLatin1(c.alcance),
+                                                    QString::fromLatin1(c.quien) + QStringLiteral("1"));
+    // A person whose account no change touches keeps his sessions.
+    persona(admin, QStringLiteral("OTRO"), QStringLiteral("QUELMA"), QStringLiteral("otro1"));
+
+    // The administrator's station on node 1.
+    QTemporaryDir dir;
+    entrarComoAdmin(*cluster, dir);
+    if (HasFatalFailure()) return;
+
+    std::vector<std::pair<QString, QSqlDatabase>> otras;
+    for (int n = 0; n < 3; ++n) otras.emplace_back(QStringLiteral("OTRO"), cliente(*cluster, QStringLiteral("OTRO"), QStringLiteral("OTRO1"), n));
+    for (const Cambio& c : cambios) {
+        const QString quien = QString::fromLatin1(c.quien);
+        SCOPED_TRACE(quien.toStdString() + " " + c.que);
+        std::vector<QSqlDatabase> suyas;
+        for (int n = 0; n < 3; ++n) {
+            suyas.push_back(cliente(*cluster, quien, quien + QStringLiteral("1"), n));
+            EXPECT_EQ(corre(suyas.back(), QStringLiteral("INSERT INTO marcas_escritura (marca, hora) VALUES ('ANTES_%1_%2', NOW())")
+                                              .arg(quien)
+                                              .arg(n)),
+                      QString());
+        }
+        Crear_Usuario* g = abrirUsuario(cod[quien]);
+        ASSERT_NE(g, nullptr);
+        Boxes::reset();
+        if (QLatin1String(c.que) == QLatin1String("ELIMINAR")) {
+            Boxes::expect(QStringLiteral("Esta seguro que desea ELIMINAR "), rt::vbYes);
+            g->Command2->click();
+        } else {
+            ASSERT_EQ(g->Command6->Caption(), "MODIFICAR");
+            g->Command6->click();
+            if (QLatin1String(c.que) == QLatin1String("DESABILITADO"))
+                g->Combo3->setText(QStringLiteral("DESABILITADO"));
+            else
+                g->Combo1->setText(QString::fromLatin1(c.que));
+            Boxes::expect(QStringLiteral("Esta seguro que desea Modificar"), rt::vbYes);
+            g->Command1->click();
+        }
+        // Nothing more told: every node was reached.
+        EXPECT_EQ(Boxes::pending(), 0);
+        EXPECT_EQ(Boxes::seen().size(), 1) << Boxes::texts().join(QStringLiteral(" | ")).toStdString();
+        // Once the screen is done, his sessions are gone on every node, and no one else's.
+        for (int n = 0; n < 3; ++n) EXPECT_FALSE(vive(suyas[size_t(n)])) << "his session on node " << n + 1;
+        for (auto& [otro, c2] : otras) EXPECT_TRUE(vive(c2)) << otro.toStdString();
+        for (QSqlDatabase& c2 : suyas) c2.close();
+    }
+
+    // No way back on any node: the disabled and the deleted are not let in, and the demoted
+    // comes in as a clerk, whose role gives nothing of "TODOS" back.
+    const QString antes = valor(cluster->admin(2), kEstado);
+    EXPECT_EQ(antes.section(QLatin1Char('|'), 4).toStdString(),
+              "ADMINTODOS0,CAJEROQUELMA1,JEFEQUELMA0,OTROQUELMA0|CAJERO1marvo_estacion,JEFE0marvo_estacion|"
+              "CAJEROmarvo_estacion,JEFEmarvo_estacion");
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE("node " + std::to_string(n + 1));
+        for (const char* quien : {"CAJERO", "BAJA"}) {
+            bool abierta = true;
+            cliente(*cluster, QString::fromLatin1(quien), QString::fromLatin1(quien) + QStringLiteral("1"), n, &abierta);
+            EXPECT_FALSE(abierta) << quien << " was let in again";
+        }
+        QSqlDatabase jefe = cliente(*cluster, QStringLiteral("JEFE"), QStringLiteral("JEFE1"), n);
+        for (const QString& sql :
+             {QStringLiteral("INSERT INTO Usuario_Permisos (Cod_Usuario, Permisos) VALUES (%1, 18)").arg(cod["JEFE"]),
+              QStringLiteral("UPDATE Usuarios SET Sucursal = 'TODOS' WHERE Usuario = 'JEFE'"),
+              QStringLiteral("UPDATE Usuarios SET Estado = '0' WHERE Usuario = 'CAJERO'"),
+              QStringLiteral("CALL cuenta_usuario(NULL, %1, NULL)").arg(cod["JEFE"]),
+              QStringLiteral("CALL cuenta_terminar_aqui('OTRO')")})
+            EXPECT_NE(corre(jefe, sql), QString()) << sql.toStdString() << ": the server let it through";
+    }
+    for (int n = 0; n < 3; ++n) EXPECT_EQ(valor(cluster->admin(n), kEstado).toStdString(), antes.toStdString()) << "node " << n + 1;
+    for (auto& [otro, c2] : otras) EXPECT_TRUE(vive(c2)) << otro.toStdString();
+
+    // A "TODOS" person ends no session of an account of the server that is not the program's.
+    QSqlDatabase raiz = cluster->admin(1);
+    QSqlDatabase suya = cliente(*cluster, QStringLiteral("ADMIN"), QStringLiteral("ADMIN1"), 1);
+    EXPECT_NE(corre(suya, QStringLiteral("CALL cuenta_terminar_aqui('root')")), QString());
+    EXPECT_TRUE(vive(raiz));
+
+    testsupport::resetProgram();
+    fixtures::restoreSettings();
+    cerrarTodas();
+}
+
+// A cluster whose nodes give their clients no address of their own ("AUTO", as the
+// distribution leaves them): the users screen cannot reach the other nodes, and says so of
+// each; the session there stays open, storing nothing.
+TEST(CuentasEnCluster, LaPantallaDeUsuariosDiceLosNodosQueNoAlcanza)
+{
+    const std::unique_ptr<Cluster> cluster = clusterConCuentas(false);
+    if (!cluster) return;
+    QSqlDatabase admin = cluster->admin(0);
+    persona(admin, QStringLiteral("ADMIN"), QStringLiteral("TODOS"), QStringLiteral("admin1"));
+    const QString cajero = persona(admin, QStringLiteral("CAJERO"), QStringLiteral("QUELMA"), QStringLiteral("cajero1"));
+    QTemporaryDir dir;
+    entrarComoAdmin(*cluster, dir);
+    if (HasFatalFailure()) return;
+    QSqlDatabase suya = cliente(*cluster, QStringLiteral("CAJERO"), QStringLiteral("CAJERO1"), 1);
+
+    Crear_Usuario* g = abrirUsuario(cajero);
+    ASSERT_NE(g, nullptr);
+    Boxes::reset();
+    g->Command6->click();
+    g->Combo3->setText(QStringLiteral("DESABILITADO"));
+    Boxes::expect(QStringLiteral("Esta seguro que desea Modificar"), rt::vbYes);
+    Boxes::expect(QStringLiteral("LA CUENTA DEL USUARIO CAJERO FUE AJUSTADA, PERO LAS SESIONES DE CAJERO EN OTROS 2 NODOS "
+                                 "DEL CLUSTER, QUE NO DAN SU DIRECCION A LOS CLIENTES (SU wsrep_node_incoming_address QUEDO "
+                                 "EN MANOS DEL SERVIDOR), NO SE PUDIERON TERMINAR: SIGUEN ABIERTAS ALLI, SIN PODER GUARDAR "
+                                 "NADA QUE SU CUENTA YA NO PERMITA, HASTA QUE SE CIERREN O EL ADMINISTRADOR DE LA BASE DE DATOS "
+                                 "LAS TERMINE"),
+                  rt::vbOK);
+    g->Command1->click();
+    EXPECT_EQ(Boxes::pending(), 0) << Boxes::texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(valor(cluster->admin(1), QStringLiteral("SELECT Estado FROM Usuarios WHERE Usuario = 'CAJERO'")), QStringLiteral("1"));
+    // What the message says: open there, and storing nothing.
+    EXPECT_TRUE(vive(suya));
+    EXPECT_NE(corre(suya, QStringLiteral("INSERT INTO marcas_escritura (marca, hora) VALUES ('DESPUES', NOW())")), QString());
+
+    testsupport::resetProgram();
+    fixtures::restoreSettings();
+    cerrarTodas();
 }
 
 }  // namespace
