@@ -20,6 +20,10 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <map>
 #include <memory>
 
@@ -409,6 +413,59 @@ TEST(CuentasEnCluster, LaPantallaDeUsuariosDiceLosNodosQueNoAlcanza)
 
     testsupport::resetProgram();
     fixtures::restoreSettings();
+    cerrarTodas();
+}
+
+}  // namespace
+
+namespace {
+
+// A "TODOS" person ends the sessions of people's accounts only: never a thread of the server
+// itself (the cluster's appliers, the event scheduler) nor a client still logging in, whose
+// name (the server's, in lower case) is no person's account.
+TEST(CuentasEnCluster, UnaPersonaTodosNoTerminaLosHilosDelServidorNiUnaEntrada)
+{
+    const std::unique_ptr<Cluster> cluster = clusterConCuentas(true);
+    if (!cluster) return;
+    persona(cluster->admin(0), QStringLiteral("ADMIN"), QStringLiteral("TODOS"), QStringLiteral("admin1"));
+    QSqlDatabase raiz = cluster->admin(1);
+    ASSERT_EQ(corre(raiz, QStringLiteral("SET GLOBAL event_scheduler = ON")), QString());
+    // A client still logging in on node 2 (root's login, say): connected, its answer to the
+    // server's greeting not sent yet.
+    const int entrando = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(entrando, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(quint16(cluster->puertoSql(1)));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(entrando, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    char saludo[512];
+    ASSERT_GT(::recv(entrando, saludo, sizeof saludo, 0), 0);
+    const QString sinCuenta = QStringLiteral(
+        "SELECT CONCAT_WS('|', (SELECT GROUP_CONCAT(DISTINCT USER ORDER BY USER) FROM information_schema.PROCESSLIST p "
+        "WHERE NOT EXISTS (SELECT 1 FROM mysql.global_priv g WHERE g.User = p.USER)), "
+        "(SELECT COUNT(*) FROM information_schema.PROCESSLIST))");
+    const QString antes = valor(raiz, sinCuenta);
+    EXPECT_EQ(antes.section(QLatin1Char('|'), 0, 0).toStdString(), "event_scheduler,system user,unauthenticated user");
+
+    QSqlDatabase suya = cliente(*cluster, QStringLiteral("ADMIN"), QStringLiteral("ADMIN1"), 1);
+    for (const QString& nombre : {QStringLiteral("unauthenticated user"), QStringLiteral("system user"),
+                                  QStringLiteral("event_scheduler"), QStringLiteral(" unauthenticated user ")}) {
+        SCOPED_TRACE(nombre.toStdString());
+        QSqlQuery q(suya);
+        q.prepare(QStringLiteral("CALL cuenta_terminar_aqui(?)"));
+        q.addBindValue(nombre);
+        EXPECT_FALSE(q.exec()) << "the server let it through";
+        EXPECT_EQ(q.lastError().databaseText().toStdString(), "ESTA CUENTA NO ES DE UN USUARIO DEL SISTEMA");
+    }
+    // Every thread and the login are still there (ADMIN's own session is one more).
+    QSqlQuery(suya).exec(QStringLiteral("DO 0"));
+    const QString despues = valor(raiz, sinCuenta);
+    EXPECT_EQ(despues.section(QLatin1Char('|'), 0, 0).toStdString(), antes.section(QLatin1Char('|'), 0, 0).toStdString());
+    EXPECT_EQ(despues.section(QLatin1Char('|'), 1).toInt(), antes.section(QLatin1Char('|'), 1).toInt() + 1);
+    EXPECT_EQ(valor(raiz, QStringLiteral("SELECT @@event_scheduler")), QStringLiteral("ON"));
+    ::close(entrando);
+    suya.close();
     cerrarTodas();
 }
 
