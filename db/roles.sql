@@ -393,14 +393,16 @@ END//
 -- cuenta_terminar_aqui(NAME): on this node, the sessions of the program's account NAME (or of
 -- one no longer there: dropped or renamed) ended, as the account step ended them on its own
 -- node; a "TODOS" person's session calls it on each other node of a cluster. The accounts of
--- the server that are not the program's are never touched.
+-- the server that are not the program's are never touched, nor the server's own threads and
+-- the clients still logging in, which the server names in lower case ("system user",
+-- "unauthenticated user"): a person's account is named in upper case.
 CREATE OR REPLACE DEFINER = 'marvo_cuentas'@'localhost' PROCEDURE cuenta_terminar_aqui(IN p_nombre VARCHAR(80))
   SQL SECURITY DEFINER
 BEGIN
   DECLARE v_nombre VARCHAR(80) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin DEFAULT TRIM(COALESCE(p_nombre, ''));
   CALL sesion_puede_guardar(1);
-  IF v_nombre = '' OR cuenta_del_sistema(v_nombre) IS NULL
-                      AND EXISTS (SELECT 1 FROM mysql.global_priv WHERE User = v_nombre) THEN
+  IF v_nombre = '' OR v_nombre <> UPPER(v_nombre)
+     OR cuenta_del_sistema(v_nombre) IS NULL AND EXISTS (SELECT 1 FROM mysql.global_priv WHERE User = v_nombre) THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'ESTA CUENTA NO ES DE UN USUARIO DEL SISTEMA';
   END IF;
   CALL cuenta_terminar(v_nombre);
