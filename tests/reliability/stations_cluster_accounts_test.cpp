@@ -470,3 +470,54 @@ TEST(CuentasEnCluster, UnaPersonaTodosNoTerminaLosHilosDelServidorNiUnaEntrada)
 }
 
 }  // namespace
+
+namespace {
+
+// A save that ends no one's sessions tells nothing of the other nodes: a user disabled
+// before (his sessions ended then) is not ended again at every later save of another user,
+// nor told as sessions left open on the nodes the screen cannot reach.
+TEST(CuentasEnCluster, UnGuardadoQueNoTerminaSesionesNoHablaDeLasDeOtroUsuario)
+{
+    const std::unique_ptr<Cluster> cluster = clusterConCuentas(false);
+    if (!cluster) return;
+    QSqlDatabase admin = cluster->admin(0);
+    persona(admin, QStringLiteral("ADMIN"), QStringLiteral("TODOS"), QStringLiteral("admin1"));
+    const QString cajero = persona(admin, QStringLiteral("CAJERO"), QStringLiteral("QUELMA"), QStringLiteral("cajero1"));
+    const QString otro = persona(admin, QStringLiteral("OTRO"), QStringLiteral("QUELMA"), QStringLiteral("otro1"));
+    // CAJERO disabled long before, his account locked.
+    ASSERT_EQ(corre(admin, QStringLiteral("UPDATE Usuarios SET Estado = '1' WHERE Usuario = 'CAJERO'")), QString());
+    ASSERT_EQ(corre(admin, QStringLiteral("CALL cuenta_usuario('CAJERO', %1, NULL)").arg(cajero)), QString());
+    QTemporaryDir dir;
+    entrarComoAdmin(*cluster, dir);
+    if (HasFatalFailure()) return;
+
+    // OTRO's row saved again as it is: nothing of any account changes.
+    Crear_Usuario* g = abrirUsuario(otro);
+    ASSERT_NE(g, nullptr);
+    Boxes::reset();
+    ASSERT_EQ(g->Command6->Caption(), "MODIFICAR");
+    g->Command6->click();
+    Boxes::expect(QStringLiteral("Esta seguro que desea Modificar"), rt::vbYes);
+    g->Command1->click();
+    EXPECT_EQ(Boxes::pending(), 0);
+    EXPECT_EQ(Boxes::seen().size(), 1) << Boxes::texts().join(QStringLiteral(" | ")).toStdString();
+
+    // CAJERO's own save, made again (as after a save told lost), is still told.
+    g = abrirUsuario(cajero);
+    ASSERT_NE(g, nullptr);
+    Boxes::reset();
+    g->Command6->click();
+    Boxes::expect(QStringLiteral("Esta seguro que desea Modificar"), rt::vbYes);
+    Boxes::expect(QString(), rt::vbOK);
+    g->Command1->click();
+    EXPECT_EQ(Boxes::pending(), 0);
+    ASSERT_EQ(Boxes::seen().size(), 2) << Boxes::texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(Boxes::texts().last().startsWith(QStringLiteral("LA CUENTA DEL USUARIO CAJERO FUE AJUSTADA, PERO LAS SESIONES DE CAJERO EN OTROS 2 NODOS")))
+        << Boxes::texts().last().toStdString();
+
+    testsupport::resetProgram();
+    fixtures::restoreSettings();
+    cerrarTodas();
+}
+
+}  // namespace
