@@ -174,6 +174,8 @@ BEGIN
   DECLARE v_otro VARCHAR(20);
   DECLARE v_bloquear INT;
   DECLARE v_terminar INT DEFAULT 0;
+  DECLARE v_cambio INT DEFAULT 0;
+  DECLARE v_lista LONGTEXT DEFAULT NULL;
   SELECT UPPER(TRIM(COALESCE(Usuario, ''))), Sucursal, Estado INTO v_nombre, v_sucursal, v_estado
     FROM marvo.Usuarios WHERE Cod_Usuario = p_cod;
   IF v_nombre IS NOT NULL AND v_nombre <> '' THEN
@@ -200,7 +202,7 @@ BEGIN
     IF EXISTS (SELECT 1 FROM mysql.roles_mapping WHERE User = v_nombre AND Host = v_desde AND Role = v_otro) THEN
       SET @s = CONCAT('REVOKE ', v_otro, ' FROM ', QUOTE(v_nombre), '@', QUOTE(v_desde));
       PREPARE st FROM @s; EXECUTE st; DEALLOCATE PREPARE st;
-      SET v_terminar = 1;
+      SET v_terminar = 1, v_cambio = 1;
     END IF;
     SELECT Priv INTO v_priv FROM mysql.global_priv WHERE User = v_nombre AND Host = v_desde;
     IF COALESCE(JSON_VALUE(v_priv, '$.default_role'), '') <> v_rol THEN
@@ -213,13 +215,22 @@ BEGIN
       IF COALESCE(JSON_VALUE(v_priv, '$.account_locked'), '0') <> '1' THEN
         SET @s = CONCAT('ALTER USER ', QUOTE(v_nombre), '@', QUOTE(v_desde), ' ACCOUNT LOCK');
         PREPARE st FROM @s; EXECUTE st; DEALLOCATE PREPARE st;
+        SET v_cambio = 1;
       END IF;
       SET v_terminar = 1;
     ELSEIF COALESCE(JSON_VALUE(v_priv, '$.account_locked'), '0') = '1' THEN
       SET @s = CONCAT('ALTER USER ', QUOTE(v_nombre), '@', QUOTE(v_desde), ' ACCOUNT UNLOCK');
       PREPARE st FROM @s; EXECUTE st; DEALLOCATE PREPARE st;
     END IF;
-    IF v_terminar THEN CALL cuenta_terminar(v_nombre); END IF;
+    IF v_terminar THEN
+      SET v_lista = @cuentas_terminadas;
+      CALL cuenta_terminar(v_nombre);
+      -- An account locked before this step had its sessions ended by the step that locked
+      -- it: it is not listed for the other nodes again at every later save of another user,
+      -- only at a save of its own user (@cuenta_del_paso: one made again after it was told
+      -- lost).
+      IF NOT v_cambio AND NOT p_cod <=> @cuenta_del_paso THEN SET @cuentas_terminadas = v_lista; END IF;
+    END IF;
   END IF;
 END//
 
@@ -285,7 +296,7 @@ BEGIN
   DECLARE v_ocupado VARCHAR(255) DEFAULT NULL;
   CALL sesion_puede_guardar(1);
   -- The accounts whose sessions this step ends (cuenta_terminar), for the other nodes.
-  SET @cuentas_terminadas = NULL;
+  SET @cuentas_terminadas = NULL, @cuenta_del_paso = p_cod;
   IF p_clave = '' THEN
     SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'LA CLAVE DE LA CUENTA NO PUEDE ESTAR VACIA';
   END IF;
