@@ -521,3 +521,39 @@ TEST(CuentasEnCluster, UnGuardadoQueNoTerminaSesionesNoHablaDeLasDeOtroUsuario)
 }
 
 }  // namespace
+
+namespace {
+
+// A new user has no session anywhere: his creation on the users screen tells nothing of the
+// nodes it cannot reach, and he logs in on any node with the password given.
+TEST(CuentasEnCluster, UnUsuarioNuevoNoTieneSesionesQueTerminarEnLosOtrosNodos)
+{
+    const std::unique_ptr<Cluster> cluster = clusterConCuentas(false);
+    if (!cluster) return;
+    persona(cluster->admin(0), QStringLiteral("ADMIN"), QStringLiteral("TODOS"), QStringLiteral("admin1"));
+    QTemporaryDir dir;
+    entrarComoAdmin(*cluster, dir);
+    if (HasFatalFailure()) return;
+
+    Crear_Usuario* f = Crear_Usuario::get();
+    f->Show();
+    ASSERT_TRUE(f->Timer1->fireIfArmed());
+    Boxes::reset();
+    f->Command6->click();
+    QTest::keyClicks(f->Text6, "nuevo");
+    QTest::keyClicks(f->Text7, "clave1");
+    f->Combo1->setText(QStringLiteral("QUELMA"));
+    f->Command1->click();
+    EXPECT_TRUE(Boxes::texts().isEmpty()) << Boxes::texts().join(QStringLiteral(" | ")).toStdString();
+    for (int n = 0; n < 3; ++n) {
+        bool abierta = false;
+        cliente(*cluster, QStringLiteral("NUEVO"), Comandos_Consultas::claveDeCuenta(QStringLiteral("clave1")), n, &abierta);
+        EXPECT_TRUE(abierta) << "node " << n + 1;
+    }
+
+    testsupport::resetProgram();
+    fixtures::restoreSettings();
+    cerrarTodas();
+}
+
+}  // namespace
