@@ -175,6 +175,7 @@ BEGIN
   DECLARE v_bloquear INT;
   DECLARE v_terminar INT DEFAULT 0;
   DECLARE v_cambio INT DEFAULT 0;
+  DECLARE v_creada INT DEFAULT 0;
   DECLARE v_lista LONGTEXT DEFAULT NULL;
   SELECT UPPER(TRIM(COALESCE(Usuario, ''))), Sucursal, Estado INTO v_nombre, v_sucursal, v_estado
     FROM marvo.Usuarios WHERE Cod_Usuario = p_cod;
@@ -188,6 +189,7 @@ BEGIN
       SET v_desde = COALESCE(v_desde, '%');
       SET @s = CONCAT('CREATE USER ', QUOTE(v_nombre), '@', QUOTE(v_desde), ' ACCOUNT LOCK');
       PREPARE st FROM @s; EXECUTE st; DEALLOCATE PREPARE st;
+      SET v_creada = 1;
     END IF;
     IF v_sucursal = 'TODOS' THEN
       SET v_rol = 'marvo_todos', v_otro = 'marvo_estacion';
@@ -227,9 +229,12 @@ BEGIN
       CALL cuenta_terminar(v_nombre);
       -- An account locked before this step had its sessions ended by the step that locked
       -- it: it is not listed for the other nodes again at every later save of another user,
-      -- only at a save of its own user (@cuenta_del_paso: one made again after it was told
-      -- lost).
-      IF NOT v_cambio AND NOT p_cod <=> @cuenta_del_paso THEN SET @cuentas_terminadas = v_lista; END IF;
+      -- only at a save of its own disabled user (@cuenta_del_paso: one made again after it
+      -- was told lost). An account made now, or locked only while it waits for its first
+      -- password, has no session anywhere.
+      IF NOT v_cambio AND NOT (p_cod <=> @cuenta_del_paso AND v_estado = '1' AND NOT v_creada) THEN
+        SET @cuentas_terminadas = v_lista;
+      END IF;
     END IF;
   END IF;
 END//
