@@ -431,7 +431,8 @@ TEST(CuentasEnCluster, UnaPersonaTodosNoTerminaLosHilosDelServidorNiUnaEntrada)
     QSqlDatabase raiz = cluster->admin(1);
     ASSERT_EQ(corre(raiz, QStringLiteral("SET GLOBAL event_scheduler = ON")), QString());
     // A client still logging in on node 2 (root's login, say): connected, its answer to the
-    // server's greeting not sent yet.
+    // server's greeting not sent yet (the server waits for it as long as the test may need).
+    ASSERT_EQ(corre(raiz, QStringLiteral("SET GLOBAL connect_timeout = 600")), QString());
     const int entrando = ::socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(entrando, 0);
     sockaddr_in a{};
@@ -441,10 +442,12 @@ TEST(CuentasEnCluster, UnaPersonaTodosNoTerminaLosHilosDelServidorNiUnaEntrada)
     ASSERT_EQ(::connect(entrando, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
     char saludo[512];
     ASSERT_GT(::recv(entrando, saludo, sizeof saludo, 0), 0);
+    // The threads whose name is no account, and each of them.
     const QString sinCuenta = QStringLiteral(
         "SELECT CONCAT_WS('|', (SELECT GROUP_CONCAT(DISTINCT USER ORDER BY USER) FROM information_schema.PROCESSLIST p "
         "WHERE NOT EXISTS (SELECT 1 FROM mysql.global_priv g WHERE g.User = p.USER)), "
-        "(SELECT COUNT(*) FROM information_schema.PROCESSLIST))");
+        "(SELECT GROUP_CONCAT(ID ORDER BY ID) FROM information_schema.PROCESSLIST p "
+        "WHERE NOT EXISTS (SELECT 1 FROM mysql.global_priv g WHERE g.User = p.USER)))");
     const QString antes = valor(raiz, sinCuenta);
     EXPECT_EQ(antes.section(QLatin1Char('|'), 0, 0).toStdString(), "event_scheduler,system user,unauthenticated user");
 
@@ -458,13 +461,11 @@ TEST(CuentasEnCluster, UnaPersonaTodosNoTerminaLosHilosDelServidorNiUnaEntrada)
         EXPECT_FALSE(q.exec()) << "the server let it through";
         EXPECT_EQ(q.lastError().databaseText().toStdString(), "ESTA CUENTA NO ES DE UN USUARIO DEL SISTEMA");
     }
-    // Every thread and the login are still there (ADMIN's own session is one more).
-    QSqlQuery(suya).exec(QStringLiteral("DO 0"));
-    const QString despues = valor(raiz, sinCuenta);
-    EXPECT_EQ(despues.section(QLatin1Char('|'), 0, 0).toStdString(), antes.section(QLatin1Char('|'), 0, 0).toStdString());
-    EXPECT_EQ(despues.section(QLatin1Char('|'), 1).toInt(), antes.section(QLatin1Char('|'), 1).toInt() + 1);
+    // Every thread and the login are still there.
+    EXPECT_EQ(valor(raiz, sinCuenta).toStdString(), antes.toStdString());
     EXPECT_EQ(valor(raiz, QStringLiteral("SELECT @@event_scheduler")), QStringLiteral("ON"));
     ::close(entrando);
+    corre(raiz, QStringLiteral("SET GLOBAL connect_timeout = DEFAULT"));
     suya.close();
     cerrarTodas();
 }
