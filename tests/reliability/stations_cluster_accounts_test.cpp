@@ -416,10 +416,6 @@ TEST(CuentasEnCluster, LaPantallaDeUsuariosDiceLosNodosQueNoAlcanza)
     cerrarTodas();
 }
 
-}  // namespace
-
-namespace {
-
 // A "TODOS" person ends the sessions of people's accounts only: never a thread of the server
 // itself (the cluster's appliers, the event scheduler) nor a client still logging in, whose
 // name (the server's, in lower case) is no person's account.
@@ -470,10 +466,6 @@ TEST(CuentasEnCluster, UnaPersonaTodosNoTerminaLosHilosDelServidorNiUnaEntrada)
     cerrarTodas();
 }
 
-}  // namespace
-
-namespace {
-
 // A save that ends no one's sessions tells nothing of the other nodes: a user disabled
 // before (his sessions ended then) is not ended again at every later save of another user,
 // nor told as sessions left open on the nodes the screen cannot reach.
@@ -520,10 +512,6 @@ TEST(CuentasEnCluster, UnGuardadoQueNoTerminaSesionesNoHablaDeLasDeOtroUsuario)
     fixtures::restoreSettings();
     cerrarTodas();
 }
-
-}  // namespace
-
-namespace {
 
 // A new user has no session anywhere: his creation on the users screen tells nothing of the
 // nodes it cannot reach, and he logs in on any node with the password given.
