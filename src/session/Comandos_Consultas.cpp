@@ -509,12 +509,12 @@ void llamarCuentaUsuario(QSqlDatabase c, const QString& anterior, qint64 codUsua
                  {anterior.isEmpty() ? QVariant() : QVariant(anterior), codUsuario, clave});
 }
 
-// A status variable of the connection's server ("" when it has none: no cluster).
+// A status variable of the connection's server ("" when it has none: no cluster). A failed
+// read raises rt::DbError: the step is not told done on what it could not read.
 QString estadoDelServidor(QSqlDatabase c, const QString& variable)
 {
-    QSqlQuery q(c);
-    if (!q.exec(QStringLiteral("SHOW GLOBAL STATUS LIKE '%1'").arg(variable)) || !q.next()) return {};
-    return q.value(1).toString().trimmed();
+    QSqlQuery q = rt::db::exec(c, QStringLiteral("SHOW GLOBAL STATUS LIKE '%1'").arg(variable));
+    return q.next() ? q.value(1).toString().trimmed() : QString();
 }
 
 // One other node of the cluster, reached as the station reaches its own (the same account,
@@ -579,9 +579,9 @@ QString terminarEnLosOtrosNodos(QSqlDatabase c)
 {
     QStringList nombres;
     {
-        QSqlQuery q(c);
-        if (!q.exec(QStringLiteral("SELECT @cuentas_terminadas")) || !q.next() || q.value(0).isNull()) return {};
-        for (const QJsonValue v : QJsonDocument::fromJson(q.value(0).toString().toUtf8()).array())
+        const QVariant lista = rt::db::scalar(c, QStringLiteral("SELECT @cuentas_terminadas"));
+        if (!lista.isValid() || lista.isNull()) return {};
+        for (const QJsonValue v : QJsonDocument::fromJson(lista.toString().toUtf8()).array())
             if (!v.toString().isEmpty() && !nombres.contains(v.toString())) nombres << v.toString();
     }
     if (nombres.isEmpty()) return {};
@@ -660,9 +660,9 @@ void cuentaDeUnaEscrituraEncontrada(QSqlDatabase& c, const rt::db::Kept& kept)
 
 QString mensajeSesionesEnOtrosNodos(const QString& usuario, const QString& faltan)
 {
-    return QStringLiteral("LA CUENTA DEL USUARIO %1 FUE AJUSTADA, PERO %2 NO SE PUDIERON TERMINAR: SIGUEN ABIERTAS "
-                          "ALLI, SIN PODER GUARDAR NADA QUE SU CUENTA YA NO PERMITA, HASTA QUE SE CIERREN O EL "
-                          "ADMINISTRADOR DE LA BASE DE DATOS LAS TERMINE")
+    return QStringLiteral("LA CUENTA DEL USUARIO %1 FUE AJUSTADA, PERO %2 NO SE PUDIERON TERMINAR: LAS QUE HAYA ALLI "
+                          "SIGUEN ABIERTAS, SIN PODER GUARDAR NADA QUE SU CUENTA YA NO PERMITA, HASTA QUE SE CIERREN O "
+                          "EL ADMINISTRADOR DE LA BASE DE DATOS LAS TERMINE")
         .arg(usuario, faltan);
 }
 

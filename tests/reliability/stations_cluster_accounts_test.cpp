@@ -400,9 +400,9 @@ TEST(CuentasEnCluster, LaPantallaDeUsuariosDiceLosNodosQueNoAlcanza)
     Boxes::expect(QStringLiteral("Esta seguro que desea Modificar"), rt::vbYes);
     Boxes::expect(QStringLiteral("LA CUENTA DEL USUARIO CAJERO FUE AJUSTADA, PERO LAS SESIONES DE CAJERO EN OTROS 2 NODOS "
                                  "DEL CLUSTER, QUE NO DAN SU DIRECCION A LOS CLIENTES (SU wsrep_node_incoming_address QUEDO "
-                                 "EN MANOS DEL SERVIDOR), NO SE PUDIERON TERMINAR: SIGUEN ABIERTAS ALLI, SIN PODER GUARDAR "
-                                 "NADA QUE SU CUENTA YA NO PERMITA, HASTA QUE SE CIERREN O EL ADMINISTRADOR DE LA BASE DE DATOS "
-                                 "LAS TERMINE"),
+                                 "EN MANOS DEL SERVIDOR), NO SE PUDIERON TERMINAR: LAS QUE HAYA ALLI SIGUEN ABIERTAS, SIN "
+                                 "PODER GUARDAR NADA QUE SU CUENTA YA NO PERMITA, HASTA QUE SE CIERREN O EL ADMINISTRADOR DE "
+                                 "LA BASE DE DATOS LAS TERMINE"),
                   rt::vbOK);
     g->Command1->click();
     EXPECT_EQ(Boxes::pending(), 0) << Boxes::texts().join(QStringLiteral(" | ")).toStdString();
