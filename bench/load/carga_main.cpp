@@ -9,7 +9,8 @@
 //
 //   marvo_load [--estaciones 1,5,10,30,60] [--operaciones K] [--transacciones K]
 //   marvo_load --corto      (two stations of a few presses: the test command's run)
-//   marvo_load --detalle    (also the server's last deadlock, where a press was run again)
+//   marvo_load --detalle    (also the time of each kind of press, and the server's last
+//                            deadlock where a press was run again)
 //   marvo_load --interbloqueos FILE   (the server's report of every deadlock, appended to FILE)
 #include "stations_support.h"
 
@@ -195,6 +196,14 @@ int main(int argc, char** argv)
         for (const Operacion& op : c.ops)
             if (const int r = op.o.value(QStringLiteral("reintentos")).toInt(); r > 0) porTipo[op.tipo()] += r;
         for (const auto& [tipo, r] : porTipo) std::printf("  run again: %s %d\n", qPrintable(tipo), r);
+        if (detalle) {
+            // The time of each kind of press, to tell which ones wait.
+            std::map<QString, std::vector<qint64>> msPorTipo;
+            for (const Operacion& op : c.ops) msPorTipo[op.tipo()].push_back(op.o.value(QStringLiteral("ms")).toInteger());
+            for (const auto& [tipo, ms] : msPorTipo)
+                std::printf("  time: %-22s %5zu presses, p50 %6lld ms, p99 %6lld ms\n", qPrintable(tipo), ms.size(),
+                            percentil(ms, 0.5), percentil(ms, 0.99));
+        }
         if (detalle && !porTipo.empty()) {
             QSqlQuery estado(testsupport::db());
             if (estado.exec(QStringLiteral("SHOW ENGINE INNODB STATUS")) && estado.next()) {

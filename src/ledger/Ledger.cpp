@@ -252,7 +252,10 @@ void holdCounters(QSqlDatabase conn, std::vector<Number> which)
 {
     // A statement sent outside a transaction is one of its own, alone: nothing to order.
     if (!rt::db::inTransaction(conn)) return;
-    std::sort(which.begin(), which.end());
+    // The cash documents' counter first: a write that waits for it, behind every writer into
+    // a box, then holds no other counter meanwhile.
+    const auto rank = [](Number n) { return n == Number::LanzCaja ? 0 : n == Number::Lanz ? 1 : 2; };
+    std::sort(which.begin(), which.end(), [&](Number a, Number b) { return rank(a) < rank(b); });
     which.erase(std::unique(which.begin(), which.end()), which.end());
     for (const Number n : which)
         rt::db::holdNumber(conn, QStringLiteral("Movimientos"),

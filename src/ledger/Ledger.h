@@ -127,8 +127,8 @@ DayTotals boxDay(QSqlDatabase conn, const QString& codCuenta, const QDate& day);
 DayTotals boxPeriod(QSqlDatabase conn, const QString& codCuenta, const QDate& from, const QDate& to);
 
 // The locks of a write that moves money are taken in one order: the turns of what it decides
-// on (documents, parties, accounts, allowances), then the counters it holds or takes, in the
-// order of `Number` (the documents', the cash documents', the employee accounts'), and only
+// on (documents, parties, accounts, allowances), then the counters it holds or takes, in one
+// order (the cash documents', the documents', the employee accounts'), and only
 // then the rest: the turns of the cheque book and of the box it pays out of, the balances of
 // the boxes (the rows of `saldos_cuentas`, which the ledger's triggers change with every row
 // that moves money), the ledger's rows it reads under lock (the documents it pays or
@@ -152,8 +152,8 @@ Decimal lockedBoxBalance(QSqlDatabase conn, const QString& codCuenta);
 // it before its rows change a balance, as every writer into a box does. Outside a
 // transaction it does nothing.
 void holdCashCounter(QSqlDatabase conn);
-// Holds each of `which` for the transaction without using a number, in the order of `Number`
-// whatever the order given. Outside a transaction it does nothing.
+// Holds each of `which` for the transaction without using a number, in the counters' one
+// order above whatever the order given. Outside a transaction it does nothing.
 void holdCounters(QSqlDatabase conn, std::vector<Number> which);
 
 // State of a document (every row with that `Lanz`, never a row with `Lanz` 0). Returns the
