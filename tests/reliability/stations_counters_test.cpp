@@ -85,15 +85,10 @@ protected:
         }
 
         {
-            QSqlDatabase otra = QSqlDatabase::cloneDatabase(testsupport::db(), QStringLiteral("otro_programa"));
-            ASSERT_TRUE(otra.open()) << otra.lastError().text().toStdString();
+            QSqlDatabase otra;
+            ASSERT_EQ(otroProgramaConElNumeradorDeCaja(testsupport::db(), QStringLiteral("otro_programa"), otra).toStdString(),
+                      "");
             QString escrito = QStringLiteral("not tried");
-            QSqlQuery q(otra);
-            ASSERT_TRUE(q.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 100")));
-            ASSERT_TRUE(q.exec(QStringLiteral("START TRANSACTION")));
-            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO numeradores (nombre, ultimo) VALUES ('Movimientos.Lanz_Caja', 1) "
-                                              "ON DUPLICATE KEY UPDATE ultimo = ultimo + 1")))
-                << q.lastError().text().toStdString();
             const Corrida c = correrUna(ajustes, {{1, press}}, 240, [&] {
                 // Until the station's save waits for the counter, held or taken (its login
                 // comes first; a turn is written with 1 and waits for nothing here).
@@ -141,7 +136,6 @@ protected:
             ASSERT_EQ(int(c.ops.size()), 1);
             EXPECT_TRUE(c.ops[0].hecha()) << c.ops[0].estado().toStdString();
             EXPECT_EQ(reintentos(c), 0) << "the press was run again after a deadlock";
-            q.finish();
             otra.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("otro_programa"));
