@@ -1,10 +1,11 @@
 // Saves that meet at the counters. Another program holds the cash documents' counter (sent
-// here statement by statement) while a station's payment of an expense, collection of a sale
-// or payment of a purchase presses; once the station waits, the other program writes what
-// it writes under that counter (an expense of a new number, a payment of the document
-// numbered just below, a transfer's row) and commits. The station's save waits for the
-// counters before it locks the document's rows, so neither waits for the other: the other
-// program's rows go in at once and the press is done on its first try.
+// here statement by statement) while a station's payment of an expense, collection of a
+// sale, payment of a purchase or confirmation of a transfer presses; once the station waits,
+// the other program writes what it writes under that counter (an expense of a new number, a
+// payment of the document numbered just below, a transfer's row, a transfer of the cash
+// number it took before the press) and commits. The station's save waits for the counters
+// before it locks the document's rows, so neither waits for the other: the other program's
+// rows go in at once and the press is done on its first try.
 #include "stations_support.h"
 
 #include "reliability/station/Guion.h"
@@ -28,11 +29,15 @@ enum class Escribe {
     GastoNuevo,       // an expense of the next number (the number taken as the ledger takes it)
     PagoDelAnterior,  // a payment out of CAJA CENTRAL of the document numbered just below
     Transferencia,    // a transfer's row into CAJA CENTRAL, of no document
+    // a transfer of the next cash number, the number taken (as the ledger takes it) before
+    // the press
+    TransferenciaNumerada,
 };
 
 struct Caso {
     const char* nombre;
-    // "pago_gasto" of a new expense, "cobro" of the lowest-numbered sale, "pago" of a purchase
+    // "pago_gasto" of a new expense, "cobro" of the lowest-numbered sale, "pago" of a purchase,
+    // "confirmacion" of a new transfer into CAJA CHICA
     const char* press;
     Escribe escribe;
 };
@@ -72,6 +77,13 @@ protected:
             ASSERT_EQ(testsupport::scalar("SELECT MIN(Lanz) FROM Movimientos WHERE Lanz <> 0").toLongLong(), documento);
             press = QStringList{QStringLiteral("cobro"), QString::number(documento),
                                 QString::number(station::guion::cliente(1))};
+        } else if (QLatin1String(caso.press) == QLatin1String("confirmacion")) {
+            // A transfer of the station, the newest cash document, pending in the box it went to.
+            const Corrida t = correrUna(ajustes, {{1, {"transferencia", "7000"}}}, 120);
+            ASSERT_EQ(t.ops.size(), 1u) << t.errores.join('\n').toStdString();
+            ASSERT_TRUE(t.ops[0].hecha()) << t.ops[0].estado().toStdString();
+            documento = t.ops[0].o.value(QStringLiteral("filas")).toArray().at(0).toArray().at(3).toInteger();
+            press = QStringList{QStringLiteral("confirmacion"), QString::number(documento), station::guion::kChica};
         } else {
             documento = station::guion::compra(1, 1);
             press = QStringList{QStringLiteral("pago"), QString::number(documento),
@@ -89,26 +101,30 @@ protected:
             ASSERT_EQ(otroProgramaConElNumeradorDeCaja(testsupport::db(), QStringLiteral("otro_programa"), otra).toStdString(),
                       "");
             QString escrito = QStringLiteral("not tried");
+            const QString numero = QStringLiteral(
+                "UPDATE numeradores SET ultimo = LAST_INSERT_ID(GREATEST(ultimo, COALESCE((SELECT %1 FROM Movimientos "
+                "WHERE %1 IS NOT NULL ORDER BY %1 DESC LIMIT 1), 0)) + 1) WHERE nombre = 'Movimientos.%1'");
+            if (caso.escribe == Escribe::TransferenciaNumerada) {
+                QSqlQuery n(otra);
+                ASSERT_TRUE(n.exec(numero.arg(QStringLiteral("Lanz_Caja")))) << n.lastError().text().toStdString();
+            }
             const Corrida c = correrUna(ajustes, {{1, press}}, 240, [&] {
-                // Until the station's save waits for the counter, held or taken (its login
-                // comes first; a turn is written with 1 and waits for nothing here).
+                // Until the station's save waits for a lock the other program holds (its
+                // login comes first; nothing else waits here).
                 const QDeadlineTimer hasta(180000);
                 while (!hasta.hasExpired() &&
                        testsupport::scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> CONNECTION_ID() "
-                                           "AND TIME_MS > 300 AND (INFO LIKE 'INSERT INTO numeradores (nombre, ultimo) "
-                                           "VALUES (?, 0)%' OR INFO LIKE 'UPDATE numeradores%')")
+                                           "AND COMMAND <> 'Sleep' AND TIME_MS > 300 AND INFO IS NOT NULL")
                                .toInt() == 0)
                     QThread::msleep(20);
-                EXPECT_FALSE(hasta.hasExpired()) << "the station never waited for a counter";
+                EXPECT_FALSE(hasta.hasExpired()) << "the station never waited for the other program";
                 QSqlQuery w(otra);
                 bool ok = false;
                 switch (caso.escribe) {
                 case Escribe::GastoNuevo:
                     ok = ejecutar(w, QStringLiteral("INSERT INTO numeradores (nombre, ultimo) VALUES ('Movimientos.Lanz', 0) "
                                                     "ON DUPLICATE KEY UPDATE ultimo = ultimo")) &&
-                         ejecutar(w, QStringLiteral("UPDATE numeradores SET ultimo = LAST_INSERT_ID(GREATEST(ultimo, COALESCE(("
-                                                    "SELECT Lanz FROM Movimientos WHERE Lanz IS NOT NULL ORDER BY Lanz DESC "
-                                                    "LIMIT 1), 0)) + 1) WHERE nombre = 'Movimientos.Lanz'")) &&
+                         ejecutar(w, numero.arg(QStringLiteral("Lanz"))) &&
                          ejecutar(w, QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Cod_Proveedor, Proveedor, Lanz, "
                                                     "Valor, Usuario, Moneda, Confirmado_Pendiente) VALUES ('G', CURDATE(), "
                                                     "'1', 'FERRETERIA CENTRAL', LAST_INSERT_ID(), 7000, 'OTRO', 'G$', '1')"));
@@ -118,6 +134,11 @@ protected:
                                                     "Cuenta_Salida, Valor_Pago, Lanz, Usuario, Moneda) VALUES ('C_G', "
                                                     "CURDATE(), CURDATE(), '1', 'CAJA CENTRAL', 7000, 7000, ?, 'OTRO', 'G$')"),
                                   {anterior});
+                    break;
+                case Escribe::TransferenciaNumerada:
+                    ok = ejecutar(w, QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Fecha_Cobro, Cod_Cuenta, Cuenta, "
+                                                    "Cuenta_Entrada, Lanz_Caja, Usuario, Moneda) VALUES ('TR_C', CURDATE(), "
+                                                    "CURDATE(), '1', 'CAJA CENTRAL', 5000, LAST_INSERT_ID(), 'OTRO', 'G$')"));
                     break;
                 case Escribe::Transferencia:
                     ok = ejecutar(w, QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Fecha_Cobro, Cod_Cuenta, Cuenta, "
@@ -140,12 +161,20 @@ protected:
         }
         QSqlDatabase::removeDatabase(QStringLiteral("otro_programa"));
         // The press stored its row once, and the box's balance row agrees with the ledger.
-        const QString serie = QLatin1String(caso.press) == QLatin1String("cobro")  ? QStringLiteral("CC")
-                              : QLatin1String(caso.press) == QLatin1String("pago") ? QStringLiteral("PC")
-                                                                                   : QStringLiteral("C_G");
-        EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Lanz = ? AND Serie = ?", {documento, serie})
-                      .toInt(),
-                  1);
+        if (QLatin1String(caso.press) == QLatin1String("confirmacion")) {
+            EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'TR_C' AND Lanz_Caja = ? "
+                                          "AND Confirmado_Pendiente = '1'",
+                                          {documento})
+                          .toInt(),
+                      2);
+        } else {
+            const QString serie = QLatin1String(caso.press) == QLatin1String("cobro")  ? QStringLiteral("CC")
+                                  : QLatin1String(caso.press) == QLatin1String("pago") ? QStringLiteral("PC")
+                                                                                       : QStringLiteral("C_G");
+            EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Lanz = ? AND Serie = ?", {documento, serie})
+                          .toInt(),
+                      1);
+        }
         EXPECT_EQ(testsupport::scalar("SELECT (SELECT Saldo FROM saldos_cuentas WHERE Cod_Cuenta = '1') = "
                                       "(SELECT SUM(Cuenta_Entrada - Cuenta_Salida) FROM Movimientos WHERE Cod_Cuenta = '1')")
                       .toInt(),
@@ -153,13 +182,14 @@ protected:
     }
 };
 
-TEST_F(Contadores, ElPagoYElCobroTomanLosNumeradoresAntesDeBloquearSusDocumentos)
+TEST_F(Contadores, CadaGuardadoTomaLosNumeradoresAntesDeBloquearSusDocumentos)
 {
     const Caso casos[] = {
         {"expense paid while another takes the next number", "pago_gasto", Escribe::GastoNuevo},
         {"expense paid while another pays the one below", "pago_gasto", Escribe::PagoDelAnterior},
         {"sale collected while another transfers", "cobro", Escribe::Transferencia},
         {"purchase paid while another pays the one below", "pago", Escribe::PagoDelAnterior},
+        {"transfer confirmed while another numbers the next", "confirmacion", Escribe::TransferenciaNumerada},
     };
     for (const Caso& caso : casos) choque(caso);
 }
