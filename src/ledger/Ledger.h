@@ -135,11 +135,12 @@ DayTotals boxPeriod(QSqlDatabase conn, const QString& codCuenta, const QDate& fr
 // collects, the items it settles) and the rows it reads with shared locks (a cheque book's).
 // Every writer into a box holds the cash documents' counter first, so none of the rest is
 // held by another such writer meanwhile. So no two writes wait for each other in a circle.
-// A write that adds a row carrying a document's number it did not take (a payment or a
-// collection of that document) holds the documents' counter too, before it locks the
-// document's rows: the locks of those reads cover the room beside them in the ledger's index
-// of numbers, where the writer of the next number inserts after reading the highest one in
-// use under lock.
+// A write that locks rows of a number it did not take, and then adds rows beside them (a
+// payment or a collection of a document, a settlement of an employee's items), holds that
+// number's counter too before it locks them (a transfer's confirmation, which adds none,
+// holds the cash documents' one): the locks of those reads cover the room beside them in
+// the ledger's index of that number, where the writer of the next number inserts after
+// reading the highest one in use under lock.
 //
 // Inside a transaction that is about to take money out of a box: takes the cash documents'
 // counter (holdCashCounter), then the box's turn, so that every other writer doing the same
