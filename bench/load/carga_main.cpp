@@ -9,7 +9,9 @@
 //
 //   marvo_load [--estaciones 1,5,10,30,60] [--operaciones K] [--transacciones K]
 //   marvo_load --corto      (two stations of a few presses: the test command's run)
-//   marvo_load --detalle    (also the server's last deadlock, where a press was run again)
+//   marvo_load --detalle    (also the time of each kind of press, and the server's last
+//                            deadlock where a press was run again)
+//   marvo_load --interbloqueos FILE   (the server's report of every deadlock, appended to FILE)
 #include "stations_support.h"
 
 #include "runtime/Decimal.h"
@@ -18,6 +20,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -148,8 +151,14 @@ int main(int argc, char** argv)
     const int operaciones = arg(a, QStringLiteral("--operaciones"), corto ? QStringLiteral("8") : QStringLiteral("40")).toInt();
     const int transacciones = arg(a, QStringLiteral("--transacciones"), corto ? QStringLiteral("50") : QStringLiteral("300")).toInt();
 
+    // Every deadlock the server meets goes to its error log, copied to the file after each size.
+    const QString interbloqueos = arg(a, QStringLiteral("--interbloqueos"), QString());
+    if (!interbloqueos.isEmpty()) testsupport::addServerOptions({QStringLiteral("--innodb-print-all-deadlocks=ON")});
+
     testsupport::startServer();
     testsupport::Boxes::answerAll(rt::vbOK);
+    const QString bitacora = testsupport::scalar(QStringLiteral("SELECT @@log_error")).toString();
+    qint64 leidoHasta = 0;
     bool sano = true;
     std::printf("%9s %10s %9s %9s %9s %9s %12s %9s %9s\n", "stations", "ops/s", "p50 ms", "p99 ms", "retries", "failures",
                 "bare tx/s", "bare rt", "checker");
@@ -187,12 +196,32 @@ int main(int argc, char** argv)
         for (const Operacion& op : c.ops)
             if (const int r = op.o.value(QStringLiteral("reintentos")).toInt(); r > 0) porTipo[op.tipo()] += r;
         for (const auto& [tipo, r] : porTipo) std::printf("  run again: %s %d\n", qPrintable(tipo), r);
+        if (detalle) {
+            // The time of each kind of press, to tell which ones wait.
+            std::map<QString, std::vector<qint64>> msPorTipo;
+            for (const Operacion& op : c.ops) msPorTipo[op.tipo()].push_back(op.o.value(QStringLiteral("ms")).toInteger());
+            for (const auto& [tipo, ms] : msPorTipo)
+                std::printf("  time: %-22s %5zu presses, p50 %6lld ms, p99 %6lld ms\n", qPrintable(tipo), ms.size(),
+                            percentil(ms, 0.5), percentil(ms, 0.99));
+        }
         if (detalle && !porTipo.empty()) {
             QSqlQuery estado(testsupport::db());
             if (estado.exec(QStringLiteral("SHOW ENGINE INNODB STATUS")) && estado.next()) {
                 const QString texto = estado.value(2).toString();
                 const int i = texto.indexOf(QLatin1String("LATEST DETECTED DEADLOCK"));
                 if (i >= 0) std::printf("%s\n", qPrintable(texto.mid(i, texto.indexOf(QLatin1String("TRANSACTIONS\n"), i) - i)));
+            }
+        }
+        if (!interbloqueos.isEmpty()) {
+            QFile desde(bitacora), hacia(interbloqueos);
+            if (desde.open(QIODevice::ReadOnly) && hacia.open(QIODevice::Append)) {
+                desde.seek(leidoHasta);
+                const QByteArray nuevo = desde.readAll();
+                leidoHasta += nuevo.size();
+                hacia.write(QStringLiteral("==== %1 stations\n").arg(n).toUtf8() + nuevo);
+                if (!hacia.flush()) std::printf("  the deadlocks could not be written to %s\n", qPrintable(interbloqueos));
+            } else {
+                std::printf("  the server's log %s could not be copied to %s\n", qPrintable(bitacora), qPrintable(interbloqueos));
             }
         }
         if (b.fallas > 0) std::printf("  bare transactions failed: %d\n", b.fallas);

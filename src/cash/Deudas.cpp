@@ -536,7 +536,10 @@ Deudas::Saldos Deudas::revisarSaldos(QSqlDatabase conn, const ledger::OpenScope&
 {
     std::vector<qint64> docs;
     for (const Marcado& m : lineas) docs.push_back(m.doc->lanz);
-    const std::map<qint64, ledger::OpenDocument> abierto = ledger::openDocuments(conn, alcance, docs, lock);
+    // A collection or payment adds rows carrying the documents' numbers and moves a box: both
+    // counters are held before the documents' rows are locked.
+    const std::map<qint64, ledger::OpenDocument> abierto =
+        ledger::openDocuments(conn, alcance, docs, lock, {ledger::Number::Lanz, ledger::Number::LanzCaja});
     for (const Marcado& m : lineas)
         if (!abierto.at(m.doc->lanz).exists) return Saldos::Eliminados;
     for (const Marcado& m : lineas) {

@@ -504,7 +504,11 @@ void Ing_Egre_Caja::Command30_Click()
         QSqlDatabase c = BD_S();
         const Fin fin = [&] {
             // The pair as it is now: only a pending pair whose incoming row is on this box; its
-            // own two rows, not another transfer's of the same number.
+            // own two rows, not another transfer's of the same number. The cash documents'
+            // counter is held first: the writer of the next cash number, which holds it, reads
+            // the newest one under lock and then inserts beside it, so it must not meet this
+            // read's locks.
+            ledger::holdCashCounter(c);
             const Transferencia t = leerTransferencia(c, doc, clave, true);
             if (t.filas.empty() || t.borrada) return Fin::Borrada;
             if (t.repetida) return Fin::Repetida;

@@ -268,7 +268,7 @@ protected:
                         const std::function<bool(const ledger::ExpenseLine&)>& vigente,
                         const std::function<Hallado(QSqlDatabase, const ledger::ExpenseLine&)>& trabajo,
                         const std::function<Hallado(QSqlDatabase)>& primero = {}, bool unaFila = false,
-                        rt::db::Kept* datos = nullptr);
+                        rt::db::Kept* datos = nullptr, const std::vector<ledger::Number>& contadores = {});
     // The document an action on the loaded expense writes: the action (`tipo`, "PAGO GASTO"),
     // the document as the panel holds it (its number, its line and its supplier) and the
     // action's own data (`datos`: a box and an amount paid, the fields rewritten), so that

@@ -44,14 +44,14 @@ GastoPanel::Hallado GastoPanel::enDocumento(const db::Document& doc, qint64 lanz
                                             const std::function<bool(const ledger::ExpenseLine&)>& vigente,
                                             const std::function<Hallado(QSqlDatabase, const ledger::ExpenseLine&)>& trabajo,
                                             const std::function<Hallado(QSqlDatabase)>& primero, bool unaFila,
-                                            db::Kept* datos)
+                                            db::Kept* datos, const std::vector<ledger::Number>& contadores)
 {
     const qint64 linea = linea_;
     QSqlDatabase conn = BD_S();
     const db::Kept kept = db::transact(conn, doc, [&] {
         Hallado h = primero ? primero(conn) : Hecho;
         if (h == Hecho) {
-            const auto line = ledger::lockExpenseLine(conn, lanz, linea);
+            const auto line = ledger::lockExpenseLine(conn, lanz, linea, contadores);
             if (!line)
                 h = Borrado;
             else if (line->repeated && !unaFila)

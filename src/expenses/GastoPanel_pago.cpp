@@ -271,7 +271,10 @@ void GastoPanel::Command6_Click()
             return Hecho;
         },
         // The allowance before the document, as every writer of the allowance takes it.
-        [this](QSqlDatabase conn) { return viaticoPendiente(conn, true); });
+        [this](QSqlDatabase conn) { return viaticoPendiente(conn, true); }, false, nullptr,
+        // The payment's row carries the document's number and goes into the box: both
+        // counters are held before the document's rows are locked (ledger::lockedBoxBalance).
+        {ledger::Number::Lanz, ledger::Number::LanzCaja});
     if (h == Hecho)
         despuesDePagar();
     else if (h == Rehusado)

@@ -312,7 +312,10 @@ void RRHH::Command8_Click()
         ledger::takeAccountTurn(conn, empleado);
         // Then the cash documents' counter, before the items are read under lock: a writer of
         // cash documents that holds it never waits for these reads (ledger::lockedBoxBalance).
-        ledger::holdCashCounter(conn);
+        // The settlement's rows carry the items' numbers: the employee accounts' counter too,
+        // so that the writer of the next item's number, which reads the highest under lock,
+        // never waits for these reads either.
+        ledger::holdCounters(conn, {ledger::Number::LanzCaja, ledger::Number::LanzRh});
         // Each item as it stands now: still open for at least the amount paid on it. An
         // item marked at its open amount as the grid shows it ("10.955.151" for an open
         // 10.955.150,50) is settled for its exact open amount, so that no cents stay open.

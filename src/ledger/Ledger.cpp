@@ -3,6 +3,7 @@
 #include "runtime/Db.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QSet>
 #include <set>
 #include <stdexcept>
@@ -244,9 +245,23 @@ DayTotals boxPeriod(QSqlDatabase conn, const QString& codCuenta, const QDate& fr
 
 void holdCashCounter(QSqlDatabase conn)
 {
+    holdCounters(conn, {Number::LanzCaja});
+}
+
+void holdCounters(QSqlDatabase conn, std::vector<Number> which)
+{
     // A statement sent outside a transaction is one of its own, alone: nothing to order.
     if (!rt::db::inTransaction(conn)) return;
-    rt::db::holdNumber(conn, QStringLiteral("Movimientos"), QStringLiteral("Lanz_Caja"));
+    // The cash documents' counter first: a write that waits for it, behind every writer into
+    // a box, then holds no other counter meanwhile.
+    const auto rank = [](Number n) { return n == Number::LanzCaja ? 0 : n == Number::Lanz ? 1 : 2; };
+    std::sort(which.begin(), which.end(), [&](Number a, Number b) { return rank(a) < rank(b); });
+    which.erase(std::unique(which.begin(), which.end()), which.end());
+    for (const Number n : which)
+        rt::db::holdNumber(conn, QStringLiteral("Movimientos"),
+                           n == Number::Lanz       ? QStringLiteral("Lanz")
+                           : n == Number::LanzCaja ? QStringLiteral("Lanz_Caja")
+                                                   : QStringLiteral("Lanz_rh"));
 }
 
 Decimal lockedBoxBalance(QSqlDatabase conn, const QString& codCuenta)
@@ -317,10 +332,14 @@ QString repeatedNumberMessage(qint64 number, const QString& action)
 
 namespace {
 
-std::optional<ExpenseLine> readExpenseLine(QSqlDatabase conn, qint64 lanz, qint64 codMovimientos, bool lock)
+std::optional<ExpenseLine> readExpenseLine(QSqlDatabase conn, qint64 lanz, qint64 codMovimientos, bool lock,
+                                           const std::vector<Number>& counters = {})
 {
     if (lanz == 0) return std::nullopt;
-    if (lock) takeDocumentTurn(conn, lanz);
+    if (lock) {
+        takeDocumentTurn(conn, lanz);
+        holdCounters(conn, counters);
+    }
     const QString forUpdate = lock ? QStringLiteral(" FOR UPDATE") : QString();
     QSqlQuery q = rt::db::exec(conn,
                                QStringLiteral("SELECT Cod_Movimientos, Reg_Status, Confirmado_Pendiente, Credito_contado, "
@@ -354,9 +373,10 @@ const QString kExpenseRows =
 
 }  // namespace
 
-std::optional<ExpenseLine> lockExpenseLine(QSqlDatabase conn, qint64 lanz, qint64 codMovimientos)
+std::optional<ExpenseLine> lockExpenseLine(QSqlDatabase conn, qint64 lanz, qint64 codMovimientos,
+                                           const std::vector<Number>& counters)
 {
-    return readExpenseLine(conn, lanz, codMovimientos, true);
+    return readExpenseLine(conn, lanz, codMovimientos, true, counters);
 }
 
 std::optional<ExpenseLine> expenseLine(QSqlDatabase conn, qint64 lanz, qint64 codMovimientos)
@@ -625,15 +645,16 @@ QString documentCondition(OpenScope::Side side)
 }
 
 std::map<qint64, Decimal> openAmounts(QSqlDatabase conn, const OpenScope& scope, const std::vector<qint64>& lanzs,
-                                      bool lock)
+                                      bool lock, const std::vector<Number>& counters)
 {
     std::map<qint64, Decimal> open;
-    for (const auto& [lanz, doc] : openDocuments(conn, scope, lanzs, lock)) open[lanz] = doc.open;
+    for (const auto& [lanz, doc] : openDocuments(conn, scope, lanzs, lock, counters)) open[lanz] = doc.open;
     return open;
 }
 
 std::map<qint64, OpenDocument> openDocuments(QSqlDatabase conn, const OpenScope& scope,
-                                             const std::vector<qint64>& lanzs, bool lock)
+                                             const std::vector<qint64>& lanzs, bool lock,
+                                             const std::vector<Number>& counters)
 {
     std::map<qint64, OpenDocument> open;
     for (qint64 lanz : lanzs) open[lanz] = OpenDocument{};
@@ -648,10 +669,14 @@ std::map<qint64, OpenDocument> openDocuments(QSqlDatabase conn, const OpenScope&
                           (scope.side == OpenScope::Receivable ? QStringLiteral("('VM', 'CC', 'CC_C')")
                                                                : QStringLiteral("('G', 'C', 'CH', 'PC')")) +
                           QStringLiteral(" LIMIT 1") + forUpdate;
-    // In ascending order of the documents, so that two writers lock them in one order; each
-    // document's turn is taken just before its rows are locked.
+    // In ascending order of the documents, so that two writers lock them in one order; every
+    // document's turn is taken, and the counters held, before any of their rows is locked.
+    if (lock) {
+        for (const auto& [lanz, doc] : open)
+            if (lanz != 0) takeDocumentTurn(conn, lanz);
+        holdCounters(conn, counters);
+    }
     for (auto& [lanz, doc] : open) {
-        if (lock && lanz != 0) takeDocumentTurn(conn, lanz);
         doc.open = dec(rt::db::scalar(conn, sql, {lanz, scope.party, scope.moneda}));
         doc.exists = rt::db::exists(conn, there, {lanz});
     }

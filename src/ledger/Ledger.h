@@ -127,11 +127,20 @@ DayTotals boxDay(QSqlDatabase conn, const QString& codCuenta, const QDate& day);
 DayTotals boxPeriod(QSqlDatabase conn, const QString& codCuenta, const QDate& from, const QDate& to);
 
 // The locks of a write that moves money are taken in one order: the turns of what it decides
-// on (documents, parties, accounts, allowances), then the counter of the cash documents,
-// then the turns of the cheque book and of the box it pays out of, the balances of the boxes
-// (the rows of `saldos_cuentas`, which the ledger's triggers change with every row that
-// moves money) and the rows it reads with shared locks (a cheque book's). So no two writes
-// wait for each other in a circle.
+// on (documents, parties, accounts, allowances), then the counters it holds or takes, in one
+// order (the cash documents', the documents', the employee accounts'), and only
+// then the rest: the turns of the cheque book and of the box it pays out of, the balances of
+// the boxes (the rows of `saldos_cuentas`, which the ledger's triggers change with every row
+// that moves money), the ledger's rows it reads under lock (the documents it pays or
+// collects, the items it settles) and the rows it reads with shared locks (a cheque book's).
+// Every writer into a box holds the cash documents' counter first, so none of the rest is
+// held by another such writer meanwhile. So no two writes wait for each other in a circle.
+// A write that locks rows of a number it did not take, and then adds rows beside them (a
+// payment or a collection of a document, a settlement of an employee's items), holds that
+// number's counter too before it locks them (a transfer's confirmation, which adds none,
+// holds the cash documents' one): the locks of those reads cover the room beside them in
+// the ledger's index of that number, where the writer of the next number inserts after
+// reading the highest one in use under lock.
 //
 // Inside a transaction that is about to take money out of a box: takes the cash documents'
 // counter (holdCashCounter), then the box's turn, so that every other writer doing the same
@@ -144,6 +153,9 @@ Decimal lockedBoxBalance(QSqlDatabase conn, const QString& codCuenta);
 // it before its rows change a balance, as every writer into a box does. Outside a
 // transaction it does nothing.
 void holdCashCounter(QSqlDatabase conn);
+// Holds each of `which` for the transaction without using a number, in the counters' one
+// order above whatever the order given. Outside a transaction it does nothing.
+void holdCounters(QSqlDatabase conn, std::vector<Number> which);
 
 // State of a document (every row with that `Lanz`, never a row with `Lanz` 0). Returns the
 // rows changed.
@@ -204,7 +216,9 @@ struct ExpenseLine {
     bool pending() const { return confirmado != QLatin1String("1"); }
     ExpenseDoc doc() const { return {lanz, codProveedor}; }
 };
-std::optional<ExpenseLine> lockExpenseLine(QSqlDatabase conn, qint64 lanz, qint64 codMovimientos);
+// `counters` are held (holdCounters) after the document's turn and before its rows are read.
+std::optional<ExpenseLine> lockExpenseLine(QSqlDatabase conn, qint64 lanz, qint64 codMovimientos,
+                                           const std::vector<Number>& counters = {});
 // The same line read without a lock (what a screen checks before it asks its question).
 std::optional<ExpenseLine> expenseLine(QSqlDatabase conn, qint64 lanz, qint64 codMovimientos);
 
@@ -279,9 +293,11 @@ QString documentCondition(OpenScope::Side side);
 // waits until this transaction ends (on every node of a cluster too), and the rows are read
 // with a locking read, so that the amounts are the ones committed now; each document's own
 // turn is taken before its rows are read (in ascending order of the documents), so that a
-// change or deletion of the document on another node of a cluster conflicts with it.
+// change or deletion of the document on another node of a cluster conflicts with it. Every
+// turn is taken before any row is read; `counters` are held after the turns and before the
+// rows.
 std::map<qint64, Decimal> openAmounts(QSqlDatabase conn, const OpenScope& scope, const std::vector<qint64>& lanzs,
-                                      bool lock);
+                                      bool lock, const std::vector<Number>& counters = {});
 // The same, and whether each document is still there: it still has a row of one of the
 // side's series, whatever its party, currency or state. A document with no such row left
 // was deleted.
@@ -290,7 +306,8 @@ struct OpenDocument {
     bool exists = false;
 };
 std::map<qint64, OpenDocument> openDocuments(QSqlDatabase conn, const OpenScope& scope,
-                                             const std::vector<qint64>& lanzs, bool lock);
+                                             const std::vector<qint64>& lanzs, bool lock,
+                                             const std::vector<Number>& counters = {});
 
 // ---------------------------------------------------------------- employee accounts
 

@@ -85,14 +85,8 @@ TEST_F(CajaConHistoria, CobrosMientrasOtrasEstacionesPaganDeLaCajaSinInterbloque
 // first try, the balance it read including the collection.
 TEST_F(CajaConHistoria, ElCobroQueTieneElNumeradorNoSeTrabaConElPagoQueLeeElSaldo)
 {
-    QSqlDatabase otra = QSqlDatabase::cloneDatabase(testsupport::db(), QStringLiteral("cobro_directo"));
-    ASSERT_TRUE(otra.open()) << otra.lastError().text().toStdString();
-    QSqlQuery q(otra);
-    ASSERT_TRUE(q.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 100")));
-    ASSERT_TRUE(q.exec(QStringLiteral("START TRANSACTION")));
-    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO numeradores (nombre, ultimo) VALUES ('Movimientos.Lanz_Caja', 1) "
-                                      "ON DUPLICATE KEY UPDATE ultimo = ultimo + 1")))
-        << q.lastError().text().toStdString();
+    QSqlDatabase otra;
+    ASSERT_EQ(otroProgramaConElNumeradorDeCaja(testsupport::db(), QStringLiteral("cobro_directo"), otra).toStdString(), "");
     QString insertado = QStringLiteral("not tried");
     const Corrida c = correrUna(QStringList(1, testsupport::settingsFile()),
                                 {{1, {"transferencias", "1", "1000"}}}, 240, [&] {

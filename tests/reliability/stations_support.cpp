@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
@@ -640,6 +641,18 @@ int reintentos(const Corrida& c)
     int n = 0;
     for (const Operacion& op : c.ops) n += op.o.value(QStringLiteral("reintentos")).toInt();
     return n;
+}
+
+QString otroProgramaConElNumeradorDeCaja(QSqlDatabase modelo, const QString& nombre, QSqlDatabase& otra)
+{
+    otra = QSqlDatabase::cloneDatabase(modelo, nombre);
+    if (!otra.open()) return otra.lastError().text();
+    QSqlQuery q(otra);
+    for (const QString& sql : {QStringLiteral("SET SESSION innodb_lock_wait_timeout = 100"), QStringLiteral("START TRANSACTION"),
+                               QStringLiteral("INSERT INTO numeradores (nombre, ultimo) VALUES ('Movimientos.Lanz_Caja', 1) "
+                                              "ON DUPLICATE KEY UPDATE ultimo = ultimo + 1")})
+        if (!q.exec(sql)) return q.lastError().text();
+    return QString();
 }
 
 QString resumen(const Corrida& c)

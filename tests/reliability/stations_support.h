@@ -53,6 +53,11 @@ struct Verificacion {
 // `semillaHasta` is the highest ledger key written before the run.
 Verificacion verificar(QSqlDatabase admin, const Corrida& c, qint64 semillaHasta, int estaciones);
 
+// Another program's connection `nombre` (a clone of `modelo`), in a transaction that holds
+// the cash documents' counter as a writer into a box does, waiting long for its locks.
+// Empty when it holds it, otherwise what failed.
+QString otroProgramaConElNumeradorDeCaja(QSqlDatabase modelo, const QString& nombre, QSqlDatabase& otra);
+
 // Operations per kind and outcome, time, rate, the slowest operation and retries.
 QString resumen(const Corrida& c);
 int reintentos(const Corrida& c);
