@@ -186,17 +186,27 @@ qint64 next(QSqlDatabase conn, Number which)
     return next(conn, which, 1);
 }
 
-qint64 next(QSqlDatabase conn, Number which, int count)
+namespace {
+
+// The ledger's column that holds the number.
+QString numberColumn(Number which)
 {
     switch (which) {
     case Number::Lanz:
-        return rt::db::nextNumbers(conn, QStringLiteral("Movimientos"), QStringLiteral("Lanz"), count);
+        return QStringLiteral("Lanz");
     case Number::LanzCaja:
-        return rt::db::nextNumbers(conn, QStringLiteral("Movimientos"), QStringLiteral("Lanz_Caja"), count);
+        return QStringLiteral("Lanz_Caja");
     case Number::LanzRh:
-        return rt::db::nextNumbers(conn, QStringLiteral("Movimientos"), QStringLiteral("Lanz_rh"), count);
+        return QStringLiteral("Lanz_rh");
     }
     throw std::logic_error("unknown ledger number");
+}
+
+}  // namespace
+
+qint64 next(QSqlDatabase conn, Number which, int count)
+{
+    return rt::db::nextNumbers(conn, QStringLiteral("Movimientos"), numberColumn(which), count);
 }
 
 Decimal openAmount(QSqlDatabase conn, qint64 lanz)
@@ -257,11 +267,7 @@ void holdCounters(QSqlDatabase conn, std::vector<Number> which)
     const auto rank = [](Number n) { return n == Number::LanzCaja ? 0 : n == Number::Lanz ? 1 : 2; };
     std::sort(which.begin(), which.end(), [&](Number a, Number b) { return rank(a) < rank(b); });
     which.erase(std::unique(which.begin(), which.end()), which.end());
-    for (const Number n : which)
-        rt::db::holdNumber(conn, QStringLiteral("Movimientos"),
-                           n == Number::Lanz       ? QStringLiteral("Lanz")
-                           : n == Number::LanzCaja ? QStringLiteral("Lanz_Caja")
-                                                   : QStringLiteral("Lanz_rh"));
+    for (const Number n : which) rt::db::holdNumber(conn, QStringLiteral("Movimientos"), numberColumn(n));
 }
 
 Decimal lockedBoxBalance(QSqlDatabase conn, const QString& codCuenta)

@@ -502,9 +502,9 @@ bool hayCuentas(QSqlDatabase c)
                                             "AND TABLE_NAME = 'cuentas_acceso'"));
 }
 
+// Only where the server keeps the people's accounts (hayCuentas, which the callers ask first).
 void llamarCuentaUsuario(QSqlDatabase c, const QString& anterior, qint64 codUsuario, const QVariant& clave)
 {
-    if (!hayCuentas(c)) return;
     rt::db::exec(c, QStringLiteral("CALL cuenta_usuario(?, ?, ?)"),
                  {anterior.isEmpty() ? QVariant() : QVariant(anterior), codUsuario, clave});
 }
