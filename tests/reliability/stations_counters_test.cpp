@@ -1,6 +1,7 @@
 // Saves that meet at the counters. Another program holds the cash documents' counter (sent
 // here statement by statement) while a station's payment of an expense, collection of a
-// sale, payment of a purchase or confirmation of a transfer presses; once the station waits,
+// sale, payment of a purchase, confirmation of a transfer or deletion of the newest cash
+// document presses; once the station waits,
 // the other program writes what it writes under that counter (an expense of a new number, a
 // payment of the document numbered just below, a transfer's row, a transfer of the cash
 // number it took before the press) and commits. The station's save waits for the counters
@@ -32,12 +33,16 @@ enum class Escribe {
     // a transfer of the next cash number, the number taken (as the ledger takes it) before
     // the press
     TransferenciaNumerada,
+    // a transfer of the next cash number, the number taken (as the ledger takes it) once the
+    // station waits
+    SiguienteTransferencia,
 };
 
 struct Caso {
     const char* nombre;
     // "pago_gasto" of a new expense, "cobro" of the lowest-numbered sale, "pago" of a purchase,
-    // "confirmacion" of a new transfer into CAJA CHICA
+    // "confirmacion" of a new transfer into CAJA CHICA, "eliminar_lanzamiento" of the payment
+    // of a new expense out of CAJA CENTRAL, the newest cash document
     const char* press;
     Escribe escribe;
 };
@@ -84,6 +89,20 @@ protected:
             ASSERT_TRUE(t.ops[0].hecha()) << t.ops[0].estado().toStdString();
             documento = t.ops[0].o.value(QStringLiteral("filas")).toArray().at(0).toArray().at(3).toInteger();
             press = QStringList{QStringLiteral("confirmacion"), QString::number(documento), station::guion::kChica};
+        } else if (QLatin1String(caso.press) == QLatin1String("eliminar_lanzamiento")) {
+            const Corrida g = correrUna(ajustes, {{1, {"gasto", "50000"}}}, 120);
+            ASSERT_EQ(g.ops.size(), 1u) << g.errores.join('\n').toStdString();
+            ASSERT_TRUE(g.ops[0].hecha()) << g.ops[0].estado().toStdString();
+            const qint64 gasto = g.ops[0].o.value(QStringLiteral("filas")).toArray().at(0).toArray().at(2).toInteger();
+            const Corrida p = correrUna(ajustes, {{1, {"pago_gasto", QString::number(gasto), station::guion::kCentral}}}, 120);
+            ASSERT_EQ(p.ops.size(), 1u) << p.errores.join('\n').toStdString();
+            ASSERT_TRUE(p.ops[0].hecha()) << p.ops[0].estado().toStdString();
+            documento = testsupport::scalar("SELECT MAX(Lanz_Caja) FROM Movimientos").toLongLong();
+            ASSERT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'C_G' AND Lanz = ? AND Lanz_Caja = ?",
+                                          {gasto, documento})
+                          .toInt(),
+                      1);
+            press = QStringList{QStringLiteral("eliminar_lanzamiento"), QString::number(documento), station::guion::kCentral};
         } else {
             documento = station::guion::compra(1, 1);
             press = QStringList{QStringLiteral("pago"), QString::number(documento),
@@ -135,8 +154,12 @@ protected:
                                                     "CURDATE(), CURDATE(), '1', 'CAJA CENTRAL', 7000, 7000, ?, 'OTRO', 'G$')"),
                                   {anterior});
                     break;
+                case Escribe::SiguienteTransferencia:
+                    ok = ejecutar(w, numero.arg(QStringLiteral("Lanz_Caja")));
+                    [[fallthrough]];
                 case Escribe::TransferenciaNumerada:
-                    ok = ejecutar(w, QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Fecha_Cobro, Cod_Cuenta, Cuenta, "
+                    ok = (caso.escribe == Escribe::TransferenciaNumerada || ok) &&
+                         ejecutar(w, QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Fecha_Cobro, Cod_Cuenta, Cuenta, "
                                                     "Cuenta_Entrada, Lanz_Caja, Usuario, Moneda) VALUES ('TR_C', CURDATE(), "
                                                     "CURDATE(), '1', 'CAJA CENTRAL', 5000, LAST_INSERT_ID(), 'OTRO', 'G$')"));
                     break;
@@ -161,7 +184,9 @@ protected:
         }
         QSqlDatabase::removeDatabase(QStringLiteral("otro_programa"));
         // The press stored its row once, and the box's balance row agrees with the ledger.
-        if (QLatin1String(caso.press) == QLatin1String("confirmacion")) {
+        if (QLatin1String(caso.press) == QLatin1String("eliminar_lanzamiento")) {
+            EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Lanz_Caja = ?", {documento}).toInt(), 0);
+        } else if (QLatin1String(caso.press) == QLatin1String("confirmacion")) {
             EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'TR_C' AND Lanz_Caja = ? "
                                           "AND Confirmado_Pendiente = '1'",
                                           {documento})
@@ -190,6 +215,8 @@ TEST_F(Contadores, CadaGuardadoTomaLosNumeradoresAntesDeBloquearSusDocumentos)
         {"sale collected while another transfers", "cobro", Escribe::Transferencia},
         {"purchase paid while another pays the one below", "pago", Escribe::PagoDelAnterior},
         {"transfer confirmed while another numbers the next", "confirmacion", Escribe::TransferenciaNumerada},
+        {"newest cash document deleted while another numbers the next", "eliminar_lanzamiento",
+         Escribe::SiguienteTransferencia},
     };
     for (const Caso& caso : casos) choque(caso);
 }
