@@ -606,6 +606,20 @@ CashOperation cashOperation(QSqlDatabase conn, qint64 lanzCaja, const QString& c
     return op;
 }
 
+void takeCashOperationTurns(QSqlDatabase conn, qint64 lanzCaja, const QString& codCuenta)
+{
+    if (lanzCaja == 0) return;
+    QSqlQuery q = rt::db::exec(conn,
+                               QStringLiteral("SELECT DISTINCT Cod_Funcionario FROM Movimientos WHERE Lanz_Caja = ? "
+                                              "AND Lanz_Caja <> 0 AND Lanz_rh <> 0 AND Serie <> 'RH_L' ORDER BY Cod_Funcionario"),
+                               {lanzCaja});
+    QStringList employees;
+    while (q.next()) employees << q.value(0).toString();
+    for (const QString& e : employees) takeAccountTurn(conn, e);
+    for (qint64 lanz : cashOperation(conn, lanzCaja, codCuenta, false).documents) takeDocumentTurn(conn, lanz);
+    holdCashCounter(conn);
+}
+
 int deleteCashOperation(QSqlDatabase conn, const CashOperation& op)
 {
     // Its rows change the balances of its boxes.
