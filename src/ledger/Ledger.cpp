@@ -542,15 +542,13 @@ CashOperation cashOperation(QSqlDatabase conn, qint64 lanzCaja, const QString& c
     }
     for (const Fila* f : own) op.rows.push_back(f->key);
 
-    // The sources, each under its turn before its rows are locked.
+    // The sources, whose turns takeCashOperationTurns took before any row was locked.
     std::set<qint64> numbers;
     for (const Fila* f : own)
         if (f->lanz != 0 && (f->serie == serie::C_G || f->serie == serie::P_DM || f->serie == serie::C_C_C ||
                              f->serie == serie::C_V_C))
             numbers.insert(f->lanz);
     op.documents.assign(numbers.begin(), numbers.end());
-    if (lock)
-        for (qint64 lanz : op.documents) takeDocumentTurn(conn, lanz);
     for (const Fila* f : own) {
         if (!numbers.count(f->lanz)) continue;
         QString source;
