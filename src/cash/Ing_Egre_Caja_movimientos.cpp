@@ -600,6 +600,8 @@ void Ing_Egre_Caja::Command14_Click()
                 // settled, by another station while the question was on screen keeps the
                 // document.
                 if (ledger::cashOperationOfAllowance(c, doc, true)) return Fin::Viatico;
+                // Every turn, and the cash documents' counter, before the first row is locked.
+                ledger::takeCashOperationTurns(c, doc, box);
                 if (ledger::cashOperationOpensPaidItem(c, doc, true)) return Fin::Pagado;
                 // The rows of the operation as they are now, not as the detail showed them,
                 // and the documents it sets back to pending, each under its turn (in

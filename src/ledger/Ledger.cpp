@@ -548,15 +548,13 @@ CashOperation cashOperation(QSqlDatabase conn, qint64 lanzCaja, const QString& c
     }
     for (const Fila* f : own) op.rows.push_back(f->key);
 
-    // The sources, each under its turn before its rows are locked.
+    // The sources, whose turns takeCashOperationTurns took before any row was locked.
     std::set<qint64> numbers;
     for (const Fila* f : own)
         if (f->lanz != 0 && (f->serie == serie::C_G || f->serie == serie::P_DM || f->serie == serie::C_C_C ||
                              f->serie == serie::C_V_C))
             numbers.insert(f->lanz);
     op.documents.assign(numbers.begin(), numbers.end());
-    if (lock)
-        for (qint64 lanz : op.documents) takeDocumentTurn(conn, lanz);
     for (const Fila* f : own) {
         if (!numbers.count(f->lanz)) continue;
         QString source;
@@ -610,6 +608,20 @@ CashOperation cashOperation(QSqlDatabase conn, qint64 lanzCaja, const QString& c
         for (qint64 k : keys) op.setBacks.push_back({k, line});
     }
     return op;
+}
+
+void takeCashOperationTurns(QSqlDatabase conn, qint64 lanzCaja, const QString& codCuenta)
+{
+    if (lanzCaja == 0) return;
+    QSqlQuery q = rt::db::exec(conn,
+                               QStringLiteral("SELECT DISTINCT Cod_Funcionario FROM Movimientos WHERE Lanz_Caja = ? "
+                                              "AND Lanz_Caja <> 0 AND Lanz_rh <> 0 AND Serie <> 'RH_L' ORDER BY Cod_Funcionario"),
+                               {lanzCaja});
+    QStringList employees;
+    while (q.next()) employees << q.value(0).toString();
+    for (const QString& e : employees) takeAccountTurn(conn, e);
+    for (qint64 lanz : cashOperation(conn, lanzCaja, codCuenta, false).documents) takeDocumentTurn(conn, lanz);
+    holdCashCounter(conn);
 }
 
 int deleteCashOperation(QSqlDatabase conn, const CashOperation& op)

@@ -262,9 +262,15 @@ struct CashOperation {
     // box, or two source documents of one number and party); 0 when none.
     qint64 repeatedNumber = 0;
 };
-// Reads the operation. With `lock`, inside the deleting transaction: the rows are locked,
-// and each source document's turn is taken (ascending) before its rows are locked.
+// Reads the operation. With `lock`, inside the deleting transaction once
+// takeCashOperationTurns has taken the source documents' turns: the rows are locked.
 CashOperation cashOperation(QSqlDatabase conn, qint64 lanzCaja, const QString& codCuenta, bool lock);
+// Inside the deleting transaction, before any of the operation's rows is locked: the turns
+// of the employees' accounts its rows open items of, then of the documents it sets back
+// (ascending; read without locks: a row's series, numbers and employee never change), then
+// the cash documents' counter, in the order above, so that the locked reads and the
+// deletion that follow never wait for a writer that holds one of them.
+void takeCashOperationTurns(QSqlDatabase conn, qint64 lanzCaja, const QString& codCuenta);
 // Deletes the operation's rows and sets back its sources. Returns the rows deleted.
 int deleteCashOperation(QSqlDatabase conn, const CashOperation& op);
 

@@ -1,11 +1,13 @@
 // Saves that meet at the counters. Another program holds the cash documents' counter (sent
 // here statement by statement) while a station's payment of an expense, collection of a
-// sale, payment of a purchase or confirmation of a transfer presses; once the station waits,
-// the other program writes what it writes under that counter (an expense of a new number, a
-// payment of the document numbered just below, a transfer's row, a transfer of the cash
-// number it took before the press) and commits. The station's save waits for the counters
-// before it locks the document's rows, so neither waits for the other: the other program's
-// rows go in at once and the press is done on its first try.
+// sale, payment of a purchase, confirmation of a transfer or deletion of a payment out of a
+// box presses; once the station waits, the other program writes what it writes under that
+// counter (an expense of a new number, a payment of the document numbered just below, a
+// transfer's row, a transfer of the cash number it took before the press or once the
+// station waits, the rows of the document the deleted payment sets back, whose turn it took
+// before the press) and commits. The station's save waits for the counters and turns before
+// it locks the document's rows, so neither waits for the other: the other program's rows go
+// in at once and the press is done on its first try.
 #include "stations_support.h"
 
 #include "reliability/station/Guion.h"
@@ -32,12 +34,19 @@ enum class Escribe {
     // a transfer of the next cash number, the number taken (as the ledger takes it) before
     // the press
     TransferenciaNumerada,
+    // a transfer of the next cash number, the number taken (as the ledger takes it) once the
+    // station waits
+    SiguienteTransferencia,
+    // the rows of the document the press sets back, read under lock and rewritten, as every
+    // writer of a document does once it holds the document's turn (taken before the press)
+    ElDocumento,
 };
 
 struct Caso {
     const char* nombre;
     // "pago_gasto" of a new expense, "cobro" of the lowest-numbered sale, "pago" of a purchase,
-    // "confirmacion" of a new transfer into CAJA CHICA
+    // "confirmacion" of a new transfer into CAJA CHICA, "eliminar_lanzamiento" of the payment
+    // of a new expense out of CAJA CENTRAL, the newest cash document
     const char* press;
     Escribe escribe;
 };
@@ -64,6 +73,7 @@ protected:
 
         QStringList press;
         qint64 documento = 0;
+        qint64 fuente = 0;  // the document a deletion of a payment sets back
         if (QLatin1String(caso.press) == QLatin1String("pago_gasto")) {
             // A new expense of the station, the newest document of the ledger.
             const Corrida g = correrUna(ajustes, {{1, {"gasto", "50000"}}}, 120);
@@ -84,6 +94,20 @@ protected:
             ASSERT_TRUE(t.ops[0].hecha()) << t.ops[0].estado().toStdString();
             documento = t.ops[0].o.value(QStringLiteral("filas")).toArray().at(0).toArray().at(3).toInteger();
             press = QStringList{QStringLiteral("confirmacion"), QString::number(documento), station::guion::kChica};
+        } else if (QLatin1String(caso.press) == QLatin1String("eliminar_lanzamiento")) {
+            const Corrida g = correrUna(ajustes, {{1, {"gasto", "50000"}}}, 120);
+            ASSERT_EQ(g.ops.size(), 1u) << g.errores.join('\n').toStdString();
+            ASSERT_TRUE(g.ops[0].hecha()) << g.ops[0].estado().toStdString();
+            const qint64 gasto = fuente = g.ops[0].o.value(QStringLiteral("filas")).toArray().at(0).toArray().at(2).toInteger();
+            const Corrida p = correrUna(ajustes, {{1, {"pago_gasto", QString::number(gasto), station::guion::kCentral}}}, 120);
+            ASSERT_EQ(p.ops.size(), 1u) << p.errores.join('\n').toStdString();
+            ASSERT_TRUE(p.ops[0].hecha()) << p.ops[0].estado().toStdString();
+            documento = testsupport::scalar("SELECT MAX(Lanz_Caja) FROM Movimientos").toLongLong();
+            ASSERT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'C_G' AND Lanz = ? AND Lanz_Caja = ?",
+                                          {gasto, documento})
+                          .toInt(),
+                      1);
+            press = QStringList{QStringLiteral("eliminar_lanzamiento"), QString::number(documento), station::guion::kCentral};
         } else {
             documento = station::guion::compra(1, 1);
             press = QStringList{QStringLiteral("pago"), QString::number(documento),
@@ -107,6 +131,14 @@ protected:
             if (caso.escribe == Escribe::TransferenciaNumerada) {
                 QSqlQuery n(otra);
                 ASSERT_TRUE(n.exec(numero.arg(QStringLiteral("Lanz_Caja")))) << n.lastError().text().toStdString();
+            }
+            if (caso.escribe == Escribe::ElDocumento) {
+                ASSERT_GT(fuente, 0);
+                QSqlQuery n(otra);
+                ASSERT_TRUE(ejecutar(n, QStringLiteral("INSERT INTO numeradores (nombre, ultimo) VALUES (?, 1) "
+                                                       "ON DUPLICATE KEY UPDATE ultimo = ultimo + 1"),
+                                     {QStringLiteral("Movimientos.documento.%1").arg(fuente)}))
+                    << n.lastError().text().toStdString();
             }
             const Corrida c = correrUna(ajustes, {{1, press}}, 240, [&] {
                 // Until the station's save waits for a lock the other program holds (its
@@ -135,10 +167,19 @@ protected:
                                                     "CURDATE(), CURDATE(), '1', 'CAJA CENTRAL', 7000, 7000, ?, 'OTRO', 'G$')"),
                                   {anterior});
                     break;
+                case Escribe::SiguienteTransferencia:
+                    ok = ejecutar(w, numero.arg(QStringLiteral("Lanz_Caja")));
+                    [[fallthrough]];
                 case Escribe::TransferenciaNumerada:
-                    ok = ejecutar(w, QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Fecha_Cobro, Cod_Cuenta, Cuenta, "
+                    ok = (caso.escribe == Escribe::TransferenciaNumerada || ok) &&
+                         ejecutar(w, QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Fecha_Cobro, Cod_Cuenta, Cuenta, "
                                                     "Cuenta_Entrada, Lanz_Caja, Usuario, Moneda) VALUES ('TR_C', CURDATE(), "
                                                     "CURDATE(), '1', 'CAJA CENTRAL', 5000, LAST_INSERT_ID(), 'OTRO', 'G$')"));
+                    break;
+                case Escribe::ElDocumento:
+                    ok = ejecutar(w, QStringLiteral("SELECT Cod_Movimientos FROM Movimientos WHERE Lanz = ? FOR UPDATE"), {fuente}) &&
+                         ejecutar(w, QStringLiteral("UPDATE Movimientos SET Obs = 'OTRO' WHERE Lanz = ? AND Serie = 'G'"),
+                                  {fuente});
                     break;
                 case Escribe::Transferencia:
                     ok = ejecutar(w, QStringLiteral("INSERT INTO Movimientos (Serie, Fecha, Fecha_Cobro, Cod_Cuenta, Cuenta, "
@@ -161,7 +202,16 @@ protected:
         }
         QSqlDatabase::removeDatabase(QStringLiteral("otro_programa"));
         // The press stored its row once, and the box's balance row agrees with the ledger.
-        if (QLatin1String(caso.press) == QLatin1String("confirmacion")) {
+        if (QLatin1String(caso.press) == QLatin1String("eliminar_lanzamiento")) {
+            EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Lanz_Caja = ?", {documento}).toInt(), 0);
+            // The expense it paid is pending again.
+            EXPECT_EQ(testsupport::scalar("SELECT CONCAT(Reg_Status, Confirmado_Pendiente) FROM Movimientos WHERE Serie = 'G' "
+                                          "AND Lanz = ?",
+                                          {fuente})
+                          .toString()
+                          .toStdString(),
+                      "10");
+        } else if (QLatin1String(caso.press) == QLatin1String("confirmacion")) {
             EXPECT_EQ(testsupport::scalar("SELECT COUNT(*) FROM Movimientos WHERE Serie = 'TR_C' AND Lanz_Caja = ? "
                                           "AND Confirmado_Pendiente = '1'",
                                           {documento})
@@ -190,6 +240,9 @@ TEST_F(Contadores, CadaGuardadoTomaLosNumeradoresAntesDeBloquearSusDocumentos)
         {"sale collected while another transfers", "cobro", Escribe::Transferencia},
         {"purchase paid while another pays the one below", "pago", Escribe::PagoDelAnterior},
         {"transfer confirmed while another numbers the next", "confirmacion", Escribe::TransferenciaNumerada},
+        {"newest cash document deleted while another numbers the next", "eliminar_lanzamiento",
+         Escribe::SiguienteTransferencia},
+        {"expense's payment deleted while another writes the expense", "eliminar_lanzamiento", Escribe::ElDocumento},
     };
     for (const Caso& caso : casos) choque(caso);
 }
