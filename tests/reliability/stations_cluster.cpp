@@ -204,12 +204,14 @@ void Cluster::iniciar(const std::function<void(QSqlDatabase)>& antesDeUnir)
                schema.readAll() + "\nUPDATE estructura SET Nivel = 1 WHERE Nivel = 0;\n");
     }
     if (antesDeUnir) antesDeUnir(admin(0));
-    // The others join, each receiving the first node's data by rsync.
+    // The others join one at a time, each once the one before is synced, as an administrator
+    // starts them: each receives the data by rsync from a node that gives no other transfer
+    // meanwhile (two at once on a busy machine can leave a joiner cut off from both).
     QString direccion = QStringLiteral("gcomm://127.0.0.1:%1").arg(puerto_);
-    for (int i = 1; i < nodos; ++i) arrancar(i, direccion, false);
     QElapsedTimer espera;
     espera.start();
     for (int i = 1; i < nodos; ++i) {
+        arrancar(i, direccion, false);
         for (;;) {
             if (!vivo(pids_[size_t(i)]))
                 fallar(QStringLiteral("node %1 stopped while joining:\n%2").arg(i).arg(cola(dir(i) + "/error.log")));
